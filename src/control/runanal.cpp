@@ -1,0 +1,67 @@
+#include <omp.h>
+
+#include <exception>
+#include <memory>
+#include <new>
+
+#include "control/run.hpp"
+#include "control/status_codes.hpp"
+
+namespace quorl::control {
+namespace {
+
+// Runs one stage; a fault of the program inside it (a table index out of
+// range, a malformed layout) ends the run with the internal-error status
+// instead of escaping the export.
+template <class Stage>
+void guarded(model::Job& job, std::int32_t& status, Stage&& stage) {
+  try {
+    stage();
+  } catch (const std::exception& e) {
+    status = status::INTERNAL;
+    job.internalError = e.what();
+  } catch (...) {
+    status = status::INTERNAL;
+    job.internalError = "unknown fault";
+  }
+}
+
+}  // namespace
+
+void RUNANAL(model::Job& job, std::int32_t& status) {
+  auto& t = job.timing;
+  status = 0;
+  t.TCASE = job.clock->wallSeconds();
+  t.TRUN = job.clock->wallSeconds();
+  t.TPREV = 0;
+  t.TPARAL = 0;
+  t.TSERIAL = 0;
+  t.TPRINT = 0;
+
+  guarded(job, status, [&] { OPENFILES(job, status); });
+
+  t.NPROCS = omp_get_max_threads();
+  t.NTHUSED = 1;
+  t.NTHMAX = 1;
+
+  if (status == 0) {
+    job.KPASS = 0;
+  }
+
+  t.TRUN = job.clock->wallSeconds() - t.TRUN;
+  guarded(job, status, [&] { ENDRUN(job, status); });
+  job.io.closeAll();
+}
+
+std::int32_t runJob(platform::Clock& clock) {
+  std::int32_t ISTAT = 0;
+  try {
+    auto job = std::make_unique<model::Job>(clock);
+    RUNANAL(*job, ISTAT);
+  } catch (...) {
+    ISTAT = status::INTERNAL;
+  }
+  return ISTAT;
+}
+
+}  // namespace quorl::control

@@ -1,0 +1,251 @@
+#include "platform/units.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.hpp"
+
+namespace quorl::platform {
+namespace {
+
+using test::readFile;
+using test::TempDir;
+using test::writeFile;
+
+TEST(FileUnits, OpenKeepsContentUntilTheFirstRecord) {
+  TempDir dir;
+  auto p = (dir / "a.txt").string();
+  writeFile(p, "old line 1\nold line 2\n");
+  {
+    FileUnits io;
+    ASSERT_TRUE(io.open(16, p));
+    EXPECT_EQ(readFile(p), "old line 1\nold line 2\n");
+    ASSERT_TRUE(io.close(16));
+  }
+  EXPECT_EQ(readFile(p), "old line 1\nold line 2\n");
+  {
+    FileUnits io;
+    ASSERT_TRUE(io.open(16, p));
+    ASSERT_TRUE(io.write(16, "(I3)", {7}));
+  }
+  EXPECT_EQ(readFile(p), "  7\n");
+}
+
+TEST(FileUnits, AbsentFileIsCreatedEmptyUnlessItMustExist) {
+  TempDir dir;
+  auto p = (dir / "new.txt").string();
+  FileUnits io;
+  EXPECT_FALSE(io.open(15, p, Form::Formatted, Existing::MustExist));
+  EXPECT_FALSE(std::filesystem::exists(p));
+  ASSERT_TRUE(io.open(15, p));
+  EXPECT_TRUE(io.createdByOpen(15));
+  io.close(15);
+  EXPECT_TRUE(std::filesystem::exists(p));
+  EXPECT_EQ(readFile(p), "");
+  ASSERT_TRUE(io.open(15, p));
+  EXPECT_FALSE(io.createdByOpen(15));
+}
+
+TEST(FileUnits, OpenFailuresAreReported) {
+  TempDir dir;
+  FileUnits io;
+  EXPECT_FALSE(io.open(10, (dir / "no-such-dir" / "x.txt").string()));
+  EXPECT_FALSE(io.open(10, dir.path().string()));  // a folder
+  EXPECT_FALSE(io.open(10, ""));
+  EXPECT_FALSE(io.open(0, (dir / "x").string()));
+  EXPECT_FALSE(io.open(100, (dir / "x").string()));
+  EXPECT_FALSE(io.write(10, "(I3)", {1}));  // not connected
+  EXPECT_FALSE(io.isOpen(10));
+}
+
+TEST(FileUnits, ReopenSameFileIsANoOpAndAnotherFileSwitches) {
+  TempDir dir;
+  auto a = (dir / "a").string(), b = (dir / "b").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(16, a));
+  io.write(16, "('one')");
+  ASSERT_TRUE(io.open(16, a));  // no-op: the record stays and writing goes on
+  io.write(16, "('two')");
+  ASSERT_TRUE(io.open(16, b));  // closes a
+  io.write(16, "('three')");
+  io.closeAll();
+  EXPECT_EQ(readFile(a), "one\ntwo\n");
+  EXPECT_EQ(readFile(b), "three\n");
+}
+
+TEST(FileUnits, OneFileOnTwoUnitsIsRefused) {
+  TempDir dir;
+  auto a = (dir / "a").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(16, a));
+  EXPECT_FALSE(io.open(17, (dir / "." / "a").string()));
+}
+
+TEST(FileUnits, CloseOfAnUnconnectedUnitIsANoOp) {
+  FileUnits io;
+  EXPECT_TRUE(io.close(12));
+  EXPECT_TRUE(io.close(12));
+}
+
+TEST(FileUnits, RewrittenAtEveryUseHoldsOnlyTheLatest) {
+  TempDir dir;
+  auto p = (dir / "progress").string();
+  FileUnits io;
+  for (int i = 1; i <= 3; ++i) {
+    ASSERT_TRUE(io.open(21, p));
+    io.write(21, "('- STEP ',I1,/,/)", {i});
+    io.close(21);
+  }
+  EXPECT_EQ(readFile(p), "- STEP 3\n\n\n");
+}
+
+TEST(FileUnits, OpenLineIsContinuedByTheNextWrite) {
+  TempDir dir;
+  auto p = (dir / "r").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(14, p));
+  io.write(14, "(5X,I5,2X,\\)", {-3});
+  io.append(14, "  ");
+  io.append(14, "X");
+  io.write(14, "(I2,/,'next')", {9});  // continues the open line, then a record of its own
+  io.append(14, "tail");
+  io.endLine(14);
+  io.write(14, "('a',\\)");
+  io.writeFree(14, {1, 2});
+  io.write(14, "('b',\\)");
+  io.close(14);  // closing ends the open line
+  EXPECT_EQ(readFile(p), "        -3    X 9\nnext\ntail\na 1 2\nb\n");
+}
+
+TEST(FileUnits, OpenLineAloneEndsTheFileAtItsOpening) {
+  TempDir dir;
+  auto p = (dir / "r").string();
+  writeFile(p, "stale\n");
+  FileUnits io;
+  ASSERT_TRUE(io.open(14, p));
+  io.append(14, "fresh");
+  io.close(14);
+  EXPECT_EQ(readFile(p), "fresh\n");
+}
+
+TEST(FileUnits, ReadsThenWritesEndTheFileAfterTheRecordsRead) {
+  TempDir dir;
+  auto p = (dir / "f").string();
+  writeFile(p, "1\n2\n3\n");
+  FileUnits io;
+  ASSERT_TRUE(io.open(19, p));
+  std::int32_t v = 0;
+  ASSERT_TRUE(io.readFree(19, {freeRef(v)}).ok());
+  EXPECT_EQ(v, 1);
+  io.write(19, "('X')");
+  io.close(19);
+  EXPECT_EQ(readFile(p), "1\nX\n");
+}
+
+TEST(FileUnits, TextRecordsCutOrPadAndStripCarriageReturn) {
+  TempDir dir;
+  auto p = (dir / "t").string();
+  writeFile(p, "abc\r\n0123456789ABCDEF\n\nlast-without-newline");
+  FileUnits io;
+  ASSERT_TRUE(io.open(31, p));
+  std::string s;
+  ASSERT_TRUE(io.readText(31, 6, s).ok());
+  EXPECT_EQ(s, "abc   ");
+  ASSERT_TRUE(io.readText(31, 12, s).ok());
+  EXPECT_EQ(s, "0123456789AB");
+  ASSERT_TRUE(io.readText(31, 3, s).ok());
+  EXPECT_EQ(s, "   ");
+  ASSERT_TRUE(io.readText(31, 20, s).ok());
+  EXPECT_EQ(s, "last-without-newline");
+  EXPECT_EQ(io.lineNumber(31), 4);
+  auto r = io.readText(31, 5, s);
+  EXPECT_EQ(r.code, ReadResult::End);
+  EXPECT_EQ(r.line, 4);
+}
+
+TEST(FileUnits, FreeReadErrorsCarryTheLineNumber) {
+  TempDir dir;
+  auto p = (dir / "in").string();
+  writeFile(p, "title\n1 2\n3 oops\n");
+  FileUnits io;
+  ASSERT_TRUE(io.open(15, p, Form::Formatted, Existing::MustExist));
+  std::string title;
+  ASSERT_TRUE(io.readText(15, 80, title).ok());
+  std::int32_t a = 0, b = 0;
+  ASSERT_TRUE(io.readFree(15, {freeRef(a), freeRef(b)}).ok());
+  auto r = io.readFree(15, {freeRef(a), freeRef(b)});
+  EXPECT_EQ(r.code, ReadResult::BadValue);
+  EXPECT_EQ(r.line, 3);
+  EXPECT_EQ(r.item, 2);
+  EXPECT_EQ(a, 3);
+  auto e = io.readFree(15, {freeRef(a)});
+  EXPECT_EQ(e.code, ReadResult::End);
+  EXPECT_EQ(e.line, 3);
+}
+
+TEST(FileUnits, FreeReadOfCrLfLines) {
+  TempDir dir;
+  auto p = (dir / "in").string();
+  writeFile(p, "1 2\r\n3\r\n");
+  FileUnits io;
+  ASSERT_TRUE(io.open(15, p));
+  std::int32_t a = 0, b = 0, c = 0;
+  ASSERT_TRUE(io.readFree(15, {freeRef(a), freeRef(b), freeRef(c)}).ok());
+  EXPECT_EQ(a + b + c, 6);
+}
+
+TEST(FileUnits, UnformattedRecordsAreFramedByTheirByteCount) {
+  TempDir dir;
+  auto p = (dir / "g").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(28, p, Form::Unformatted));
+  EXPECT_FALSE(io.write(28, "(I3)", {1}));  // no formatted records on an unformatted unit
+  BinaryRecord r1;
+  r1.add(std::int32_t{3}).add(std::int32_t{-2}).add(1.0);
+  ASSERT_TRUE(io.writeRecord(28, r1));
+  ASSERT_TRUE(io.writeRecord(28, BinaryRecord{}));
+  io.close(28);
+  const std::string want = std::string("\x10\0\0\0", 4) + std::string("\x03\0\0\0", 4) + "\xfe\xff\xff\xff" +
+                           std::string("\0\0\0\0\0\0\xf0\x3f", 8) + std::string("\x10\0\0\0", 4) +
+                           std::string("\0\0\0\0\0\0\0\0", 8);
+  EXPECT_EQ(readFile(p), want);
+}
+
+TEST(FileUnits, TruncateEmptiesAtOnce) {
+  TempDir dir;
+  auto p = (dir / "s").string();
+  writeFile(p, "stale summary\n");
+  FileUnits io;
+  ASSERT_TRUE(io.open(30, p));
+  ASSERT_TRUE(io.truncate(30));
+  EXPECT_EQ(readFile(p), "");
+  io.write(30, "('new')");
+  io.close(30);
+  EXPECT_EQ(readFile(p), "new\n");
+}
+
+TEST(FileUnits, FlushHandsOutputToTheFile) {
+  TempDir dir;
+  auto p = (dir / "log").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(10, p));
+  io.write(10, "('progress')");
+  ASSERT_TRUE(io.flush(10));
+  EXPECT_EQ(readFile(p), "progress\n");
+}
+
+TEST(FileUnits, ReadOnlyInputCanBeRead) {
+  TempDir dir;
+  auto p = (dir / "ro").string();
+  writeFile(p, "5\n");
+  std::filesystem::permissions(p, std::filesystem::perms::owner_read);
+  FileUnits io;
+  ASSERT_TRUE(io.open(15, p, Form::Formatted, Existing::MustExist));
+  std::int32_t v = 0;
+  ASSERT_TRUE(io.readFree(15, {freeRef(v)}).ok());
+  EXPECT_EQ(v, 5);
+}
+
+}  // namespace
+}  // namespace quorl::platform
