@@ -40,8 +40,7 @@ void writeStatusMessage(model::Job& job, std::int32_t code) {
   } else {
     io.writeFree(unit::RUNFILE, {"    ", code, ", UNKNOWN CODE"});
   }
-  if (code == status::INTERNAL && !job.internalError.empty())
-    io.writeFree(unit::RUNFILE, {"    ", std::string_view(job.internalError)});
+  for (const auto& line : job.faultDetail) io.writeFree(unit::RUNFILE, {std::string_view(line)});
 }
 
 }  // namespace

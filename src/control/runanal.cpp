@@ -19,10 +19,10 @@ void guarded(model::Job& job, std::int32_t& status, Stage&& stage) {
     stage();
   } catch (const std::exception& e) {
     status = status::INTERNAL;
-    job.internalError = e.what();
+    job.faultDetail.assign(1, std::string("    ") + e.what());
   } catch (...) {
     status = status::INTERNAL;
-    job.internalError = "unknown fault";
+    job.faultDetail.assign(1, "    unknown fault");
   }
 }
 
@@ -39,6 +39,7 @@ void RUNANAL(model::Job& job, std::int32_t& status) {
   t.TPRINT = 0;
 
   guarded(job, status, [&] { OPENFILES(job, status); });
+  if (status == 0) guarded(job, status, [&] { READINP(job, status); });
 
   t.NPROCS = omp_get_max_threads();
   t.NTHUSED = 1;

@@ -3,9 +3,12 @@
 // The run status word travels by reference down every call chain; the value
 // the export returns is one of these codes.  Every code but 0 and 4 is
 // reported after the line "    * ERROR IN ANALYSIS *".  The codes from 40
-// on report faults of the job's files and of the call itself; a run refused
-// for one of them writes no file, so the front end learns of it only from
-// the returned code and shows the message of this table itself.
+// on report faults of the job's files, of the call itself and of the
+// input data file.  A run refused before its files are open (40 to 46, and
+// 43 and 47 when they happen there) writes no file, so the front end learns
+// of it only from the returned code and shows the message of this table
+// itself; later faults reach the runtime file like every other message, the
+// input and internal faults followed by lines that say what went wrong.
 #pragma once
 
 #include <array>
@@ -25,6 +28,7 @@ inline constexpr std::int32_t NAMES_DUPLICATE = 44;
 inline constexpr std::int32_t NAMES_BLANK = 45;
 inline constexpr std::int32_t BUSY = 46;
 inline constexpr std::int32_t INTERNAL = 47;
+inline constexpr std::int32_t INPUT_ERROR = 48;
 
 inline constexpr std::string_view kErrorLine = "    * ERROR IN ANALYSIS *";
 
@@ -34,7 +38,7 @@ struct Message {
   std::string_view line2;  // empty when the message has one line
 };
 
-inline constexpr std::array<Message, 32> kMessages{{
+inline constexpr std::array<Message, 33> kMessages{{
     {0, "    ANALYSIS COMPLETED", ""},
     {1, "    1, UNKNOWN CODE", ""},
     {2, "    2, UNKNOWN CODE", ""},
@@ -67,6 +71,7 @@ inline constexpr std::array<Message, 32> kMessages{{
     {NAMES_BLANK, "    A FILE NAME IN Names.dat IS BLANK", ""},
     {BUSY, "    THE ENGINE IS ALREADY RUNNING A JOB", "    IN THIS PROCESS"},
     {INTERNAL, "    INTERNAL ERROR OF THE ENGINE,", "    THE RUN WAS ABANDONED"},
+    {INPUT_ERROR, "    FATAL ERROR IN THE INPUT DATA FILE", ""},
 }};
 
 // The message of a code, or nullptr for a code without one (written as

@@ -7,9 +7,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "model/input.hpp"
 #include "model/labels.hpp"
 #include "model/options.hpp"
+#include "model/piles.hpp"
 #include "model/table.hpp"
 #include "model/timing.hpp"
 #include "platform/clock.hpp"
@@ -29,6 +32,7 @@ struct RunNames {
   std::string file(int rec) const;
 };
 
+// Large: always allocated on the heap.
 struct Job {
   explicit Job(platform::Clock& c) : clock(&c) {}
 
@@ -37,12 +41,21 @@ struct Job {
   RunNames names;
   Timing timing;
   Options opt;
+  Constants con;
+  Title title;
+  CapInput capin;
+  LoadInput loads;
+  FoundationInput fdn;
+  OptionalInput optin;
+  PileArrays piles;
   UnitLabels lbl;
   ColumnHeaders hdr;
 
   std::int32_t KPASS = 0;  // pass flag of the group solver
   bool filesOpen = false;  // the job's files were connected at the start
-  std::string internalError;  // what ended the run with the internal-error status
+  // Lines the end-of-run report adds to the message of the final status:
+  // what made the input unreadable, or the fault of the program.
+  std::vector<std::string> faultDetail;
 };
 
 }  // namespace quorl::model

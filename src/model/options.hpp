@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "model/table.hpp"
+
 namespace quorl::model {
 
 struct Options {
@@ -24,6 +26,12 @@ struct Options {
   std::int32_t ISOILMOV = 0;  // 1: soil-movement points follow
   std::int32_t IGRAF = 0;     // 1: graphics options follow
   std::int32_t IGRAFBIN = 0;  // 0 formatted graphics file, else unformatted
+
+  // Direction record: Y and Z components of the movement direction for
+  // which the multipliers are estimated (IGRPRED = 3).
+  Table<double, 2> GRPDIR;
+  // Points of a mirrored axial or torque curve in the graphics output.
+  std::int32_t NPTAXC = 0;
 };
 
 }  // namespace quorl::model

@@ -44,12 +44,15 @@ class Table {
   std::array<T, N> data_{};
 };
 
-// Two-dimensional table of R rows by C columns, both 1-based.
-template <class T, int R, int C>
+// Two-dimensional table of R rows (1-based) by C columns, the columns
+// indexed from CFirst (1 unless the table has a column 0).
+template <class T, int R, int C, int CFirst = 1>
 class Table2 {
  public:
   static constexpr int rows = R;
   static constexpr int cols = C;
+  static constexpr int firstCol = CFirst;
+  static constexpr int lastCol = CFirst + C - 1;
 
   T& operator()(int i, int j) { return data_[offset(i, j)]; }
   const T& operator()(int i, int j) const { return data_[offset(i, j)]; }
@@ -59,16 +62,19 @@ class Table2 {
  private:
   static std::size_t offset(int i, int j) {
     if (i < 1 || i > R) throwTableIndex(i, 1, R);
-    if (j < 1 || j > C) throwTableIndex(j, 1, C);
-    return static_cast<std::size_t>(i - 1) * C + static_cast<std::size_t>(j - 1);
+    if (j < CFirst || j > lastCol) throwTableIndex(j, CFirst, lastCol);
+    return static_cast<std::size_t>(i - 1) * C + static_cast<std::size_t>(j - CFirst);
   }
   std::array<T, static_cast<std::size_t>(R) * C> data_{};
 };
 
-// Three-dimensional table, all indices 1-based.
-template <class T, int A, int B, int C>
+// Three-dimensional table: the first two indices 1-based, the third from
+// CFirst.
+template <class T, int A, int B, int C, int CFirst = 1>
 class Table3 {
  public:
+  static constexpr int lastThird = CFirst + C - 1;
+
   T& operator()(int i, int j, int k) { return data_[offset(i, j, k)]; }
   const T& operator()(int i, int j, int k) const { return data_[offset(i, j, k)]; }
 
@@ -78,9 +84,9 @@ class Table3 {
   static std::size_t offset(int i, int j, int k) {
     if (i < 1 || i > A) throwTableIndex(i, 1, A);
     if (j < 1 || j > B) throwTableIndex(j, 1, B);
-    if (k < 1 || k > C) throwTableIndex(k, 1, C);
+    if (k < CFirst || k > lastThird) throwTableIndex(k, CFirst, lastThird);
     return (static_cast<std::size_t>(i - 1) * B + static_cast<std::size_t>(j - 1)) * C +
-           static_cast<std::size_t>(k - 1);
+           static_cast<std::size_t>(k - CFirst);
   }
   std::array<T, static_cast<std::size_t>(A) * B * C> data_{};
 };

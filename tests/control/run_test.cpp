@@ -1,6 +1,8 @@
 // The run frame from "Names.dat" to the end-of-run report, run in a
 // temporary job folder with a clock of known readings.
 #include <gtest/gtest.h>
+
+#include <memory>
 #include <omp.h>
 
 #include <filesystem>
@@ -34,26 +36,34 @@ class RunFrame : public ::testing::Test {
   bool exists(const std::string& name) { return std::filesystem::exists(dir / name); }
 };
 
-TEST_F(RunFrame, RunWithoutInputStagesEndsWithTheReport) {
+TEST_F(RunFrame, RunWithoutAnalysesEndsWithTheReport) {
   test::writeJob(dir.path());
   writeFile(dir / "job.stfd", "stiffness dump of an earlier run\n");
   writeFile(dir / "job.csum", "stale cap summary of an earlier job\n");
+  writeFile(dir / "job.sta", "status lines of an earlier run\n");
   EXPECT_EQ(runJob(clock), 0);
 
-  EXPECT_EQ(file("job.run"), "     \n     ANALYSIS COMPLETED\n     Execution Time    :  350 ms\n" + processorsLine(1));
+  const std::string run = file("job.run");
+  const std::string tail = "     \n     ANALYSIS COMPLETED\n     Execution Time    :  350 ms\n" + processorsLine(1);
+  ASSERT_GE(run.size(), tail.size());
+  EXPECT_EQ(run.substr(run.size() - tail.size()), tail);
   EXPECT_EQ(file("job.prog"), " - ANALYSIS STARTED\n\n");
-  EXPECT_EQ(file("job.sum"),
-            "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n");
+  const std::string sum = file("job.sum");
+  const std::string banner = "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
+  ASSERT_GE(sum.size(), banner.size());
+  EXPECT_EQ(sum.substr(sum.size() - banner.size()), banner);
   // Files the run never writes keep their content; the cap summary is
   // emptied at the start, so nothing stale is copied.
   EXPECT_EQ(file("job.stfd"), "stiffness dump of an earlier run\n");
+  EXPECT_EQ(file("job.sta"), "status lines of an earlier run\n");
   EXPECT_EQ(file("job.csum"), "");
-  EXPECT_EQ(file("job.inp"), "TITLE\n");
+  EXPECT_EQ(file("job.inp"), test::kEmptyJob);
   EXPECT_TRUE(exists("job.stop"));
   EXPECT_EQ(file("job.stop"), "");
+  EXPECT_TRUE(exists("job.gra"));
   // Scratch files are opened only by the stages that use them.
   EXPECT_FALSE(exists("job.flx"));
-  EXPECT_FALSE(exists("job.gra"));
+  EXPECT_FALSE(exists("job.pscr"));
 }
 
 struct StopCase {
@@ -111,7 +121,7 @@ TEST_P(RefusedRun, LeavesTheFolderAsItWas) {
   for (const auto& r : names)
     if (c.keepRecords == 0 || n++ < c.keepRecords) text += r + "\n";
   if (!c.dropNames) writeFile(dir / "Names.dat", text);
-  if (!c.dropInput) writeFile(dir / "job.inp", "TITLE\n");
+  if (!c.dropInput) writeFile(dir / "job.inp", test::kEmptyJob);
   std::filesystem::create_directory(dir / "sub");
   writeFile(dir / "job.out", "results of an earlier run\n");
   const auto before = test::snapshot(dir.path());
@@ -145,7 +155,7 @@ TEST_F(RunFrame, BlankNamesOfPerDofScratchFilesAreAllowed) {
   names[rec::FLEXSCR - 1] = "";
   names[rec::DOFSCR - 1] = "";
   writeFile(dir / "Names.dat", test::namesText(names));
-  writeFile(dir / "job.inp", "TITLE\n");
+  writeFile(dir / "job.inp", test::kEmptyJob);
   EXPECT_EQ(runJob(clock), 0);
 }
 
@@ -155,7 +165,7 @@ TEST_F(RunFrame, NamesRecordsAreCutAndTrimmed) {
   names[rec::INPFILE - 1] = "job.inp" + std::string(249, ' ') + "IGNORED";
   names[rec::RESFILE - 1] = "job.out      ";
   writeFile(dir / "Names.dat", test::namesText(names));
-  writeFile(dir / "job.inp", "TITLE\n");
+  writeFile(dir / "job.inp", test::kEmptyJob);
   EXPECT_EQ(runJob(clock), 0);
   EXPECT_TRUE(exists("job.out"));
 }
@@ -164,7 +174,9 @@ TEST_F(RunFrame, CrLfNamesFile) {
   std::string text;
   for (const auto& r : test::namesFor("job")) text += r + "\r\n";
   writeFile(dir / "Names.dat", text);
-  writeFile(dir / "job.inp", "TITLE\r\n");
+  std::string input;
+  for (const char* c = test::kEmptyJob; *c; ++c) input += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
+  writeFile(dir / "job.inp", input);
   EXPECT_EQ(runJob(clock), 0);
   EXPECT_TRUE(exists("job.run"));
   EXPECT_FALSE(exists("job.run\r"));
@@ -183,7 +195,8 @@ TEST_F(RunFrame, SecondJobStartsFromAFreshState) {
 // summary into the summary file.
 class EndOfRun : public RunFrame {
  protected:
-  model::Job job{clock};
+  std::unique_ptr<model::Job> jobPtr = std::make_unique<model::Job>(clock);
+  model::Job& job = *jobPtr;
 
   void start() {
     test::writeJob(dir.path());
@@ -221,7 +234,8 @@ TEST_F(EndOfRun, MessagesByCode) {
     test::TempDir d;
     test::WorkingDir w(d.path());
     test::writeJob(d.path());
-    model::Job j{clock};
+    auto jPtr = std::make_unique<model::Job>(clock);
+    model::Job& j = *jPtr;
     std::int32_t status = 0;
     OPENFILES(j, status);
     ASSERT_EQ(status, 0);
@@ -265,7 +279,8 @@ class TimingReport : public RunFrame, public ::testing::WithParamInterface<TimeC
 
 TEST_P(TimingReport, ExecutionTimeForms) {
   test::writeJob(dir.path());
-  model::Job job{clock};
+  std::unique_ptr<model::Job> jobPtr = std::make_unique<model::Job>(clock);
+  model::Job& job = *jobPtr;
   std::int32_t status = 0;
   OPENFILES(job, status);
   job.timing.TRUN = GetParam().t;
@@ -291,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunFrame, PhaseTimeReportsTheCaseAndStoresTheSerialTime) {
   test::writeJob(dir.path());
-  model::Job job{clock};
+  std::unique_ptr<model::Job> jobPtr = std::make_unique<model::Job>(clock);
+  model::Job& job = *jobPtr;
   std::int32_t status = 0;
   OPENFILES(job, status);
   job.timing.TCASE = 2.5;

@@ -83,11 +83,11 @@ TEST_F(ExportedEntry, LaunchFaultsReturnTheirCodes) {
   quorl::test::writeFile(dir / "Names.dat", quorl::test::namesText(names));
   EXPECT_EQ(lib(2), 42);  // no input file, and none is created
   EXPECT_FALSE(std::filesystem::exists(dir / "job.inp"));
-  quorl::test::writeFile(dir / "job.inp", "TITLE\n");
+  quorl::test::writeFile(dir / "job.inp", quorl::test::kEmptyJob);
   names[9] = "job.inp";  // the runtime file over the input
   quorl::test::writeFile(dir / "Names.dat", quorl::test::namesText(names));
   EXPECT_EQ(lib(2), 44);
-  EXPECT_EQ(file("job.inp"), "TITLE\n");
+  EXPECT_EQ(file("job.inp"), quorl::test::kEmptyJob);
   names[9] = "";
   quorl::test::writeFile(dir / "Names.dat", quorl::test::namesText(names));
   EXPECT_EQ(lib(2), 45);
@@ -100,7 +100,7 @@ TEST_F(ExportedEntry, LaunchFaultsReturnTheirCodes) {
 TEST_F(ExportedEntry, SecondCallWhileAJobRunsReturnsBusy) {
   // The run-control file is a pipe: the job that opens it waits until the
   // test writes it, so a second call meets a running job.
-  quorl::test::writeFile(dir / "job.inp", "TITLE\n");
+  quorl::test::writeFile(dir / "job.inp", quorl::test::kEmptyJob);
   ASSERT_EQ(::mkfifo((dir / "Names.dat").c_str(), 0600), 0);
   std::atomic<int> first{-1}, second{-1};
   std::thread a([&] { first = lib(2); });

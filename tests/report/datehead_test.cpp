@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "control/unit_table.hpp"
 #include "support/fake_clock.hpp"
 #include "support/temp_dir.hpp"
@@ -12,7 +14,8 @@ namespace {
 TEST(DateHead, SameBlockOnTheFourReports) {
   test::TempDir dir;
   test::FakeClock clock{{0.0}, {2026, 3, 5, 9, 7, 45}};
-  model::Job job{clock};
+  std::unique_ptr<model::Job> jobPtr = std::make_unique<model::Job>(clock);
+  model::Job& job = *jobPtr;
   const int units[] = {control::unit::RUNFILE, control::unit::RESFILE, control::unit::SUMFILE,
                        control::unit::ECHOFILE};
   for (int u : units) ASSERT_TRUE(job.io.open(u, (dir / std::to_string(u)).string()));
@@ -31,7 +34,8 @@ TEST(DateHead, MonthsAreSpelledOut) {
   for (int m = 1; m <= 12; ++m) {
     test::TempDir dir;
     test::FakeClock clock{{0.0}, {1999, m, 31, 23, 59, 0}};
-    model::Job job{clock};
+    std::unique_ptr<model::Job> jobPtr = std::make_unique<model::Job>(clock);
+  model::Job& job = *jobPtr;
     for (int u : {10, 16, 18, 32}) ASSERT_TRUE(job.io.open(u, (dir / std::to_string(u)).string()));
     DATEHEAD(job);
     job.io.closeAll();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/fake_clock.hpp"
 
 namespace quorl::report {
@@ -9,7 +11,8 @@ namespace {
 
 struct Fixture {
   test::FakeClock clock{{0.0}, {}};
-  model::Job job{clock};
+  std::unique_ptr<model::Job> jobPtr = std::make_unique<model::Job>(clock);
+  model::Job& job = *jobPtr;
 };
 
 TEST(UnitScaling, ByUnitsCode) {

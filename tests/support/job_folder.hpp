@@ -29,9 +29,33 @@ inline std::string namesText(const std::array<std::string, 26>& names) {
   return s;
 }
 
+// The smallest complete input: a two-dimensional job without loads, piles
+// or soil.
+inline constexpr const char* kEmptyJob =
+    "EMPTY JOB\n"
+    "NOTHING TO ANALYSE\n"
+    "OPTIONS\n"
+    "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+    "CAP\n"
+    "0 0 0\n"
+    "LOAD CASES\n"
+    "0 0 0 0 0\n"
+    "LOAD COMBINATIONS\n"
+    "0 0 0 0 0\n"
+    "DISTRIBUTED LOADS\n"
+    "0\n"
+    "PILE GROUP\n"
+    "0\n"
+    "PILE PROPERTIES\n"
+    "0\n"
+    "CROSS SECTIONS\n"
+    "0\n"
+    "SOIL LAYERS\n"
+    "0\n";
+
 // Writes Names.dat and base.inp into the folder.
 inline void writeJob(const std::filesystem::path& dir, const std::string& base = "job",
-                     const std::string& input = "TITLE\n") {
+                     const std::string& input = kEmptyJob) {
   writeFile(dir / "Names.dat", namesText(namesFor(base)));
   writeFile(dir / (base + ".inp"), input);
 }

@@ -1,0 +1,49 @@
+// Reading the input data file record by record, with the sound reaction to
+// a malformed file: a value of the wrong type, a count outside its table,
+// or the end of the file before the last section ends the run with a fatal
+// input error whose message on the runtime file names the line, the section
+// and the item expected.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/job.hpp"
+#include "platform/free_format.hpp"
+
+namespace quorl::control {
+
+class InputReader {
+ public:
+  InputReader(model::Job& job, std::int32_t& status) : job_(job), status_(status) {}
+
+  bool ok() const { return status_ == 0; }
+
+  // The header line of a section: read as text and copied to the runtime
+  // file as "     READING " and its 80 characters.
+  bool header(std::string_view section);
+  // A text line read with A80 into an 80-character text.
+  bool textLine(std::string& out, std::string_view record);
+  // One free-format read.  record names what is read (for example
+  // "LCINT(3,1..7)"); a fault names the value by its position in it.
+  bool read(std::string_view record, std::span<const platform::FreeTarget> items);
+  bool read(std::string_view record, std::initializer_list<platform::FreeTarget> items) {
+    return read(record, std::span<const platform::FreeTarget>(items.begin(), items.size()));
+  }
+  // A count that decides how many records or values follow: it must lie
+  // from low to high.
+  bool count(std::int32_t n, std::int32_t high, std::string_view name, std::int32_t low = 0);
+
+ private:
+  void fail(const std::string& where, const std::string& what);
+
+  model::Job& job_;
+  std::int32_t& status_;
+  std::string section_ = "TITLE";
+  long lastLine_ = 0;  // the line of the last read
+};
+
+}  // namespace quorl::control
