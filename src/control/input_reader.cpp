@@ -54,7 +54,9 @@ bool InputReader::textLine(std::string& out, std::string_view record) {
 
 bool InputReader::read(std::string_view record, std::span<const platform::FreeTarget> items) {
   if (!ok()) return false;
-  auto r = job_.io.readFree(unit::INPFILE, items);
+  nItems_ = items.size() <= kMaxItems ? items.size() : 0;
+  auto r = job_.io.readFree(unit::INPFILE, items, nItems_ ? itemLines_.data() : nullptr);
+  for (std::size_t k = 0; k < nItems_; ++k) items_[k] = items[k].p;
   lastLine_ = job_.io.lineNumber(unit::INPFILE);
   if (r.ok()) return true;
   const std::span<const platform::FreeTarget> list = items;
@@ -79,12 +81,25 @@ bool InputReader::read(std::string_view record, std::span<const platform::FreeTa
   return false;
 }
 
-bool InputReader::count(std::int32_t n, std::int32_t high, std::string_view name, std::int32_t low) {
+long InputReader::lineOf(const void* item) const {
+  for (std::size_t k = 0; k < nItems_; ++k)
+    if (items_[k] == item && itemLines_[k] > 0) return itemLines_[k];
+  return lastLine_;
+}
+
+bool InputReader::count(const std::int32_t& n, std::int32_t high, std::string_view name) {
   if (!ok()) return false;
-  if (n >= low && n <= high) return true;
-  fail("INPUT DATA FILE, LINE " + std::to_string(lastLine_) + ", SECTION " + section_,
-       std::string(name) + " = " + std::to_string(n) + " IS OUTSIDE " + std::to_string(low) + " TO " +
-           std::to_string(high));
+  if (n >= 0 && n <= high) return true;
+  fail("INPUT DATA FILE, LINE " + std::to_string(lineOf(&n)) + ", SECTION " + section_,
+       std::string(name) + " = " + std::to_string(n) + " IS OUTSIDE 0 TO " + std::to_string(high));
+  return false;
+}
+
+bool InputReader::countAtMost(const std::int32_t& n, std::int32_t high, std::string_view name) {
+  if (!ok()) return false;
+  if (n <= high) return true;
+  fail("INPUT DATA FILE, LINE " + std::to_string(lineOf(&n)) + ", SECTION " + section_,
+       std::string(name) + " = " + std::to_string(n) + " IS ABOVE " + std::to_string(high));
   return false;
 }
 

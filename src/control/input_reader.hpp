@@ -5,6 +5,7 @@
 // and the item expected.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -34,16 +35,24 @@ class InputReader {
     return read(record, std::span<const platform::FreeTarget>(items.begin(), items.size()));
   }
   // A count that decides how many records or values follow: it must lie
-  // from low to high.
-  bool count(std::int32_t n, std::int32_t high, std::string_view name, std::int32_t low = 0);
+  // from 0 to high.  The message names the line the count stands on.
+  bool count(const std::int32_t& n, std::int32_t high, std::string_view name);
+  // A count whose values of 0 or less mean none: only its upper limit.
+  bool countAtMost(const std::int32_t& n, std::int32_t high, std::string_view name);
 
  private:
   void fail(const std::string& where, const std::string& what);
+  long lineOf(const void* item) const;
 
   model::Job& job_;
   std::int32_t& status_;
   std::string section_ = "TITLE";
   long lastLine_ = 0;  // the line of the last read
+  // The items of the last read and the line each value came from.
+  static constexpr std::size_t kMaxItems = 64;
+  std::array<const void*, kMaxItems> items_{};
+  std::array<long, kMaxItems> itemLines_{};
+  std::size_t nItems_ = 0;
 };
 
 }  // namespace quorl::control

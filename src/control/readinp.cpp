@@ -40,6 +40,15 @@ std::string rec(std::string_view name, int i, int j) {
   return std::string(name) + "(" + std::to_string(i) + "," + std::to_string(j) + ")";
 }
 
+// One read of consecutive items of a table: ref(k) for k = first .. last.
+template <class Ref>
+bool readList(InputReader& in, const std::string& record, int first, int last, Ref ref) {
+  std::array<platform::FreeTarget, 64> t{};
+  const int n = last - first + 1;
+  for (int k = first; k <= last; ++k) t[static_cast<std::size_t>(k - first)] = freeRef(ref(k));
+  return in.read(record, std::span<const platform::FreeTarget>(t.data(), static_cast<std::size_t>(n)));
+}
+
 void writeHeads(model::Job& job) {
   auto& io = job.io;
   const std::string ver = fixed(job.names.VERSTXT, 12);
@@ -159,23 +168,10 @@ bool readLoadCases(model::Job& job, InputReader& in) {
     return false;
   if (!in.count(L.NLCASE, cap::NLCASE, "NLCASE")) return false;
   if (L.ENVOPT(1, 1) > 0) {
-    if (!in.read("ENVCOL(1..25,1)",
-                 {freeRef(L.ENVCOL(1, 1)),  freeRef(L.ENVCOL(2, 1)),  freeRef(L.ENVCOL(3, 1)),
-                  freeRef(L.ENVCOL(4, 1)),  freeRef(L.ENVCOL(5, 1)),  freeRef(L.ENVCOL(6, 1)),
-                  freeRef(L.ENVCOL(7, 1)),  freeRef(L.ENVCOL(8, 1)),  freeRef(L.ENVCOL(9, 1)),
-                  freeRef(L.ENVCOL(10, 1)), freeRef(L.ENVCOL(11, 1)), freeRef(L.ENVCOL(12, 1)),
-                  freeRef(L.ENVCOL(13, 1)), freeRef(L.ENVCOL(14, 1)), freeRef(L.ENVCOL(15, 1)),
-                  freeRef(L.ENVCOL(16, 1)), freeRef(L.ENVCOL(17, 1)), freeRef(L.ENVCOL(18, 1)),
-                  freeRef(L.ENVCOL(19, 1)), freeRef(L.ENVCOL(20, 1)), freeRef(L.ENVCOL(21, 1)),
-                  freeRef(L.ENVCOL(22, 1)), freeRef(L.ENVCOL(23, 1)), freeRef(L.ENVCOL(24, 1)),
-                  freeRef(L.ENVCOL(25, 1))}))
-      return false;
+    if (!readList(in, "ENVCOL(1..25,1)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 1); })) return false;
   }
   for (int i = 1; i <= L.NLCASE; ++i) {
-    if (!in.read(rec("LCINT", i, 1, 7),
-                 {freeRef(L.LCINT(i, 1)), freeRef(L.LCINT(i, 2)), freeRef(L.LCINT(i, 3)), freeRef(L.LCINT(i, 4)),
-                  freeRef(L.LCINT(i, 5)), freeRef(L.LCINT(i, 6)), freeRef(L.LCINT(i, 7))}))
-      return false;
+    if (!readList(in, rec("LCINT", i, 1, 7), 1, 7, [&](int k) -> auto& { return L.LCINT(i, k); })) return false;
     if (!in.read(rec("LCREAL", i, 1, 4), {freeRef(L.LCREAL(i, 1)), freeRef(L.LCREAL(i, 2)),
                                           freeRef(L.LCREAL(i, 3)), freeRef(L.LCREAL(i, 4))}))
       return false;
@@ -190,22 +186,12 @@ bool readLoadCases(model::Job& job, InputReader& in) {
                   freeRef(L.LCINT(i, 22))}))
       return false;
     if (!in.read(rec("LCINT", i, 23), {freeRef(L.LCINT(i, 23))})) return false;
-    if (!in.read(rec("LCINT", i, 26, 50),
-                 {freeRef(L.LCINT(i, 26)), freeRef(L.LCINT(i, 27)), freeRef(L.LCINT(i, 28)), freeRef(L.LCINT(i, 29)),
-                  freeRef(L.LCINT(i, 30)), freeRef(L.LCINT(i, 31)), freeRef(L.LCINT(i, 32)), freeRef(L.LCINT(i, 33)),
-                  freeRef(L.LCINT(i, 34)), freeRef(L.LCINT(i, 35)), freeRef(L.LCINT(i, 36)), freeRef(L.LCINT(i, 37)),
-                  freeRef(L.LCINT(i, 38)), freeRef(L.LCINT(i, 39)), freeRef(L.LCINT(i, 40)), freeRef(L.LCINT(i, 41)),
-                  freeRef(L.LCINT(i, 42)), freeRef(L.LCINT(i, 43)), freeRef(L.LCINT(i, 44)), freeRef(L.LCINT(i, 45)),
-                  freeRef(L.LCINT(i, 46)), freeRef(L.LCINT(i, 47)), freeRef(L.LCINT(i, 48)), freeRef(L.LCINT(i, 49)),
-                  freeRef(L.LCINT(i, 50))}))
-      return false;
+    if (!readList(in, rec("LCINT", i, 26, 50), 26, 50, [&](int k) -> auto& { return L.LCINT(i, k); })) return false;
     if (!in.read(rec("LCINT", i, 15), {freeRef(L.LCINT(i, 15))})) return false;
     if (!in.count(L.LCINT(i, 15), cap::NCONC, "NUMBER OF CONCENTRATED LOADS " + rec("LCINT", i, 15))) return false;
     for (int l = 1; l <= L.LCINT(i, 15); ++l)
-      if (!in.read("LCCONC(" + std::to_string(i) + "," + std::to_string(l) + ",1..9)",
-                   {freeRef(L.LCCONC(i, l, 1)), freeRef(L.LCCONC(i, l, 2)), freeRef(L.LCCONC(i, l, 3)),
-                    freeRef(L.LCCONC(i, l, 4)), freeRef(L.LCCONC(i, l, 5)), freeRef(L.LCCONC(i, l, 6)),
-                    freeRef(L.LCCONC(i, l, 7)), freeRef(L.LCCONC(i, l, 8)), freeRef(L.LCCONC(i, l, 9))}))
+      if (!readList(in, "LCCONC(" + std::to_string(i) + "," + std::to_string(l) + ",1..9)", 1, 9,
+                    [&](int k) -> auto& { return L.LCCONC(i, l, k); }))
         return false;
     if (!in.read(rec("LCINT", i, 16), {freeRef(L.LCINT(i, 16))})) return false;
     if (!in.count(L.LCINT(i, 16), cap::NDIST, "NUMBER OF DISTRIBUTED-LOAD ROWS " + rec("LCINT", i, 16)))
@@ -221,17 +207,9 @@ bool readLoadCases(model::Job& job, InputReader& in) {
     for (int k = 1; k <= L.LCINT(i, 17); ++k)
       if (!in.read(rec("LCINC", i, k), {freeRef(L.LCINC(i, k))})) return false;
     if (L.LCSPEC(i) == 1) {
-      if (!in.read(rec("LCSDOF", i, 1, 6),
-                   {freeRef(L.LCSDOF(i, 1)), freeRef(L.LCSDOF(i, 2)), freeRef(L.LCSDOF(i, 3)),
-                    freeRef(L.LCSDOF(i, 4)), freeRef(L.LCSDOF(i, 5)), freeRef(L.LCSDOF(i, 6))}))
-        return false;
-      if (!in.read(rec("LCSVAL", i, 1, 6),
-                   {freeRef(L.LCSVAL(i, 1)), freeRef(L.LCSVAL(i, 2)), freeRef(L.LCSVAL(i, 3)),
-                    freeRef(L.LCSVAL(i, 4)), freeRef(L.LCSVAL(i, 5)), freeRef(L.LCSVAL(i, 6))}))
-        return false;
-      if (!in.read(rec("LCSVAL", i, 7, 12),
-                   {freeRef(L.LCSVAL(i, 7)), freeRef(L.LCSVAL(i, 8)), freeRef(L.LCSVAL(i, 9)),
-                    freeRef(L.LCSVAL(i, 10)), freeRef(L.LCSVAL(i, 11)), freeRef(L.LCSVAL(i, 12))}))
+      if (!readList(in, rec("LCSDOF", i, 1, 6), 1, 6, [&](int k) -> auto& { return L.LCSDOF(i, k); }) ||
+          !readList(in, rec("LCSVAL", i, 1, 6), 1, 6, [&](int k) -> auto& { return L.LCSVAL(i, k); }) ||
+          !readList(in, rec("LCSVAL", i, 7, 12), 7, 12, [&](int k) -> auto& { return L.LCSVAL(i, k); }))
         return false;
       if (!in.read(rec("LCSLOC", i, 1, 3),
                    {freeRef(L.LCSLOC(i, 1)), freeRef(L.LCSLOC(i, 2)), freeRef(L.LCSLOC(i, 3))}))
@@ -251,23 +229,10 @@ bool readCombinations(model::Job& job, InputReader& in) {
     return false;
   if (!in.count(L.NLCOMB, cap::NLCOMB, "NLCOMB")) return false;
   if (L.ENVOPT(2, 1) > 0) {
-    if (!in.read("ENVCOL(1..25,2)",
-                 {freeRef(L.ENVCOL(1, 2)),  freeRef(L.ENVCOL(2, 2)),  freeRef(L.ENVCOL(3, 2)),
-                  freeRef(L.ENVCOL(4, 2)),  freeRef(L.ENVCOL(5, 2)),  freeRef(L.ENVCOL(6, 2)),
-                  freeRef(L.ENVCOL(7, 2)),  freeRef(L.ENVCOL(8, 2)),  freeRef(L.ENVCOL(9, 2)),
-                  freeRef(L.ENVCOL(10, 2)), freeRef(L.ENVCOL(11, 2)), freeRef(L.ENVCOL(12, 2)),
-                  freeRef(L.ENVCOL(13, 2)), freeRef(L.ENVCOL(14, 2)), freeRef(L.ENVCOL(15, 2)),
-                  freeRef(L.ENVCOL(16, 2)), freeRef(L.ENVCOL(17, 2)), freeRef(L.ENVCOL(18, 2)),
-                  freeRef(L.ENVCOL(19, 2)), freeRef(L.ENVCOL(20, 2)), freeRef(L.ENVCOL(21, 2)),
-                  freeRef(L.ENVCOL(22, 2)), freeRef(L.ENVCOL(23, 2)), freeRef(L.ENVCOL(24, 2)),
-                  freeRef(L.ENVCOL(25, 2))}))
-      return false;
+    if (!readList(in, "ENVCOL(1..25,2)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 2); })) return false;
   }
   for (int m = 1; m <= L.NLCOMB; ++m) {
-    if (!in.read(rec("CMINT", m, 1, 7),
-                 {freeRef(L.CMINT(m, 1)), freeRef(L.CMINT(m, 2)), freeRef(L.CMINT(m, 3)), freeRef(L.CMINT(m, 4)),
-                  freeRef(L.CMINT(m, 5)), freeRef(L.CMINT(m, 6)), freeRef(L.CMINT(m, 7))}))
-      return false;
+    if (!readList(in, rec("CMINT", m, 1, 7), 1, 7, [&](int k) -> auto& { return L.CMINT(m, k); })) return false;
     if (!in.read(rec("CMREAL", m, 1, 4), {freeRef(L.CMREAL(m, 1)), freeRef(L.CMREAL(m, 2)),
                                           freeRef(L.CMREAL(m, 3)), freeRef(L.CMREAL(m, 4))}))
       return false;
@@ -280,15 +245,7 @@ bool readCombinations(model::Job& job, InputReader& in) {
                   freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}))
       return false;
     if (!in.read(rec("CMINT", m, 14), {freeRef(L.CMINT(m, 14))})) return false;
-    if (!in.read(rec("CMINT", m, 16, 40),
-                 {freeRef(L.CMINT(m, 16)), freeRef(L.CMINT(m, 17)), freeRef(L.CMINT(m, 18)), freeRef(L.CMINT(m, 19)),
-                  freeRef(L.CMINT(m, 20)), freeRef(L.CMINT(m, 21)), freeRef(L.CMINT(m, 22)), freeRef(L.CMINT(m, 23)),
-                  freeRef(L.CMINT(m, 24)), freeRef(L.CMINT(m, 25)), freeRef(L.CMINT(m, 26)), freeRef(L.CMINT(m, 27)),
-                  freeRef(L.CMINT(m, 28)), freeRef(L.CMINT(m, 29)), freeRef(L.CMINT(m, 30)), freeRef(L.CMINT(m, 31)),
-                  freeRef(L.CMINT(m, 32)), freeRef(L.CMINT(m, 33)), freeRef(L.CMINT(m, 34)), freeRef(L.CMINT(m, 35)),
-                  freeRef(L.CMINT(m, 36)), freeRef(L.CMINT(m, 37)), freeRef(L.CMINT(m, 38)), freeRef(L.CMINT(m, 39)),
-                  freeRef(L.CMINT(m, 40))}))
-      return false;
+    if (!readList(in, rec("CMINT", m, 16, 40), 16, 40, [&](int k) -> auto& { return L.CMINT(m, k); })) return false;
     // The member count is read a second time; this value governs.
     if (!in.read(rec("CMINT", m, 8), {freeRef(L.CMINT(m, 8))})) return false;
     if (!in.count(L.CMINT(m, 8), cap::NMEMB, "NUMBER OF MEMBER CASES " + rec("CMINT", m, 8))) return false;
@@ -324,35 +281,18 @@ bool readPileGroup(model::Job& job, InputReader& in) {
     if (!in.read("NGRP2D", {freeRef(F.NGRP2D)})) return false;
     if (!in.count(F.NGRP2D, cap::NPILES, "NGRP2D")) return false;
     for (int r = 1; r <= F.NGRP2D; ++r) {
-      if (!in.read(rec("GRP2DI", r, 1, 6),
-                   {freeRef(F.GRP2DI(r, 1)), freeRef(F.GRP2DI(r, 2)), freeRef(F.GRP2DI(r, 3)),
-                    freeRef(F.GRP2DI(r, 4)), freeRef(F.GRP2DI(r, 5)), freeRef(F.GRP2DI(r, 6))}))
-        return false;
-      if (!in.read(rec("GRP2DA", r, 1, 5), {freeRef(F.GRP2DA(r, 1)), freeRef(F.GRP2DA(r, 2)),
-                                            freeRef(F.GRP2DA(r, 3)), freeRef(F.GRP2DA(r, 4)),
-                                            freeRef(F.GRP2DA(r, 5))}))
-        return false;
-      if (!in.read(rec("GRP2DB", r, 1, 4), {freeRef(F.GRP2DB(r, 1)), freeRef(F.GRP2DB(r, 2)),
-                                            freeRef(F.GRP2DB(r, 3)), freeRef(F.GRP2DB(r, 4))}))
+      if (!readList(in, rec("GRP2DI", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP2DI(r, k); }) ||
+          !readList(in, rec("GRP2DA", r, 1, 5), 1, 5, [&](int k) -> auto& { return F.GRP2DA(r, k); }) ||
+          !readList(in, rec("GRP2DB", r, 1, 4), 1, 4, [&](int k) -> auto& { return F.GRP2DB(r, k); }))
         return false;
     }
   } else if (job.opt.KANALYS == 3) {
     if (!in.read("NGRP3D", {freeRef(F.NGRP3D)})) return false;
     if (!in.count(F.NGRP3D, cap::NPILES, "NGRP3D")) return false;
     for (int r = 1; r <= F.NGRP3D; ++r) {
-      if (!in.read(rec("GRP3DI", r, 1, 8),
-                   {freeRef(F.GRP3DI(r, 1)), freeRef(F.GRP3DI(r, 2)), freeRef(F.GRP3DI(r, 3)),
-                    freeRef(F.GRP3DI(r, 4)), freeRef(F.GRP3DI(r, 5)), freeRef(F.GRP3DI(r, 6)),
-                    freeRef(F.GRP3DI(r, 7)), freeRef(F.GRP3DI(r, 8))}))
-        return false;
-      if (!in.read(rec("GRP3DA", r, 1, 7),
-                   {freeRef(F.GRP3DA(r, 1)), freeRef(F.GRP3DA(r, 2)), freeRef(F.GRP3DA(r, 3)),
-                    freeRef(F.GRP3DA(r, 4)), freeRef(F.GRP3DA(r, 5)), freeRef(F.GRP3DA(r, 6)),
-                    freeRef(F.GRP3DA(r, 7))}))
-        return false;
-      if (!in.read(rec("GRP3DB", r, 1, 6),
-                   {freeRef(F.GRP3DB(r, 1)), freeRef(F.GRP3DB(r, 2)), freeRef(F.GRP3DB(r, 3)),
-                    freeRef(F.GRP3DB(r, 4)), freeRef(F.GRP3DB(r, 5)), freeRef(F.GRP3DB(r, 6))}))
+      if (!readList(in, rec("GRP3DI", r, 1, 8), 1, 8, [&](int k) -> auto& { return F.GRP3DI(r, k); }) ||
+          !readList(in, rec("GRP3DA", r, 1, 7), 1, 7, [&](int k) -> auto& { return F.GRP3DA(r, k); }) ||
+          !readList(in, rec("GRP3DB", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP3DB(r, k); }))
         return false;
     }
   }
@@ -394,11 +334,7 @@ bool readCrossSections(model::Job& job, InputReader& in) {
                  {freeRef(F.XSID(i)), freeRef(F.XSID(i)), freeRef(F.XSTYPE(i))}))
       return false;
     if (!in.read(rec("XSNAME", i), {freeText(F.XSNAME(i), 80)})) return false;
-    if (!in.read(rec("XSPROP", i, 1, 8),
-                 {freeRef(F.XSPROP(i, 1)), freeRef(F.XSPROP(i, 2)), freeRef(F.XSPROP(i, 3)), freeRef(F.XSPROP(i, 4)),
-                  freeRef(F.XSPROP(i, 5)), freeRef(F.XSPROP(i, 6)), freeRef(F.XSPROP(i, 7)),
-                  freeRef(F.XSPROP(i, 8))}))
-      return false;
+    if (!readList(in, rec("XSPROP", i, 1, 8), 1, 8, [&](int k) -> auto& { return F.XSPROP(i, k); })) return false;
     if (!in.read(rec("XSPROP", i, 9, 17) + ", " + rec("XSTAPER", i),
                  {freeRef(F.XSPROP(i, 9)), freeRef(F.XSPROP(i, 10)), freeRef(F.XSPROP(i, 11)),
                   freeRef(F.XSPROP(i, 12)), freeRef(F.XSPROP(i, 13)), freeRef(F.XSPROP(i, 14)),
@@ -407,16 +343,8 @@ bool readCrossSections(model::Job& job, InputReader& in) {
       return false;
     F.XSPROP(i, 18) = 0.0;
     if (F.XSTAPER(i) > 0) {
-      if (!in.read(rec("XSPROP", i, 19, 26),
-                   {freeRef(F.XSPROP(i, 19)), freeRef(F.XSPROP(i, 20)), freeRef(F.XSPROP(i, 21)),
-                    freeRef(F.XSPROP(i, 22)), freeRef(F.XSPROP(i, 23)), freeRef(F.XSPROP(i, 24)),
-                    freeRef(F.XSPROP(i, 25)), freeRef(F.XSPROP(i, 26))}))
-        return false;
-      if (!in.read(rec("XSPROP", i, 27, 36),
-                   {freeRef(F.XSPROP(i, 27)), freeRef(F.XSPROP(i, 28)), freeRef(F.XSPROP(i, 29)),
-                    freeRef(F.XSPROP(i, 30)), freeRef(F.XSPROP(i, 31)), freeRef(F.XSPROP(i, 32)),
-                    freeRef(F.XSPROP(i, 33)), freeRef(F.XSPROP(i, 34)), freeRef(F.XSPROP(i, 35)),
-                    freeRef(F.XSPROP(i, 36))}))
+      if (!readList(in, rec("XSPROP", i, 19, 26), 19, 26, [&](int k) -> auto& { return F.XSPROP(i, k); }) ||
+          !readList(in, rec("XSPROP", i, 27, 36), 27, 36, [&](int k) -> auto& { return F.XSPROP(i, k); }))
         return false;
     } else {
       for (int j = 1; j <= 17; ++j) F.XSPROP(i, j + 18) = F.XSPROP(i, j);
@@ -440,7 +368,7 @@ bool readLayers(model::Job& job, InputReader& in) {
       return false;
     if (!in.count(F.LAYNROW(l), cap::NLAYROW, rec("LAYNROW", l))) return false;
     // A value count of 0 or less stores nothing; each record still takes its line.
-    if (!in.count(F.LAYNVAL(l), cap::NLAYVAL, rec("LAYNVAL", l), -2147483647 - 1)) return false;
+    if (!in.countAtMost(F.LAYNVAL(l), cap::NLAYVAL, rec("LAYNVAL", l))) return false;
     for (int row = 1; row <= F.LAYNROW(l); ++row) {
       const int n = F.LAYNVAL(l) > 0 ? F.LAYNVAL(l) : 0;
       std::array<platform::FreeTarget, model::cap::NLAYVAL> t{};

@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "control/echo.hpp"
 #include "control/run.hpp"
 #include "control/status_codes.hpp"
 
@@ -44,6 +45,8 @@ void RUNANAL(model::Job& job, std::int32_t& status) {
   t.NPROCS = omp_get_max_threads();
   t.NTHUSED = 1;
   t.NTHMAX = 1;
+
+  if (status == 0) guarded(job, status, [&] { ECHOINP(job, status); });
 
   if (status == 0) {
     job.KPASS = 0;

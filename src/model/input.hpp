@@ -43,6 +43,7 @@ inline constexpr int NGRLIST = 25;
 }  // namespace cap
 
 struct Title {
+  std::string TITLE0;  // the word that precedes the title line, set by the echo
   std::string TITLE;   // 80 characters, heads the reports
   std::string TITLE2;  // 80 characters, kept
 };
@@ -51,6 +52,7 @@ struct Title {
 struct CapInput {
   double CAPLEN = 0;  // extent along Y
   double CAPWID = 0;  // extent along Z, as read
+  double CAPDIAG = 0; // plan diagonal, the width of a three-dimensional analysis
   double CAPTHK = 0;  // extent along X
   std::int32_t ICAPSPR = 0;  // 1 equivalent lateral spring, 0 equivalent lateral load
   std::int32_t ICAPMOD = 0;  // soil model of the cap

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "model/control_block.hpp"
 #include "model/input.hpp"
 #include "model/labels.hpp"
 #include "model/options.hpp"
 #include "model/piles.hpp"
+#include "model/sections.hpp"
 #include "model/table.hpp"
 #include "model/timing.hpp"
 #include "platform/clock.hpp"
@@ -48,6 +50,9 @@ struct Job {
   FoundationInput fdn;
   OptionalInput optin;
   PileArrays piles;
+  PropertyTables props;
+  SectionTable SECTAB;
+  ControlBlock ctl;
   UnitLabels lbl;
   ColumnHeaders hdr;
 

@@ -91,4 +91,7 @@ class Table3 {
   std::array<T, static_cast<std::size_t>(A) * B * C> data_{};
 };
 
+// Six components at the origin: force X, Y, Z, moment about X, Y, Z.
+using Vec6 = Table<double, 6>;
+
 }  // namespace quorl

@@ -217,7 +217,9 @@ bool assign(const FreeTarget& t, const Token& tok) {
 
 }  // namespace
 
-ReadResult readFree(LineSource& src, std::span<const FreeTarget> targets) {
+ReadResult readFree(LineSource& src, std::span<const FreeTarget> targets, long* itemLines) {
+  if (itemLines)
+    for (std::size_t k = 0; k < targets.size(); ++k) itemLines[k] = 0;
   Scanner sc(src);
   ReadResult res;
   auto fail = [&](ReadResult::Code code, std::size_t item, const Token* tok) {
@@ -237,6 +239,7 @@ ReadResult readFree(LineSource& src, std::span<const FreeTarget> targets) {
     for (long k = 0; k < tok.repeat && i < targets.size(); ++k, ++i) {
       if (tok.kind == Token::Null) continue;
       if (!assign(targets[i], tok)) return fail(ReadResult::BadValue, i, &tok);
+      if (itemLines) itemLines[i] = tok.line;
     }
   }
   return res;

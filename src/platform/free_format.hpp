@@ -51,8 +51,10 @@ struct ReadResult {
 };
 
 // Reads one free-format record set into the targets.  An empty target list
-// skips one line.
-ReadResult readFree(LineSource& src, std::span<const FreeTarget> targets);
+// skips one line.  When itemLines is given (one entry per target), it
+// receives the line number of each value stored, and 0 for items left
+// unchanged.
+ReadResult readFree(LineSource& src, std::span<const FreeTarget> targets, long* itemLines = nullptr);
 
 // One free-format output record: it begins with a blank (a record of no
 // items is an empty line); text items stand

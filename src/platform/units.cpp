@@ -303,34 +303,32 @@ bool FileUnits::loadForReading(Unit& u) {
   return true;
 }
 
-ReadResult FileUnits::readFree(int unit, std::span<const FreeTarget> targets) {
+FileUnits::Unit* FileUnits::readable(int unit, ReadResult& r) {
   Unit* u = slot(unit);
-  ReadResult r;
   if (!u || !u->connected || u->form != Form::Formatted) {
     r.code = ReadResult::NotConnected;
-    return r;
+    return nullptr;
   }
   if (!loadForReading(*u)) {
     r.code = ReadResult::IoError;
     r.line = u->lineNo;
-    return r;
+    return nullptr;
   }
+  return u;
+}
+
+ReadResult FileUnits::readFree(int unit, std::span<const FreeTarget> targets, long* itemLines) {
+  ReadResult r;
+  Unit* u = readable(unit, r);
+  if (!u) return r;
   UnitLines lines(u->data, u->rpos, u->lineNo, u->writing);
-  return platform::readFree(lines, targets);
+  return platform::readFree(lines, targets, itemLines);
 }
 
 ReadResult FileUnits::readText(int unit, int width, std::string& out) {
-  Unit* u = slot(unit);
   ReadResult r;
-  if (!u || !u->connected || u->form != Form::Formatted) {
-    r.code = ReadResult::NotConnected;
-    return r;
-  }
-  if (!loadForReading(*u)) {
-    r.code = ReadResult::IoError;
-    r.line = u->lineNo;
-    return r;
-  }
+  Unit* u = readable(unit, r);
+  if (!u) return r;
   UnitLines lines(u->data, u->rpos, u->lineNo, u->writing);
   std::string line;
   if (!lines.nextLine(line)) {

@@ -95,7 +95,7 @@ class FileUnits {
   bool writeRecord(int unit, const BinaryRecord& rec);
 
   // Free-format input.
-  ReadResult readFree(int unit, std::span<const FreeTarget> targets);
+  ReadResult readFree(int unit, std::span<const FreeTarget> targets, long* itemLines = nullptr);
   ReadResult readFree(int unit, std::initializer_list<FreeTarget> targets) {
     return readFree(unit, std::span<const FreeTarget>(targets.begin(), targets.size()));
   }
@@ -111,6 +111,8 @@ class FileUnits {
   bool flushBuffer(Unit& u);
   bool startWriting(Unit& u);
   bool loadForReading(Unit& u);
+  // The unit ready for input, or nullptr with the reason in r.
+  Unit* readable(int unit, ReadResult& r);
 
   std::array<std::unique_ptr<Unit>, maxUnit + 1> units_;
 };
