@@ -25,6 +25,10 @@ void echoGroupFactors(model::Job& job, std::int32_t& status);    // TABLE K
 // control block and prints it.
 void controlBlockOfCase(model::Job& job, int ic);
 void controlBlockOfComb(model::Job& job, int j);
+// The control block of load case i or combination m, as the analysis loop
+// copies it before each analysis (no printing).
+void copyControlOfCase(model::Job& job, int i);
+void copyControlOfComb(model::Job& job, int m);
 // The print-option lines for option k and node interval n; a combination's
 // interval line has no blank before "NODE(S)".
 void printOptionLines(model::Job& job, std::int32_t k, std::int32_t n, bool combination);

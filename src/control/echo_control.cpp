@@ -5,30 +5,8 @@
 namespace quorl::control {
 namespace {
 
-struct Sources {
-  std::int32_t NTHREQ, KCYCLIC, NCYC, MAXITCAP, MAXITPILE, KPRINT, NPRNODE, KTOLALT, KAXDIST;
-  double TOLCAP, TOLPILE, FACINC, FACMIN, TOLCAPD, TOLCAPR;
-};
-
-void storeAndPrint(model::Job& job, const Sources& s, bool combination) {
-  auto& c = job.ctl;
-  c.NTHREQ = s.NTHREQ;
-  c.KCYCLIC = s.KCYCLIC;
-  c.NCYCLES = static_cast<double>(s.NCYC);
-  c.MAXITCAP = s.MAXITCAP;
-  c.MAXITPILE = s.MAXITPILE;
-  c.KPRINT = s.KPRINT;
-  c.NPRNODE = s.NPRNODE;
-  c.KTOLALT = s.KTOLALT;
-  c.KAXDIST = s.KAXDIST;
-  c.TOLCAP = s.TOLCAP;
-  c.TOLPILE = s.TOLPILE;
-  c.FACINC = s.FACINC;
-  c.FACMIN = s.FACMIN;
-  c.TOLCAPD = s.TOLCAPD;
-  c.TOLCAPR = s.TOLCAPR;
-  job.timing.NTHUSED = 1;
-
+void printControlBlock(model::Job& job, bool combination) {
+  const auto& c = job.ctl;
   auto& io = job.io;
   const std::string_view ULEN3 = job.lbl.ULEN3;
   if (c.KCYCLIC == 0) {
@@ -69,22 +47,70 @@ void printOptionLines(model::Job& job, std::int32_t k, std::int32_t n, bool comb
   }
 }
 
-void controlBlockOfCase(model::Job& job, int ic) {
+void copyControlOfCase(model::Job& job, int i) {
   const auto& L = job.loads;
-  storeAndPrint(job,
-                Sources{L.LCINT(ic, 3), L.LCINT(ic, 4), L.LCINT(ic, 5), L.LCINT(ic, 6), L.LCINT(ic, 7),
-                        L.LCINT(ic, 18), L.LCINT(ic, 19), L.LCINT(ic, 20), L.LCINT(ic, 21), L.LCREAL(ic, 1),
-                        L.LCREAL(ic, 2), L.LCREAL(ic, 3), L.LCREAL(ic, 4), L.LCREAL(ic, 6), L.LCREAL(ic, 7)},
-                false);
+  auto& c = job.ctl;
+  c.NTHREQ = L.LCINT(i, 3);
+  c.KCYCLIC = L.LCINT(i, 4);
+  c.NCYCLES = static_cast<double>(L.LCINT(i, 5));
+  c.MAXITCAP = L.LCINT(i, 6);
+  c.MAXITPILE = L.LCINT(i, 7);
+  c.KPRINT = L.LCINT(i, 18);
+  c.NPRNODE = L.LCINT(i, 19);
+  c.KTOLALT = L.LCINT(i, 20);
+  c.KAXDIST = L.LCINT(i, 21);
+  c.TOLCAP = L.LCREAL(i, 1);
+  c.TOLPILE = L.LCREAL(i, 2);
+  c.FACINC = L.LCREAL(i, 3);
+  c.FACMIN = L.LCREAL(i, 4);
+  c.TOLCAPD = L.LCREAL(i, 6);
+  c.TOLCAPR = L.LCREAL(i, 7);
+  c.BENDRF = 1.0;
+  c.SHEARRF = 1.0;
+  c.KSTFMODE = L.LCINT(i, 9);
+  c.NINCCUR = L.LCINT(i, 17);
+}
+
+void copyControlOfComb(model::Job& job, int m) {
+  const auto& L = job.loads;
+  auto& c = job.ctl;
+  c.NTHREQ = L.CMINT(m, 3);
+  c.KCYCLIC = L.CMINT(m, 4);
+  c.NCYCLES = static_cast<double>(L.CMINT(m, 5));
+  c.MAXITCAP = L.CMINT(m, 6);
+  c.MAXITPILE = L.CMINT(m, 7);
+  c.KPRINT = L.CMINT(m, 9);
+  c.NPRNODE = L.CMINT(m, 10);
+  c.KTOLALT = L.CMINT(m, 11);
+  c.KAXDIST = L.CMINT(m, 12);
+  c.TOLCAP = L.CMREAL(m, 1);
+  c.TOLPILE = L.CMREAL(m, 2);
+  c.FACINC = L.CMREAL(m, 3);
+  c.FACMIN = L.CMREAL(m, 4);
+  c.TOLCAPD = L.CMREAL(m, 7);
+  c.TOLCAPR = L.CMREAL(m, 8);
+  c.BENDRF = L.CMREAL(m, 5);
+  c.SHEARRF = L.CMREAL(m, 6);
+  c.KSTFMODE = 0;
+}
+
+void controlBlockOfCase(model::Job& job, int ic) {
+  // The echo has set the case's stiffness mode and increment count itself.
+  const auto KSTFMODE = job.ctl.KSTFMODE;
+  const auto NINCCUR = job.ctl.NINCCUR;
+  copyControlOfCase(job, ic);
+  job.ctl.KSTFMODE = KSTFMODE;
+  job.ctl.NINCCUR = NINCCUR;
+  job.timing.NTHUSED = 1;
+  printControlBlock(job, false);
 }
 
 void controlBlockOfComb(model::Job& job, int j) {
-  const auto& L = job.loads;
-  storeAndPrint(job,
-                Sources{L.CMINT(j, 3), L.CMINT(j, 4), L.CMINT(j, 5), L.CMINT(j, 6), L.CMINT(j, 7), L.CMINT(j, 9),
-                        L.CMINT(j, 10), L.CMINT(j, 11), L.CMINT(j, 12), L.CMREAL(j, 1), L.CMREAL(j, 2),
-                        L.CMREAL(j, 3), L.CMREAL(j, 4), L.CMREAL(j, 7), L.CMREAL(j, 8)},
-                true);
+  const auto KSTFMODE = job.ctl.KSTFMODE;
+  copyControlOfComb(job, j);
+  job.ctl.KSTFMODE = KSTFMODE;
+  job.timing.NTHUSED = 1;
+  printControlBlock(job, true);
 }
 
 }  // namespace quorl::control

@@ -4,6 +4,7 @@
 #include "control/echo.hpp"
 #include "control/unit_table.hpp"
 #include "report/units.hpp"
+#include "report/words.hpp"
 
 namespace quorl::control {
 
@@ -12,13 +13,8 @@ void echoOpening(model::Job& job) {
   const auto& o = job.opt;
   io.write(unit::ECHOFILE, "(/,/)");
   io.write(unit::ECHOFILE, R"((/,/,/,16X,"*****",5X,"INPUT INFORMATION",5X,"*****"))");
-  std::array<std::string, 20> words;
-  std::array<platform::FmtItem, 20> items;
-  for (std::size_t w = 0; w < 20; ++w) {
-    words[w] = job.title.TITLE.substr(4 * w, 4);
-    items[w] = std::string_view(words[w]);
-  }
-  io.write(unit::ECHOFILE, "(/,/,5X,20A4)", items);
+  const report::Words20A4 words(job.title.TITLE);
+  io.write(unit::ECHOFILE, "(/,/,5X,20A4)", words.items());
   io.write(unit::ECHOFILE, R"((/,5X,"ANALYSIS TYPE = ",I1,"D ANALYSIS",5X))", {o.KANALYS});
   const std::string_view system = o.IUNITS == 1 ? "ENGL" : o.IUNITS == 2 ? "METR" : o.IUNITS == 3 ? "OPEN" : "????";
   io.write(unit::ECHOFILE, R"((/,5X,"UNITS SYSTEM  = ",A4))", {system});

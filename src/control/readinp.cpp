@@ -9,6 +9,7 @@
 #include "platform/paths.hpp"
 #include "report/datehead.hpp"
 #include "report/units.hpp"
+#include "report/words.hpp"
 
 namespace quorl::control {
 namespace {
@@ -109,13 +110,8 @@ void storeConstants(model::Job& job) {
 bool readTitleAndOptions(model::Job& job, InputReader& in, std::int32_t& status) {
   auto& t = job.title;
   if (!in.textLine(t.TITLE, "TITLE LINE 1") || !in.textLine(t.TITLE2, "TITLE LINE 2")) return false;
-  std::array<std::string, 20> words;
-  std::array<platform::FmtItem, 20> items;
-  for (std::size_t w = 0; w < 20; ++w) {
-    words[w] = t.TITLE.substr(4 * w, 4);
-    items[w] = std::string_view(words[w]);
-  }
-  job.io.write(unit::RUNFILE, "(/,12X,20A4,//)", items);
+  const report::Words20A4 words(t.TITLE);
+  job.io.write(unit::RUNFILE, "(/,12X,20A4,//)", words.items());
   job.io.write(unit::RUNFILE, R"((5X,"READING * TITLE AND VERSION"))");
 
   auto& o = job.opt;

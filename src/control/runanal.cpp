@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "control/caseloop.hpp"
 #include "control/echo.hpp"
 #include "control/run.hpp"
 #include "control/status_codes.hpp"
@@ -49,7 +50,12 @@ void RUNANAL(model::Job& job, std::int32_t& status) {
   if (status == 0) guarded(job, status, [&] { ECHOINP(job, status); });
 
   if (status == 0) {
+    // The p-y print switch rests at 0 while the analyses run; the end output
+    // of the loop restores it.
+    std::int32_t curveflag = job.opt.KPYPRINT;
+    job.opt.KPYPRINT = 0;
     job.KPASS = 0;
+    guarded(job, status, [&] { CASELOOP(job, curveflag, status, engineServices()); });
   }
 
   t.TRUN = job.clock->wallSeconds() - t.TRUN;

@@ -30,6 +30,7 @@ inline constexpr std::int32_t BUSY = 46;
 inline constexpr std::int32_t INTERNAL = 47;
 inline constexpr std::int32_t INPUT_ERROR = 48;
 inline constexpr std::int32_t DATA_ERROR = 49;
+inline constexpr std::int32_t NOT_AVAILABLE = 50;
 
 inline constexpr std::string_view kErrorLine = "    * ERROR IN ANALYSIS *";
 
@@ -39,7 +40,7 @@ struct Message {
   std::string_view line2;  // empty when the message has one line
 };
 
-inline constexpr std::array<Message, 34> kMessages{{
+inline constexpr std::array<Message, 35> kMessages{{
     {0, "    ANALYSIS COMPLETED", ""},
     {1, "    1, UNKNOWN CODE", ""},
     {2, "    2, UNKNOWN CODE", ""},
@@ -74,6 +75,7 @@ inline constexpr std::array<Message, 34> kMessages{{
     {INTERNAL, "    INTERNAL ERROR OF THE ENGINE,", "    THE RUN WAS ABANDONED"},
     {INPUT_ERROR, "    FATAL ERROR IN THE INPUT DATA FILE", ""},
     {DATA_ERROR, "    FATAL ERROR IN THE JOB DATA", ""},
+    {NOT_AVAILABLE, "    THE JOB NEEDS A PART OF THE ANALYSIS", "    THAT THIS ENGINE DOES NOT PROVIDE YET:"},
 }};
 
 // The message of a code, or nullptr for a code without one (written as

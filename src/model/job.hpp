@@ -6,15 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "model/control_block.hpp"
+#include "model/curves.hpp"
 #include "model/input.hpp"
 #include "model/labels.hpp"
 #include "model/options.hpp"
 #include "model/piles.hpp"
 #include "model/sections.hpp"
+#include "model/soil.hpp"
 #include "model/table.hpp"
 #include "model/timing.hpp"
 #include "platform/clock.hpp"
@@ -52,11 +55,19 @@ struct Job {
   PileArrays piles;
   PropertyTables props;
   SectionTable SECTAB;
+  CurveTables curves;
+  SoilTables soil;
   ControlBlock ctl;
+  LoopState loop;
   UnitLabels lbl;
   ColumnHeaders hdr;
 
-  std::int32_t KPASS = 0;  // pass flag of the group solver
+  // Held by a routine of the parallel pile loops while it writes a warning,
+  // so that the records of one warning stay together on each file.
+  std::mutex warningLock;
+
+  std::int32_t KPASS = 0;    // pass flag of the group solver
+  std::int32_t KPYPLOT = 0;  // 1 while the graphics records of the p-y curves are written
   bool filesOpen = false;  // the job's files were connected at the start
   // Lines the end-of-run report adds to the message of the final status:
   // what made the input unreadable, or the fault of the program.

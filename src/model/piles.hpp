@@ -48,8 +48,14 @@ struct PileArrays {
   Table<double, kPileSlots> PFACZ;
   Table<double, kPileSlots> YFACZ;
 
-  // Distributed loads of the current analysis: the axial head loads formed
-  // from global distributed loads, and whether any was formed.
+  // Distributed loads of the current analysis: the profile at the pile's
+  // nodes (points from the head, depth along the pile, load per unit length
+  // in the pile's two lateral directions), the axial head load formed from
+  // global distributed loads, and whether any head load was formed.
+  Table<std::int32_t, kPileSlots> PDLNPT;
+  Table2<double, kPileSlots, cap::NDLPT> PDLDEP;
+  Table2<double, kPileSlots, cap::NDLPT> PDLVALY;
+  Table2<double, kPileSlots, cap::NDLPT> PDLVALZ;
   Table<double, kPileSlots> PDLHEAD;
   std::int32_t KDLHEAD = 0;
 };

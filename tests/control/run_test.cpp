@@ -40,7 +40,7 @@ TEST_F(RunFrame, RunWithoutAnalysesEndsWithTheReport) {
   test::writeJob(dir.path());
   writeFile(dir / "job.stfd", "stiffness dump of an earlier run\n");
   writeFile(dir / "job.csum", "stale cap summary of an earlier job\n");
-  writeFile(dir / "job.sta", "status lines of an earlier run\n");
+  writeFile(dir / "job.lst", "load-movement tables of an earlier run\n");
   EXPECT_EQ(runJob(clock), 0);
 
   const std::string run = file("job.run");
@@ -55,7 +55,7 @@ TEST_F(RunFrame, RunWithoutAnalysesEndsWithTheReport) {
   // Files the run never writes keep their content; the cap summary is
   // emptied at the start, so nothing stale is copied.
   EXPECT_EQ(file("job.stfd"), "stiffness dump of an earlier run\n");
-  EXPECT_EQ(file("job.sta"), "status lines of an earlier run\n");
+  EXPECT_EQ(file("job.lst"), "load-movement tables of an earlier run\n");
   EXPECT_EQ(file("job.csum"), "");
   EXPECT_EQ(file("job.inp"), test::kEmptyJob);
   EXPECT_TRUE(exists("job.stop"));

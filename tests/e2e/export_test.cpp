@@ -19,14 +19,14 @@ namespace {
 
 using Export = std::int32_t (*)(std::int32_t);
 
+// The library stays loaded for the life of the test program, as in a front
+// end: unloading it would hide the runtime's own allocations from the leak
+// checker's view of what is still reachable.
 class Library {
  public:
   Library() {
     handle_ = ::dlopen(QUORL_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     if (handle_) fn_ = reinterpret_cast<Export>(::dlsym(handle_, "IQUORL"));
-  }
-  ~Library() {
-    if (handle_) ::dlclose(handle_);
   }
   bool loaded() const { return fn_ != nullptr; }
   std::int32_t operator()(std::int32_t n) const { return fn_(n); }

@@ -1,0 +1,334 @@
+// The analysis loop: every load case, then every load combination, each
+// announced to the front end, given its control block, its load at the
+// origin and its pile load profiles, and handed to the group solver; the
+// envelopes after each kind, and the end-of-run curve output.
+#include "control/caseloop.hpp"
+
+#include <string>
+
+#include "control/channel.hpp"
+#include "control/distload.hpp"
+#include "control/echo.hpp"
+#include "control/loads.hpp"
+#include "control/run.hpp"
+#include "control/status_codes.hpp"
+#include "control/unit_table.hpp"
+#include "report/print.hpp"
+#include "report/units.hpp"
+#include "report/words.hpp"
+
+namespace quorl::control {
+namespace {
+
+class Loop {
+ public:
+  Loop(model::Job& job, std::int32_t& status, AnalysisServices& services)
+      : job_(job), io_(job.io), status_(status), sv_(services), NDOF_(job.opt.KANALYS == 2 ? 3 : 6) {}
+
+  void run(std::int32_t& curveflag) {
+    opening();
+    if (!openNamed(job_, rec::CAPKFILE, unit::CAPKFILE, platform::Form::Formatted, status_)) return;
+    for (int i = 1; i <= job_.loads.NLCASE; ++i)
+      if (!loadCase(i)) return;
+    io_.close(unit::CAPKFILE);
+    // An envelope is written only when analyses of its kind were folded into
+    // it: the counter starts at 1 with the reset and grows with each one.
+    if (job_.loads.ENVOPT(1, 1) > 0 && job_.loads.NLCASE > 0 && job_.loop.NENVC > 1) envelopes(1);
+    for (int m = 1; m <= job_.loads.NLCOMB; ++m)
+      if (!combination(m)) return;
+    if (job_.loads.ENVOPT(2, 1) > 0 && job_.loads.NLCOMB > 0 && job_.loop.NENVC > 1) envelopes(2);
+    endOutput(curveflag);
+  }
+
+ private:
+  bool twoD() const { return job_.opt.KANALYS == 2; }
+
+  void opening() {
+    const report::Words20A4 words(job_.title.TITLE);
+    const auto title = words.items();
+    io_.write(unit::RUNFILE, R"((/,/,/,5X,"COMPUTATION IS PROCEEDING......"))");
+    for (int u : {unit::RESFILE, unit::SUMFILE}) {
+      io_.write(u, R"((/,/,/,/,17X,"*****",5X,"COMPUTATION RESULTS",5X,"*****",/))");
+      io_.write(u, "(/,/,5X,20A4)", title);
+    }
+    io_.write(unit::RESDATA, R"(("** COMPUTATION RESULTS **"))");
+    io_.write(unit::RESDATA, "(20A4)", title);
+    io_.write(unit::STATFILE, R"(("COMPUTATION RESULTS"))");
+    io_.write(unit::STATFILE, "(20A4)", title);
+    job_.loop.NENVC = 0;
+  }
+
+  // Announces an analysis and checks for a stop request.
+  bool started(const char* layout, int i, int n) {
+    progressMessage(job_, layout, {i, n});
+    if (!stopRequested(job_)) return true;
+    status_ = status::STOPPED;
+    return false;
+  }
+
+  void skipLines(std::string_view note) {
+    for (int u : {unit::RESFILE, unit::SUMFILE, unit::RUNFILE}) io_.write(u, "(5X,A)", {note});
+    io_.write(unit::STATFILE, R"(("       ANALYSIS TO NOT RUN   "))");
+    io_.write(unit::STATFILE, R"(("     9 ANALYSIS NOT PERFORMED"))");
+  }
+
+  void resetEnvelopes() {
+    job_.loop.NENVC = 1;
+    if (twoD()) sv_.ENVCLR2D(job_);
+    else sv_.ENVCLR3D(job_);
+  }
+
+  // The vector in the solver's order: in two dimensions the moment about Z
+  // moves from position 6 to position 3.
+  void toSolverOrder(Vec6& v) const {
+    if (twoD()) v(3) = v(6);
+  }
+
+  // Load and pile profiles of load case i at the origin.
+  bool buildCaseLoad(int i, bool distribute) {
+    auto& v = vec_;
+    EQLOAD(job_, i, v.PAPP);
+    if (job_.loads.LCSPEC(i) == 1) SPECLOAD(job_, i, v.PAPP, v.PPT, v.UPT, v.XPT, v.KPTFLG);
+    if (distribute) {
+      CASEDIST(job_, i, status_);
+      if (status_ != 0) return false;
+      CAPXFORM(job_, v.PAPP);
+    } else {
+      CLRITEMS(job_);
+    }
+    takeBase(job_.loads.LCSPEC(i) == 1);
+    return true;
+  }
+
+  bool buildCombLoad(int m) {
+    CMBLOAD(job_, m, vec_.PAPP);
+    CMBDIST(job_, m, status_);
+    if (status_ != 0) return false;
+    CAPXFORM(job_, vec_.PAPP);
+    takeBase(false);
+    return true;
+  }
+
+  void takeBase(bool point) {
+    PBASE_ = vec_.PAPP;
+    toSolverOrder(PBASE_);
+    if (point) {
+      UPTSAV_ = vec_.UPT;
+      toSolverOrder(UPTSAV_);
+      if (twoD()) vec_.KPTFLG(3) = vec_.KPTFLG(6);
+    }
+  }
+
+  // One call of the group solver.
+  bool analysisStep(bool isCase, int number) {
+    if (isCase) {
+      if (!openNamed(job_, rec::EQSTFFILE, unit::EQSTFFILE, platform::Form::Formatted, status_)) return false;
+      io_.write(unit::EQSTFFILE, R"(("LOAD CASE : ",I5))", {number});
+    }
+    status_ = 0;
+    std::int32_t second = 0;
+    if (twoD()) {
+      sv_.SOLVE2D(job_, isCase ? 0 : 1, second, status_, vec_);
+      if (isCase) io_.flush(unit::RUNFILE);
+    } else {
+      sv_.SOLVE3D(job_, isCase ? 0 : 1, second, status_, vec_);
+    }
+    if (isCase) io_.close(unit::EQSTFFILE);
+    if (status_ != 0) {
+      if (isCase) io_.close(unit::CAPKFILE);
+      return false;
+    }
+    return true;
+  }
+
+  // The total-load point: the only point of an ordinary case and of a
+  // combination.
+  bool totalLoadPoint(bool isCase, int number) {
+    job_.loop.KDOFMODE = 0;
+    const bool point = isCase && job_.loads.LCSPEC(number) == 1;
+    if (isCase ? !buildCaseLoad(number, true) : !buildCombLoad(number)) return false;
+    for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
+    if (point)
+      for (int k = 1; k <= NDOF_; ++k) vec_.UPT(k) = UPTSAV_(k);
+    io_.write(unit::STATFILE, R"((6X,"ANALYSIS DUE TO TOTAL LOAD"))");
+    job_.loop.ISUBSTEP = 1;
+    return analysisStep(isCase, number);
+  }
+
+  void finished(const char* progress, const char* runLine, int i, int n) {
+    progressMessage(job_, progress, {i, n});
+    io_.write(unit::RUNFILE, runLine, {i, n});
+    io_.flush(unit::RUNFILE);
+    auto& t = job_.timing;
+    const double now = job_.clock->wallSeconds();
+    t.TCASE = (now - t.TRUN) - t.TPREV;
+    PHASETIME(job_, 0);
+    t.TPREV = now - t.TRUN;
+    t.TPARAL = 0;
+    t.TSERIAL = 0;
+    t.TPRINT = 0;
+  }
+
+  bool loadCase(int i) {
+    const auto& L = job_.loads;
+    auto& loop = job_.loop;
+    loop.ICASE = i;
+    if (!started(R"(("- ANALYSIS FOR LOAD CASE ",I3,"/",I3," STARTED",/,/))", i, L.NLCASE)) {
+      io_.close(unit::CAPKFILE);
+      return false;
+    }
+    loop.ICOMB = 0;
+    job_.ctl.KSTFMODE = 0;
+    if (i == 1) {
+      io_.write(unit::CAPSUMF, R"((/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
+      io_.write(unit::CAPSUMF, R"((/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");
+      for (int u : {unit::RESFILE, unit::SUMFILE})
+        io_.write(u, R"((/,/,/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");
+      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD CASES RESULTS "))");
+      resetEnvelopes();
+    }
+    const std::string type = report::LDTYPNAME(L.LCINT(i, 8));
+    const std::string_view name = L.LCNAME(i);
+    for (int u : {unit::RESFILE, unit::SUMFILE}) {
+      io_.write(u, R"((/,/,/,5X,"LOAD CASE : ",I5,/,5X,"CASE NAME : ",A80))", {i, name});
+      io_.write(u, R"((5X,"LOAD TYPE : ",A32))", {std::string_view(type)});
+    }
+    io_.write(unit::RUNFILE, R"((/,/,/,5X,"LOAD CASE : ",I5,/,5X,"CASE NAME : ",A80))", {i, name});
+    io_.flush(unit::RUNFILE);
+    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD CASE : ",I5))", {i});
+    if (L.LCINT(i, 22) == 1) {
+      skipLines("NOTE: LOAD CASE WILL NOT BE ANALYZED");
+      return true;
+    }
+    io_.write(unit::CAPSUMF, R"((/,5X,"LOAD CASE : ",I5))", {i});
+    io_.write(unit::ITERDUMP, R"(("LOAD CASE : ",I5))", {i});
+    copyControlOfCase(job_, i);
+    if (job_.ctl.KSTFMODE > 0) {
+      if (!stiffnessCase(i)) return false;
+    } else {
+      loop.NPOINTS = 1;
+      loop.IPOINT = 1;
+      if (!totalLoadPoint(true, i)) return false;
+    }
+    finished(R"(("- ANALYSIS FOR LOAD CASE ",I3,"/",I3," FINISHED",/,/))",
+             R"(("     ANALYSIS FOR LOAD CASE ",I3,"/",I3," FINISHED",/))", i, L.NLCASE);
+    if (stopRequested(job_)) {
+      status_ = status::STOPPED;
+      io_.close(unit::CAPKFILE);
+      return false;
+    }
+    return true;
+  }
+
+  // The analysis points of a load case in a foundation-stiffness mode.  The
+  // stiffness estimation is not part of this engine yet: such a case ends
+  // the run with a status that says so instead of being analysed as an
+  // ordinary case.
+  bool stiffnessCase(int) {
+    status_ = status::NOT_AVAILABLE;
+    job_.faultDetail = {"    THE FOUNDATION STIFFNESS ESTIMATION"};
+    io_.close(unit::CAPKFILE);
+    return false;
+  }
+
+  bool combination(int m) {
+    const auto& L = job_.loads;
+    auto& loop = job_.loop;
+    loop.ICASE = m;
+    if (!started(R"(("- ANALYSIS FOR LOAD COMB. ",I3,"/",I3," STARTED",/,/))", m, L.NLCOMB)) return false;
+    loop.ICOMB = m;
+    job_.ctl.KSTFMODE = 0;
+    if (m == 1) {
+      io_.write(unit::CAPSUMF, R"((/,/,17X,"*****",5X,"LOAD COMBINATIONS RESULTS ",5X,"*****"))");
+      for (int u : {unit::RESFILE, unit::SUMFILE})
+        io_.write(u, R"((/,/,/,/,17X,"*****",5X,"LOAD COMBINATIONS RESULTS ",5X,"*****"))");
+      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD COMBINATIONS RESULTS "))");
+      resetEnvelopes();
+    }
+    const std::string_view name = L.CMNAME(m);
+    for (int u : {unit::RESFILE, unit::SUMFILE, unit::RUNFILE})
+      io_.write(u, R"((/,/,/,5X,"LOAD COMB. : ",I5,/,5X,"COMB. NAME : ",A80))", {m, name});
+    io_.flush(unit::RUNFILE);
+    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD COMB. : ",I5))", {m});
+    if (L.CMINT(m, 13) == 1) {
+      skipLines("NOTE: LOAD COMB WILL NOT BE ANALYZED");
+      return true;
+    }
+    io_.write(unit::CAPSUMF, R"((/,5X,"LOAD COMB : ",I5))", {m});
+    copyControlOfComb(job_, m);
+    loop.NPOINTS = 1;
+    if (!buildCombLoad(m)) return false;
+    loop.IPOINT = 1;
+    if (!totalLoadPoint(false, m)) return false;
+    finished(R"(("- ANALYSIS FOR LOAD COMB. ",I3,"/",I3," FINISHED",/,/))",
+             R"(("     ANALYSIS FOR LOAD COMB. ",I3,"/",I3," FINISHED",/))", m, L.NLCOMB);
+    if (stopRequested(job_)) {
+      status_ = status::STOPPED;
+      return false;
+    }
+    return true;
+  }
+
+  void envelopes(std::int32_t kind) {
+    if (twoD()) {
+      sv_.ENVEWR2D(job_, kind, 1);
+      sv_.ENVEWR2D(job_, kind, 2);
+    } else {
+      sv_.ENVEWR(job_, kind, 1);
+      sv_.ENVEWR(job_, kind, 2);
+    }
+  }
+
+  // The listing of requested p-y curves and the graphics file records.
+  void endOutput(std::int32_t& curveflag) {
+    auto& o = job_.opt;
+    o.KPYPRINT = curveflag;
+    if (o.KPYPRINT != 0) {
+      job_.KPYPLOT = 0;
+      io_.write(unit::ECHOFILE, R"((/,/,/,/,/,5X,"* TABLE N *   PRINTED P-Y CURVES"))");
+      sv_.PYPRINT(job_, status_);
+    }
+    if (o.IGRAF == 1) {
+      const int NPILES = job_.piles.NPILES;
+      if (o.IGRAFBIN == 0) {
+        io_.write(unit::GRAFFILE, "(3I10)", {NPILES, o.KANALYS, o.IUNITS});
+      } else {
+        platform::BinaryRecord r;
+        r.add(NPILES).add(o.KANALYS).add(o.IUNITS);
+        io_.writeRecord(unit::GRAFFILE, r);
+      }
+      job_.KPYPLOT = 1;
+      if (NPILES <= 0) {
+        o.KPYPRINT = 0;
+      } else {
+        o.KPYPRINT = 1;
+        for (int p = 1; p <= NPILES; ++p) {
+          sv_.PLTGEOM(job_, p, status_);
+          sv_.PYPLOT(job_, p, status_);
+          sv_.AXRESP(job_, p, status_);
+          if (o.KANALYS == 3) sv_.TORRESP(job_, p, status_);
+        }
+      }
+    }
+    if (o.KPYPRINT == 1) o.KPYPRINT = 0;
+    job_.KPASS = 0;
+  }
+
+  model::Job& job_;
+  platform::FileUnits& io_;
+  std::int32_t& status_;
+  AnalysisServices& sv_;
+  const int NDOF_;
+  AnalysisVectors vec_;
+  Vec6 PBASE_;
+  Vec6 UPTSAV_;
+};
+
+}  // namespace
+
+void CASELOOP(model::Job& job, std::int32_t& curveflag, std::int32_t& status, AnalysisServices& services) {
+  Loop loop(job, status, services);
+  loop.run(curveflag);
+}
+
+}  // namespace quorl::control
