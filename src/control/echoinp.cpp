@@ -66,9 +66,7 @@ void echoCapOptions(model::Job& job) {
 }
 
 // Steps that later stages of the echo fill in.
-void echoSoilData(model::Job&, std::int32_t&) {}
 void echoCurveTables(model::Job&, std::int32_t&) {}
-void echoGroupFactors(model::Job&, std::int32_t&) {}
 
 void ECHOINP(model::Job& job, std::int32_t& status) {
   const int KANALYS = job.opt.KANALYS;
