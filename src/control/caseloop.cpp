@@ -28,8 +28,13 @@ class Loop {
   void run(std::int32_t& curveflag) {
     opening();
     if (!openNamed(job_, rec::CAPKFILE, unit::CAPKFILE, platform::Form::Formatted, status_)) return;
+    // The cap stiffness file stays open through the load cases, and is
+    // closed when they end early too.
     for (int i = 1; i <= job_.loads.NLCASE; ++i)
-      if (!loadCase(i)) return;
+      if (!loadCase(i)) {
+        io_.close(unit::CAPKFILE);
+        return;
+      }
     io_.close(unit::CAPKFILE);
     // An envelope is written only when analyses of its kind were folded into
     // it: the counter starts at 1 with the reset and grows with each one.
@@ -64,6 +69,13 @@ class Loop {
     if (!stopRequested(job_)) return true;
     status_ = status::STOPPED;
     return false;
+  }
+
+  // Under static loading the soil models count one load cycle.  It is
+  // stored here, before the parallel pile loops, rather than by every
+  // thread that meets a stiff-clay node.
+  void staticCycles() {
+    if (job_.ctl.KCYCLIC == 1) job_.ctl.NCYCLES = 1.0;
   }
 
   void skipLines(std::string_view note) {
@@ -134,11 +146,7 @@ class Loop {
       sv_.SOLVE3D(job_, isCase ? 0 : 1, second, status_, vec_);
     }
     if (isCase) io_.close(unit::EQSTFFILE);
-    if (status_ != 0) {
-      if (isCase) io_.close(unit::CAPKFILE);
-      return false;
-    }
-    return true;
+    return status_ == 0;
   }
 
   // The total-load point: the only point of an ordinary case and of a
@@ -173,10 +181,7 @@ class Loop {
     const auto& L = job_.loads;
     auto& loop = job_.loop;
     loop.ICASE = i;
-    if (!started(R"(("- ANALYSIS FOR LOAD CASE ",I3,"/",I3," STARTED",/,/))", i, L.NLCASE)) {
-      io_.close(unit::CAPKFILE);
-      return false;
-    }
+    if (!started(R"(("- ANALYSIS FOR LOAD CASE ",I3,"/",I3," STARTED",/,/))", i, L.NLCASE)) return false;
     loop.ICOMB = 0;
     job_.ctl.KSTFMODE = 0;
     if (i == 1) {
@@ -203,6 +208,7 @@ class Loop {
     io_.write(unit::CAPSUMF, R"((/,5X,"LOAD CASE : ",I5))", {i});
     io_.write(unit::ITERDUMP, R"(("LOAD CASE : ",I5))", {i});
     copyControlOfCase(job_, i);
+    staticCycles();
     if (job_.ctl.KSTFMODE > 0) {
       if (!stiffnessCase(i)) return false;
     } else {
@@ -214,7 +220,6 @@ class Loop {
              R"(("     ANALYSIS FOR LOAD CASE ",I3,"/",I3," FINISHED",/))", i, L.NLCASE);
     if (stopRequested(job_)) {
       status_ = status::STOPPED;
-      io_.close(unit::CAPKFILE);
       return false;
     }
     return true;
@@ -227,7 +232,6 @@ class Loop {
   bool stiffnessCase(int) {
     status_ = status::NOT_AVAILABLE;
     job_.faultDetail = {"    THE FOUNDATION STIFFNESS ESTIMATION"};
-    io_.close(unit::CAPKFILE);
     return false;
   }
 
@@ -256,6 +260,7 @@ class Loop {
     }
     io_.write(unit::CAPSUMF, R"((/,5X,"LOAD COMB : ",I5))", {m});
     copyControlOfComb(job_, m);
+    staticCycles();
     loop.NPOINTS = 1;
     if (!buildCombLoad(m)) return false;
     loop.IPOINT = 1;

@@ -14,8 +14,10 @@
 #include "model/curves.hpp"
 #include "model/input.hpp"
 #include "model/labels.hpp"
+#include "model/nodes.hpp"
 #include "model/options.hpp"
 #include "model/piles.hpp"
+#include "model/pyframe.hpp"
 #include "model/sections.hpp"
 #include "model/soil.hpp"
 #include "model/table.hpp"
@@ -57,6 +59,8 @@ struct Job {
   SectionTable SECTAB;
   CurveTables curves;
   SoilTables soil;
+  NodeTables nodes;
+  PyTables py;
   ControlBlock ctl;
   LoopState loop;
   UnitLabels lbl;

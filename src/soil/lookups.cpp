@@ -5,6 +5,8 @@
 // only for the warning of a point beyond the soil profile.
 #include "soil/lookups.hpp"
 
+#include "model/status_word.hpp"
+
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -62,12 +64,7 @@ constexpr double kNoModulus = static_cast<double>(1e-4f);
 constexpr double kModulusEnglish = 50.0;
 constexpr double kModulusSI = 13575.0;
 
-// Stores the code unless the status already holds one: the status word is
-// shared by the threads of a parallel loop, and the first error is kept.
-void storeStatus(std::int32_t& status, std::int32_t code) {
-  std::int32_t none = 0;
-  std::atomic_ref<std::int32_t>(status).compare_exchange_strong(none, code);
-}
+using model::storeStatus;
 
 // The warning of a point beyond the profile, four records, on the results
 // file and (unless resultsOnly) then on the run log.
