@@ -2,6 +2,7 @@
 
 #include "control/data_error.hpp"
 #include "control/echo.hpp"
+#include "control/echo_curves.hpp"
 #include "control/unit_table.hpp"
 #include "report/units.hpp"
 #include "report/words.hpp"
@@ -65,8 +66,7 @@ void echoCapOptions(model::Job& job) {
   io.write(unit::ECHOFILE, R"((/,/,/,5X,"* TABLE C *  LOAD AND CONTROL PARAMETERS"))");
 }
 
-// Steps that later stages of the echo fill in.
-void echoCurveTables(model::Job&, std::int32_t&) {}
+void echoCurveTables(model::Job& job, std::int32_t& status) { echoCurvesAndFactors(job, status); }
 
 void ECHOINP(model::Job& job, std::int32_t& status) {
   const int KANALYS = job.opt.KANALYS;
