@@ -16,7 +16,6 @@ namespace quorl::soil {
 using model::loadStatus;
 using model::storeStatus;
 
-void PYUSER(PyCall& call);  // user p-y curves within a layer: a loop of its own
 const SoilModel& elasticSubgrade();
 
 namespace {

@@ -117,6 +117,9 @@ void PYGEN(model::Job& job, int IPROP, std::int32_t& ISTAT, int IPILE, int IPILE
 // The frame's node loop over one layer, for a model.
 void runNodeLoop(PyCall& call, const SoilModel& model);
 
+// User p-y curves within a layer (soil type 5): a node loop of its own.
+void PYUSER(PyCall& call);
+
 // Depth factors of TABLE J1 for the pile at the coordinate X: returns the
 // pile's set number (the factors apply only when it is positive).
 int PYMULTD(const model::Job& job, int IPILE, double X, double& PF, double& YF);
