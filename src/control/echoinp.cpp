@@ -4,6 +4,7 @@
 #include "control/echo.hpp"
 #include "control/echo_curves.hpp"
 #include "control/unit_table.hpp"
+#include "pile/nodes.hpp"
 #include "report/units.hpp"
 #include "report/words.hpp"
 
@@ -89,6 +90,10 @@ void ECHOINP(model::Job& job, std::int32_t& status) {
   echoCurveTables(job, status);
   if (status != 0) return;
   echoGroupFactors(job, status);
+  if (status != 0) return;
+  // Node spacings and the top of the layer below the last, which the node
+  // generation reads inside the parallel pile loops, are stored here once.
+  pile::prepareNodeTables(job);
 }
 
 }  // namespace quorl::control
