@@ -73,6 +73,18 @@ void warnBeyond(model::Job& job, std::string_view layout, double x, bool results
   if (!resultsOnly) job.io.write(kRunLog, layout, {x});
 }
 
+// A lookup beyond the profile: its warning, written as one unit, and its
+// code in the status word; the value is 0.
+double beyondProfile(model::Job& job, std::string_view layout, double x, std::int32_t& status,
+                     std::int32_t code) {
+  {
+    std::lock_guard<std::mutex> lock(job.warningLock);
+    warnBeyond(job, layout, x);
+  }
+  storeStatus(status, code);
+  return 0.0;
+}
+
 constexpr std::string_view kUnitWeightWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.2,"IS BEYOND THE EXTENT OF",/,5X,"THE INPUT CURVE FOR UNIT WEIGHT"))";
 constexpr std::string_view kStrengthWarning =
@@ -255,12 +267,7 @@ double SOILPHI(model::Job& job, double x, std::int32_t& status) {
   const int n = pointCount(job);
   double v = 0.0;
   if (!empty(n) && pointRule(S.SLDEP, S.SLPHI, n, x, Boundary::Mean, v)) return v;
-  {
-    std::lock_guard<std::mutex> lock(job.warningLock);
-    warnBeyond(job, kPhiWarning, x);
-  }
-  storeStatus(status, kBeyondPhi);
-  return 0.0;
+  return beyondProfile(job, kPhiWarning, x, status, kBeyondPhi);
 }
 
 double SOILSTR(model::Job& job, double x, std::int32_t& status) {
@@ -268,12 +275,7 @@ double SOILSTR(model::Job& job, double x, std::int32_t& status) {
   const int n = pointCount(job);
   double v = 0.0;
   if (!empty(n) && pointRule(S.SLDEP, S.SLSTR, n, x, Boundary::Lower, v)) return v;
-  {
-    std::lock_guard<std::mutex> lock(job.warningLock);
-    warnBeyond(job, kStrengthWarning, x);
-  }
-  storeStatus(status, kBeyondStrength);
-  return 0.0;
+  return beyondProfile(job, kStrengthWarning, x, status, kBeyondStrength);
 }
 
 double AVGGAMMA(model::Job& job, double x, std::int32_t& status) {
@@ -291,12 +293,7 @@ double AVGGAMMA(model::Job& job, double x, std::int32_t& status) {
     double sum = 0.0;
     if (depthAverage(S.SLDEP2, S.SLGAM, n, x, D, sum)) return sum;
   }
-  {
-    std::lock_guard<std::mutex> lock(job.warningLock);
-    warnBeyond(job, kUnitWeightWarning, x);
-  }
-  storeStatus(status, kBeyondUnitWeight);
-  return 0.0;
+  return beyondProfile(job, kUnitWeightWarning, x, status, kBeyondUnitWeight);
 }
 
 double AVGSTR(model::Job& job, double x, std::int32_t& status) {
@@ -342,12 +339,7 @@ double SOILAXV(model::Job& job, double x, std::int32_t& status, AxialCurve curve
   const bool tip = curve == AxialCurve::TipResistance;
   double v = 0.0;
   if (!empty(n) && segmentRule(S.SLDEP, tip ? S.SLQMAX : S.SLPHI, n, x, v)) return v;
-  {
-    std::lock_guard<std::mutex> lock(job.warningLock);
-    warnBeyond(job, tip ? kTipWarning : kBphiWarning, x);
-  }
-  storeStatus(status, tip ? kBeyondTip : kBeyondBphi);
-  return 0.0;
+  return beyondProfile(job, tip ? kTipWarning : kBphiWarning, x, status, tip ? kBeyondTip : kBeyondBphi);
 }
 
 }  // namespace quorl::soil
