@@ -159,7 +159,9 @@ void runNodeLoop(PyCall& call, const SoilModel& model) {
       if (node.z < kBelowGround) continue;
       const bool inCap = node.X >= capTop && node.X <= xhead;
       if (pass == 1 && !analysis && !inCap) break;
-      if (pass == 2 && o.ICAPOPT == 1 && !analysis && inCap) continue;
+      // In the output modes a node within the cap's thickness takes the cap
+      // pass's curve, when the model has one.
+      if (pass == 2 && o.ICAPOPT == 1 && !analysis && inCap && model.capPass()) continue;
       if (!model.ownWidth()) {
         node.b = SECDIAM(job, IPILE, call.IPROP, node.X);
         if ((pass == 1 && o.ICAPOPT == 1) || py.KCAPPY == 1) node.b = capWidth(job);
