@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "control/data_error.hpp"
+#include "control/echo_text.hpp"
 #include "control/unit_table.hpp"
 #include "report/print.hpp"
 #include "report/units.hpp"
@@ -40,20 +41,7 @@ using report::UNLEN;
 
 constexpr int kEcho = unit::ECHOFILE;
 
-std::string num(int v) { return std::to_string(v); }
 std::string_view sv(const std::string& s) { return s; }
-
-// A real as the echo prints it, without the leading blanks of its field.
-std::string realText(int w, int d, double x) {
-  const std::string f = report::prtRealField(w, d, x);
-  const auto first = f.find_first_not_of(' ');
-  return first == std::string::npos ? f : f.substr(first);
-}
-
-std::string trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
-}
 
 // "NO POINTS", "1 POINT", "3 POINTS".
 std::string counted(int n, std::string_view thing) {

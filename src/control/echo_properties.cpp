@@ -13,6 +13,7 @@
 
 #include "control/data_error.hpp"
 #include "control/echo.hpp"
+#include "control/echo_text.hpp"
 #include "control/unit_table.hpp"
 #include "report/print.hpp"
 #include "report/units.hpp"
@@ -41,20 +42,6 @@ constexpr double kCircleInertia = static_cast<double>(0.0491f);
 // The section lookups find the last section below its TO depth by this
 // depth past the tip.
 constexpr double kSentinelFactor = static_cast<double>(1.2f);
-
-std::string num(int v) { return std::to_string(v); }
-
-// A real as the echo prints it, without the leading blanks of its field.
-std::string realText(int w, int d, double x) {
-  const std::string f = report::prtRealField(w, d, x);
-  const auto first = f.find_first_not_of(' ');
-  return first == std::string::npos ? f : f.substr(first);
-}
-
-std::string trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(s.substr(first));
-}
 
 double inertiaOrDefault(double inertia, double diameter) {
   if (inertia < kNoInertia) return (kCircleInertia * (diameter * diameter)) * (diameter * diameter);

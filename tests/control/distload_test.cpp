@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "control/load_test_support.hpp"
 #include "control/status_codes.hpp"
-#include "support/fake_clock.hpp"
 
 namespace quorl::control {
 namespace {
@@ -37,10 +37,8 @@ struct Row {
   double fz;
 };
 
-class DistJob : public ::testing::Test {
+class DistJob : public test::LoadTablesJob {
  protected:
-  test::FakeClock clock{{0.0}, {2026, 3, 5, 9, 7, 45}};
-  std::unique_ptr<model::Job> job = std::make_unique<model::Job>(clock);
   std::int32_t status = 0;
 
   void SetUp() override { job->opt.KANALYS = 2; }
@@ -87,15 +85,6 @@ class DistJob : public ::testing::Test {
       L.LCDIST(ic, r, 7) = w.sz;
       L.LCDFAC(ic, r, 1) = w.fy;
       L.LCDFAC(ic, r, 2) = w.fz;
-    }
-  }
-  void combination(int m, const std::vector<std::pair<int, double>>& members) {
-    auto& L = job->loads;
-    L.NLCOMB = std::max(L.NLCOMB, m);
-    L.CMINT(m, 8) = static_cast<std::int32_t>(members.size());
-    for (std::size_t j = 0; j < members.size(); ++j) {
-      L.CMINT(m, 41 + static_cast<int>(j)) = members[j].first;
-      L.CMREAL(m, 9 + static_cast<int>(j)) = members[j].second;
     }
   }
 

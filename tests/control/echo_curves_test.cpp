@@ -493,11 +493,7 @@ class EchoCurvesFaults : public EchoCurves, public ::testing::WithParamInterface
 TEST_P(EchoCurvesFaults, EndTheRunWithADataError) {
   const auto& f = GetParam();
   EXPECT_EQ(echoCurves(f.input()), status::DATA_ERROR);
-  const std::string message = runMessage();
-  const std::string tail = test::dataFaultTail(f);
-  ASSERT_GE(message.size(), tail.size()) << message;
-  EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
-  EXPECT_EQ(lastEchoLine(), f.lastEcho);
+  expectFaultMessageAndLastEcho(f);
 }
 
 // Last lines of the tables of the two-dimensional fixture.

@@ -14,6 +14,8 @@ namespace quorl::control {
 namespace {
 
 using test::lines;
+using test::group::threeD;
+using test::group::twoD;
 using test::withValues;
 
 constexpr double kPi = std::numbers::pi;
@@ -250,13 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
 // Values of the pile-group table that the analysis cannot use end the run
 // when the rows are copied, before any row is printed.
 
-std::string twoD(const char* comment, const char* values) {
-  return withValues(test::inputFixture("echo_group_2d.inp"), comment, values);
-}
-std::string threeD(const char* comment, const char* values) {
-  return withValues(test::inputFixture("echo_group_3d.inp"), comment, values);
-}
-
 constexpr const char* kHeader2D =
     "       GROUP   CONNECT   NO OF PILE   PILE PROP    P-Y CURVE    L-S CURVE    R-F-L SET   FACT. AXIAL LOAD";
 constexpr const char* kHeader3D =
@@ -268,11 +263,7 @@ class EchoPileGroupFaults : public test::EchoJob, public ::testing::WithParamInt
 TEST_P(EchoPileGroupFaults, EndTheRunWithADataError) {
   const auto& f = GetParam();
   EXPECT_EQ(run(f.input()), status::DATA_ERROR);
-  const std::string message = runMessage();
-  const std::string tail = test::dataFaultTail(f);
-  ASSERT_GE(message.size(), tail.size()) << message;
-  EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
-  EXPECT_EQ(lastEchoLine(), f.lastEcho);
+  expectFaultMessageAndLastEcho(f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

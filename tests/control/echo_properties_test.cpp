@@ -13,6 +13,8 @@ namespace quorl::control {
 namespace {
 
 using test::lines;
+using test::group::threeD;
+using test::group::twoD;
 using test::withValues;
 
 // Single-precision constants of the section table, widened.
@@ -328,12 +330,6 @@ TEST_F(EchoSectionTable, TwoDimensionalJobNeedsOnlyIz) {
 // working tables, before TABLE E is printed; the bending stiffnesses once
 // the section table is filled, after TABLE E.
 
-std::string twoD(const char* comment, const char* values) {
-  return withValues(test::inputFixture("echo_group_2d.inp"), comment, values);
-}
-std::string threeD(const char* comment, const char* values) {
-  return withValues(test::inputFixture("echo_group_3d.inp"), comment, values);
-}
 // A job of one property of 100 length units on cross section x, and the
 // cross-section section given.
 std::string oneProperty(int x, const std::string& crossSections) {
@@ -359,11 +355,7 @@ class EchoPropertyFaults : public test::EchoJob, public ::testing::WithParamInte
 TEST_P(EchoPropertyFaults, EndTheRunWithADataError) {
   const auto& f = GetParam();
   EXPECT_EQ(run(f.input()), status::DATA_ERROR);
-  const std::string message = runMessage();
-  const std::string tail = test::dataFaultTail(f);
-  ASSERT_GE(message.size(), tail.size()) << message;
-  EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
-  EXPECT_EQ(lastEchoLine(), f.lastEcho);
+  expectFaultMessageAndLastEcho(f);
 }
 
 INSTANTIATE_TEST_SUITE_P(

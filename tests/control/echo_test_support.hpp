@@ -49,6 +49,17 @@ inline std::string replaced(std::string text, const std::string& from, const std
   return text;
 }
 
+// The pile-group fixtures, two- and three-dimensional, with the values of
+// the line that carries the comment replaced.
+namespace group {
+inline std::string twoD(const char* comment, const char* values) {
+  return withValues(inputFixture("echo_group_2d.inp"), comment, values);
+}
+inline std::string threeD(const char* comment, const char* values) {
+  return withValues(inputFixture("echo_group_3d.inp"), comment, values);
+}
+}  // namespace group
+
 // The echo from the three empty lines before the title holding `from` up to
 // the empty lines before the title holding `to`, or to the end of the file.
 inline std::string echoBlock(const std::string& echo, const std::string& from, const std::string& to) {
@@ -57,6 +68,21 @@ inline std::string echoBlock(const std::string& echo, const std::string& from, c
   auto end = echo.find("\n\n\n\n     " + to, start + 1);
   end = end == std::string::npos ? echo.size() : end + 1;
   return echo.substr(start + 1, end - start - 1);
+}
+
+// A job that the run ends with a fatal data error: what is wrong, where,
+// and the last line the echo holds when the run stops.
+struct DataFault {
+  const char* name;
+  std::string (*input)();
+  const char* what;
+  const char* where;
+  const char* lastEcho;
+};
+
+inline std::string dataFaultTail(const DataFault& f) {
+  return std::string("     \n     * ERROR IN ANALYSIS *\n     FATAL ERROR IN THE JOB DATA\n     ") + f.what +
+         "\n     " + f.where + "\n";
 }
 
 // A job folder in a temporary working directory; the job is read and then
@@ -106,21 +132,15 @@ class EchoJob : public ::testing::Test {
     if (!e.empty() && e.back() == '\n') e.pop_back();
     return e.substr(e.rfind('\n') + 1);
   }
+  // After a run that the data fault f ended: the runtime file ends with the
+  // fault's message and the echo file with its last line.
+  void expectFaultMessageAndLastEcho(const DataFault& f) {
+    const std::string message = runMessage();
+    const std::string tail = dataFaultTail(f);
+    ASSERT_GE(message.size(), tail.size()) << message;
+    EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
+    EXPECT_EQ(lastEchoLine(), f.lastEcho);
+  }
 };
-
-// A job that the run ends with a fatal data error: what is wrong, where,
-// and the last line the echo holds when the run stops.
-struct DataFault {
-  const char* name;
-  std::string (*input)();
-  const char* what;
-  const char* where;
-  const char* lastEcho;
-};
-
-inline std::string dataFaultTail(const DataFault& f) {
-  return std::string("     \n     * ERROR IN ANALYSIS *\n     FATAL ERROR IN THE JOB DATA\n     ") + f.what +
-         "\n     " + f.where + "\n";
-}
 
 }  // namespace quorl::test

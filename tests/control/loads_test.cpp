@@ -12,8 +12,8 @@
 #include <ostream>
 #include <vector>
 
+#include "control/load_test_support.hpp"
 #include "control/loads.hpp"
-#include "support/fake_clock.hpp"
 
 namespace quorl::control {
 namespace {
@@ -23,11 +23,8 @@ using V6 = std::array<double, 6>;
 // FX, FY, MZ, FZ, MY, MX, x, y, z: the input order of a concentrated load.
 using Conc = std::array<double, 9>;
 
-class LoadVector : public ::testing::Test {
+class LoadVector : public test::LoadTablesJob {
  protected:
-  test::FakeClock clock{{0.0}, {2026, 3, 5, 9, 7, 45}};
-  std::unique_ptr<model::Job> job = std::make_unique<model::Job>(clock);
-
   // Load case ic with its concentrated loads and scale factor.
   void loadCase(int ic, const std::vector<Conc>& loads, double scale, std::int32_t point = 0) {
     auto& L = job->loads;
@@ -37,16 +34,6 @@ class LoadVector : public ::testing::Test {
     L.LCINT(ic, 15) = static_cast<std::int32_t>(loads.size());
     for (std::size_t n = 0; n < loads.size(); ++n)
       for (int v = 1; v <= 9; ++v) L.LCCONC(ic, static_cast<int>(n) + 1, v) = loads[n][static_cast<std::size_t>(v - 1)];
-  }
-  // Combination m with (case, factor) members.
-  void combination(int m, const std::vector<std::pair<int, double>>& members) {
-    auto& L = job->loads;
-    L.NLCOMB = std::max(L.NLCOMB, m);
-    L.CMINT(m, 8) = static_cast<std::int32_t>(members.size());
-    for (std::size_t j = 0; j < members.size(); ++j) {
-      L.CMINT(m, 41 + static_cast<int>(j)) = members[j].first;
-      L.CMREAL(m, 9 + static_cast<int>(j)) = members[j].second;
-    }
   }
 };
 

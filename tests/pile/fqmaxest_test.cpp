@@ -39,6 +39,16 @@ void expectNear(double actual, double expected, const std::string& what) {
   EXPECT_NEAR(actual, expected, 1e-12 * std::max(1.0, std::abs(expected))) << what;
 }
 
+// Neither side friction nor tip resistance estimated, for either pile kind.
+void expectNoEstimates(const Estimates& e, const std::string& what = "") {
+  EXPECT_EQ(e.sideFlag, 0) << what;
+  EXPECT_EQ(e.sideDriven, 0.0) << what;
+  EXPECT_EQ(e.sideDrilled, 0.0) << what;
+  EXPECT_EQ(e.tipFlag, 0) << what;
+  EXPECT_EQ(e.tipDriven, 0.0) << what;
+  EXPECT_EQ(e.tipDrilled, 0.0) << what;
+}
+
 class FqMaxEst : public test::SoilJob {
  protected:
   std::int32_t status = 0;
@@ -77,12 +87,7 @@ TEST_F(FqMaxEst, GivenValuesGiveNoEstimates) {
     for (double x : {0.0, 60.0, 120.0}) {
       const Estimates e = estimate(type, x);
       const std::string what = "type " + std::to_string(type) + " x " + std::to_string(x);
-      EXPECT_EQ(e.sideFlag, 0) << what;
-      EXPECT_EQ(e.sideDriven, 0.0) << what;
-      EXPECT_EQ(e.sideDrilled, 0.0) << what;
-      EXPECT_EQ(e.tipFlag, 0) << what;
-      EXPECT_EQ(e.tipDriven, 0.0) << what;
-      EXPECT_EQ(e.tipDrilled, 0.0) << what;
+      expectNoEstimates(e, what);
     }
   EXPECT_EQ(status, 0);
 }
@@ -343,12 +348,7 @@ TEST_F(FqMaxEst, BelowTheProfile) {
   layer(0.0, 120.0, {0.05, 0.05}, {2.0, 2.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0});
   const Estimates e = estimate(1, 130.0);
   EXPECT_EQ(status, 25);
-  EXPECT_EQ(e.sideFlag, 0);
-  EXPECT_EQ(e.sideDriven, 0.0);
-  EXPECT_EQ(e.sideDrilled, 0.0);
-  EXPECT_EQ(e.tipFlag, 0);
-  EXPECT_EQ(e.tipDriven, 0.0);
-  EXPECT_EQ(e.tipDrilled, 0.0);
+  expectNoEstimates(e);
   const std::string out = results();
   EXPECT_NE(out.find(" IS BEYOND THE EXTENT OF\n     THE INPUT MAX. LOAD TRANSFER"), std::string::npos) << out;
   EXPECT_EQ(out.find("**** WARNING ****"), out.rfind("**** WARNING ****")) << out;
@@ -363,12 +363,7 @@ TEST_F(FqMaxEst, LaterLookupBeyondItsCurve) {
   job->soil.SLDEP2(2) = 100.0;
   const Estimates e = estimate(1, 110.0);
   EXPECT_EQ(status, 22);
-  EXPECT_EQ(e.sideFlag, 0);
-  EXPECT_EQ(e.sideDriven, 0.0);
-  EXPECT_EQ(e.sideDrilled, 0.0);
-  EXPECT_EQ(e.tipFlag, 0);
-  EXPECT_EQ(e.tipDriven, 0.0);
-  EXPECT_EQ(e.tipDrilled, 0.0);
+  expectNoEstimates(e);
   const std::string out = results();
   EXPECT_NE(out.find("THE INPUT CURVE FOR UNIT WEIGHT"), std::string::npos) << out;
   EXPECT_EQ(out.find("**** WARNING ****"), out.rfind("**** WARNING ****")) << out;

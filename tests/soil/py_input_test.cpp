@@ -10,71 +10,29 @@
 
 #include <cmath>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "control/status_codes.hpp"
-#include "control/unit_table.hpp"
 #include "model/job.hpp"
 #include "report/units.hpp"
 #include "soil/py_input.hpp"
 #include "soil/pyframe.hpp"
-#include "support/fake_clock.hpp"
+#include "soil/user_py_test_support.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quorl::soil {
 namespace {
 
-constexpr double kUntouched = 777.0;
-constexpr double kTight = 1e-12;
 constexpr const char* kEndMessage = "\n\n  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE\n";
 
-struct Point {
-  double y, p;
-};
-
-// Curve c of set s at the coordinate X with the points (y, p).
-void curve(model::Job& job, int s, int c, double X, std::initializer_list<Point> pts) {
-  auto& C = job.curves;
-  C.PYCY(s, c, 0) = X;
-  int q = 0;
-  for (const Point& pt : pts) {
-    ++q;
-    C.PYCY(s, c, q) = pt.y;
-    C.PYCP(s, c, q) = pt.p;
-  }
-  C.PYCN(s, c) = q;
-  if (c > C.PYCN(s, model::cap::NPYCRV + 1)) C.PYCN(s, model::cap::NPYCRV + 1) = c;
-}
-
-// Set 1 of every test:
-//   curve 1 at X =  0: (0, 0) (1, 10) (3, 20)
-//   curve 2 at X =  5: (0, 0) (1, 30) (2, 40)
-//   curve 3 at X = 10: (0, 0) (0.5, 20) (2, 60)
-//   curve 4 at X = 20: (0, 0) (1, 50) (2, 50)
-void standardSet(model::Job& job, int s) {
-  curve(job, s, 1, 0.0, {{0.0, 0.0}, {1.0, 10.0}, {3.0, 20.0}});
-  curve(job, s, 2, 5.0, {{0.0, 0.0}, {1.0, 30.0}, {2.0, 40.0}});
-  curve(job, s, 3, 10.0, {{0.0, 0.0}, {0.5, 20.0}, {2.0, 60.0}});
-  curve(job, s, 4, 20.0, {{0.0, 0.0}, {1.0, 50.0}, {2.0, 50.0}});
-}
-
-class PyInput : public ::testing::Test {
+// Set 1 of every test is the standard set.
+class PyInput : public test::UserPyJob {
  protected:
-  test::TempDir dir;
-  test::FakeClock clock{{0.0}, {2026, 3, 5, 9, 7, 45}};
-  std::unique_ptr<model::Job> job = std::make_unique<model::Job>(clock);
-  NodeVec Y, ES, SMOVA, SMOVB, PMOVE, PSOIL;
-  PyArrays arr{Y, ES, SMOVA, SMOVB, PMOVE, PSOIL};
-
   void SetUp() override {
-    ASSERT_TRUE(job->io.open(control::unit::RESFILE, (dir / "job.out").string()));
-    ASSERT_TRUE(job->io.open(control::unit::ECHOFILE, (dir / "job.echo").string()));
-    job->con.TOL14 = 1e-14;
-    job->opt.IUSRPY = 1;
+    UserPyJob::SetUp();
     job->curves.NPYSET = 1;
     standardSet(*job, 1);
     auto& P = job->piles;
@@ -88,9 +46,6 @@ class PyInput : public ::testing::Test {
     P.YFAC(1) = 1.0;
     P.YFAC(2) = 1.0;
     length(4);
-    ES.fill(kUntouched);
-    PSOIL.fill(kUntouched);
-    PMOVE.fill(kUntouched);
   }
 
   // Property 1 with n segments of 2.5: positions 4 .. n + 4.

@@ -9,70 +9,32 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "control/unit_table.hpp"
 #include "model/job.hpp"
 #include "soil/py_input.hpp"
 #include "soil/pyframe.hpp"
-#include "support/fake_clock.hpp"
+#include "soil/user_py_test_support.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quorl::soil {
 namespace {
 
-constexpr double kUntouched = 777.0;
-constexpr double kTight = 1e-12;
 constexpr const char* kEndMessage = "\n\n     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE\n";
 
-struct Point {
-  double y, p;
-};
-
-void curve(model::Job& job, int s, int c, double X, std::initializer_list<Point> pts) {
-  auto& C = job.curves;
-  C.PYCY(s, c, 0) = X;
-  int q = 0;
-  for (const Point& pt : pts) {
-    ++q;
-    C.PYCY(s, c, q) = pt.y;
-    C.PYCP(s, c, q) = pt.p;
-  }
-  C.PYCN(s, c) = q;
-  if (c > C.PYCN(s, model::cap::NPYCRV + 1)) C.PYCN(s, model::cap::NPYCRV + 1) = c;
-}
-
-// Set s, its resistances times f:
-//   curve 1 at X =  0: (0, 0) (1, 10) (3, 20)
-//   curve 2 at X =  5: (0, 0) (1, 30) (2, 40)
-//   curve 3 at X = 10: (0, 0) (0.5, 20) (2, 60)
-//   curve 4 at X = 20: (0, 0) (1, 50) (2, 50)
-void standardSet(model::Job& job, int s, double f) {
-  curve(job, s, 1, 0.0, {{0.0, 0.0}, {1.0, 10.0 * f}, {3.0, 20.0 * f}});
-  curve(job, s, 2, 5.0, {{0.0, 0.0}, {1.0, 30.0 * f}, {2.0, 40.0 * f}});
-  curve(job, s, 3, 10.0, {{0.0, 0.0}, {0.5, 20.0 * f}, {2.0, 60.0 * f}});
-  curve(job, s, 4, 20.0, {{0.0, 0.0}, {1.0, 50.0 * f}, {2.0, 50.0 * f}});
-}
-
-class PyUser : public ::testing::Test {
+// Set 1 is the standard set, set 2 the standard set with its resistances
+// doubled.
+class PyUser : public test::UserPyJob {
  protected:
-  test::TempDir dir;
-  test::FakeClock clock{{0.0}, {2026, 3, 5, 9, 7, 45}};
-  std::unique_ptr<model::Job> job = std::make_unique<model::Job>(clock);
-  NodeVec Y, ES, SMOVA, SMOVB, PMOVE, PSOIL;
-  PyArrays arr{Y, ES, SMOVA, SMOVB, PMOVE, PSOIL};
   std::int32_t status = 0;
 
   // Pile 1 with the P-Y CURVE value -1, head at X = 0, nodes 2.5 apart;
   // layer 1 of user curves over nodes 1 .. 5 (X = 0 .. 10).
   void SetUp() override {
-    ASSERT_TRUE(job->io.open(control::unit::RESFILE, (dir / "job.out").string()));
-    ASSERT_TRUE(job->io.open(control::unit::ECHOFILE, (dir / "job.echo").string()));
-    job->con.TOL14 = 1e-14;
-    job->opt.IUSRPY = 1;
+    UserPyJob::SetUp();
     job->curves.NPYSET = 2;
     standardSet(*job, 1, 1.0);
     standardSet(*job, 2, 2.0);
@@ -89,9 +51,6 @@ class PyUser : public ::testing::Test {
     nodes(0.0);
     layer(1, 1, 5);
     job->soil.NLAYWK = 1;
-    ES.fill(kUntouched);
-    PSOIL.fill(kUntouched);
-    PMOVE.fill(kUntouched);
   }
 
   // Head of pile 1 at X = head, nodes 1 .. 11 every 2.5 below it.
