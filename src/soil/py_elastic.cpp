@@ -90,11 +90,11 @@ class ElasticSubgrade final : public SoilModel {
   }
 };
 
+// The model holds no state: one constant object serves every thread.
+const ElasticSubgrade kElasticSubgrade{};
+
 }  // namespace
 
-const SoilModel& elasticSubgrade() {
-  static const ElasticSubgrade model;  // holds no state
-  return model;
-}
+const SoilModel& elasticSubgrade() { return kElasticSubgrade; }
 
 }  // namespace quorl::soil
