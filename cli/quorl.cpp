@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "control/iquorl.h"
-#include "control/status_codes.hpp"
+#include "model/status_codes.hpp"
 
 namespace fs = std::filesystem;
 

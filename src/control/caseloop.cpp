@@ -7,12 +7,13 @@
 #include <string>
 
 #include "control/channel.hpp"
-#include "control/distload.hpp"
-#include "control/echo.hpp"
-#include "control/loads.hpp"
+#include "loads/distload.hpp"
+#include "echo/echo.hpp"
+#include "loads/loads.hpp"
 #include "control/run.hpp"
-#include "control/status_codes.hpp"
-#include "control/unit_table.hpp"
+#include "model/status_codes.hpp"
+#include "model/named_files.hpp"
+#include "model/unit_table.hpp"
 #include "report/print.hpp"
 #include "report/units.hpp"
 #include "report/words.hpp"
@@ -99,24 +100,24 @@ class Loop {
   // Load and pile profiles of load case i at the origin.
   bool buildCaseLoad(int i, bool distribute) {
     auto& v = vec_;
-    EQLOAD(job_, i, v.PAPP);
-    if (job_.loads.LCSPEC(i) == 1) SPECLOAD(job_, i, v.PAPP, v.PPT, v.UPT, v.XPT, v.KPTFLG);
+    loads::EQLOAD(job_, i, v.PAPP);
+    if (job_.loads.LCSPEC(i) == 1) loads::SPECLOAD(job_, i, v.PAPP, v.PPT, v.UPT, v.XPT, v.KPTFLG);
     if (distribute) {
-      CASEDIST(job_, i, status_);
+      loads::CASEDIST(job_, i, status_);
       if (status_ != 0) return false;
-      CAPXFORM(job_, v.PAPP);
+      loads::CAPXFORM(job_, v.PAPP);
     } else {
-      CLRITEMS(job_);
+      loads::CLRITEMS(job_);
     }
     takeBase(job_.loads.LCSPEC(i) == 1);
     return true;
   }
 
   bool buildCombLoad(int m) {
-    CMBLOAD(job_, m, vec_.PAPP);
-    CMBDIST(job_, m, status_);
+    loads::CMBLOAD(job_, m, vec_.PAPP);
+    loads::CMBDIST(job_, m, status_);
     if (status_ != 0) return false;
-    CAPXFORM(job_, vec_.PAPP);
+    loads::CAPXFORM(job_, vec_.PAPP);
     takeBase(false);
     return true;
   }
@@ -207,7 +208,7 @@ class Loop {
     }
     io_.write(unit::CAPSUMF, R"((/,5X,"LOAD CASE : ",I5))", {i});
     io_.write(unit::ITERDUMP, R"(("LOAD CASE : ",I5))", {i});
-    copyControlOfCase(job_, i);
+    echo::copyControlOfCase(job_, i);
     staticCycles();
     if (job_.ctl.KSTFMODE > 0) {
       if (!stiffnessCase(i)) return false;
@@ -259,7 +260,7 @@ class Loop {
       return true;
     }
     io_.write(unit::CAPSUMF, R"((/,5X,"LOAD COMB : ",I5))", {m});
-    copyControlOfComb(job_, m);
+    echo::copyControlOfComb(job_, m);
     staticCycles();
     loop.NPOINTS = 1;
     if (!buildCombLoad(m)) return false;

@@ -1,6 +1,6 @@
 #include "control/channel.hpp"
 
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 
 namespace quorl::control {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "control/run.hpp"
-#include "control/status_codes.hpp"
-#include "control/unit_table.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 #include "report/print.hpp"
 
 namespace quorl::control {

@@ -2,7 +2,7 @@
 
 #include "control/iquorl.h"
 #include "control/run.hpp"
-#include "control/status_codes.hpp"
+#include "model/status_codes.hpp"
 #include "platform/clock.hpp"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "control/channel.hpp"
 #include "control/run.hpp"
-#include "control/status_codes.hpp"
-#include "control/unit_table.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 
 namespace quorl::control {
 namespace {
@@ -24,7 +24,7 @@ constexpr std::array<int, 13> kStartRecords{rec::INPFILE,  rec::ECHOFILE, rec::R
 bool optionalRecord(int r) { return r == rec::FLEXSCR || r == rec::DOFSCR; }
 
 int unitOfRecord(int r) {
-  for (const auto& e : kUnitTable)
+  for (const auto& e : model::kUnitTable)
     if (e.record == r) return e.unit;
   return 0;
 }
@@ -120,19 +120,6 @@ void OPENFILES(model::Job& job, std::int32_t& status) {
 
   progressFree(job, {"- ANALYSIS STARTED"});
   if (stopRequested(job)) status = status::STOPPED;
-}
-
-bool openNamed(model::Job& job, int record, int u, platform::Form form, std::int32_t& status) {
-  const std::string name = job.names.file(record);
-  if (name.empty()) {
-    status = status::NAMES_BLANK;
-    return false;
-  }
-  if (!job.io.open(u, name, form)) {
-    status = status::FILE_NOT_OPENED;
-    return false;
-  }
-  return true;
 }
 
 }  // namespace quorl::control

@@ -20,14 +20,6 @@ void RUNANAL(model::Job& job, std::int32_t& status);
 // start on the progress file and checks the stop-request file once.
 void OPENFILES(model::Job& job, std::int32_t& status);
 
-// Writes the heads of the reports and reads the input data file into the
-// input tables; a malformed file ends the run with a fatal input error.
-void READINP(model::Job& job, std::int32_t& status);
-
-// Opens the file of a run-control record on its unit after the run has
-// started: a blank name or a file that cannot be opened ends the run.
-bool openNamed(model::Job& job, int record, int unit, platform::Form form, std::int32_t& status);
-
 // The final message, the timing report, the stop note, the copy of the cap
 // summary into the summary file, and the closing of the files.
 void ENDRUN(model::Job& job, std::int32_t& status);

@@ -5,9 +5,10 @@
 #include <new>
 
 #include "control/caseloop.hpp"
-#include "control/echo.hpp"
+#include "echo/echo.hpp"
 #include "control/run.hpp"
-#include "control/status_codes.hpp"
+#include "input/readinp.hpp"
+#include "model/status_codes.hpp"
 
 namespace quorl::control {
 namespace {
@@ -41,13 +42,13 @@ void RUNANAL(model::Job& job, std::int32_t& status) {
   t.TPRINT = 0;
 
   guarded(job, status, [&] { OPENFILES(job, status); });
-  if (status == 0) guarded(job, status, [&] { READINP(job, status); });
+  if (status == 0) guarded(job, status, [&] { input::READINP(job, status); });
 
   t.NPROCS = omp_get_max_threads();
   t.NTHUSED = 1;
   t.NTHMAX = 1;
 
-  if (status == 0) guarded(job, status, [&] { ECHOINP(job, status); });
+  if (status == 0) guarded(job, status, [&] { echo::ECHOINP(job, status); });
 
   if (status == 0) {
     // The p-y print switch rests at 0 while the analyses run; the end output

@@ -1,6 +1,6 @@
 #include "control/services.hpp"
 
-#include "control/status_codes.hpp"
+#include "model/status_codes.hpp"
 
 namespace quorl::control {
 namespace {

@@ -4,14 +4,15 @@
 #include <mutex>
 #include <string_view>
 
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
+#include "model/status_codes.hpp"
 #include "model/status_word.hpp"
 
 namespace quorl::pile {
 namespace {
 
-constexpr std::int32_t kBelowDeepestLayer3D = 3;
-constexpr std::int32_t kBelowDeepestLayer2D = 13;
+constexpr std::int32_t kBelowDeepestLayer3D = status::BELOW_DEEPEST_LAYER;
+constexpr std::int32_t kBelowDeepestLayer2D = status::BELOW_DEEPEST_LAYER_2D;
 
 // Three empty records, then the three lines of the message.
 constexpr std::string_view kBelowDeepestLayer =
@@ -21,8 +22,8 @@ void reportBelowDeepestLayer(model::Job& job, double length, std::int32_t& statu
   {
     std::lock_guard<std::mutex> lock(job.warningLock);
     const std::string_view label = job.lbl.ULEN3;
-    job.io.write(control::unit::RESFILE, kBelowDeepestLayer, {length, label});
-    job.io.write(control::unit::RUNFILE, kBelowDeepestLayer, {length, label});
+    job.io.write(unit::RESFILE, kBelowDeepestLayer, {length, label});
+    job.io.write(unit::RUNFILE, kBelowDeepestLayer, {length, label});
   }
   model::storeStatus(status, code);
 }

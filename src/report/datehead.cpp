@@ -3,12 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 
 namespace quorl::report {
 
 void DATEHEAD(model::Job& job) {
-  using namespace control;
   static constexpr std::array<std::string_view, 12> kMonths{
       "January", "February", "March",     "April",   "May",      "June",
       "July",    "August",   "September", "October", "November", "December"};

@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "control/data_error.hpp"
+#include "model/data_error.hpp"
 #include "report/print.hpp"
+#include "report/text.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -71,13 +72,8 @@ PairFactors pairFactors(double dt, double du, double s) {
 
 enum class Axis { Y, Z };
 
-std::string num(long long n) { return std::to_string(n); }
-
-std::string trimmed(std::string_view s) {
-  const auto first = s.find_first_not_of(' ');
-  const auto last = s.find_last_not_of(' ');
-  return first == std::string_view::npos ? std::string() : std::string(s.substr(first, last - first + 1));
-}
+using report::num;
+using report::trimmed;
 
 // The number of piles a row stands for: PNPILE truncated, 0 for a count
 // below 1.  Only the rows of a two-dimensional analysis moving along Y are
@@ -111,7 +107,7 @@ void estimate(model::Job& job, Axis axis, double s, std::int32_t& status) {
   long long total = 0;
   for (int i = 1; i <= rows; ++i) total += pilesOfRow(job, i, twoD);
   if (total > kMaxExpanded) {
-    control::dataError(job, status, "THE ROWS OF THE PILE GROUP STAND FOR " + num(total) + " PILES",
+    model::dataError(job, status, "THE ROWS OF THE PILE GROUP STAND FOR " + num(total) + " PILES",
                        "TABLE K, REDUCTION FACTORS: THE ESTIMATE TAKES AT MOST " + num(kMaxExpanded) + " PILES");
     return;
   }
@@ -124,7 +120,7 @@ void estimate(model::Job& job, Axis axis, double s, std::int32_t& status) {
     const double D = groupDiameter(job);
     if (!(D > 0.0)) {
       const std::string value = trimmed(report::prtRealField(12, 4, D)) + " " + trimmed(job.lbl.ULEN3);
-      control::dataError(job, status,
+      model::dataError(job, status,
                          "SECTION 1 OF PILE PROPERTY " + num(P.PPROP(1)) + " HAS DIAMETER " + value + " AT THE TOP",
                          "TABLE K, REDUCTION FACTORS: THE SPACINGS ARE MEASURED IN THE DIAMETER OF PILE 1, "
                          "WHICH MUST BE GREATER THAN 0");
@@ -139,7 +135,7 @@ void estimate(model::Job& job, Axis axis, double s, std::int32_t& status) {
         t[k] = along / D;
         u[k] = across / D;
         if (!std::isfinite(t[k]) || !std::isfinite(u[k])) {
-          control::dataError(job, status,
+          model::dataError(job, status,
                              "PILE " + num(i) + ": ITS POSITION IN PILE DIAMETERS EXCEEDS THE RANGE OF THE REALS",
                              "TABLE K, REDUCTION FACTORS: THE DIAMETER OF PILE 1 IS TOO SMALL FOR THE GROUP");
           return;

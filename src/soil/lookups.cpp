@@ -5,6 +5,7 @@
 // only for the warning of a point beyond the soil profile.
 #include "soil/lookups.hpp"
 
+#include "model/status_codes.hpp"
 #include "model/status_word.hpp"
 
 #include <atomic>
@@ -12,7 +13,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -20,8 +21,8 @@ namespace {
 using model::ProfileCurve;
 using SectionColumn = Table2<double, model::kPropRows, model::kSecCols>;
 
-constexpr int kResults = control::unit::RESFILE;
-constexpr int kRunLog = control::unit::RUNFILE;
+constexpr int kResults = unit::RESFILE;
+constexpr int kRunLog = unit::RUNFILE;
 
 // ---- Sections ---------------------------------------------------------------
 
@@ -100,12 +101,12 @@ constexpr std::string_view kTipWarning =
 constexpr std::string_view kBphiWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.2,"IS BEYOND THE EXTENT OF",/,5X,"THE INPUT STRENGTH CURVE, BPHI"))";
 
-constexpr std::int32_t kBeyondUnitWeight = 22;
-constexpr std::int32_t kBeyondStrength = 23;
-constexpr std::int32_t kBeyondPhi = 24;
-constexpr std::int32_t kBeyondSideFriction = 25;
-constexpr std::int32_t kBeyondTip = 26;
-constexpr std::int32_t kBeyondBphi = 27;
+constexpr std::int32_t kBeyondUnitWeight = status::BEYOND_UNIT_WEIGHT;
+constexpr std::int32_t kBeyondStrength = status::BEYOND_STRENGTH;
+constexpr std::int32_t kBeyondPhi = status::BEYOND_FRICTION_ANGLE;
+constexpr std::int32_t kBeyondSideFriction = status::BEYOND_SIDE_FRICTION;
+constexpr std::int32_t kBeyondTip = status::BEYOND_TIP_RESISTANCE;
+constexpr std::int32_t kBeyondBphi = status::BEYOND_SIDE_FRICTION_ANGLE;
 
 // The point count of the profile; a job without soil layers has none, and
 // every coordinate then lies beyond the profile.

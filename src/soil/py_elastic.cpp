@@ -1,7 +1,7 @@
 // Elastic subgrade (soil type 12): a straight p-y line of slope k b, cut off
 // at the resistance s b when the layer's strength value s, read as the
 // largest stress the soil can transfer, is positive.
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 #include "model/status_word.hpp"
 #include "report/units.hpp"
 #include "soil/lookups.hpp"
@@ -72,7 +72,7 @@ class ElasticSubgrade final : public SoilModel {
 
  private:
   static void printHeader(model::Job& job, double z, double b, double s) {
-    using control::unit::ECHOFILE;
+    using unit::ECHOFILE;
     auto& io = job.io;
     const auto& L = job.lbl;
     io.write(ECHOFILE, "()");
@@ -86,7 +86,7 @@ class ElasticSubgrade final : public SoilModel {
     io.write(ECHOFILE, "(38X,A2,15X,A3,A1,A2)",
              {std::string_view(L.ULEN2), std::string_view(L.UFORCE3), std::string_view(L.USLASH),
               std::string_view(L.ULEN2)});
-    io.writeFree(control::unit::PLOTFILE, {z});
+    io.writeFree(unit::PLOTFILE, {z});
   }
 };
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "control/data_error.hpp"
-#include "control/unit_table.hpp"
+#include "model/data_error.hpp"
+#include "model/unit_table.hpp"
 #include "report/print.hpp"
 #include "report/units.hpp"
 
@@ -59,7 +59,7 @@ namespace {
 void curvesEndAbove(model::Job& job) {
   {
     std::lock_guard<std::mutex> lock(job.warningLock);
-    job.io.write(control::unit::RESFILE, R"((//,"  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"))");
+    job.io.write(unit::RESFILE, R"((//,"  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"))");
   }
   std::atomic_ref<std::int32_t>(job.py.KSOLCOND).store(1, std::memory_order_relaxed);
 }

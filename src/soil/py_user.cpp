@@ -30,7 +30,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 #include "soil/py_input.hpp"
 #include "soil/pyframe.hpp"
 
@@ -122,7 +122,7 @@ void PYUSER(PyCall& call) {
         }
         {
           std::lock_guard<std::mutex> lock(job.warningLock);
-          job.io.write(control::unit::ECHOFILE, R"((//,"     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"))");
+          job.io.write(unit::ECHOFILE, R"((//,"     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"))");
         }
         py.LAYPUSUM(IPILE, ILAYER) = sum;
         std::atomic_ref<std::int32_t>(py.KSOLCOND).store(1, std::memory_order_relaxed);

@@ -5,8 +5,8 @@
 #include <mutex>
 #include <string>
 
-#include "control/status_codes.hpp"
-#include "control/unit_table.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 #include "model/status_word.hpp"
 #include "report/print.hpp"
 #include "soil/lookups.hpp"
@@ -220,11 +220,11 @@ void runNodeLoop(PyCall& call, const SoilModel& model) {
           py.PLOTY(k) = yOut;
           py.PLOTP(k) = pOut;
         } else {
-          report::PRTBLANK(job.io, control::unit::ECHOFILE, 21);
-          report::PRTREAL(job.io, control::unit::ECHOFILE, 20, 5, yOut);
-          report::PRTREAL(job.io, control::unit::ECHOFILE, 20, 5, pOut);
-          report::PRTEOL(job.io, control::unit::ECHOFILE);
-          job.io.write(control::unit::PLOTFILE, model.plotPointLayout(), {yOut, pOut});
+          report::PRTBLANK(job.io, unit::ECHOFILE, 21);
+          report::PRTREAL(job.io, unit::ECHOFILE, 20, 5, yOut);
+          report::PRTREAL(job.io, unit::ECHOFILE, 20, 5, pOut);
+          report::PRTEOL(job.io, unit::ECHOFILE);
+          job.io.write(unit::PLOTFILE, model.plotPointLayout(), {yOut, pOut});
           model.afterPrintedPoint(call, c, k, yOut);
         }
       }

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "control/status_codes.hpp"
+#include "model/status_codes.hpp"
 #include "support/job_folder.hpp"
 #include "support/temp_dir.hpp"
 

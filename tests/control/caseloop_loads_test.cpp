@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "control/caseloop_test_support.hpp"
-#include "control/status_codes.hpp"
-#include "control/unit_table.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 
 namespace quorl::control {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "control/caseloop_test_support.hpp"
-#include "control/echo_test_support.hpp"
-#include "control/status_codes.hpp"
-#include "control/unit_table.hpp"
+#include "echo/echo_test_support.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 
 namespace quorl::control {
 namespace {

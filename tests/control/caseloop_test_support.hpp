@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "control/caseloop.hpp"
-#include "control/echo.hpp"
+#include "echo/echo.hpp"
 #include "control/run.hpp"
+#include "input/readinp.hpp"
 #include "control/services.hpp"
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 #include "support/fake_clock.hpp"
 #include "support/job_folder.hpp"
 #include "support/temp_dir.hpp"
@@ -81,16 +82,16 @@ class RecordingServices : public control::AnalysisServices {
   void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env) override { envelope("ENVEWR", job, kind, env); }
   void PYPRINT(model::Job& job, std::int32_t& status) override {
     curve("PYPRINT", job, status);
-    job.io.write(control::unit::ECHOFILE, R"((5X,"CURVES OF THE TEST DOUBLE"))");
+    job.io.write(unit::ECHOFILE, R"((5X,"CURVES OF THE TEST DOUBLE"))");
   }
   void PLTGEOM(model::Job& job, std::int32_t pile, std::int32_t& status) override {
     curve("PLTGEOM " + std::to_string(pile), job, status);
     if (job.opt.IGRAFBIN == 0) {
-      job.io.write(control::unit::GRAFFILE, "(I10)", {pile});
+      job.io.write(unit::GRAFFILE, "(I10)", {pile});
     } else {
       platform::BinaryRecord r;
       r.add(pile);
-      job.io.writeRecord(control::unit::GRAFFILE, r);
+      job.io.writeRecord(unit::GRAFFILE, r);
     }
   }
   void PYPLOT(model::Job& job, std::int32_t pile, std::int32_t& status) override {
@@ -133,14 +134,14 @@ class RecordingServices : public control::AnalysisServices {
       c.piles.push_back(pr);
     }
     c.KDLHEAD = P.KDLHEAD;
-    c.eqstfOpen = job.io.isOpen(control::unit::EQSTFFILE);
-    c.capkOpen = job.io.isOpen(control::unit::CAPKFILE);
+    c.eqstfOpen = job.io.isOpen(unit::EQSTFFILE);
+    c.capkOpen = job.io.isOpen(unit::CAPKFILE);
     solves.push_back(c);
 
     const int n = static_cast<int>(solves.size());
-    job.io.write(control::unit::STATFILE, R"((I6," ANALYSIS COMPLETED"))", {1});
-    job.io.write(control::unit::RESFILE, R"((5X,"RESULTS OF ANALYSIS ",I2))", {n});
-    if (c.eqstfOpen) job.io.write(control::unit::EQSTFFILE, R"((5X,"SPRINGS OF ANALYSIS ",I2))", {n});
+    job.io.write(unit::STATFILE, R"((I6," ANALYSIS COMPLETED"))", {1});
+    job.io.write(unit::RESFILE, R"((5X,"RESULTS OF ANALYSIS ",I2))", {n});
+    if (c.eqstfOpen) job.io.write(unit::EQSTFFILE, R"((5X,"SPRINGS OF ANALYSIS ",I2))", {n});
     // The solver overwrites the load with the load it applied.
     for (int k = 1; k <= 6; ++k) v.PAPP(k) = -1.0e30;
     if (fold) job.loop.NENVC += 1;
@@ -149,7 +150,7 @@ class RecordingServices : public control::AnalysisServices {
 
   void envelope(const char* name, model::Job& job, std::int32_t kind, std::int32_t env) {
     events.push_back(std::string(name) + " " + std::to_string(kind) + " " + std::to_string(env));
-    job.io.write(control::unit::STATFILE, R"((5X,"ENVELOPE ",I1,1X,I1))", {kind, env});
+    job.io.write(unit::STATFILE, R"((5X,"ENVELOPE ",I1,1X,I1))", {kind, env});
     if (onEnvelope) onEnvelope(job, kind, env);
   }
 
@@ -187,9 +188,9 @@ class LoopJob : public ::testing::Test {
     status = 0;
     control::OPENFILES(*job, status);
     ASSERT_EQ(status, 0);
-    control::READINP(*job, status);
+    input::READINP(*job, status);
     ASSERT_EQ(status, 0) << (job->faultDetail.empty() ? std::string() : job->faultDetail.front());
-    control::ECHOINP(*job, status);
+    echo::ECHOINP(*job, status);
     ASSERT_EQ(status, 0) << (job->faultDetail.empty() ? std::string() : job->faultDetail.front());
     auto& t = job->timing;
     t.TRUN = 1000.0;

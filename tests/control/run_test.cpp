@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "control/run.hpp"
-#include "control/status_codes.hpp"
-#include "control/unit_table.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 #include "support/fake_clock.hpp"
 #include "support/job_folder.hpp"
 #include "support/temp_dir.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 #include "pile/node_test_support.hpp"
 #include "pile/nodes.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 #include "support/fake_clock.hpp"
 #include "support/temp_dir.hpp"
 
@@ -16,8 +16,8 @@ TEST(DateHead, SameBlockOnTheFourReports) {
   test::FakeClock clock{{0.0}, {2026, 3, 5, 9, 7, 45}};
   std::unique_ptr<model::Job> jobPtr = std::make_unique<model::Job>(clock);
   model::Job& job = *jobPtr;
-  const int units[] = {control::unit::RUNFILE, control::unit::RESFILE, control::unit::SUMFILE,
-                       control::unit::ECHOFILE};
+  const int units[] = {unit::RUNFILE, unit::RESFILE, unit::SUMFILE,
+                       unit::ECHOFILE};
   for (int u : units) ASSERT_TRUE(job.io.open(u, (dir / std::to_string(u)).string()));
   DATEHEAD(job);
   job.io.closeAll();

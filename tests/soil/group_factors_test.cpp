@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "control/status_codes.hpp"
+#include "model/status_codes.hpp"
 #include "model/job.hpp"
 #include "report/units.hpp"
 #include "soil/group_factors.hpp"

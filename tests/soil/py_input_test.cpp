@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/status_codes.hpp"
+#include "model/status_codes.hpp"
 #include "model/job.hpp"
 #include "report/units.hpp"
 #include "soil/py_input.hpp"

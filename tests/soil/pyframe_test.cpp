@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "control/status_codes.hpp"
-#include "control/unit_table.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 #include "report/units.hpp"
 #include "soil/pyframe.hpp"
 #include "soil/soil_test_support.hpp"
@@ -25,8 +25,8 @@
 namespace quorl::soil {
 namespace {
 
-using control::unit::ECHOFILE;
-using control::unit::PLOTFILE;
+using unit::ECHOFILE;
+using unit::PLOTFILE;
 
 // What the caller left in an output array before the call.
 constexpr double kUnset = -777.0;

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 #include "model/job.hpp"
 #include "support/fake_clock.hpp"
 #include "support/temp_dir.hpp"
@@ -22,8 +22,8 @@ class SoilJob : public ::testing::Test {
   std::unique_ptr<model::Job> job = std::make_unique<model::Job>(clock);
 
   void SetUp() override {
-    ASSERT_TRUE(job->io.open(control::unit::RESFILE, (dir / "job.out").string()));
-    ASSERT_TRUE(job->io.open(control::unit::RUNFILE, (dir / "job.run").string()));
+    ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
+    ASSERT_TRUE(job->io.open(unit::RUNFILE, (dir / "job.run").string()));
   }
 
   // The results file and the run log as written so far (closes them).

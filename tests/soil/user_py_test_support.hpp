@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <memory>
 
-#include "control/unit_table.hpp"
+#include "model/unit_table.hpp"
 #include "model/job.hpp"
 #include "soil/pyframe.hpp"
 #include "support/fake_clock.hpp"
@@ -35,8 +35,8 @@ class UserPyJob : public ::testing::Test {
   // The files open, user curves on, the outputs ES, PSOIL and PMOVE
   // untouched.
   void SetUp() override {
-    ASSERT_TRUE(job->io.open(control::unit::RESFILE, (dir / "job.out").string()));
-    ASSERT_TRUE(job->io.open(control::unit::ECHOFILE, (dir / "job.echo").string()));
+    ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
+    ASSERT_TRUE(job->io.open(unit::ECHOFILE, (dir / "job.echo").string()));
     job->con.TOL14 = 1e-14;
     job->opt.IUSRPY = 1;
     ES.fill(kUntouched);

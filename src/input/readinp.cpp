@@ -1,0 +1,398 @@
+// The input stage: the heads of the reports, then the input data file read
+// section by section into the input tables.
+#include <array>
+#include <string>
+
+#include "input/input_reader.hpp"
+#include "input/readinp.hpp"
+#include "model/named_files.hpp"
+#include "model/unit_table.hpp"
+#include "platform/paths.hpp"
+#include "report/datehead.hpp"
+#include "report/units.hpp"
+#include "report/words.hpp"
+
+namespace quorl::input {
+namespace {
+
+using platform::freeRef;
+using platform::freeText;
+
+// The two subtitle lines of the report banners.
+constexpr std::string_view BANSUB1 = "Analysis of pile groups under a cap";
+constexpr std::string_view BANSUB2 = "with nonlinear soil-pile interaction";
+
+std::string fixed(std::string_view s, std::size_t n) {
+  std::string t(s.substr(0, n));
+  t.resize(n, ' ');
+  return t;
+}
+
+std::string trimRight(std::string_view s) {
+  auto e = s.find_last_not_of(' ');
+  return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
+}
+
+// "NAME(i,a..b)" for the messages of the reader.
+std::string rec(std::string_view name, int i, int a, int b) {
+  return std::string(name) + "(" + std::to_string(i) + "," + std::to_string(a) + ".." + std::to_string(b) + ")";
+}
+std::string rec(std::string_view name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
+std::string rec(std::string_view name, int i, int j) {
+  return std::string(name) + "(" + std::to_string(i) + "," + std::to_string(j) + ")";
+}
+
+// One read of consecutive items of a table: ref(k) for k = first .. last.
+template <class Ref>
+bool readList(InputReader& in, const std::string& record, int first, int last, Ref ref) {
+  std::array<platform::FreeTarget, 64> t{};
+  const int n = last - first + 1;
+  for (int k = first; k <= last; ++k) t[static_cast<std::size_t>(k - first)] = freeRef(ref(k));
+  return in.read(record, std::span<const platform::FreeTarget>(t.data(), static_cast<std::size_t>(n)));
+}
+
+void writeHeads(model::Job& job) {
+  auto& io = job.io;
+  const std::string ver = fixed(job.names.VERSTXT, 12);
+  const std::string sub1 = fixed(BANSUB1, 40), sub2 = fixed(BANSUB2, 40);
+  for (int u : {unit::RESFILE, unit::ECHOFILE, unit::SUMFILE})
+    io.write(u, R"((5X,73("="),//,20X,"  QUORL for Windows, Version ",A12,//,20X,A,/,20X,A,//,5X,73("="),//))",
+             {std::string_view(ver), std::string_view(sub1), std::string_view(sub2)});
+  io.write(unit::RUNFILE, R"((/,10X,"  QUORL for Windows, Version ",A12,/))", {std::string_view(ver)});
+  io.flush(unit::RUNFILE);
+
+  // Parts of a file name as the heads print them: drive of at most 3
+  // characters and extension of at most 5, each without trailing blanks.
+  struct Split {
+    std::string drive, dir, name, ext;
+  };
+  auto split = [&](int record) {
+    auto p = platform::splitPath(job.names.file(record));
+    return Split{trimRight(p.drive.substr(0, 3)), trimRight(p.dir), trimRight(p.name), trimRight(p.ext.substr(0, 5))};
+  };
+  const Split inp = split(rec::INPFILE);
+  struct Line {
+    int record;
+    std::string_view layout;
+  };
+  static constexpr std::array<Line, 5> kFiles{{
+      {rec::ECHOFILE, R"((5X,"Name of output echo file    : ",A,A))"},
+      {rec::RESFILE, R"((5X,"Name of output results file : ",A,A))"},
+      {rec::SUMFILE, R"((5X,"Name of output summary file : ",A,A))"},
+      {rec::PLOTFILE, R"((5X,"Name of plot output file    : ",A,A))"},
+      {rec::RUNFILE, R"((5X,"Name of runtime file        : ",A,A,//))"},
+  }};
+  for (int u : {unit::RESFILE, unit::ECHOFILE}) {
+    const std::string b1 = trimRight(job.names.BANTXT1), b2 = trimRight(job.names.BANTXT2);
+    io.write(u, "(5X,A,/,5X,A,/)", {std::string_view(b1), std::string_view(b2)});
+    io.write(u, R"((5X,"Path to file locations      : ",A,A,/,5X,"Name of input data file     : ",A,A))",
+             {std::string_view(inp.drive), std::string_view(inp.dir), std::string_view(inp.name),
+              std::string_view(inp.ext)});
+    for (const auto& f : kFiles) {
+      const Split s = split(f.record);
+      io.write(u, f.layout, {std::string_view(s.name), std::string_view(s.ext)});
+    }
+  }
+}
+
+void storeConstants(model::Job& job) {
+  job.con.PI = static_cast<double>(3.14159f);
+  job.con.TOL5 = 1.0E-5;
+  job.con.TOL6 = 1.0E-6;
+  job.con.TOL14 = 1.0E-14;
+  job.piles.PFAC.fill(1.0);
+  job.piles.YFAC.fill(1.0);
+  job.piles.PFACY.fill(1.0);
+  job.piles.YFACY.fill(1.0);
+  job.piles.PFACZ.fill(1.0);
+  job.piles.YFACZ.fill(1.0);
+}
+
+bool readTitleAndOptions(model::Job& job, InputReader& in, std::int32_t& status) {
+  auto& t = job.title;
+  if (!in.textLine(t.TITLE, "TITLE LINE 1") || !in.textLine(t.TITLE2, "TITLE LINE 2")) return false;
+  const report::Words20A4 words(t.TITLE);
+  job.io.write(unit::RUNFILE, "(/,12X,20A4,//)", words.items());
+  job.io.write(unit::RUNFILE, R"((5X,"READING * TITLE AND VERSION"))");
+
+  auto& o = job.opt;
+  if (!in.header("options")) return false;
+  if (!in.read("OPTREC(1..16)",
+               {freeRef(o.IUNITS), freeRef(o.KANALYS), freeRef(o.ICAPOPT), freeRef(o.IFLEXCAP), freeRef(o.IUSRPY),
+                freeRef(o.IUSRLS), freeRef(o.IUSRTR), freeRef(o.IGRPRED), freeRef(o.IUSRMPHI), freeRef(o.IFAXOPT),
+                freeRef(o.KPYPRINT), freeRef(o.OPT12), freeRef(o.IRFDEP), freeRef(o.ISOILMOV), freeRef(o.IGRAF),
+                freeRef(o.IGRAFBIN)}))
+    return false;
+  o.GRPDIR(1) = 1.0;
+  o.GRPDIR(2) = 1.0;
+  if (o.IGRPRED == 3 && !in.read("GRPDIR(1..2)", {freeRef(o.GRPDIR(1)), freeRef(o.GRPDIR(2))})) return false;
+  o.NPTAXC = 19;
+
+  if (!openNamed(job, rec::GRAFFILE, unit::GRAFFILE,
+                 o.IGRAFBIN == 0 ? platform::Form::Formatted : platform::Form::Unformatted, status))
+    return false;
+  report::UNITLABEL(job, o.IUNITS == 1 ? 1 : (o.IUNITS == 2 ? -1 : 0));
+  report::COLLABELS(job, o.KANALYS);
+  return true;
+}
+
+bool readCap(model::Job& job, InputReader& in) {
+  auto& c = job.capin;
+  const auto& o = job.opt;
+  if (!in.header("cap")) return false;
+  if (!in.read("CAPDIM(1..3)", {freeRef(c.CAPLEN), freeRef(c.CAPWID), freeRef(c.CAPTHK)})) return false;
+  c.ICAPSPR = 0;
+  if (o.ICAPOPT > 1 &&
+      !in.read("EMBEDDED CAP (ICAPSPR, ICAPMOD, NCAPINC, CAPFHD(1..3))",
+               {freeRef(c.ICAPSPR), freeRef(c.ICAPMOD), freeRef(c.NCAPINC), freeRef(c.CAPFHD(1)),
+                freeRef(c.CAPFHD(2)), freeRef(c.CAPFHD(3))}))
+    return false;
+  if (o.IFLEXCAP > 0 &&
+      !in.read("FLEXIBLE CAP (FCOFF(1..2), FCNEL(1..2), FCMAT(1..2))",
+               {freeRef(c.FCOFF(1)), freeRef(c.FCOFF(2)), freeRef(c.FCNEL(1)), freeRef(c.FCNEL(2)),
+                freeRef(c.FCMAT(1)), freeRef(c.FCMAT(2))}))
+    return false;
+  return true;
+}
+
+bool readLoadCases(model::Job& job, InputReader& in) {
+  namespace cap = model::cap;
+  auto& L = job.loads;
+  if (!in.header("load cases")) return false;
+  if (!in.read("NLCASE, ENVOPT(1,1..3), ENVX(1)",
+               {freeRef(L.NLCASE), freeRef(L.ENVOPT(1, 1)), freeRef(L.ENVOPT(1, 2)), freeRef(L.ENVOPT(1, 3)),
+                freeRef(L.ENVX(1))}))
+    return false;
+  if (!in.count(L.NLCASE, cap::NLCASE, "NLCASE")) return false;
+  if (L.ENVOPT(1, 1) > 0) {
+    if (!readList(in, "ENVCOL(1..25,1)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 1); })) return false;
+  }
+  for (int i = 1; i <= L.NLCASE; ++i) {
+    if (!readList(in, rec("LCINT", i, 1, 7), 1, 7, [&](int k) -> auto& { return L.LCINT(i, k); })) return false;
+    if (!in.read(rec("LCREAL", i, 1, 4), {freeRef(L.LCREAL(i, 1)), freeRef(L.LCREAL(i, 2)),
+                                          freeRef(L.LCREAL(i, 3)), freeRef(L.LCREAL(i, 4))}))
+      return false;
+    if (!in.textLine(L.LCNAME(i), rec("LCNAME", i))) return false;
+    if (!in.read(rec("LCINT", i, 8, 14) + ", " + rec("LCSPEC", i),
+                 {freeRef(L.LCINT(i, 8)), freeRef(L.LCINT(i, 9)), freeRef(L.LCINT(i, 10)), freeRef(L.LCINT(i, 11)),
+                  freeRef(L.LCINT(i, 12)), freeRef(L.LCINT(i, 13)), freeRef(L.LCINT(i, 14)), freeRef(L.LCSPEC(i))}))
+      return false;
+    if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD CASE " + std::to_string(i),
+                 {freeRef(L.LCINT(i, 18)), freeRef(L.LCINT(i, 19)), freeRef(L.LCREAL(i, 5)), freeRef(L.LCINT(i, 20)),
+                  freeRef(L.LCREAL(i, 6)), freeRef(L.LCREAL(i, 7)), freeRef(L.LCINT(i, 21)),
+                  freeRef(L.LCINT(i, 22))}))
+      return false;
+    if (!in.read(rec("LCINT", i, 23), {freeRef(L.LCINT(i, 23))})) return false;
+    if (!readList(in, rec("LCINT", i, 26, 50), 26, 50, [&](int k) -> auto& { return L.LCINT(i, k); })) return false;
+    if (!in.read(rec("LCINT", i, 15), {freeRef(L.LCINT(i, 15))})) return false;
+    if (!in.count(L.LCINT(i, 15), cap::NCONC, "NUMBER OF CONCENTRATED LOADS " + rec("LCINT", i, 15))) return false;
+    for (int l = 1; l <= L.LCINT(i, 15); ++l)
+      if (!readList(in, "LCCONC(" + std::to_string(i) + "," + std::to_string(l) + ",1..9)", 1, 9,
+                    [&](int k) -> auto& { return L.LCCONC(i, l, k); }))
+        return false;
+    if (!in.read(rec("LCINT", i, 16), {freeRef(L.LCINT(i, 16))})) return false;
+    if (!in.count(L.LCINT(i, 16), cap::NDIST, "NUMBER OF DISTRIBUTED-LOAD ROWS " + rec("LCINT", i, 16)))
+      return false;
+    for (int r = 1; r <= L.LCINT(i, 16); ++r)
+      if (!in.read("DISTRIBUTED-LOAD ROW " + std::to_string(r) + " OF LOAD CASE " + std::to_string(i),
+                   {freeRef(L.LCDIST(i, r, 1)), freeRef(L.LCDIST(i, r, 2)), freeRef(L.LCDIST(i, r, 3)),
+                    freeRef(L.LCDIST(i, r, 4)), freeRef(L.LCDIST(i, r, 5)), freeRef(L.LCDIST(i, r, 6)),
+                    freeRef(L.LCDFAC(i, r, 1)), freeRef(L.LCDIST(i, r, 7)), freeRef(L.LCDFAC(i, r, 2))}))
+        return false;
+    if (!in.read(rec("LCINT", i, 17), {freeRef(L.LCINT(i, 17))})) return false;
+    if (!in.count(L.LCINT(i, 17), cap::NINC, "NUMBER OF INCREMENT VALUES " + rec("LCINT", i, 17))) return false;
+    for (int k = 1; k <= L.LCINT(i, 17); ++k)
+      if (!in.read(rec("LCINC", i, k), {freeRef(L.LCINC(i, k))})) return false;
+    if (L.LCSPEC(i) == 1) {
+      if (!readList(in, rec("LCSDOF", i, 1, 6), 1, 6, [&](int k) -> auto& { return L.LCSDOF(i, k); }) ||
+          !readList(in, rec("LCSVAL", i, 1, 6), 1, 6, [&](int k) -> auto& { return L.LCSVAL(i, k); }) ||
+          !readList(in, rec("LCSVAL", i, 7, 12), 7, 12, [&](int k) -> auto& { return L.LCSVAL(i, k); }))
+        return false;
+      if (!in.read(rec("LCSLOC", i, 1, 3),
+                   {freeRef(L.LCSLOC(i, 1)), freeRef(L.LCSLOC(i, 2)), freeRef(L.LCSLOC(i, 3))}))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool readCombinations(model::Job& job, InputReader& in) {
+  namespace cap = model::cap;
+  auto& L = job.loads;
+  if (!in.header("load combinations")) return false;
+  if (!in.read("NLCOMB, ENVOPT(2,1..3), ENVX(2)",
+               {freeRef(L.NLCOMB), freeRef(L.ENVOPT(2, 1)), freeRef(L.ENVOPT(2, 2)), freeRef(L.ENVOPT(2, 3)),
+                freeRef(L.ENVX(2))}))
+    return false;
+  if (!in.count(L.NLCOMB, cap::NLCOMB, "NLCOMB")) return false;
+  if (L.ENVOPT(2, 1) > 0) {
+    if (!readList(in, "ENVCOL(1..25,2)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 2); })) return false;
+  }
+  for (int m = 1; m <= L.NLCOMB; ++m) {
+    if (!readList(in, rec("CMINT", m, 1, 7), 1, 7, [&](int k) -> auto& { return L.CMINT(m, k); })) return false;
+    if (!in.read(rec("CMREAL", m, 1, 4), {freeRef(L.CMREAL(m, 1)), freeRef(L.CMREAL(m, 2)),
+                                          freeRef(L.CMREAL(m, 3)), freeRef(L.CMREAL(m, 4))}))
+      return false;
+    if (!in.textLine(L.CMNAME(m), rec("CMNAME", m))) return false;
+    if (!in.read(rec("CMREAL", m, 5, 6) + ", " + rec("CMINT", m, 8),
+                 {freeRef(L.CMREAL(m, 5)), freeRef(L.CMREAL(m, 6)), freeRef(L.CMINT(m, 8))}))
+      return false;
+    if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD COMBINATION " + std::to_string(m),
+                 {freeRef(L.CMINT(m, 9)), freeRef(L.CMINT(m, 10)), freeRef(L.CMINT(m, 11)), freeRef(L.CMREAL(m, 7)),
+                  freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}))
+      return false;
+    if (!in.read(rec("CMINT", m, 14), {freeRef(L.CMINT(m, 14))})) return false;
+    if (!readList(in, rec("CMINT", m, 16, 40), 16, 40, [&](int k) -> auto& { return L.CMINT(m, k); })) return false;
+    // The member count is read a second time; this value governs.
+    if (!in.read(rec("CMINT", m, 8), {freeRef(L.CMINT(m, 8))})) return false;
+    if (!in.count(L.CMINT(m, 8), cap::NMEMB, "NUMBER OF MEMBER CASES " + rec("CMINT", m, 8))) return false;
+    for (int j = 1; j <= L.CMINT(m, 8); ++j)
+      if (!in.read(rec("CMINT", m, 40 + j) + ", " + rec("CMREAL", m, 8 + j),
+                   {freeRef(L.CMINT(m, 40 + j)), freeRef(L.CMREAL(m, 8 + j))}))
+        return false;
+  }
+  return true;
+}
+
+bool readDistributedSets(model::Job& job, InputReader& in) {
+  namespace cap = model::cap;
+  auto& L = job.loads;
+  if (!in.header("distributed-load sets")) return false;
+  if (!in.read("NDLSET", {freeRef(L.NDLSET)})) return false;
+  if (!in.count(L.NDLSET, cap::NDLSET, "NDLSET")) return false;
+  for (int s = 1; s <= L.NDLSET; ++s) {
+    if (!in.read(rec("NDLPT", s), {freeRef(L.NDLPT(s))})) return false;
+    if (!in.count(L.NDLPT(s), cap::NDLPT, rec("NDLPT", s))) return false;
+    for (int p = 1; p <= L.NDLPT(s); ++p)
+      if (!in.read(rec("DLDEP", s, p) + ", " + rec("DLVAL", s, p), {freeRef(L.DLDEP(s, p)), freeRef(L.DLVAL(s, p))}))
+        return false;
+  }
+  return true;
+}
+
+bool readPileGroup(model::Job& job, InputReader& in) {
+  namespace cap = model::cap;
+  auto& F = job.fdn;
+  if (!in.header("pile group")) return false;
+  if (job.opt.KANALYS == 2) {
+    if (!in.read("NGRP2D", {freeRef(F.NGRP2D)})) return false;
+    if (!in.count(F.NGRP2D, cap::NPILES, "NGRP2D")) return false;
+    for (int r = 1; r <= F.NGRP2D; ++r) {
+      if (!readList(in, rec("GRP2DI", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP2DI(r, k); }) ||
+          !readList(in, rec("GRP2DA", r, 1, 5), 1, 5, [&](int k) -> auto& { return F.GRP2DA(r, k); }) ||
+          !readList(in, rec("GRP2DB", r, 1, 4), 1, 4, [&](int k) -> auto& { return F.GRP2DB(r, k); }))
+        return false;
+    }
+  } else if (job.opt.KANALYS == 3) {
+    if (!in.read("NGRP3D", {freeRef(F.NGRP3D)})) return false;
+    if (!in.count(F.NGRP3D, cap::NPILES, "NGRP3D")) return false;
+    for (int r = 1; r <= F.NGRP3D; ++r) {
+      if (!readList(in, rec("GRP3DI", r, 1, 8), 1, 8, [&](int k) -> auto& { return F.GRP3DI(r, k); }) ||
+          !readList(in, rec("GRP3DA", r, 1, 7), 1, 7, [&](int k) -> auto& { return F.GRP3DA(r, k); }) ||
+          !readList(in, rec("GRP3DB", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP3DB(r, k); }))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool readProperties(model::Job& job, InputReader& in) {
+  namespace cap = model::cap;
+  auto& F = job.fdn;
+  if (!in.header("pile properties")) return false;
+  if (!in.read("NPROPIN", {freeRef(F.NPROPIN)})) return false;
+  if (!in.count(F.NPROPIN, cap::NPROP, "NPROPIN")) return false;
+  for (int p = 1; p <= F.NPROPIN; ++p) {
+    if (!in.read(rec("PROPIN", p, 1, 2), {freeRef(F.PROPIN(p, 1)), freeRef(F.PROPIN(p, 2))})) return false;
+    if (!in.count(F.PROPIN(p, 2), cap::NSEC, "NUMBER OF SECTIONS " + rec("PROPIN", p, 2))) return false;
+    if (!in.read(rec("PROPIN", p, 3) + ", " + rec("PROPLIN", p) + ", " + rec("PROPIN", p, 4),
+                 {freeRef(F.PROPIN(p, 3)), freeRef(F.PROPLIN(p)), freeRef(F.PROPIN(p, 4))}))
+      return false;
+    // The finite-difference segments of a pile fill its node table.
+    if (!in.count(F.PROPIN(p, 3), 100, "NUMBER OF SEGMENTS " + rec("PROPIN", p, 3))) return false;
+    for (int k = 1; k <= F.PROPIN(p, 2); ++k)
+      if (!in.read("SECTION " + std::to_string(k) + " OF PILE PROPERTY " + std::to_string(p),
+                   {freeRef(F.SECFRIN(p, k)), freeRef(F.SECTOIN(p, k)), freeRef(F.SECXSIN(p, k)),
+                    freeRef(F.SECEIN(p, k)), freeRef(F.SECMYIN(p, k)), freeRef(F.SECMZIN(p, k))}))
+        return false;
+  }
+  return true;
+}
+
+bool readCrossSections(model::Job& job, InputReader& in) {
+  namespace cap = model::cap;
+  auto& F = job.fdn;
+  if (!in.header("cross sections")) return false;
+  if (!in.read("NXSEC", {freeRef(F.NXSEC)})) return false;
+  if (!in.count(F.NXSEC, cap::NXSEC, "NXSEC")) return false;
+  for (int i = 1; i <= F.NXSEC; ++i) {
+    // The first two integers both go to XSID: the second is kept.
+    if (!in.read(rec("XSID", i) + ", " + rec("XSTYPE", i),
+                 {freeRef(F.XSID(i)), freeRef(F.XSID(i)), freeRef(F.XSTYPE(i))}))
+      return false;
+    if (!in.read(rec("XSNAME", i), {freeText(F.XSNAME(i), 80)})) return false;
+    if (!readList(in, rec("XSPROP", i, 1, 8), 1, 8, [&](int k) -> auto& { return F.XSPROP(i, k); })) return false;
+    if (!in.read(rec("XSPROP", i, 9, 17) + ", " + rec("XSTAPER", i),
+                 {freeRef(F.XSPROP(i, 9)), freeRef(F.XSPROP(i, 10)), freeRef(F.XSPROP(i, 11)),
+                  freeRef(F.XSPROP(i, 12)), freeRef(F.XSPROP(i, 13)), freeRef(F.XSPROP(i, 14)),
+                  freeRef(F.XSPROP(i, 15)), freeRef(F.XSPROP(i, 16)), freeRef(F.XSPROP(i, 17)),
+                  freeRef(F.XSTAPER(i))}))
+      return false;
+    F.XSPROP(i, 18) = 0.0;
+    if (F.XSTAPER(i) > 0) {
+      if (!readList(in, rec("XSPROP", i, 19, 26), 19, 26, [&](int k) -> auto& { return F.XSPROP(i, k); }) ||
+          !readList(in, rec("XSPROP", i, 27, 36), 27, 36, [&](int k) -> auto& { return F.XSPROP(i, k); }))
+        return false;
+    } else {
+      for (int j = 1; j <= 17; ++j) F.XSPROP(i, j + 18) = F.XSPROP(i, j);
+      F.XSPROP(i, 36) = 0.0;
+    }
+  }
+  return true;
+}
+
+bool readLayers(model::Job& job, InputReader& in) {
+  namespace cap = model::cap;
+  auto& F = job.fdn;
+  if (!in.header("soil layers")) return false;
+  if (!in.read("NLAYIN", {freeRef(F.NLAYIN)})) return false;
+  if (!in.count(F.NLAYIN, cap::NLAYER, "NLAYIN")) return false;
+  for (int l = 1; l <= F.NLAYIN; ++l) {
+    if (!in.read(rec("LAYIDIN", l) + ", " + rec("LAYTYPIN", l), {freeRef(F.LAYIDIN(l)), freeRef(F.LAYTYPIN(l))}))
+      return false;
+    if (!in.read(rec("LAYVAL", l, 0, 1), {freeRef(F.LAYVAL(l, 0)), freeRef(F.LAYVAL(l, 1))})) return false;
+    if (!in.read(rec("LAYNROW", l) + ", " + rec("LAYNVAL", l), {freeRef(F.LAYNROW(l)), freeRef(F.LAYNVAL(l))}))
+      return false;
+    if (!in.count(F.LAYNROW(l), cap::NLAYROW, rec("LAYNROW", l))) return false;
+    // A value count of 0 or less stores nothing; each record still takes its line.
+    if (!in.countAtMost(F.LAYNVAL(l), cap::NLAYVAL, rec("LAYNVAL", l))) return false;
+    for (int row = 1; row <= F.LAYNROW(l); ++row) {
+      const int n = F.LAYNVAL(l) > 0 ? F.LAYNVAL(l) : 0;
+      std::array<platform::FreeTarget, model::cap::NLAYVAL> t{};
+      for (int k = 1; k <= n; ++k) t[static_cast<std::size_t>(k - 1)] = freeRef(F.LAYVAL(l, 2 * k + (row - 1)));
+      const std::string what = (row == 1 ? "TOP VALUES OF LAYER " : "BOTTOM VALUES OF LAYER ") + std::to_string(l);
+      if (!in.read(what, std::span<const platform::FreeTarget>(t.data(), static_cast<std::size_t>(n)))) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readOptionalSections(model::Job& job, InputReader& in);
+
+void READINP(model::Job& job, std::int32_t& status) {
+  writeHeads(job);
+  report::DATEHEAD(job);
+  storeConstants(job);
+  InputReader in(job, status);
+  if (!readTitleAndOptions(job, in, status)) return;
+  if (!readCap(job, in)) return;
+  if (!readLoadCases(job, in) || !readCombinations(job, in) || !readDistributedSets(job, in)) return;
+  if (!readPileGroup(job, in) || !readProperties(job, in) || !readCrossSections(job, in) || !readLayers(job, in))
+    return;
+  if (!readOptionalSections(job, in)) return;
+  status = 0;
+}
+
+}  // namespace quorl::input

@@ -1,0 +1,166 @@
+// The optional sections of the input data file, each present only when its
+// switch of the option record is exactly 1.
+#include <array>
+#include <string>
+
+#include "input/input_reader.hpp"
+
+namespace quorl::input {
+namespace {
+
+using platform::freeRef;
+using platform::FreeTarget;
+namespace cap = model::cap;
+
+std::string idx(std::string_view name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
+std::string idx(std::string_view name, int i, int j) {
+  return std::string(name) + "(" + std::to_string(i) + "," + std::to_string(j) + ")";
+}
+std::string idx(std::string_view name, int i, int j, int k) {
+  return std::string(name) + "(" + std::to_string(i) + "," + std::to_string(j) + "," + std::to_string(k) + ")";
+}
+
+bool readPrintRequests(model::Job& job, InputReader& in) {
+  auto& O = job.optin;
+  if (!in.header("p-y print requests")) return false;
+  if (!in.read("NPYPRT", {freeRef(O.NPYPRT)}) || !in.count(O.NPYPRT, cap::NPYPRT, "NPYPRT")) return false;
+  for (int i = 1; i <= O.NPYPRT; ++i) {
+    if (!in.read(idx("PPGRP", i) + ", " + idx("PPDEP", i), {freeRef(O.PPGRP(i)), freeRef(O.PPDEP(i))})) return false;
+    if (!in.read(idx("PPNY", i), {freeRef(O.PPNY(i))}) || !in.count(O.PPNY(i), cap::NPPY, idx("PPNY", i)))
+      return false;
+    if (O.PPNY(i) > 0) {
+      std::array<FreeTarget, cap::NPPY> t{};
+      for (int k = 1; k <= O.PPNY(i); ++k) t[static_cast<std::size_t>(k - 1)] = freeRef(O.PPY(i, k));
+      if (!in.read("PPY(" + std::to_string(i) + ",1.." + std::to_string(O.PPNY(i)) + ")",
+                   std::span<const FreeTarget>(t.data(), static_cast<std::size_t>(O.PPNY(i)))))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool readUserPy(model::Job& job, InputReader& in) {
+  auto& O = job.optin;
+  if (!in.header("user p-y curves")) return false;
+  if (!in.read("NPYSIN", {freeRef(O.NPYSIN)}) || !in.count(O.NPYSIN, cap::NPYSET, "NPYSIN")) return false;
+  for (int s = 1; s <= O.NPYSIN; ++s) {
+    if (!in.read(idx("PYSIDIN", s) + ", " + idx("PYCNIN", s, 0), {freeRef(O.PYSIDIN(s)), freeRef(O.PYCNIN(s, 0))}))
+      return false;
+    if (!in.count(O.PYCNIN(s, 0), cap::NPYCRV, "NUMBER OF CURVES " + idx("PYCNIN", s, 0))) return false;
+    for (int k = 1; k <= O.PYCNIN(s, 0); ++k) {
+      if (!in.read(idx("PYCPIN", s, k, 0), {freeRef(O.PYCPIN(s, k, 0))})) return false;
+      if (!in.read(idx("PYCNIN", s, k), {freeRef(O.PYCNIN(s, k))})) return false;
+      if (!in.count(O.PYCNIN(s, k), cap::NPYPT, "NUMBER OF POINTS " + idx("PYCNIN", s, k))) return false;
+      for (int p = 1; p <= O.PYCNIN(s, k); ++p)
+        if (!in.read(idx("PYCPIN", s, k, p) + ", " + idx("PYCYIN", s, k, p),
+                     {freeRef(O.PYCPIN(s, k, p)), freeRef(O.PYCYIN(s, k, p))}))
+          return false;
+    }
+  }
+  return true;
+}
+
+// TABLES H and I: curves of point pairs.
+template <class Ids, class Counts, class First, class Second>
+bool readCurves(InputReader& in, std::string_view header, std::string_view countName, std::int32_t& n,
+                std::string_view idName, Ids& ids, std::string_view ptsName, Counts& pts, std::string_view aName,
+                First& a, std::string_view bName, Second& b) {
+  if (!in.header(header)) return false;
+  if (!in.read(countName, {freeRef(n)}) || !in.count(n, cap::NLSCRV, countName)) return false;
+  for (int j = 1; j <= n; ++j) {
+    if (!in.read(idx(idName, j) + ", " + idx(ptsName, j), {freeRef(ids(j)), freeRef(pts(j))})) return false;
+    if (!in.count(pts(j), cap::NLSPT, idx(ptsName, j))) return false;
+    for (int p = 1; p <= pts(j); ++p)
+      if (!in.read(idx(aName, j, p) + ", " + idx(bName, j, p), {freeRef(a(j, p)), freeRef(b(j, p))})) return false;
+  }
+  return true;
+}
+
+bool readMomentCurvature(model::Job& job, InputReader& in) {
+  auto& O = job.optin;
+  if (!in.header("moment-curvature sets")) return false;
+  if (!in.read("NMPIN", {freeRef(O.NMPIN)}) || !in.count(O.NMPIN, cap::NMPSET, "NMPIN")) return false;
+  for (int s = 1; s <= O.NMPIN; ++s) {
+    if (!in.read(idx("MPIDIN", s) + ", " + idx("MPNCIN", s, 0), {freeRef(O.MPIDIN(s)), freeRef(O.MPNCIN(s, 0))}))
+      return false;
+    if (!in.count(O.MPNCIN(s, 0), cap::NMPCRV, "NUMBER OF CURVES " + idx("MPNCIN", s, 0))) return false;
+    for (int k = 1; k <= O.MPNCIN(s, 0); ++k) {
+      if (!in.read(idx("MPMIN", s, k, 0), {freeRef(O.MPMIN(s, k, 0))})) return false;
+      // Both integers go to the point count: the second is kept.
+      if (!in.read(idx("MPNCIN", s, k), {freeRef(O.MPNCIN(s, k)), freeRef(O.MPNCIN(s, k))})) return false;
+      if (!in.count(O.MPNCIN(s, k), cap::NMPPT, "NUMBER OF POINTS " + idx("MPNCIN", s, k))) return false;
+      for (int p = 1; p <= O.MPNCIN(s, k); ++p)
+        if (!in.read(idx("MPMIN", s, k, p) + ", " + idx("MPCIN", s, k, p),
+                     {freeRef(O.MPMIN(s, k, p)), freeRef(O.MPCIN(s, k, p))}))
+          return false;
+    }
+  }
+  return true;
+}
+
+bool readDepthFactors(model::Job& job, InputReader& in) {
+  auto& O = job.optin;
+  if (!in.header("reduction factors along depth")) return false;
+  if (!in.read("NRFSET", {freeRef(O.NRFSET)}) || !in.count(O.NRFSET, cap::NRFSET, "NRFSET")) return false;
+  for (int s = 1; s <= O.NRFSET; ++s) {
+    if (!in.read(idx("RFSID", s) + ", " + idx("RFNPT", s), {freeRef(O.RFSID(s)), freeRef(O.RFNPT(s))})) return false;
+    if (!in.count(O.RFNPT(s), cap::NRFPT, idx("RFNPT", s))) return false;
+    for (int p = 1; p <= O.RFNPT(s); ++p)
+      if (!in.read(idx("RFDEP", s, p) + ", " + idx("RFPF", s, p) + ", " + idx("RFYF", s, p),
+                   {freeRef(O.RFDEP(s, p)), freeRef(O.RFPF(s, p)), freeRef(O.RFYF(s, p))}))
+        return false;
+  }
+  return true;
+}
+
+bool readSoilMovement(model::Job& job, InputReader& in) {
+  auto& O = job.optin;
+  if (!in.header("soil movement")) return false;
+  if (!in.read("NSMOV", {freeRef(O.NSMOV)}) || !in.count(O.NSMOV, cap::NSMOV, "NSMOV")) return false;
+  for (int i = 1; i <= O.NSMOV; ++i)
+    if (!in.read(idx("SMDEP", i) + ", " + idx("SMOVY", i) + ", " + idx("SMOVZ", i),
+                 {freeRef(O.SMDEP(i)), freeRef(O.SMOVY(i)), freeRef(O.SMOVZ(i))}))
+      return false;
+  return true;
+}
+
+bool readGraphicsOptions(model::Job& job, InputReader& in) {
+  auto& O = job.optin;
+  if (!in.header("graphics options")) return false;
+  if (!in.read("NGRSTA, IGRYLST, IGRZLST", {freeRef(O.NGRSTA), freeRef(O.IGRYLST), freeRef(O.IGRZLST)}))
+    return false;
+  if (O.IGRYLST == 1) {
+    if (!in.read("NGRY", {freeRef(O.NGRY)}) || !in.count(O.NGRY, cap::NGRLIST, "NGRY")) return false;
+    for (int k = 1; k <= O.NGRY; ++k)
+      if (!in.read(idx("GRYVAL", k), {freeRef(O.GRYVAL(k))})) return false;
+  }
+  if (O.IGRZLST == 1) {
+    if (!in.read("NGRZ", {freeRef(O.NGRZ)}) || !in.count(O.NGRZ, cap::NGRLIST, "NGRZ")) return false;
+    for (int k = 1; k <= O.NGRZ; ++k)
+      if (!in.read(idx("GRZVAL", k), {freeRef(O.GRZVAL(k))})) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool readOptionalSections(model::Job& job, InputReader& in) {
+  const auto& o = job.opt;
+  auto& O = job.optin;
+  if (o.KPYPRINT == 1 && !readPrintRequests(job, in)) return false;
+  if (o.IUSRPY == 1 && !readUserPy(job, in)) return false;
+  if (o.IUSRLS == 1 && !readCurves(in, "axial load-displacement curves", "NLSIN", O.NLSIN, "LSIDIN", O.LSIDIN,
+                                   "LSNPIN", O.LSNPIN, "LSQIN", O.LSQIN, "LSDIN", O.LSDIN))
+    return false;
+  if (o.IUSRTR == 1 && !readCurves(in, "torque-rotation curves", "NTRIN", O.NTRIN, "TRIDIN", O.TRIDIN, "TRNPIN",
+                                   O.TRNPIN, "TRTIN", O.TRTIN, "TRRIN", O.TRRIN))
+    return false;
+  if (o.IUSRMPHI == 1 && !readMomentCurvature(job, in)) return false;
+  if (o.IRFDEP == 1 && !readDepthFactors(job, in)) return false;
+  O.NSMOV = 0;
+  if (o.ISOILMOV == 1 && !readSoilMovement(job, in)) return false;
+  if (o.IGRAF == 1 && !readGraphicsOptions(job, in)) return false;
+  return true;
+}
+
+}  // namespace quorl::input

@@ -1,0 +1,22 @@
+#include "model/named_files.hpp"
+
+#include <string>
+
+#include "model/status_codes.hpp"
+
+namespace quorl::model {
+
+bool openNamed(Job& job, int record, int u, platform::Form form, std::int32_t& status) {
+  const std::string name = job.names.file(record);
+  if (name.empty()) {
+    status = status::NAMES_BLANK;
+    return false;
+  }
+  if (!job.io.open(u, name, form)) {
+    status = status::FILE_NOT_OPENED;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace quorl::model

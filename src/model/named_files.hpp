@@ -1,0 +1,14 @@
+// Files of the run-control records opened after the start of the run.
+#pragma once
+
+#include <cstdint>
+
+#include "model/job.hpp"
+
+namespace quorl::model {
+
+// Opens the file of a run-control record on its unit after the run has
+// started: a blank name or a file that cannot be opened ends the run.
+bool openNamed(Job& job, int record, int unit, platform::Form form, std::int32_t& status);
+
+}  // namespace quorl::model

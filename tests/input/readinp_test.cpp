@@ -1,0 +1,1207 @@
+// The input data file reader: the heads of the reports, the records of
+// every section with their grouping into reads, and the fatal input error
+// that a malformed file ends the run with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/run.hpp"
+#include "input/readinp.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
+#include "support/fake_clock.hpp"
+#include "support/job_folder.hpp"
+#include "support/temp_dir.hpp"
+
+namespace quorl::input {
+namespace {
+
+using test::readFile;
+using test::writeFile;
+
+// A text cut or padded with blanks to n characters.
+std::string pad(std::string_view s, std::size_t n = 80) {
+  std::string t(s.substr(0, std::min(n, s.size())));
+  t.resize(n, ' ');
+  return t;
+}
+
+std::filesystem::path dataDir() { return std::filesystem::path(QUORL_TEST_DATA_DIR); }
+
+// ---------------------------------------------------------------------------
+// The heads every run writes before it reads the input: the banner, the
+// file names and the date block, for the run-control file of
+// test::namesFor("job") and the clock of the fixture.
+
+const std::string kVersion = "0.1.0       ";  // record 1 of Names.dat as A12
+
+std::string rule(char c) { return "     " + std::string(73, c) + "\n"; }
+
+std::string banner() {
+  const std::string in(20, ' ');
+  return rule('=') + "\n" + in + "  QUORL for Windows, Version " + kVersion + "\n\n" + in +
+         pad("Analysis of pile groups under a cap", 40) + "\n" + in + pad("with nonlinear soil-pile interaction", 40) +
+         "\n\n" + rule('=') + "\n\n";
+}
+
+std::string fileNames() {
+  return "     QUORL test banner one\n"
+         "     QUORL test banner two\n"
+         "\n"
+         "     Path to file locations      : \n"
+         "     Name of input data file     : job.inp\n"
+         "     Name of output echo file    : job.echo\n"
+         "     Name of output results file : job.out\n"
+         "     Name of output summary file : job.sum\n"
+         "     Name of plot output file    : job.plt\n"
+         "     Name of runtime file        : job.run\n"
+         "\n\n";
+}
+
+std::string dateBlock() {
+  return rule('-') + "                          Time and Date of Analysis\n" + rule('-') + "\n" +
+         "               Date:  March 05, 2026     Time:  09:07:45\n";
+}
+
+// The runtime file up to the title: the version line and the date block.
+std::string runHead() {
+  return "\n          " + std::string("  QUORL for Windows, Version ") + kVersion + "\n\n" + dateBlock();
+}
+
+// The title block of the runtime file and its first READING line.
+std::string runTitle(const std::string& title80) {
+  return "\n" + std::string(12, ' ') + title80 + "\n\n\n" + "     READING * TITLE AND VERSION\n";
+}
+
+std::string reading(std::string_view header) { return "     READING " + pad(header) + "\n"; }
+
+const std::string kSummaryBanner =
+    "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
+
+// ---------------------------------------------------------------------------
+
+class ReadInput : public ::testing::Test {
+ protected:
+  test::TempDir dir;
+  test::WorkingDir cwd{dir.path()};
+  test::FakeClock clock{{1000.0, 1000.0, 1000.35}, {2026, 3, 5, 9, 7, 45}};
+  std::unique_ptr<model::Job> job;
+
+  // Opens the job's files on a fresh job and reads the input; prepare runs
+  // between the two, on the tables as a run finds them.
+  std::int32_t load(const std::string& input, const std::function<void(model::Job&)>& prepare = {}) {
+    test::writeJob(dir.path(), "job", input);
+    job = std::make_unique<model::Job>(clock);
+    std::int32_t status = 0;
+    control::OPENFILES(*job, status);
+    EXPECT_EQ(status, 0);
+    if (prepare) prepare(*job);
+    input::READINP(*job, status);
+    return status;
+  }
+  std::string faults() const {
+    std::string s;
+    for (const auto& l : job->faultDetail) s += l + "\n";
+    return s;
+  }
+  std::string file(const std::string& name) const { return readFile(dir / name); }
+};
+
+// ---------------------------------------------------------------------------
+// The example jobs, read completely.
+
+std::string example(const char* name) { return readFile(dataDir() / ".." / ".." / "examples" / name); }
+
+TEST_F(ReadInput, TwoDimensionalExample) {
+  ASSERT_EQ(load(example("two_piles_2d.inp")), 0) << faults();
+  const auto& j = *job;
+  EXPECT_EQ(j.title.TITLE, pad("TWO VERTICAL STEEL PIPE PILES IN SOFT CLAY OVER SAND - 2D EXAMPLE"));
+  EXPECT_EQ(j.title.TITLE2, pad("ENGLISH UNITS - POUNDS AND INCHES - RIGID CAP NOT EMBEDDED"));
+  EXPECT_EQ(j.opt.IUNITS, 1);
+  EXPECT_EQ(j.opt.KANALYS, 2);
+  EXPECT_EQ(j.opt.IGRAFBIN, 0);
+  EXPECT_EQ(j.opt.GRPDIR(1), 1.0);
+  EXPECT_EQ(j.opt.GRPDIR(2), 1.0);
+  EXPECT_EQ(j.opt.NPTAXC, 19);
+  EXPECT_EQ(j.capin.CAPLEN, 144.0);
+  EXPECT_EQ(j.capin.CAPWID, 48.0);
+  EXPECT_EQ(j.capin.CAPTHK, 36.0);
+
+  const auto& L = j.loads;
+  EXPECT_EQ(L.NLCASE, 2);
+  EXPECT_EQ(L.ENVOPT(1, 1), 0);
+  EXPECT_EQ(L.LCINT(1, 1), 1);
+  EXPECT_EQ(L.LCINT(1, 7), 100);
+  EXPECT_EQ(L.LCREAL(1, 1), 0.00001);
+  EXPECT_EQ(L.LCREAL(1, 4), 0.1);
+  EXPECT_EQ(L.LCNAME(1), pad("DEAD LOAD WITH LATERAL LOAD AND MOMENT"));
+  EXPECT_EQ(L.LCSPEC(1), 0);
+  EXPECT_EQ(L.LCINT(1, 18), 2);
+  EXPECT_EQ(L.LCINT(1, 19), 5);
+  EXPECT_EQ(L.LCREAL(1, 5), 1.0);
+  EXPECT_EQ(L.LCINT(1, 22), 0);
+  EXPECT_EQ(L.LCINT(1, 26), 1);
+  EXPECT_EQ(L.LCINT(1, 50), 1);
+  EXPECT_EQ(L.LCINT(1, 15), 1);
+  EXPECT_EQ(L.LCCONC(1, 1, 1), 80000.0);
+  EXPECT_EQ(L.LCCONC(1, 1, 2), 10000.0);
+  EXPECT_EQ(L.LCCONC(1, 1, 3), 120000.0);
+  EXPECT_EQ(L.LCINT(2, 1), 2);
+  EXPECT_EQ(L.LCINT(2, 8), 1);
+  EXPECT_EQ(L.LCINT(2, 18), 1);
+  EXPECT_EQ(L.LCNAME(2), pad("LIVE LOAD WITH SMALLER LATERAL LOAD"));
+  EXPECT_EQ(L.LCCONC(2, 1, 3), 50000.0);
+  EXPECT_EQ(L.LCINT(2, 16), 0);
+  EXPECT_EQ(L.LCINT(2, 17), 0);
+
+  EXPECT_EQ(L.NLCOMB, 1);
+  EXPECT_EQ(L.CMINT(1, 7), 100);
+  EXPECT_EQ(L.CMREAL(1, 4), 0.1);
+  EXPECT_EQ(L.CMNAME(1), pad("1.2 DEAD PLUS 1.6 LIVE"));
+  EXPECT_EQ(L.CMREAL(1, 5), 1.0);
+  EXPECT_EQ(L.CMINT(1, 8), 2);
+  EXPECT_EQ(L.CMINT(1, 9), 1);
+  EXPECT_EQ(L.CMINT(1, 13), 0);
+  EXPECT_EQ(L.CMINT(1, 40), 1);
+  EXPECT_EQ(L.CMINT(1, 41), 1);
+  EXPECT_EQ(L.CMREAL(1, 9), 1.2);
+  EXPECT_EQ(L.CMINT(1, 42), 2);
+  EXPECT_EQ(L.CMREAL(1, 10), 1.6);
+  EXPECT_EQ(L.NDLSET, 0);
+
+  const auto& F = j.fdn;
+  EXPECT_EQ(F.NGRP2D, 2);
+  EXPECT_EQ(F.NGRP3D, 0);
+  EXPECT_EQ(F.GRP2DI(1, 1), 2);
+  EXPECT_EQ(F.GRP2DI(2, 3), 1);
+  EXPECT_EQ(F.GRP2DA(2, 5), 1.0);
+  EXPECT_EQ(F.GRP2DB(1, 2), -36.0);
+  EXPECT_EQ(F.GRP2DB(2, 2), 36.0);
+  EXPECT_EQ(F.GRP2DB(2, 4), 0.0);
+  EXPECT_EQ(F.NPROPIN, 1);
+  EXPECT_EQ(F.PROPIN(1, 2), 1);
+  EXPECT_EQ(F.PROPIN(1, 3), 60);
+  EXPECT_EQ(F.PROPLIN(1), 600.0);
+  EXPECT_EQ(F.PROPIN(1, 4), 1);
+  EXPECT_EQ(F.SECTOIN(1, 1), 600.0);
+  EXPECT_EQ(F.SECXSIN(1, 1), 1);
+  EXPECT_EQ(F.SECEIN(1, 1), 29000000.0);
+
+  EXPECT_EQ(F.NXSEC, 1);
+  EXPECT_EQ(F.XSID(1), 1);
+  EXPECT_EQ(F.XSTYPE(1), 1);
+  EXPECT_EQ(F.XSNAME(1), pad("STEEL PIPE 24 X 0.50 IN"));
+  EXPECT_EQ(F.XSPROP(1, 1), 24.0);
+  EXPECT_EQ(F.XSPROP(1, 2), 23.0);
+  EXPECT_EQ(F.XSPROP(1, 9), 11200000.0);
+  EXPECT_EQ(F.XSPROP(1, 14), 57105500000.0);
+  EXPECT_EQ(F.XSPROP(1, 16), 398668.0);
+  EXPECT_EQ(F.XSTAPER(1), 0);
+  // Not tapered: the bottom values are those at the top.
+  for (int c = 1; c <= 17; ++c) EXPECT_EQ(F.XSPROP(1, c + 18), F.XSPROP(1, c)) << c;
+  EXPECT_EQ(F.XSPROP(1, 29), 2549.35);
+  EXPECT_EQ(F.XSPROP(1, 18), 0.0);
+  EXPECT_EQ(F.XSPROP(1, 36), 0.0);
+
+  EXPECT_EQ(F.NLAYIN, 2);
+  EXPECT_EQ(F.LAYIDIN(2), 2);
+  EXPECT_EQ(F.LAYTYPIN(1), 1);
+  EXPECT_EQ(F.LAYTYPIN(2), 4);
+  EXPECT_EQ(F.LAYVAL(1, 0), 0.0);
+  EXPECT_EQ(F.LAYVAL(1, 1), 120.0);
+  EXPECT_EQ(F.LAYVAL(2, 0), 120.0);
+  EXPECT_EQ(F.LAYVAL(2, 1), 720.0);
+  EXPECT_EQ(F.LAYNROW(2), 2);
+  EXPECT_EQ(F.LAYNVAL(2), 9);
+  // Parameter k at the top in column 2k, at the bottom in column 2k + 1.
+  const std::array<double, 9> top1{0.0289, 3.0, 0, 0, 0, 0.02, 0, 0, 0};
+  const std::array<double, 9> bot1{0.0289, 5.0, 0, 0, 0, 0.01, 0, 0, 0};
+  const std::array<double, 9> top2{0.0347, 0, 32.0, 60.0, 0, 0, 0, 0, 0};
+  const std::array<double, 9> bot2{0.0347, 0, 35.0, 60.0, 0, 0, 0, 0, 0};
+  for (int k = 1; k <= 9; ++k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    EXPECT_EQ(F.LAYVAL(1, 2 * k), top1[i]) << k;
+    EXPECT_EQ(F.LAYVAL(1, 2 * k + 1), bot1[i]) << k;
+    EXPECT_EQ(F.LAYVAL(2, 2 * k), top2[i]) << k;
+    EXPECT_EQ(F.LAYVAL(2, 2 * k + 1), bot2[i]) << k;
+  }
+  EXPECT_EQ(F.LAYVAL(2, 20), 0.0);
+  EXPECT_EQ(F.LAYVAL(2, 21), 0.0);
+}
+
+TEST_F(ReadInput, ThreeDimensionalExample) {
+  ASSERT_EQ(load(example("four_piles_3d.inp")), 0) << faults();
+  const auto& j = *job;
+  EXPECT_EQ(j.title.TITLE, pad("FOUR STEEL PIPE PILES IN A SQUARE - TWO BATTERED - 3D EXAMPLE"));
+  EXPECT_EQ(j.opt.IUNITS, 2);
+  EXPECT_EQ(j.opt.KANALYS, 3);
+  EXPECT_EQ(j.capin.CAPLEN, 3.6);
+  EXPECT_EQ(j.capin.CAPTHK, 1.2);
+
+  const auto& L = j.loads;
+  EXPECT_EQ(L.NLCASE, 2);
+  EXPECT_EQ(L.LCREAL(1, 1), 0.000001);
+  EXPECT_EQ(L.LCINT(1, 19), 4);
+  EXPECT_EQ(L.LCCONC(1, 1, 3), 150.0);
+  EXPECT_EQ(L.LCCONC(1, 1, 4), 60.0);
+  EXPECT_EQ(L.LCCONC(1, 1, 5), 80.0);
+  EXPECT_EQ(L.LCCONC(1, 1, 9), 0.0);
+  EXPECT_EQ(L.LCINT(2, 8), 4);
+  EXPECT_EQ(L.LCNAME(2), pad("WIND LOAD ALONG Y"));
+  EXPECT_EQ(L.LCCONC(2, 1, 1), 800.0);
+  EXPECT_EQ(L.NLCOMB, 1);
+  EXPECT_EQ(L.CMNAME(1), pad("1.0 DEAD PLUS 0.75 WIND"));
+  EXPECT_EQ(L.CMINT(1, 8), 2);
+  EXPECT_EQ(L.CMINT(1, 42), 2);
+  EXPECT_EQ(L.CMREAL(1, 10), 0.75);
+
+  const auto& F = j.fdn;
+  EXPECT_EQ(F.NGRP3D, 4);
+  EXPECT_EQ(F.NGRP2D, 0);
+  EXPECT_EQ(F.GRP3DI(4, 1), 2);
+  EXPECT_EQ(F.GRP3DI(4, 2), 2);
+  EXPECT_EQ(F.GRP3DI(4, 3), 1);
+  EXPECT_EQ(F.GRP3DI(4, 8), 0);
+  EXPECT_EQ(F.GRP3DA(3, 7), 1.0);
+  EXPECT_EQ(F.GRP3DB(2, 3), 1.2);
+  EXPECT_EQ(F.GRP3DB(3, 2), 1.2);
+  EXPECT_EQ(F.GRP3DB(3, 3), -1.2);
+  EXPECT_EQ(F.GRP3DB(3, 5), 80.54);
+  EXPECT_EQ(F.GRP3DB(1, 5), 90.0);
+  EXPECT_EQ(F.GRP3DB(4, 6), 0.0);
+
+  EXPECT_EQ(F.PROPIN(1, 2), 2);
+  EXPECT_EQ(F.PROPIN(1, 3), 72);
+  EXPECT_EQ(F.PROPLIN(1), 18.0);
+  EXPECT_EQ(F.SECFRIN(1, 2), 6.0);
+  EXPECT_EQ(F.SECTOIN(1, 2), 18.0);
+  EXPECT_EQ(F.SECXSIN(1, 2), 2);
+  EXPECT_EQ(F.SECEIN(1, 2), 200000000.0);
+  EXPECT_EQ(F.SECMZIN(1, 2), 0);
+
+  EXPECT_EQ(F.NXSEC, 2);
+  EXPECT_EQ(F.XSID(2), 2);
+  EXPECT_EQ(F.XSNAME(1), pad("STEEL PIPE 610 X 16 MM"));
+  EXPECT_EQ(F.XSNAME(2), pad("STEEL PIPE 610 X 12.7 MM"));
+  EXPECT_EQ(F.XSPROP(2, 2), 0.5846);
+  EXPECT_EQ(F.XSPROP(2, 11), 0.0010633);
+  EXPECT_EQ(F.XSPROP(2, 16), 2538.0);
+  EXPECT_EQ(F.XSPROP(1, 15), 2004.6);
+  for (int i = 1; i <= 2; ++i) {
+    for (int c = 1; c <= 17; ++c) EXPECT_EQ(F.XSPROP(i, c + 18), F.XSPROP(i, c)) << i << " " << c;
+    EXPECT_EQ(F.XSPROP(i, 36), 0.0);
+  }
+  EXPECT_EQ(F.XSPROP(2, 20), 0.5846);
+  EXPECT_EQ(F.XSPROP(1, 33), 2004.6);
+
+  EXPECT_EQ(F.NLAYIN, 3);
+  EXPECT_EQ(F.LAYTYPIN(3), 2);
+  EXPECT_EQ(F.LAYVAL(3, 0), 10.0);
+  EXPECT_EQ(F.LAYVAL(3, 1), 25.0);
+  const std::array<double, 9> top3{9.0, 100.0, 0, 271000.0, 0, 0.005, 0, 0, 0};
+  const std::array<double, 9> bot3{9.0, 150.0, 0, 271000.0, 0, 0.005, 0, 0, 0};
+  for (int k = 1; k <= 9; ++k) {
+    EXPECT_EQ(F.LAYVAL(3, 2 * k), top3[static_cast<std::size_t>(k - 1)]) << k;
+    EXPECT_EQ(F.LAYVAL(3, 2 * k + 1), bot3[static_cast<std::size_t>(k - 1)]) << k;
+  }
+  EXPECT_EQ(F.LAYVAL(2, 6), 32.0);
+  EXPECT_EQ(F.LAYVAL(2, 7), 34.0);
+}
+
+// ---------------------------------------------------------------------------
+// A job with every optional section (tests/data/inputs/all_sections.inp).
+
+std::string allSections() { return readFile(dataDir() / "inputs" / "all_sections.inp"); }
+
+TEST_F(ReadInput, EverySectionPresent) {
+  ASSERT_EQ(load(allSections()), 0) << faults();
+  const auto& j = *job;
+  EXPECT_EQ(j.con.PI, 3.141590118408203);
+  EXPECT_EQ(j.con.TOL5, 1.0E-5);
+  EXPECT_EQ(j.con.TOL6, 1.0E-6);
+  EXPECT_EQ(j.con.TOL14, 1.0E-14);
+  EXPECT_EQ(j.piles.PFAC(1), 1.0);
+  EXPECT_EQ(j.piles.YFACZ(model::kPileSlots), 1.0);
+  EXPECT_EQ(j.title.TITLE2, pad("SECOND TITLE LINE, KEPT AND NOT USED"));
+
+  const auto& o = j.opt;
+  const std::array<std::int32_t, 16> fields{o.IUNITS,   o.KANALYS, o.ICAPOPT,  o.IFLEXCAP, o.IUSRPY, o.IUSRLS,
+                                            o.IUSRTR,   o.IGRPRED, o.IUSRMPHI, o.IFAXOPT,  o.KPYPRINT, o.OPT12,
+                                            o.IRFDEP,   o.ISOILMOV, o.IGRAF,   o.IGRAFBIN};
+  EXPECT_EQ(fields, (std::array<std::int32_t, 16>{1, 3, 2, 1, 1, 1, 1, 3, 1, 1, 1, 7, 1, 1, 1, 0}));
+  EXPECT_EQ(o.GRPDIR(1), 0.6);
+  EXPECT_EQ(o.GRPDIR(2), 0.8);
+  EXPECT_EQ(o.NPTAXC, 19);
+
+  const auto& c = j.capin;
+  EXPECT_EQ(c.CAPLEN, 120.0);
+  EXPECT_EQ(c.CAPWID, 96.0);
+  EXPECT_EQ(c.CAPTHK, 30.0);
+  EXPECT_EQ(c.ICAPSPR, 1);
+  EXPECT_EQ(c.ICAPMOD, 2);
+  EXPECT_EQ(c.NCAPINC, 5);
+  EXPECT_EQ(c.CAPFHD(1), 350.0);
+  EXPECT_EQ(c.CAPFHD(3), 0.75);
+  EXPECT_EQ(c.FCOFF(1), 6.0);
+  EXPECT_EQ(c.FCOFF(2), 4.0);
+  EXPECT_EQ(c.FCNEL(1), 12);
+  EXPECT_EQ(c.FCNEL(2), 10);
+  EXPECT_EQ(c.FCMAT(1), 3600000.0);
+  EXPECT_EQ(c.FCMAT(2), 0.2);
+
+  const auto& L = j.loads;
+  EXPECT_EQ(L.NLCASE, 2);
+  EXPECT_EQ(L.ENVOPT(1, 1), 1);
+  EXPECT_EQ(L.ENVOPT(1, 2), 2);
+  EXPECT_EQ(L.ENVOPT(1, 3), 3);
+  EXPECT_EQ(L.ENVX(1), 9);
+  EXPECT_EQ(L.ENVCOL(1, 1), 1);
+  EXPECT_EQ(L.ENVCOL(2, 1), 0);
+  EXPECT_EQ(L.ENVCOL(25, 1), 2);
+  EXPECT_EQ(L.ENVCOL(1, 2), 0);
+  // Case 1, record by record.
+  EXPECT_EQ(L.LCINT(1, 3), 2);
+  EXPECT_EQ(L.LCINT(1, 5), 3);
+  EXPECT_EQ(L.LCINT(1, 7), 60);
+  EXPECT_EQ(L.LCREAL(1, 4), 0.05);
+  EXPECT_EQ(L.LCNAME(1), pad("CASE ONE WITH A POINT OF DEFINITION"));
+  EXPECT_EQ(L.LCINT(1, 8), 3);
+  EXPECT_EQ(L.LCINT(1, 14), 1);
+  EXPECT_EQ(L.LCSPEC(1), 1);
+  EXPECT_EQ(L.LCINT(1, 18), 3);
+  EXPECT_EQ(L.LCINT(1, 19), 2);
+  EXPECT_EQ(L.LCREAL(1, 5), 1.5);
+  EXPECT_EQ(L.LCINT(1, 20), 1);
+  EXPECT_EQ(L.LCREAL(1, 6), 0.01);
+  EXPECT_EQ(L.LCREAL(1, 7), 0.02);
+  EXPECT_EQ(L.LCINT(1, 21), 1);
+  EXPECT_EQ(L.LCINT(1, 22), 0);
+  EXPECT_EQ(L.LCINT(1, 23), 7);
+  EXPECT_EQ(L.LCINT(1, 49), 0);
+  EXPECT_EQ(L.LCINT(1, 50), 1);
+  EXPECT_EQ(L.LCINT(1, 15), 2);
+  EXPECT_EQ(L.LCCONC(1, 1, 6), 600.0);
+  EXPECT_EQ(L.LCCONC(1, 2, 1), 11.0);
+  EXPECT_EQ(L.LCCONC(1, 2, 9), 19.0);
+  EXPECT_EQ(L.LCINT(1, 16), 1);
+  const std::array<std::int32_t, 7> dist{L.LCDIST(1, 1, 1), L.LCDIST(1, 1, 2), L.LCDIST(1, 1, 3), L.LCDIST(1, 1, 4),
+                                         L.LCDIST(1, 1, 5), L.LCDIST(1, 1, 6), L.LCDIST(1, 1, 7)};
+  EXPECT_EQ(dist, (std::array<std::int32_t, 7>{1, 0, 1, 1, 1, 1, 2}));
+  EXPECT_EQ(L.LCDFAC(1, 1, 1), 0.5);
+  EXPECT_EQ(L.LCDFAC(1, 1, 2), 0.25);
+  EXPECT_EQ(L.LCINT(1, 17), 2);
+  EXPECT_EQ(L.LCINC(1, 1), 0.25);
+  EXPECT_EQ(L.LCINC(1, 2), 0.75);
+  const std::array<std::int32_t, 6> dof{L.LCSDOF(1, 1), L.LCSDOF(1, 2), L.LCSDOF(1, 3),
+                                        L.LCSDOF(1, 4), L.LCSDOF(1, 5), L.LCSDOF(1, 6)};
+  EXPECT_EQ(dof, (std::array<std::int32_t, 6>{0, 1, 1, 0, 0, 1}));
+  EXPECT_EQ(L.LCSVAL(1, 1), 0.1);
+  EXPECT_EQ(L.LCSVAL(1, 4), 500.0);
+  EXPECT_EQ(L.LCSVAL(1, 12), 9.5);
+  EXPECT_EQ(L.LCSLOC(1, 1), 10.0);
+  EXPECT_EQ(L.LCSLOC(1, 3), 30.0);
+  // Case 2 has no point of definition: its first record follows case 1's
+  // point records, and the combinations follow its last count.
+  EXPECT_EQ(L.LCINT(2, 1), 2);
+  EXPECT_EQ(L.LCNAME(2), pad("CASE TWO"));
+  EXPECT_EQ(L.LCSPEC(2), 0);
+  EXPECT_EQ(L.LCINT(2, 22), 1);
+  for (int col = 26; col <= 50; ++col) EXPECT_EQ(L.LCINT(2, col), 1) << col;
+  EXPECT_EQ(L.LCSDOF(2, 2), 0);
+
+  EXPECT_EQ(L.NLCOMB, 1);
+  EXPECT_EQ(L.CMNAME(1), pad("2 TIMES CASE ONE PLUS CASE TWO"));
+  EXPECT_EQ(L.CMREAL(1, 5), 0.9);
+  EXPECT_EQ(L.CMREAL(1, 6), 0.8);
+  EXPECT_EQ(L.CMINT(1, 16), 0);
+  // The second member count governs: two member records, no third.
+  EXPECT_EQ(L.CMINT(1, 8), 2);
+  EXPECT_EQ(L.CMINT(1, 41), 1);
+  EXPECT_EQ(L.CMREAL(1, 9), 2.0);
+  EXPECT_EQ(L.CMINT(1, 42), 2);
+  EXPECT_EQ(L.CMREAL(1, 10), 1.0);
+  EXPECT_EQ(L.CMINT(1, 43), 0);
+  EXPECT_EQ(L.CMREAL(1, 11), 0.0);
+
+  EXPECT_EQ(L.NDLSET, 2);
+  EXPECT_EQ(L.NDLPT(1), 2);
+  EXPECT_EQ(L.DLDEP(1, 2), 120.0);
+  EXPECT_EQ(L.DLVAL(1, 2), 20.0);
+  EXPECT_EQ(L.NDLPT(2), 1);
+  EXPECT_EQ(L.DLDEP(2, 1), 5.0);
+  EXPECT_EQ(L.DLVAL(2, 1), 7.0);
+
+  const auto& F = j.fdn;
+  EXPECT_EQ(F.NGRP3D, 1);
+  EXPECT_EQ(F.GRP3DI(1, 2), 3);
+  EXPECT_EQ(F.GRP3DI(1, 7), 1);
+  EXPECT_EQ(F.GRP3DI(1, 8), 9);
+  EXPECT_EQ(F.GRP3DA(1, 3), 0.8);
+  EXPECT_EQ(F.GRP3DA(1, 7), 1.1);
+  EXPECT_EQ(F.GRP3DB(1, 3), -10.0);
+  EXPECT_EQ(F.GRP3DB(1, 6), 2.0);
+  EXPECT_EQ(F.PROPIN(1, 2), 2);
+  EXPECT_EQ(F.PROPIN(1, 4), 2);
+  EXPECT_EQ(F.SECFRIN(1, 2), 240.0);
+  EXPECT_EQ(F.SECEIN(1, 2), 3500000.0);
+  EXPECT_EQ(F.SECMYIN(1, 1), 1);
+  EXPECT_EQ(F.SECMZIN(1, 2), 1);
+
+  EXPECT_EQ(F.NXSEC, 2);
+  EXPECT_EQ(F.XSID(1), 1);
+  EXPECT_EQ(F.XSTYPE(1), 1);
+  EXPECT_EQ(F.XSNAME(1), pad("PIPE, 24 / 0.5"));
+  // Not tapered: columns 1 to 17 copied to the bottom, 18 and 36 zero.
+  for (int col = 1; col <= 17; ++col) EXPECT_EQ(F.XSPROP(1, col + 18), F.XSPROP(1, col)) << col;
+  EXPECT_EQ(F.XSPROP(1, 19), 24.0);
+  EXPECT_EQ(F.XSPROP(1, 31), 1.5);
+  EXPECT_EQ(F.XSPROP(1, 32), 5.7E10);
+  EXPECT_EQ(F.XSPROP(1, 35), 2.5);
+  EXPECT_EQ(F.XSPROP(1, 18), 0.0);
+  EXPECT_EQ(F.XSPROP(1, 36), 0.0);
+  // The tapered section: its own values at the bottom, the last in column 36.
+  EXPECT_EQ(F.XSID(2), 2);
+  EXPECT_EQ(F.XSTYPE(2), 0);
+  EXPECT_EQ(F.XSNAME(2), pad("TAPERED"));
+  EXPECT_EQ(F.XSTAPER(2), 1);
+  EXPECT_EQ(F.XSPROP(2, 1), 30.0);
+  EXPECT_EQ(F.XSPROP(2, 17), 9.0);
+  EXPECT_EQ(F.XSPROP(2, 18), 0.0);
+  EXPECT_EQ(F.XSPROP(2, 19), 20.0);
+  EXPECT_EQ(F.XSPROP(2, 26), 0.5);
+  EXPECT_EQ(F.XSPROP(2, 27), 1.5);
+  EXPECT_EQ(F.XSPROP(2, 35), 9.5);
+  EXPECT_EQ(F.XSPROP(2, 36), 10.5);
+
+  EXPECT_EQ(F.NLAYIN, 2);
+  EXPECT_EQ(F.LAYVAL(1, 2), 0.03);
+  EXPECT_EQ(F.LAYVAL(1, 3), 0.04);
+  EXPECT_EQ(F.LAYVAL(1, 4), 2.0);
+  EXPECT_EQ(F.LAYVAL(1, 5), 4.0);
+  EXPECT_EQ(F.LAYVAL(1, 8), 0.0);
+  // One parameter record: the top values only.
+  EXPECT_EQ(F.LAYNROW(2), 1);
+  EXPECT_EQ(F.LAYVAL(2, 2), 0.035);
+  EXPECT_EQ(F.LAYVAL(2, 6), 33.0);
+  EXPECT_EQ(F.LAYVAL(2, 3), 0.0);
+  EXPECT_EQ(F.LAYVAL(2, 7), 0.0);
+
+  const auto& O = j.optin;
+  EXPECT_EQ(O.NPYPRT, 2);
+  EXPECT_EQ(O.PPGRP(1), 1);
+  EXPECT_EQ(O.PPDEP(1), 24.0);
+  EXPECT_EQ(O.PPNY(1), 3);
+  EXPECT_EQ(O.PPY(1, 3), 0.3);
+  EXPECT_EQ(O.PPDEP(2), 60.0);
+  EXPECT_EQ(O.PPNY(2), 0);
+
+  EXPECT_EQ(O.NPYSIN, 1);
+  EXPECT_EQ(O.PYCNIN(1, 0), 2);
+  EXPECT_EQ(O.PYCNIN(1, 1), 2);
+  EXPECT_EQ(O.PYCPIN(1, 1, 2), 100.0);
+  EXPECT_EQ(O.PYCYIN(1, 1, 2), 1.0);
+  EXPECT_EQ(O.PYCPIN(1, 2, 0), 48.0);
+  EXPECT_EQ(O.PYCNIN(1, 2), 3);
+  EXPECT_EQ(O.PYCPIN(1, 2, 3), 300.0);
+  EXPECT_EQ(O.PYCYIN(1, 2, 3), 2.0);
+
+  EXPECT_EQ(O.NLSIN, 1);
+  EXPECT_EQ(O.LSNPIN(1), 2);
+  EXPECT_EQ(O.LSQIN(1, 2), 50000.0);
+  EXPECT_EQ(O.LSDIN(1, 2), 0.5);
+  EXPECT_EQ(O.NTRIN, 1);
+  EXPECT_EQ(O.TRNPIN(1), 2);
+  EXPECT_EQ(O.TRTIN(1, 2), 8000.0);
+  EXPECT_EQ(O.TRRIN(1, 2), 0.01);
+
+  EXPECT_EQ(O.NMPIN, 1);
+  EXPECT_EQ(O.MPNCIN(1, 0), 1);
+  EXPECT_EQ(O.MPMIN(1, 1, 0), 1000.0);
+  EXPECT_EQ(O.MPNCIN(1, 1), 12);
+  EXPECT_EQ(O.MPMIN(1, 1, 1), 100.0);
+  EXPECT_EQ(O.MPCIN(1, 1, 1), 0.0001);
+  EXPECT_EQ(O.MPMIN(1, 1, 12), 1200.0);
+  EXPECT_EQ(O.MPCIN(1, 1, 12), 0.0012);
+
+  EXPECT_EQ(O.NRFSET, 1);
+  EXPECT_EQ(O.RFNPT(1), 2);
+  EXPECT_EQ(O.RFPF(1, 1), 0.5);
+  EXPECT_EQ(O.RFYF(1, 1), 0.6);
+  EXPECT_EQ(O.RFDEP(1, 2), 100.0);
+  EXPECT_EQ(O.NSMOV, 2);
+  EXPECT_EQ(O.SMOVY(1), 1.0);
+  EXPECT_EQ(O.SMOVZ(1), 0.5);
+  EXPECT_EQ(O.SMDEP(2), 60.0);
+
+  // The second graphics list changes nothing of the first.
+  EXPECT_EQ(O.NGRSTA, 4);
+  EXPECT_EQ(O.IGRYLST, 1);
+  EXPECT_EQ(O.IGRZLST, 1);
+  EXPECT_EQ(O.NGRY, 3);
+  EXPECT_EQ(O.GRYVAL(1), 0.1);
+  EXPECT_EQ(O.GRYVAL(3), 1.0);
+  EXPECT_EQ(O.GRYVAL(4), 0.0);
+  EXPECT_EQ(O.NGRZ, 2);
+  EXPECT_EQ(O.GRZVAL(1), 0.2);
+  EXPECT_EQ(O.GRZVAL(2), 0.4);
+}
+
+TEST_F(ReadInput, RuntimeFileShowsTheTitleAndEveryHeader) {
+  ASSERT_EQ(load(allSections()), 0) << faults();
+  job->io.closeAll();
+  std::string want = runHead() + runTitle(pad("ALL SECTIONS JOB"));
+  for (const char* h : {"OPTIONS", "PILE CAP", "LOAD CASES", "LOAD COMBINATIONS", "DISTRIBUTED LOADS", "PILE GROUP",
+                        "PILE PROPERTIES", "CROSS SECTIONS", "SOIL LAYERS", "P-Y PRINT REQUESTS", "USER P-Y CURVES",
+                        "AXIAL LOAD-DISPLACEMENT CURVES", "TORQUE-ROTATION CURVES", "MOMENT-CURVATURE SETS",
+                        "REDUCTION FACTORS ALONG DEPTH", "SOIL MOVEMENT", "GRAPHICS OPTIONS"})
+    want += reading(h);
+  EXPECT_EQ(file("job.run"), want);
+  // The reports carry their heads only.
+  EXPECT_EQ(file("job.out"), banner() + fileNames() + dateBlock());
+  EXPECT_EQ(file("job.echo"), banner() + fileNames() + dateBlock());
+  EXPECT_EQ(file("job.sum"), banner() + dateBlock());
+}
+
+// ---------------------------------------------------------------------------
+// Small variations of one valid two-dimensional job.
+
+const std::vector<std::string> kBase{
+    "BASE JOB",                                                     // 1
+    "ONE PILE ROW IN TWO DIMENSIONS",                               // 2
+    "OPTIONS",                                                      // 3
+    "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0",                              // 4
+    "CAP",                                                          // 5
+    "10.0 20.0 30.0",                                               // 6
+    "LOAD CASES",                                                   // 7
+    "1 0 0 0 0",                                                    // 8
+    "1 0 0 1 1 100 100",                                            // 9
+    "0.001 0.002 1.0 0.1",                                          // 10
+    "CASE 1",                                                       // 11
+    "0 0 0 0 0 0 0 0",                                              // 12
+    "1 1 1.0 0 0.0 0.0 0 0",                                        // 13
+    "0",                                                            // 14
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",            // 15
+    "1",                                                            // 16
+    "1.0 2.0 3.0 0 0 0 0 0 0",                                      // 17
+    "0",                                                            // 18
+    "0",                                                            // 19
+    "LOAD COMBINATIONS",                                            // 20
+    "1 0 0 0 0",                                                    // 21
+    "1 0 0 1 1 100 100",                                            // 22
+    "0.001 0.002 1.0 0.1",                                          // 23
+    "COMBINATION 1",                                                // 24
+    "1.0 1.0 1",                                                    // 25
+    "1 1 0 0.0 0.0 0 0",                                            // 26
+    "0",                                                            // 27
+    "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",            // 28
+    "1",                                                            // 29
+    "1 1.5",                                                        // 30
+    "DISTRIBUTED LOADS",                                            // 31
+    "1",                                                            // 32
+    "2",                                                            // 33
+    "0.0 1.0",                                                      // 34
+    "10.0 2.0",                                                     // 35
+    "PILE GROUP",                                                   // 36
+    "1",                                                            // 37
+    "2 1 1 0 0 0",                                                  // 38
+    "0.0 0.0 1.0 1.0 1.0",                                          // 39
+    "0.0 0.0 0.0 0.0",                                              // 40
+    "PILE PROPERTIES",                                              // 41
+    "1",                                                            // 42
+    "1 1",                                                          // 43
+    "50 500.0 1",                                                   // 44
+    "0.0 500.0 1 29000000.0 0 0",                                   // 45
+    "CROSS SECTIONS",                                               // 46
+    "1",                                                            // 47
+    "1 1 1",                                                        // 48
+    "PIPE",                                                         // 49
+    "24.0 23.0 0 0 0 0 0 0",                                        // 50
+    "11200000.0 36.9 2549.0 2549.0 0 5.7E10 9.9E6 4.0E5 0 0",       // 51
+    "SOIL LAYERS",                                                  // 52
+    "1",                                                            // 53
+    "1 4",                                                          // 54
+    "0.0 600.0",                                                    // 55
+    "2 3",                                                          // 56
+    "0.035 0.0 32.0",                                               // 57
+    "0.035 0.0 36.0",                                               // 58
+};
+const int kLast = static_cast<int>(kBase.size());
+
+// One change of the base, by its line numbers.
+struct Edit {
+  enum Kind { Put, After, Drop, Cut } kind;
+  int first;
+  int last;
+  std::string text;  // may hold several lines
+};
+Edit put(int line, std::string text) { return {Edit::Put, line, line, std::move(text)}; }
+Edit after(int line, std::string text) { return {Edit::After, line, line, std::move(text)}; }
+Edit append(std::string text) { return after(kLast, std::move(text)); }
+Edit drop(int first, int last) { return {Edit::Drop, first, last, {}}; }
+Edit cutAfter(int line) { return {Edit::Cut, line, line, {}}; }
+
+std::string variant(const std::vector<Edit>& edits) {
+  std::string out;
+  for (const auto& e : edits)
+    if (e.kind == Edit::Cut && e.first == 0) return out;
+  for (int n = 1; n <= kLast; ++n) {
+    const Edit* replaced = nullptr;
+    for (const auto& e : edits)
+      if ((e.kind == Edit::Put || e.kind == Edit::Drop) && n >= e.first && n <= e.last) replaced = &e;
+    if (!replaced) out += kBase[static_cast<std::size_t>(n - 1)] + "\n";
+    else if (replaced->kind == Edit::Put) out += replaced->text + "\n";
+    bool cut = false;
+    for (const auto& e : edits) {
+      if (e.kind == Edit::After && e.first == n) out += e.text + "\n";
+      if (e.kind == Edit::Cut && e.first == n) cut = true;
+    }
+    if (cut) break;
+  }
+  return out;
+}
+
+// The base option record with some fields changed (field number, value).
+std::string optrec(std::initializer_list<std::pair<int, int>> fields) {
+  std::array<int, 16> v{1, 2};
+  for (const auto& [f, x] : fields) v[static_cast<std::size_t>(f - 1)] = x;
+  std::string s;
+  for (int x : v) s += (s.empty() ? "" : " ") + std::to_string(x);
+  return s;
+}
+
+TEST(ReadInputBase, EditsAreAppliedByLine) {
+  EXPECT_EQ(variant({}).substr(0, 21), "BASE JOB\nONE PILE ROW");
+  EXPECT_EQ(variant({cutAfter(3)}), "BASE JOB\nONE PILE ROW IN TWO DIMENSIONS\nOPTIONS\n");
+  EXPECT_EQ(variant({put(2, "X\nY"), drop(3, 3), cutAfter(4)}), "BASE JOB\nX\nY\n1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n");
+  EXPECT_EQ(variant({after(1, "A"), cutAfter(1)}), "BASE JOB\nA\n");
+  EXPECT_EQ(optrec({{5, 1}, {16, -1}}), "1 2 0 0 1 0 0 0 0 0 0 0 0 0 0 -1");
+}
+
+struct Variation {
+  const char* name;
+  std::vector<Edit> edits;
+  std::function<void(const model::Job&)> check;
+  std::function<void(model::Job&)> prepare = {};
+};
+
+void PrintTo(const Variation& v, std::ostream* os) { *os << v.name; }
+
+class ReadInputVariation : public ReadInput, public ::testing::WithParamInterface<Variation> {};
+
+TEST_P(ReadInputVariation, ReadsTheRecordsOfTheFile) {
+  const auto& v = GetParam();
+  ASSERT_EQ(load(variant(v.edits), v.prepare), 0) << faults();
+  v.check(*job);
+}
+
+const std::string kFlags25 = "1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 4";
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadInput, ReadInputVariation,
+    ::testing::Values(
+        Variation{"Base", {}, [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.LCINT(1, 7), 100);
+                    EXPECT_EQ(j.loads.LCNAME(1), pad("CASE 1"));
+                    EXPECT_EQ(j.loads.CMREAL(1, 9), 1.5);
+                    EXPECT_EQ(j.loads.DLVAL(1, 2), 2.0);
+                    EXPECT_EQ(j.fdn.NGRP2D, 1);
+                    EXPECT_EQ(j.fdn.XSNAME(1), pad("PIPE"));
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 7), 36.0);
+                    EXPECT_EQ(j.opt.GRPDIR(2), 1.0);
+                    EXPECT_EQ(j.capin.ICAPSPR, 0);
+                    EXPECT_EQ(j.optin.NSMOV, 0);
+                  }},
+        // Envelope flags only after a positive ENVOPT(.,1).
+        Variation{"EnvelopeFlagsOfTheLoadCases", {put(8, "1 2 1 3 0"), after(8, kFlags25)},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.ENVOPT(1, 1), 2);
+                    EXPECT_EQ(j.loads.ENVOPT(1, 3), 3);
+                    EXPECT_EQ(j.loads.ENVCOL(1, 1), 1);
+                    EXPECT_EQ(j.loads.ENVCOL(2, 1), 0);
+                    EXPECT_EQ(j.loads.ENVCOL(25, 1), 4);
+                    EXPECT_EQ(j.loads.LCINT(1, 1), 1);
+                    EXPECT_EQ(j.loads.LCINT(1, 7), 100);
+                  }},
+        Variation{"NegativeEnvelopeSwitchReadsNoFlags", {put(8, "1 -1 1 3 0")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.ENVOPT(1, 1), -1);
+                    EXPECT_EQ(j.loads.ENVCOL(1, 1), 0);
+                    EXPECT_EQ(j.loads.LCINT(1, 7), 100);
+                  }},
+        Variation{"EnvelopeFlagsOfTheCombinations", {put(21, "1 1 0 0 0"), after(21, "25*2")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.ENVCOL(1, 2), 2);
+                    EXPECT_EQ(j.loads.ENVCOL(25, 2), 2);
+                    EXPECT_EQ(j.loads.ENVCOL(25, 1), 0);
+                    EXPECT_EQ(j.loads.CMINT(1, 7), 100);
+                  }},
+        Variation{"NoLoadCasesButTheFlagRecord", {put(8, "0 1 0 0 0"), after(8, kFlags25), drop(9, 19)},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.NLCASE, 0);
+                    EXPECT_EQ(j.loads.ENVCOL(25, 1), 4);
+                    EXPECT_EQ(j.loads.NLCOMB, 1);
+                    EXPECT_EQ(j.loads.CMINT(1, 41), 1);
+                  }},
+        // The point of definition only when LCSPEC is exactly 1, with all
+        // four records in two dimensions too.
+        Variation{"PointOfDefinitionInTwoDimensions",
+                  {put(12, "0 0 0 0 0 0 0 1"), after(19, "1 1 1 0 0 0\n0.5 0 0 0 0 0\n0 0 0 0 0 7.5\n1.0 2.0 3.0")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.LCSPEC(1), 1);
+                    EXPECT_EQ(j.loads.LCSDOF(1, 3), 1);
+                    EXPECT_EQ(j.loads.LCSDOF(1, 4), 0);
+                    EXPECT_EQ(j.loads.LCSVAL(1, 1), 0.5);
+                    EXPECT_EQ(j.loads.LCSVAL(1, 12), 7.5);
+                    EXPECT_EQ(j.loads.LCSLOC(1, 3), 3.0);
+                    EXPECT_EQ(j.loads.NLCOMB, 1);
+                  }},
+        Variation{"OtherPointSwitchReadsNoPoint", {put(12, "0 0 0 0 0 0 0 2")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.LCSPEC(1), 2);
+                    EXPECT_EQ(j.loads.LCSLOC(1, 1), 0.0);
+                    EXPECT_EQ(j.loads.NLCOMB, 1);
+                  }},
+        // Only the second member count is checked and governs.
+        Variation{"FirstMemberCountIsReplaced", {put(25, "1.0 1.0 101")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.CMINT(1, 8), 1);
+                    EXPECT_EQ(j.loads.CMINT(1, 41), 1);
+                    EXPECT_EQ(j.loads.CMREAL(1, 9), 1.5);
+                  }},
+        // Options and cap records.
+        Variation{"DirectionRecordForEstimatedMultipliers", {put(4, optrec({{8, 3}})), after(4, "0.6 0.8")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.opt.GRPDIR(1), 0.6);
+                    EXPECT_EQ(j.opt.GRPDIR(2), 0.8);
+                    EXPECT_EQ(j.capin.CAPTHK, 30.0);
+                  }},
+        Variation{"NoDirectionRecordForLoadDirection", {put(4, optrec({{8, 1}}))},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.opt.IGRPRED, 1);
+                    EXPECT_EQ(j.opt.GRPDIR(1), 1.0);
+                    EXPECT_EQ(j.opt.GRPDIR(2), 1.0);
+                    EXPECT_EQ(j.capin.CAPLEN, 10.0);
+                  }},
+        Variation{"SlashEndsTheDirectionRecord", {put(4, optrec({{8, 3}})), after(4, "0.5 / the rest stays")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.opt.GRPDIR(1), 0.5);
+                    EXPECT_EQ(j.opt.GRPDIR(2), 1.0);
+                  }},
+        Variation{"LeadingCommaKeepsTheFirstComponent", {put(4, optrec({{8, 3}})), after(4, ", 0.25")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.opt.GRPDIR(1), 1.0);
+                    EXPECT_EQ(j.opt.GRPDIR(2), 0.25);
+                  }},
+        Variation{"EmbeddedCapWithoutItsRecord", {put(4, optrec({{3, 1}}))},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.opt.ICAPOPT, 1);
+                    EXPECT_EQ(j.capin.ICAPSPR, 0);
+                    EXPECT_EQ(j.loads.NLCASE, 1);
+                  },
+                  [](model::Job& j) { j.capin.ICAPSPR = 1; }},
+        Variation{"EmbeddedCapRecord", {put(4, optrec({{3, 2}})), after(6, "1 0 4 1.0 2.0 3.0")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.capin.ICAPSPR, 1);
+                    EXPECT_EQ(j.capin.NCAPINC, 4);
+                    EXPECT_EQ(j.capin.CAPFHD(3), 3.0);
+                    EXPECT_EQ(j.capin.FCNEL(1), 0);
+                  }},
+        Variation{"FlexibleCapRecord", {put(4, optrec({{4, 2}})), after(6, "0.5 0.25 8 6 3000.0 0.3")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.capin.FCOFF(2), 0.25);
+                    EXPECT_EQ(j.capin.FCNEL(2), 6);
+                    EXPECT_EQ(j.capin.FCMAT(2), 0.3);
+                    EXPECT_EQ(j.capin.NCAPINC, 0);
+                  }},
+        // What an earlier run left in the tables is reset before the reads.
+        Variation{"ValuesOfAnEarlierRunAreReset", {},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.optin.NSMOV, 0);
+                    EXPECT_EQ(j.opt.GRPDIR(1), 1.0);
+                    EXPECT_EQ(j.opt.GRPDIR(2), 1.0);
+                    EXPECT_EQ(j.capin.ICAPSPR, 0);
+                    EXPECT_EQ(j.piles.PFAC(1), 1.0);
+                    EXPECT_EQ(j.piles.YFACZ(model::kPileSlots), 1.0);
+                  },
+                  [](model::Job& j) {
+                    j.optin.NSMOV = 5;
+                    j.opt.GRPDIR(1) = 3.0;
+                    j.opt.GRPDIR(2) = 3.0;
+                    j.capin.ICAPSPR = 1;
+                    j.piles.PFAC(1) = 0.5;
+                    j.piles.YFACZ(model::kPileSlots) = 0.5;
+                  }},
+        // Pile group by analysis type.
+        Variation{"OtherAnalysisTypeHasOnlyTheHeader", {put(4, optrec({{2, 4}})), drop(37, 40)},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.fdn.NGRP2D, 0);
+                    EXPECT_EQ(j.fdn.NGRP3D, 0);
+                    EXPECT_EQ(j.fdn.NPROPIN, 1);
+                    EXPECT_EQ(j.fdn.PROPIN(1, 3), 50);
+                  }},
+        Variation{"SegmentsAtTheirLimits", {put(44, "100 500.0 1")},
+                  [](const model::Job& j) { EXPECT_EQ(j.fdn.PROPIN(1, 3), 100); }},
+        Variation{"NoSegments", {put(44, "0 500.0 1")},
+                  [](const model::Job& j) { EXPECT_EQ(j.fdn.PROPLIN(1), 500.0); }},
+        // Cross sections.
+        Variation{"NegativeTaperFlagIsNotTapered",
+                  {put(51, "11200000.0 36.9 2549.0 2549.0 0 5.7E10 9.9E6 4.0E5 0 -1")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.fdn.XSTAPER(1), -1);
+                    EXPECT_EQ(j.fdn.XSPROP(1, 19), 24.0);
+                    EXPECT_EQ(j.fdn.XSPROP(1, 34), 4.0E5);
+                    EXPECT_EQ(j.fdn.XSPROP(1, 36), 0.0);
+                  },
+                  [](model::Job& j) { j.fdn.XSPROP(1, 36) = 9.0; }},
+        Variation{"BareNameEndsAtTheBlank", {put(49, "H-PILE 14X73  name and comment")},
+                  [](const model::Job& j) { EXPECT_EQ(j.fdn.XSNAME(1), pad("H-PILE")); }},
+        Variation{"QuotedNameWithDoubledQuote", {put(49, "'O''NEIL PIPE'  comment")},
+                  [](const model::Job& j) { EXPECT_EQ(j.fdn.XSNAME(1), pad("O'NEIL PIPE")); }},
+        // Soil layers: each parameter record takes its line whatever its
+        // value count.
+        Variation{"NoValuesInTheParameterRecords",
+                  {put(53, "2"), put(56, "2 0"), append("2 4\n600.0 900.0\n2 1\n0.04\n0.05")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 2), 0.0);
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 3), 0.0);
+                    EXPECT_EQ(j.fdn.LAYIDIN(2), 2);
+                    EXPECT_EQ(j.fdn.LAYVAL(2, 1), 900.0);
+                    EXPECT_EQ(j.fdn.LAYVAL(2, 2), 0.04);
+                    EXPECT_EQ(j.fdn.LAYVAL(2, 3), 0.05);
+                  }},
+        Variation{"NegativeValueCountStoresNothing",
+                  {put(53, "2"), put(56, "2 -3"), append("2 4\n600.0 900.0\n2 1\n0.04\n0.05")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.fdn.LAYNVAL(1), -3);
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 2), 0.0);
+                    EXPECT_EQ(j.fdn.LAYVAL(2, 3), 0.05);
+                  }},
+        Variation{"TenValuesAtTopAndBottom", {put(56, "2 10"), put(57, "10*1.0"), put(58, "9*2.0 2.5")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 2), 1.0);
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 20), 1.0);
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 3), 2.0);
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 21), 2.5);
+                  }},
+        Variation{"TopValuesOnly", {put(56, "1 3"), drop(58, 58), put(4, optrec({{14, 1}})), append("MOVE\n0")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 6), 32.0);
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 7), 0.0);
+                    EXPECT_EQ(j.optin.NSMOV, 0);
+                  }},
+        Variation{"NoParameterRecords", {put(56, "0 3"), drop(57, 58), put(4, optrec({{14, 1}})), append("MOVE\n0")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.fdn.LAYNROW(1), 0);
+                    EXPECT_EQ(j.fdn.LAYVAL(1, 2), 0.0);
+                  }},
+        // Optional sections: only a switch of exactly 1 brings a section;
+        // field 12 is no switch, and only IGRPRED = 3 brings the direction.
+        Variation{"SwitchesOtherThanOneBringNoSection", {put(4, "1 2 0 0 2 -1 2 4 -1 0 2 1 2 -1 2 0")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.optin.NPYPRT, 0);
+                    EXPECT_EQ(j.optin.NPYSIN, 0);
+                    EXPECT_EQ(j.optin.NLSIN, 0);
+                    EXPECT_EQ(j.optin.NMPIN, 0);
+                    EXPECT_EQ(j.optin.NRFSET, 0);
+                    EXPECT_EQ(j.optin.NGRSTA, 0);
+                  }},
+        Variation{"NoUserPyCurvesBeforeAxialCurves",
+                  {put(4, optrec({{5, 2}, {6, 1}})), append("AXIAL CURVES\n1\n1 1\n100.0 0.1")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.optin.NPYSIN, 0);
+                    EXPECT_EQ(j.optin.NLSIN, 1);
+                    EXPECT_EQ(j.optin.LSQIN(1, 1), 100.0);
+                    EXPECT_EQ(j.optin.LSDIN(1, 1), 0.1);
+                  }},
+        Variation{"PrintRequestWithTwentyFiveDeflections",
+                  {put(4, optrec({{11, 1}})), append("P-Y PRINT\n1\n1 12.0\n25\n24*0.5 0.75")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.optin.PPNY(1), 25);
+                    EXPECT_EQ(j.optin.PPY(1, 1), 0.5);
+                    EXPECT_EQ(j.optin.PPY(1, 25), 0.75);
+                  }},
+        Variation{"FirstPointCountOfAMomentCurveIsReplaced",
+                  {put(4, optrec({{9, 1}})), append("M-PHI\n1\n1 1\n500.0\n150 1\n10.0 0.001")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.optin.MPNCIN(1, 1), 1);
+                    EXPECT_EQ(j.optin.MPMIN(1, 1, 1), 10.0);
+                    EXPECT_EQ(j.optin.MPCIN(1, 1, 1), 0.001);
+                  }},
+        Variation{"SecondGraphicsListOnly",
+                  {put(4, optrec({{15, 1}})), append("GRAPHICS\n2 0 1\n2\n0.5\n0.7")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.optin.NGRSTA, 2);
+                    EXPECT_EQ(j.optin.NGRY, 0);
+                    EXPECT_EQ(j.optin.GRYVAL(1), 0.0);
+                    EXPECT_EQ(j.optin.NGRZ, 2);
+                    EXPECT_EQ(j.optin.GRZVAL(2), 0.7);
+                  }},
+        // Free-format conventions inside records.
+        Variation{"NullValuesKeepTheirItems", {put(9, "1,,0 1 2*100 7"), put(10, "0.001 0.002 /")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.LCINT(1, 2), 42);
+                    EXPECT_EQ(j.loads.LCINT(1, 3), 0);
+                    EXPECT_EQ(j.loads.LCINT(1, 5), 100);
+                    EXPECT_EQ(j.loads.LCINT(1, 6), 100);
+                    EXPECT_EQ(j.loads.LCINT(1, 7), 7);
+                    EXPECT_EQ(j.loads.LCREAL(1, 2), 0.002);
+                    EXPECT_EQ(j.loads.LCREAL(1, 3), 42.0);
+                    EXPECT_EQ(j.loads.LCREAL(1, 4), 42.0);
+                  },
+                  [](model::Job& j) {
+                    j.loads.LCINT(1, 2) = 42;
+                    j.loads.LCREAL(1, 3) = 42.0;
+                    j.loads.LCREAL(1, 4) = 42.0;
+                  }},
+        Variation{"RepeatedNullValues", {put(22, "1 3* 1 100 100")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.CMINT(1, 2), 42);
+                    EXPECT_EQ(j.loads.CMINT(1, 4), 42);
+                    EXPECT_EQ(j.loads.CMINT(1, 5), 1);
+                    EXPECT_EQ(j.loads.CMINT(1, 7), 100);
+                  },
+                  [](model::Job& j) {
+                    for (int c = 2; c <= 4; ++c) j.loads.CMINT(1, c) = 42;
+                  }},
+        Variation{"RecordOverTwoLinesWithComment",
+                  {put(15, "1 1 1 1 1 1 1 1 1 1 1 1\n2 2 2 2 2 2 2 2 2 2 2 2 3  flags, over two lines / 9 9")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.LCINT(1, 37), 1);
+                    EXPECT_EQ(j.loads.LCINT(1, 38), 2);
+                    EXPECT_EQ(j.loads.LCINT(1, 50), 3);
+                    EXPECT_EQ(j.loads.LCINT(1, 15), 1);
+                  }},
+        Variation{"CommentWithNumbersAfterTheCount", {put(8, "1 0 0 0 0  one case, 2 3 / 4")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.NLCASE, 1);
+                    EXPECT_EQ(j.loads.LCINT(1, 1), 1);
+                  }},
+        Variation{"SeparatorsAndRealForms", {put(17, "1.5D2,2E-3,\t-4.0e+1 , 7 0 0 0 0 .5")},
+                  [](const model::Job& j) {
+                    EXPECT_EQ(j.loads.LCCONC(1, 1, 1), 150.0);
+                    EXPECT_EQ(j.loads.LCCONC(1, 1, 2), 0.002);
+                    EXPECT_EQ(j.loads.LCCONC(1, 1, 3), -40.0);
+                    EXPECT_EQ(j.loads.LCCONC(1, 1, 4), 7.0);
+                    EXPECT_EQ(j.loads.LCCONC(1, 1, 9), 0.5);
+                  }}),
+    [](const ::testing::TestParamInfo<Variation>& p) { return std::string(p.param.name); });
+
+TEST_F(ReadInput, LineEndsOfAnyKind) {
+  std::string crlf;
+  for (char ch : variant({})) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  std::string unended = variant({});
+  unended.pop_back();
+  for (const std::string& input : {crlf, unended}) {
+    ASSERT_EQ(load(input), 0) << faults();
+    EXPECT_EQ(job->title.TITLE, pad("BASE JOB"));
+    EXPECT_EQ(job->loads.LCNAME(1), pad("CASE 1"));
+    EXPECT_EQ(job->fdn.XSNAME(1), pad("PIPE"));
+    EXPECT_EQ(job->fdn.LAYVAL(1, 7), 36.0);
+  }
+}
+
+TEST_F(ReadInput, TitleAndHeaderLinesHaveEightyCharacters) {
+  const std::string title = "PILE GROUP UNDER THE WEST PIER";  // 30 characters
+  const std::string longTitle2 = std::string(70, 'B') + "0123456789TRAILING TEXT";
+  const std::string longHeader = "OPTIONS " + std::string(72, '-') + "CUT AWAY";
+  ASSERT_EQ(load(variant({put(1, title), put(2, longTitle2), put(3, longHeader)})), 0) << faults();
+  EXPECT_EQ(job->title.TITLE, title + std::string(50, ' '));
+  EXPECT_EQ(job->title.TITLE2, std::string(70, 'B') + "0123456789");
+  job->io.closeAll();
+  const std::string run = file("job.run");
+  const std::string want = runHead() + "\n" + std::string(12, ' ') + title + std::string(50, ' ') + "\n\n\n" +
+                           "     READING * TITLE AND VERSION\n" + "     READING " + longHeader.substr(0, 80) + "\n" +
+                           reading("CAP");
+  EXPECT_EQ(run.substr(0, want.size()), want);
+}
+
+// The graphics file is opened whatever IGRAF holds, in the form IGRAFBIN
+// asks for, and nothing is written to it while the input is read.
+TEST_F(ReadInput, GraphicsFileIsOpenedAndLeftEmpty) {
+  for (int binary : {1, 0}) {
+    std::filesystem::remove(dir / "job.gra");
+    ASSERT_EQ(load(variant({put(4, optrec({{15, 0}, {16, binary}}))})), 0) << faults();
+    ASSERT_TRUE(job->io.isOpen(unit::GRAFFILE));
+    EXPECT_TRUE(std::filesystem::exists(dir / "job.gra")) << binary;
+    EXPECT_EQ(file("job.gra"), "") << binary;
+    // A record of the unit's form: a 4-byte integer framed by its length,
+    // or a text line.
+    if (binary) {
+      EXPECT_TRUE(job->io.writeRecord(unit::GRAFFILE, platform::BinaryRecord().add(std::int32_t{7})));
+      job->io.closeAll();
+      EXPECT_EQ(file("job.gra"), std::string("\x04\0\0\0\x07\0\0\0\x04\0\0\0", 12));
+    } else {
+      EXPECT_TRUE(job->io.write(unit::GRAFFILE, "(I3)", {std::int32_t{7}}));
+      job->io.closeAll();
+      EXPECT_EQ(file("job.gra"), "  7\n");
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Malformed inputs: the run ends with the fatal input error, and the
+// runtime file says where and what.
+
+struct Fault {
+  const char* name;
+  std::vector<Edit> edits;
+  const char* where;
+  const char* what;
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+class ReadInputFault : public ReadInput, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(ReadInputFault, EndsTheRunWithTheFatalInputError) {
+  const auto& c = GetParam();
+  test::writeJob(dir.path(), "job", variant(c.edits));
+  writeFile(dir / "job.plt", "plot of an earlier run\n");
+  EXPECT_EQ(control::runJob(clock), status::INPUT_ERROR);
+
+  const std::string run = file("job.run");
+  const std::string message = run.substr(0, run.find("     Execution Time"));
+  const std::string tail = std::string("     \n     * ERROR IN ANALYSIS *\n     FATAL ERROR IN THE INPUT DATA FILE\n") +
+                           "     " + c.where + "\n     " + c.what + "\n";
+  ASSERT_GE(message.size(), tail.size()) << run;
+  EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
+  EXPECT_NE(run.find("     Execution Time", message.size()), std::string::npos);
+
+  // Nothing of the input reaches the reports.
+  EXPECT_EQ(file("job.out"), banner() + fileNames() + dateBlock());
+  EXPECT_EQ(file("job.echo"), banner() + fileNames() + dateBlock());
+  EXPECT_EQ(file("job.sum"), banner() + dateBlock() + kSummaryBanner);
+  EXPECT_EQ(file("job.plt"), "plot of an earlier run\n");
+}
+
+// Positions in the base: 8 load-case header, 16 concentrated loads, 18 rows,
+// 19 stiffness levels, 21 combination header, 29 members, 32 sets, 33 points,
+// 37 pile rows, 42 properties, 43 sections, 44 segments, 47 cross sections,
+// 53 layers, 56 parameter records; the optional sections follow line 58.
+INSTANTIATE_TEST_SUITE_P(
+    ReadInput, ReadInputFault,
+    ::testing::Values(
+        // Values of the wrong type.
+        Fault{"RealForInteger", {put(9, "1 0 0 1 1.5 100 100")}, "INPUT DATA FILE, LINE 9, SECTION LOAD CASES",
+              "RECORD LCINT(1,1..7), VALUE 5: AN INTEGER WAS EXPECTED, FOUND \"1.5\""},
+        Fault{"RepeatedRealForIntegers", {put(22, "1 0 0 1 1 2*1.5")},
+              "INPUT DATA FILE, LINE 22, SECTION LOAD COMBINATIONS",
+              "RECORD CMINT(1,1..7), VALUE 6: AN INTEGER WAS EXPECTED, FOUND \"2*1.5\""},
+        Fault{"TextForReal", {put(10, "0.001 abc 1.0 0.1")}, "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
+              "RECORD LCREAL(1,1..4), VALUE 2: A REAL NUMBER WAS EXPECTED, FOUND \"abc\""},
+        Fault{"CommentBeforeTheLastOption", {put(4, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0  all off")},
+              "INPUT DATA FILE, LINE 4, SECTION OPTIONS",
+              "RECORD OPTREC(1..16), VALUE 16: AN INTEGER WAS EXPECTED, FOUND \"all\""},
+        Fault{"BadValueOnTheSecondLineOfARead", {put(57, "0.035\n0.0 x32")},
+              "INPUT DATA FILE, LINE 58, SECTION SOIL LAYERS",
+              "RECORD TOP VALUES OF LAYER 1, VALUE 3: A REAL NUMBER WAS EXPECTED, FOUND \"x32\""},
+        Fault{"DirectionRecordMissing", {put(4, optrec({{8, 3}}))}, "INPUT DATA FILE, LINE 5, SECTION OPTIONS",
+              "RECORD GRPDIR(1..2), VALUE 1: A REAL NUMBER WAS EXPECTED, FOUND \"CAP\""},
+        // The end of the file before the last section present.
+        Fault{"EndInsideARecord", {put(58, "0.035 0.0"), cutAfter(58)},
+              "INPUT DATA FILE ENDS AFTER LINE 58, SECTION SOIL LAYERS",
+              "RECORD BOTTOM VALUES OF LAYER 1, VALUE 3: A REAL NUMBER IS MISSING"},
+        Fault{"EndInsideTheLastSection", {cutAfter(56)}, "INPUT DATA FILE ENDS AFTER LINE 56, SECTION SOIL LAYERS",
+              "RECORD TOP VALUES OF LAYER 1, VALUE 1: A REAL NUMBER IS MISSING"},
+        Fault{"EndInsideALoadCase", {cutAfter(13)}, "INPUT DATA FILE ENDS AFTER LINE 13, SECTION LOAD CASES",
+              "RECORD LCINT(1,23), VALUE 1: AN INTEGER IS MISSING"},
+        Fault{"EndRightAfterAHeader", {cutAfter(36)}, "INPUT DATA FILE ENDS AFTER LINE 36, SECTION PILE GROUP",
+              "RECORD NGRP2D, VALUE 1: AN INTEGER IS MISSING"},
+        Fault{"EndBeforeAHeader", {cutAfter(35)}, "INPUT DATA FILE ENDS AFTER LINE 35, SECTION PILE GROUP",
+              "THE HEADER LINE IS MISSING"},
+        Fault{"EndBeforeALoadCaseName", {cutAfter(10)}, "INPUT DATA FILE ENDS AFTER LINE 10, SECTION LOAD CASES",
+              "LCNAME(1) IS MISSING"},
+        Fault{"EmptyFile", {cutAfter(0)}, "INPUT DATA FILE ENDS AFTER LINE 0, SECTION TITLE",
+              "TITLE LINE 1 IS MISSING"},
+        Fault{"OptionalSectionMissing", {put(4, optrec({{13, 1}}))},
+              "INPUT DATA FILE ENDS AFTER LINE 58, SECTION REDUCTION FACTORS ALONG DEPTH",
+              "THE HEADER LINE IS MISSING"},
+        // Counts outside their tables.
+        Fault{"TooManyLoadCases", {put(8, "101 0 0 0 0")}, "INPUT DATA FILE, LINE 8, SECTION LOAD CASES",
+              "NLCASE = 101 IS OUTSIDE 0 TO 100"},
+        Fault{"NegativeLoadCaseCount", {put(8, "-1 0 0 0 0")}, "INPUT DATA FILE, LINE 8, SECTION LOAD CASES",
+              "NLCASE = -1 IS OUTSIDE 0 TO 100"},
+        Fault{"TooManyConcentratedLoads", {put(16, "101")}, "INPUT DATA FILE, LINE 16, SECTION LOAD CASES",
+              "NUMBER OF CONCENTRATED LOADS LCINT(1,15) = 101 IS OUTSIDE 0 TO 100"},
+        Fault{"TooManyDistributedLoadRows", {put(18, "101")}, "INPUT DATA FILE, LINE 18, SECTION LOAD CASES",
+              "NUMBER OF DISTRIBUTED-LOAD ROWS LCINT(1,16) = 101 IS OUTSIDE 0 TO 100"},
+        Fault{"TooManyStiffnessLevels", {put(19, "26")}, "INPUT DATA FILE, LINE 19, SECTION LOAD CASES",
+              "NUMBER OF INCREMENT VALUES LCINT(1,17) = 26 IS OUTSIDE 0 TO 25"},
+        Fault{"TooManyCombinations", {put(21, "101 0 0 0 0")}, "INPUT DATA FILE, LINE 21, SECTION LOAD COMBINATIONS",
+              "NLCOMB = 101 IS OUTSIDE 0 TO 100"},
+        // The line of a count is the line it stands on, also when its
+        // record continues on the next line.
+        Fault{"CombinationCountOnTheFirstLineOfItsRecord", {put(21, "101\n0 0 0 0")},
+              "INPUT DATA FILE, LINE 21, SECTION LOAD COMBINATIONS", "NLCOMB = 101 IS OUTSIDE 0 TO 100"},
+        Fault{"TooManyMembers", {put(29, "101")}, "INPUT DATA FILE, LINE 29, SECTION LOAD COMBINATIONS",
+              "NUMBER OF MEMBER CASES CMINT(1,8) = 101 IS OUTSIDE 0 TO 100"},
+        Fault{"TooManyDistributedLoadSets", {put(32, "2001")},
+              "INPUT DATA FILE, LINE 32, SECTION DISTRIBUTED-LOAD SETS", "NDLSET = 2001 IS OUTSIDE 0 TO 2000"},
+        Fault{"TooManyPointsInASet", {put(33, "102")}, "INPUT DATA FILE, LINE 33, SECTION DISTRIBUTED-LOAD SETS",
+              "NDLPT(1) = 102 IS OUTSIDE 0 TO 101"},
+        Fault{"TooManyPileRows", {put(37, "2001")}, "INPUT DATA FILE, LINE 37, SECTION PILE GROUP",
+              "NGRP2D = 2001 IS OUTSIDE 0 TO 2000"},
+        Fault{"TooManyPilesInThreeDimensions", {put(4, optrec({{2, 3}})), put(37, "2001")},
+              "INPUT DATA FILE, LINE 37, SECTION PILE GROUP", "NGRP3D = 2001 IS OUTSIDE 0 TO 2000"},
+        Fault{"TooManyPileProperties", {put(42, "51")}, "INPUT DATA FILE, LINE 42, SECTION PILE PROPERTIES",
+              "NPROPIN = 51 IS OUTSIDE 0 TO 50"},
+        Fault{"TooManySections", {put(43, "1 21")}, "INPUT DATA FILE, LINE 43, SECTION PILE PROPERTIES",
+              "NUMBER OF SECTIONS PROPIN(1,2) = 21 IS OUTSIDE 0 TO 20"},
+        Fault{"TooManySegments", {put(44, "101 500.0 1")}, "INPUT DATA FILE, LINE 44, SECTION PILE PROPERTIES",
+              "NUMBER OF SEGMENTS PROPIN(1,3) = 101 IS OUTSIDE 0 TO 100"},
+        Fault{"NegativeSegmentCount", {put(44, "-1 500.0 1")}, "INPUT DATA FILE, LINE 44, SECTION PILE PROPERTIES",
+              "NUMBER OF SEGMENTS PROPIN(1,3) = -1 IS OUTSIDE 0 TO 100"},
+        Fault{"TooManyCrossSections", {put(47, "101")}, "INPUT DATA FILE, LINE 47, SECTION CROSS SECTIONS",
+              "NXSEC = 101 IS OUTSIDE 0 TO 100"},
+        Fault{"TooManyLayers", {put(53, "21")}, "INPUT DATA FILE, LINE 53, SECTION SOIL LAYERS",
+              "NLAYIN = 21 IS OUTSIDE 0 TO 20"},
+        Fault{"TooManyParameterRecords", {put(56, "3 3")}, "INPUT DATA FILE, LINE 56, SECTION SOIL LAYERS",
+              "LAYNROW(1) = 3 IS OUTSIDE 0 TO 2"},
+        Fault{"NegativeParameterRecordCount", {put(56, "-1 3")}, "INPUT DATA FILE, LINE 56, SECTION SOIL LAYERS",
+              "LAYNROW(1) = -1 IS OUTSIDE 0 TO 2"},
+        Fault{"TooManyParameterValues", {put(56, "2 11")}, "INPUT DATA FILE, LINE 56, SECTION SOIL LAYERS",
+              "LAYNVAL(1) = 11 IS ABOVE 10"},
+        Fault{"TooManyPrintDeflections", {put(4, optrec({{11, 1}})), append("P-Y PRINT\n1\n1 12.0\n26")},
+              "INPUT DATA FILE, LINE 62, SECTION P-Y PRINT REQUESTS", "PPNY(1) = 26 IS OUTSIDE 0 TO 25"},
+        Fault{"TooManyPyCurveSets", {put(4, optrec({{5, 1}})), append("USER P-Y CURVES\n51")},
+              "INPUT DATA FILE, LINE 60, SECTION USER P-Y CURVES", "NPYSIN = 51 IS OUTSIDE 0 TO 50"},
+        Fault{"TooManyPointsOnAPyCurve", {put(4, optrec({{5, 1}})), append("USER P-Y CURVES\n1\n1 1\n0.0\n50")},
+              "INPUT DATA FILE, LINE 63, SECTION USER P-Y CURVES",
+              "NUMBER OF POINTS PYCNIN(1,1) = 50 IS OUTSIDE 0 TO 49"},
+        Fault{"TooManyPointsOnAnAxialCurve", {put(4, optrec({{6, 1}})), append("AXIAL CURVES\n1\n1 51")},
+              "INPUT DATA FILE, LINE 61, SECTION AXIAL LOAD-DISPLACEMENT CURVES", "LSNPIN(1) = 51 IS OUTSIDE 0 TO 50"},
+        Fault{"NegativeTorqueCurveCount", {put(4, optrec({{7, 1}})), append("TORQUE CURVES\n-1")},
+              "INPUT DATA FILE, LINE 60, SECTION TORQUE-ROTATION CURVES", "NTRIN = -1 IS OUTSIDE 0 TO 50"},
+        Fault{"TooManyPointsOnAMomentCurve", {put(4, optrec({{9, 1}})), append("M-PHI\n1\n1 1\n500.0\n3 150")},
+              "INPUT DATA FILE, LINE 63, SECTION MOMENT-CURVATURE SETS",
+              "NUMBER OF POINTS MPNCIN(1,1) = 150 IS OUTSIDE 0 TO 149"},
+        Fault{"TooManyFactorSets", {put(4, optrec({{13, 1}})), append("FACTORS\n101")},
+              "INPUT DATA FILE, LINE 60, SECTION REDUCTION FACTORS ALONG DEPTH", "NRFSET = 101 IS OUTSIDE 0 TO 100"},
+        Fault{"TooManySoilMovementPoints", {put(4, optrec({{14, 1}})), append("SOIL MOVEMENT\n21")},
+              "INPUT DATA FILE, LINE 60, SECTION SOIL MOVEMENT", "NSMOV = 21 IS OUTSIDE 0 TO 20"},
+        Fault{"TooManyGraphicsDeflections", {put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n26")},
+              "INPUT DATA FILE, LINE 61, SECTION GRAPHICS OPTIONS", "NGRY = 26 IS OUTSIDE 0 TO 25"}),
+    [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
+
+// The whole runtime file of a run that stops at the cap record.
+TEST_F(ReadInput, RuntimeFileOfAFatalInputError) {
+  test::writeJob(dir.path(), "job", variant({cutAfter(5)}));
+  EXPECT_EQ(control::runJob(clock), status::INPUT_ERROR);
+  const std::string run = file("job.run");
+  EXPECT_EQ(run.substr(0, run.find("     Execution Time")),
+            runHead() + runTitle(pad("BASE JOB")) + reading("OPTIONS") + reading("CAP") +
+                "     \n     * ERROR IN ANALYSIS *\n     FATAL ERROR IN THE INPUT DATA FILE\n"
+                "     INPUT DATA FILE ENDS AFTER LINE 5, SECTION CAP\n"
+                "     RECORD CAPDIM(1..3), VALUE 1: A REAL NUMBER IS MISSING\n");
+}
+
+}  // namespace
+}  // namespace quorl::input
