@@ -290,7 +290,6 @@ class Loop {
     auto& o = job_.opt;
     o.KPYPRINT = curveflag;
     if (o.KPYPRINT != 0) {
-      job_.KPYPLOT = 0;
       io_.write(unit::ECHOFILE, R"((/,/,/,/,/,5X,"* TABLE N *   PRINTED P-Y CURVES"))");
       sv_.PYPRINT(job_, status_);
     }
@@ -303,7 +302,6 @@ class Loop {
         r.add(NPILES).add(o.KANALYS).add(o.IUNITS);
         io_.writeRecord(unit::GRAFFILE, r);
       }
-      job_.KPYPLOT = 1;
       if (NPILES <= 0) {
         o.KPYPRINT = 0;
       } else {

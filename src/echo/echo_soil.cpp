@@ -240,12 +240,16 @@ class SoilTable {
     Estimate sideTop{0, 0.0, 0.0, S_.SLFMAX(top)}, sideBot{0, 0.0, 0.0, S_.SLFMAX(bot)};
     Estimate tipTop{0, 0.0, 0.0, S_.SLQMAX(top)}, tipBot{0, 0.0, 0.0, S_.SLQMAX(bot)};
     if (generated_) {
+      model::Diagnostics d(job_.io);
       pile::FQMAXEST(job_, type, S_.ZLTOP(l), sideTop.flag, sideTop.driven, sideTop.drilled, tipTop.flag, tipTop.driven,
-                     tipTop.drilled, status);
-      if (status != 0) return;
-      pile::FQMAXEST(job_, type, S_.ZLBOT(l), sideBot.flag, sideBot.driven, sideBot.drilled, tipBot.flag, tipBot.driven,
-                     tipBot.drilled, status);
-      if (status != 0) return;
+                     tipTop.drilled, d);
+      if (!d.failed())
+        pile::FQMAXEST(job_, type, S_.ZLBOT(l), sideBot.flag, sideBot.driven, sideBot.drilled, tipBot.flag,
+                       tipBot.driven, tipBot.drilled, d);
+      if (d.failed()) {
+        if (status == 0) status = d.status();
+        return;
+      }
     }
     estimatedRow("ULTIMATE UNIT SIDE FRICTION", sideTop, sideBot, kSideDriven, kSideDrilled);
     if (!tipHere) {

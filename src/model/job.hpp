@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "model/labels.hpp"
 #include "model/nodes.hpp"
 #include "model/options.hpp"
+#include "model/pile_state.hpp"
 #include "model/piles.hpp"
 #include "model/pyframe.hpp"
 #include "model/sections.hpp"
@@ -66,12 +66,10 @@ struct Job {
   UnitLabels lbl;
   ColumnHeaders hdr;
 
-  // Held by a routine of the parallel pile loops while it writes a warning,
-  // so that the records of one warning stay together on each file.
-  std::mutex warningLock;
+  // The rows every pile computation writes, and the threads' workspaces.
+  PileStore work;
 
   std::int32_t KPASS = 0;    // pass flag of the group solver
-  std::int32_t KPYPLOT = 0;  // 1 while the graphics records of the p-y curves are written
   bool filesOpen = false;  // the job's files were connected at the start
   // Lines the end-of-run report adds to the message of the final status:
   // what made the input unreadable, or the fault of the program.

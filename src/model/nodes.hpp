@@ -1,12 +1,8 @@
-// Nodes of the piles: the vertical coordinate of every finite-difference
-// node of a pile (node 1 at the head, node k+1 one spacing below node k,
-// through the tip node N+1), the node spacing of each property, and for
-// every soil layer the first and the last node of the pile that lie in it.
+// Nodes of the piles.  A pile of property prop is divided into PRINC(prop)
+// equal segments of HINC(prop); the coordinates of a pile's nodes and the
+// nodes of each soil layer are rows of the pile's own state (PileState).
 #pragma once
 
-#include <cstdint>
-
-#include "model/piles.hpp"
 #include "model/sections.hpp"
 #include "model/table.hpp"
 
@@ -16,10 +12,8 @@ inline constexpr int kNodeSlots = 107;
 inline constexpr int kNodeLayers = 40;
 
 struct NodeTables {
-  Table2<double, kPileSlots, kNodeSlots> NODEDEP;
+  // Node spacing of each property, stored once before the analyses.
   Table<double, kPropRows> HINC;
-  Table2<std::int32_t, kPileSlots, kNodeLayers> NDLAYF;  // 0: the pile does not reach the layer
-  Table2<std::int32_t, kPileSlots, kNodeLayers> NDLAYL;
 };
 
 }  // namespace quorl::model

@@ -87,8 +87,9 @@ bool inputOnly(std::int32_t type) { return type == st::USER_PY || type == st::EL
 
 }  // namespace
 
-void FQMAXEST(model::Job& job, std::int32_t type, double x, std::int32_t& sideFlag, double& sideDriven,
-              double& sideDrilled, std::int32_t& tipFlag, double& tipDriven, double& tipDrilled, std::int32_t& status) {
+void FQMAXEST(const model::Job& job, std::int32_t type, double x, std::int32_t& sideFlag, double& sideDriven,
+              double& sideDrilled, std::int32_t& tipFlag, double& tipDriven, double& tipDrilled,
+              model::Diagnostics& d) {
   const std::int32_t units = job.opt.IUNITS;
   const auto none = [&] {
     sideFlag = 0;
@@ -102,17 +103,17 @@ void FQMAXEST(model::Job& job, std::int32_t type, double x, std::int32_t& sideFl
   double z = x - job.soil.ZLTOP(1);
 
   // Side friction.
-  const double fmax = soil::SOILFMAX(job, x, status);
-  if (status != 0) return none();
+  const double fmax = soil::SOILFMAX(job, x, d);
+  if (d.failed()) return none();
   if (fmax < kMissing) {
     sideFlag = 1;
-    const double gamma = soil::AVGGAMMA(job, x, status);
-    if (status != 0) return none();
-    const double phi = soil::SOILPHI(job, x, status);
-    if (status != 0) return none();
+    const double gamma = soil::AVGGAMMA(job, x, d);
+    if (d.failed()) return none();
+    const double phi = soil::SOILPHI(job, x, d);
+    if (d.failed()) return none();
     if (z < kShallow) z = 1.0;
-    const double c = soil::SOILSTR(job, x, status);
-    if (status != 0) return none();
+    const double c = soil::SOILSTR(job, x, d);
+    if (d.failed()) return none();
 
     const double psi = std::max(kPsiMin, strengthRatio(c, z, gamma));
     double alpha = psi > 1.0 ? 0.5 * std::pow(psi, -0.25) : 0.5 / std::sqrt(psi);
@@ -146,13 +147,13 @@ void FQMAXEST(model::Job& job, std::int32_t type, double x, std::int32_t& sideFl
   }
 
   // Tip resistance.
-  const double qmax = soil::SOILAXV(job, x, status, soil::AxialCurve::TipResistance);
-  if (status != 0) return none();
+  const double qmax = soil::SOILAXV(job, x, d, soil::AxialCurve::TipResistance);
+  if (d.failed()) return none();
   if (qmax >= kMissing) return;
-  const double c = soil::SOILSTR(job, x, status);
-  if (status != 0) return none();
-  const double phi = soil::SOILPHI(job, x, status);
-  if (status != 0) return none();
+  const double c = soil::SOILSTR(job, x, d);
+  if (d.failed()) return none();
+  const double phi = soil::SOILPHI(job, x, d);
+  if (d.failed()) return none();
   // A cohesive soil without friction bears as a clay whatever its code.
   const std::int32_t tipType = c > kCohesive && phi < kNoFriction ? st::STIFF_CLAY_NO_FREE_WATER : type;
 
@@ -174,8 +175,8 @@ void FQMAXEST(model::Job& job, std::int32_t type, double x, std::int32_t& sideFl
     case st::SAND_API: {
       tipFlag = 1;
       const double nq = bearingFactor(phi * kDegrees);
-      const double gamma = soil::AVGGAMMA(job, x, status);
-      if (status != 0) return none();
+      const double gamma = soil::AVGGAMMA(job, x, d);
+      if (d.failed()) return none();
       tipDriven = gamma * z * nq;
       if (phi < kLooseShaft)
         tipDrilled = kLooseTipDrilled;

@@ -27,9 +27,10 @@ namespace quorl::pile {
 //     tipDrilled hold the estimates; otherwise the flag and both values
 //     are 0.
 // A soil lookup beyond the profile writes its warning and stores its code
-// (22 to 27) in `status`; the routine then returns at once with both flags
+// (22 to 27) in d; the routine then returns at once with both flags
 // and all four values 0.  Runs on the calling thread.
-void FQMAXEST(model::Job& job, std::int32_t type, double x, std::int32_t& sideFlag, double& sideDriven,
-              double& sideDrilled, std::int32_t& tipFlag, double& tipDriven, double& tipDrilled, std::int32_t& status);
+void FQMAXEST(const model::Job& job, std::int32_t type, double x, std::int32_t& sideFlag, double& sideDriven,
+              double& sideDrilled, std::int32_t& tipFlag, double& tipDriven, double& tipDrilled,
+              model::Diagnostics& d);
 
 }  // namespace quorl::pile

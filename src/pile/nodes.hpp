@@ -2,17 +2,17 @@
 //
 // A pile of property prop is divided into N = PRINC(prop) equal segments of
 // h = PRLEN(prop) / N, which gives the nodes 1 (the head) to N + 1 (the
-// tip).  Before every lateral solution of a pile its row of the node tables
-// (job.nodes) is rewritten:
-//   - NODEDEP(pile, i): the X of node i, the head X plus h added node by
+// tip).  Before every lateral solution of a pile its rows (the pile's
+// PileState) are rewritten:
+//   - NODEDEP(i): the X of node i, the head X plus h added node by
 //     node (repeated addition, so that the tip carries the rounding of the
 //     sums, not head + N h);
-//   - NDLAYF(pile, l): the first node at or below the top of layer l, one
+//   - NDLAYF(l): the first node at or below the top of layer l, one
 //     layer top taken per node, so that when two layer tops lie between two
 //     consecutive nodes the second layer starts one node later; after the
 //     walk the layer at which it stopped (the first whose top lies below the
 //     tip, or layer NLAYWK + 1) gets the tip node N + 1, deeper layers 0;
-//   - NDLAYL(pile, l): the node before the next layer's first node, or the
+//   - NDLAYL(l): the node before the next layer's first node, or the
 //     tip node N + 1 for every layer whose bottom lies at or below the tip,
 //     and always for the deepest layer.
 // A layer the pile does not reach has NDLAYF = 0, or NDLAYF = NDLAYL = N + 1
@@ -23,18 +23,16 @@
 // gets its node depths only: its layer tables stay 0 and it is not compared
 // with the soil profile.  Any other pile whose node (from node 2 on) lies
 // strictly below the bottom of the deepest layer is a fatal data error: the
-// message goes to the results file and the run log, NODE stores status 3 and
-// NODE2D status 13 (the first error code is kept), and the pile's tables are
-// left incomplete.  A job without soil layers has no bottom to stand on:
-// such a pile fails at node 2.
+// message for the results file and the run log and the status, 3 for NODE
+// and 13 for NODE2D (the first error code is kept), go to the pile's
+// diagnostics, and the pile's rows are left incomplete.  A job without soil
+// layers has no bottom to stand on: such a pile fails at node 2.
 //
-// Threads: NODE2D and NODE run inside the parallel loops over piles.  A call
-// writes only its pile's rows of NODEDEP, NDLAYF and NDLAYL and, on failure,
-// the shared status word and one message written under job.warningLock.
-// The shared values that every pile would write alike, HINC of each
-// property and ZLTOP(NLAYWK + 1), are stored once, before the analyses, by
-// prepareNodeTables on the calling thread; NODE2D and NODE never write them.
-// Nothing is allocated unless the fatal message is written.
+// Threads: NODE2D and NODE run inside the parallel loops over piles.  They
+// read the job and write only the pile's state.  The shared values that
+// every pile would write alike, HINC of each property and ZLTOP(NLAYWK + 1),
+// are stored once, before the analyses, by prepareNodeTables on the calling
+// thread.  Nothing is allocated unless the fatal message is written.
 #pragma once
 
 #include <cstdint>
@@ -51,11 +49,11 @@ namespace quorl::pile {
 void prepareNodeTables(model::Job& job);
 
 // The nodes of pile `pile` of a two-dimensional analysis, from its head X
-// in XHEAD; status 13 for a pile below the deepest layer.
-void NODE2D(model::Job& job, int pile, std::int32_t& status);
+// in XHEAD, into its state; status 13 for a pile below the deepest layer.
+void NODE2D(const model::Job& job, int pile, model::PileState& state);
 
 // The nodes of pile `pile` of a three-dimensional analysis, from its head X
-// in XPILE; status 3 for a pile below the deepest layer.
-void NODE(model::Job& job, int pile, std::int32_t& status);
+// in XPILE, into its state; status 3 for a pile below the deepest layer.
+void NODE(const model::Job& job, int pile, model::PileState& state);
 
 }  // namespace quorl::pile

@@ -78,7 +78,8 @@ double beyond(double S, double xt, const Steps& s, double pinf) {
 }
 
 // Stiff clay with free water.
-double stiffClayFreeWater(const model::Job& job, int IPILE, int IPROP, double S, const EqDepthSoil& s) {
+double stiffClayFreeWater(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, double S,
+                          const EqDepthSoil& s) {
   const std::int32_t KCYCLIC = job.ctl.KCYCLIC;
   // Neither static nor cyclic loading: the model has no residual factor.
   if (KCYCLIC != 0 && KCYCLIC != 1) return 0.0;
@@ -86,11 +87,11 @@ double stiffClayFreeWater(const model::Job& job, int IPILE, int IPROP, double S,
   if (!(den > 0.0)) return 0.0;
   const double xt = std::max(0.0, (11.0 * s.c - 2.0 * s.ca) * s.b / den);
   if (!std::isfinite(xt)) return 0.0;
-  const double ground = job.py.CAPPDAT(IPILE, 1);
+  const double ground = pile.CAPPDAT(1);
   const auto F = [&](double h) {
-    const double As = ASTATIC(job, IPILE, IPROP, ground + h);
+    const double As = ASTATIC(job, pile, IPILE, IPROP, ground + h);
     if (KCYCLIC == 1) return kStaticSqrt * std::sqrt(std::max(0.0, As)) - kStaticConst - 0.75 * As;
-    return kCyclicAc * ACYCLIC(job, IPILE, IPROP, ground + h) - kCyclicAs * As;
+    return kCyclicAc * ACYCLIC(job, pile, IPILE, IPROP, ground + h) - kCyclicAs * As;
   };
   const auto r = [&](double h) { return F(h) * (den * h + 2.0 * s.ca * s.b); };
   const Steps steps = integrate(S, xt, kStepsStiffClay, r);
@@ -100,7 +101,8 @@ double stiffClayFreeWater(const model::Job& job, int IPILE, int IPROP, double S,
 }
 
 // Sand, silt and API sand.
-double sandType(const model::Job& job, int IPILE, int IPROP, std::int32_t code, double S, const EqDepthSoil& s) {
+double sandType(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, std::int32_t code, double S,
+                const EqDepthSoil& s) {
   const double b = s.b;
   if (!(b > 0.0)) return 0.0;
   const double cosAlpha = std::cos(s.alpha);
@@ -116,13 +118,13 @@ double sandType(const model::Job& job, int IPILE, int IPROP, std::int32_t code, 
   if (!std::isfinite(xt)) return 0.0;
 
   const bool isStatic = job.ctl.KCYCLIC == 1;
-  const double ground = job.py.CAPPDAT(IPILE, 1);
+  const double ground = pile.CAPPDAT(1);
   const RatioTable& table = isStatic ? kAStatic : kACyclic;
   const auto wedge = [&](double h, double A) {
     const double t = h / b;
     return A * s.gamma * b * b * (C1 * t * t + C2 * t);
   };
-  const auto tableA = [&](double h) { return ZDTABLE(job, IPILE, IPROP, ground + h, table, s.ZTAB); };
+  const auto tableA = [&](double h) { return ZDTABLE(job, pile, IPILE, IPROP, ground + h, table, s.ZTAB); };
 
   double pinf = kDeepSand * s.zd * C3 * s.gamma * b;
   Steps steps;
@@ -147,9 +149,10 @@ double sandType(const model::Job& job, int IPILE, int IPROP, std::int32_t code, 
 
 }  // namespace
 
-double PYEQDEP(model::Job& job, int IPILE, int ILAYER, int IPROP, const EqDepthSoil& s) {
+double PYEQDEP(const model::Job& job, model::PileState& pile, int IPILE, int ILAYER, int IPROP,
+               const EqDepthSoil& s) {
   double S = 0.0;
-  for (int l = 1; l <= ILAYER - 1; ++l) S += job.py.LAYPUSUM(IPILE, l);
+  for (int l = 1; l <= ILAYER - 1; ++l) S += pile.LAYPUSUM(l);
 
   double H = 0.0;
   if (S > 0.0) {
@@ -170,12 +173,12 @@ double PYEQDEP(model::Job& job, int IPILE, int ILAYER, int IPROP, const EqDepthS
         break;
       }
       case st::STIFF_CLAY_FREE_WATER:
-        H = stiffClayFreeWater(job, IPILE, IPROP, S, s);
+        H = stiffClayFreeWater(job, pile, IPILE, IPROP, S, s);
         break;
       case st::SAND:
       case st::SILT:
       case st::SAND_API:
-        H = sandType(job, IPILE, IPROP, code, S, s);
+        H = sandType(job, pile, IPILE, IPROP, code, S, s);
         break;
       default: {  // soft clay, and every code without a resistance of its own here
         const double den = 0.5 * s.c + s.gamma * s.b;
@@ -185,14 +188,14 @@ double PYEQDEP(model::Job& job, int IPILE, int ILAYER, int IPROP, const EqDepthS
     }
   }
   if (!std::isfinite(H)) H = 0.0;
-  job.py.LAYEQD(IPILE, ILAYER) = H;
+  pile.LAYEQD(ILAYER) = H;
   return H;
 }
 
-double depthRatioLookup(const model::Job& job, int IPILE, int IPROP, double x, std::span<const double> V,
-                        std::span<const double> Z) {
+double depthRatioLookup(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, double x,
+                        std::span<const double> V, std::span<const double> Z) {
   const std::size_t n = Z.size();
-  const double below = x - job.py.CAPPDAT(IPILE, 1);
+  const double below = x - pile.CAPPDAT(1);
   // The diameter at the depth x below the head, by its coordinate.
   const double D = SECDIAM(job, IPILE, IPROP, job.piles.XHEAD(IPILE) + x);
   double t = D > 0.0 ? below / D : 0.0;
@@ -204,8 +207,9 @@ double depthRatioLookup(const model::Job& job, int IPILE, int IPROP, double x, s
   return V[i - 1] + (t - Z[i - 1]) * (V[i] - V[i - 1]) / width;
 }
 
-double ZDTABLE(const model::Job& job, int IPILE, int IPROP, double x, const RatioTable& V, const RatioTable& Z) {
-  return depthRatioLookup(job, IPILE, IPROP, x, V, Z);
+double ZDTABLE(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, double x,
+               const RatioTable& V, const RatioTable& Z) {
+  return depthRatioLookup(job, pile, IPILE, IPROP, x, V, Z);
 }
 
 double VECMAG2(double a, double b) {

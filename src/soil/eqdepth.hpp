@@ -56,7 +56,7 @@
 // is stored.
 //
 // Threads: PYEQDEP runs inside the parallel loops over piles; it reads the
-// shared tables and writes only LAYEQD(IPILE, ILAYER).  ZDTABLE, the stiff-
+// job and writes only LAYEQD(ILAYER) of the pile's state.  ZDTABLE, the stiff-
 // clay coefficients and VECMAG2 only read.  Nothing is allocated.
 #pragma once
 
@@ -93,16 +93,19 @@ struct EqDepthSoil {
 };
 
 // The equivalent depth H of the top of layer ILAYER of pile IPILE
-// (property IPROP) by the soil type LAYTYPE(ILAYER); stores
-// LAYEQD(IPILE, ILAYER) := H and returns it.
-double PYEQDEP(model::Job& job, int IPILE, int ILAYER, int IPROP, const EqDepthSoil& soil);
+// (property IPROP) by the soil type LAYTYPE(ILAYER), from the running sums
+// of the layers above in the pile's state; stores LAYEQD(ILAYER) := H in it
+// and returns it.
+double PYEQDEP(const model::Job& job, model::PileState& pile, int IPILE, int ILAYER, int IPROP,
+               const EqDepthSoil& soil);
 
 // Linear interpolation in the 10-point table V over the abscissa Z at the
-// depth ratio t = (x - CAPPDAT(IPILE, 1)) / D of the depth x below the head
+// depth ratio t = (x - CAPPDAT(1)) / D of the depth x below the head
 // of pile IPILE, D the section diameter of property IPROP at that depth
 // (SECDIAM with its small-diameter fallback); ratios outside Z continue the
 // first or the last segment.
-double ZDTABLE(const model::Job& job, int IPILE, int IPROP, double x, const RatioTable& V, const RatioTable& Z);
+double ZDTABLE(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, double x,
+               const RatioTable& V, const RatioTable& Z);
 
 // The lookup of ZDTABLE for a table of any length (at least 2 points, Z
 // increasing): the segment closed by the first abscissa from the second on
@@ -110,8 +113,8 @@ double ZDTABLE(const model::Job& job, int IPILE, int IPROP, double x, const Rati
 // positive (or a ratio that is not finite) gives no ratio: t is then taken
 // as the last abscissa for a point below the ground line and as the first
 // one for a point at or above it.
-double depthRatioLookup(const model::Job& job, int IPILE, int IPROP, double x, std::span<const double> V,
-                        std::span<const double> Z);
+double depthRatioLookup(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, double x,
+                        std::span<const double> V, std::span<const double> Z);
 
 // The length sqrt(a^2 + b^2), each component of magnitude below 1e-24 taken
 // as 0.

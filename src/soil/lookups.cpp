@@ -5,13 +5,10 @@
 // only for the warning of a point beyond the soil profile.
 #include "soil/lookups.hpp"
 
-#include "model/status_codes.hpp"
-#include "model/status_word.hpp"
-
-#include <atomic>
 #include <cmath>
-#include <mutex>
 #include <string_view>
+
+#include "model/status_codes.hpp"
 
 #include "model/unit_table.hpp"
 
@@ -65,24 +62,17 @@ constexpr double kNoModulus = static_cast<double>(1e-4f);
 constexpr double kModulusEnglish = 50.0;
 constexpr double kModulusSI = 13575.0;
 
-using model::storeStatus;
-
 // The warning of a point beyond the profile, four records, on the results
 // file and (unless resultsOnly) then on the run log.
-void warnBeyond(model::Job& job, std::string_view layout, double x, bool resultsOnly = false) {
-  job.io.write(kResults, layout, {x});
-  if (!resultsOnly) job.io.write(kRunLog, layout, {x});
+void warnBeyond(model::Diagnostics& d, std::string_view layout, double x, bool resultsOnly = false) {
+  d.write(kResults, layout, {x});
+  if (!resultsOnly) d.write(kRunLog, layout, {x});
 }
 
-// A lookup beyond the profile: its warning, written as one unit, and its
-// code in the status word; the value is 0.
-double beyondProfile(model::Job& job, std::string_view layout, double x, std::int32_t& status,
-                     std::int32_t code) {
-  {
-    std::lock_guard<std::mutex> lock(job.warningLock);
-    warnBeyond(job, layout, x);
-  }
-  storeStatus(status, code);
+// A lookup beyond the profile: its warning and its code; the value is 0.
+double beyondProfile(model::Diagnostics& d, std::string_view layout, double x, std::int32_t code) {
+  warnBeyond(d, layout, x);
+  d.fail(code);
   return 0.0;
 }
 
@@ -263,23 +253,23 @@ double SOILKDEF(const model::Job& job, double x) {
   return k;
 }
 
-double SOILPHI(model::Job& job, double x, std::int32_t& status) {
+double SOILPHI(const model::Job& job, double x, model::Diagnostics& d) {
   const auto& S = job.soil;
   const int n = pointCount(job);
   double v = 0.0;
   if (!empty(n) && pointRule(S.SLDEP, S.SLPHI, n, x, Boundary::Mean, v)) return v;
-  return beyondProfile(job, kPhiWarning, x, status, kBeyondPhi);
+  return beyondProfile(d, kPhiWarning, x, kBeyondPhi);
 }
 
-double SOILSTR(model::Job& job, double x, std::int32_t& status) {
+double SOILSTR(const model::Job& job, double x, model::Diagnostics& d) {
   const auto& S = job.soil;
   const int n = pointCount(job);
   double v = 0.0;
   if (!empty(n) && pointRule(S.SLDEP, S.SLSTR, n, x, Boundary::Lower, v)) return v;
-  return beyondProfile(job, kStrengthWarning, x, status, kBeyondStrength);
+  return beyondProfile(d, kStrengthWarning, x, kBeyondStrength);
 }
 
-double AVGGAMMA(model::Job& job, double x, std::int32_t& status) {
+double AVGGAMMA(const model::Job& job, double x, model::Diagnostics& d) {
   const auto& S = job.soil;
   const int n = pointCount(job, 2);
   if (!empty(n)) {
@@ -294,10 +284,10 @@ double AVGGAMMA(model::Job& job, double x, std::int32_t& status) {
     double sum = 0.0;
     if (depthAverage(S.SLDEP2, S.SLGAM, n, x, D, sum)) return sum;
   }
-  return beyondProfile(job, kUnitWeightWarning, x, status, kBeyondUnitWeight);
+  return beyondProfile(d, kUnitWeightWarning, x, kBeyondUnitWeight);
 }
 
-double AVGSTR(model::Job& job, double x, std::int32_t& status) {
+double AVGSTR(const model::Job& job, double x, model::Diagnostics& d) {
   const auto& S = job.soil;
   const int n = pointCount(job);
   double sum = 0.0;
@@ -305,7 +295,7 @@ double AVGSTR(model::Job& job, double x, std::int32_t& status) {
     const double top = S.ZLTOP(1);
     if (x < top) return 0.0;
     const double D = x - top;
-    if (D < kTol6) return SOILSTR(job, x, status);
+    if (D < kTol6) return SOILSTR(job, x, d);
     if (depthAverage(S.SLDEP, S.SLSTR, n, x, D, sum)) return sum;
     // Below the profile the strength follows the last segment's line.
     const auto& z = S.SLDEP;
@@ -314,33 +304,29 @@ double AVGSTR(model::Job& job, double x, std::int32_t& status) {
     const double vx = h < kTol6 ? v(n) : v(n) + (v(n) - v(n - 1)) * (x - z(n)) / h;
     sum += (v(n) + vx) / 2.0 * (x - z(n)) / D;
   }
-  std::lock_guard<std::mutex> lock(job.warningLock);
-  warnBeyond(job, kAverageStrengthWarning, x, true);
+  warnBeyond(d, kAverageStrengthWarning, x, true);
   return sum;
 }
 
-double SOILFMAX(model::Job& job, double x, std::int32_t& status) {
+double SOILFMAX(const model::Job& job, double x, model::Diagnostics& d) {
   const auto& S = job.soil;
   const int n = pointCount(job);
   double v = 0.0;
   if (!empty(n) && segmentRule(S.SLDEP, S.SLFMAX, n, x, v)) return v;
-  {
-    const double last = empty(n) ? 0.0 : S.SLDEP(n);
-    std::lock_guard<std::mutex> lock(job.warningLock);
-    job.io.writeFree(kResults, {x, n, last});
-    warnBeyond(job, kSideFrictionWarning, x);
-  }
-  storeStatus(status, kBeyondSideFriction);
+  const double last = empty(n) ? 0.0 : S.SLDEP(n);
+  d.writeFree(kResults, {x, n, last});
+  warnBeyond(d, kSideFrictionWarning, x);
+  d.fail(kBeyondSideFriction);
   return 0.0;
 }
 
-double SOILAXV(model::Job& job, double x, std::int32_t& status, AxialCurve curve) {
+double SOILAXV(const model::Job& job, double x, model::Diagnostics& d, AxialCurve curve) {
   const auto& S = job.soil;
   const int n = pointCount(job);
   const bool tip = curve == AxialCurve::TipResistance;
   double v = 0.0;
   if (!empty(n) && segmentRule(S.SLDEP, tip ? S.SLQMAX : S.SLPHI, n, x, v)) return v;
-  return beyondProfile(job, tip ? kTipWarning : kBphiWarning, x, status, tip ? kBeyondTip : kBeyondBphi);
+  return beyondProfile(d, tip ? kTipWarning : kBphiWarning, x, tip ? kBeyondTip : kBeyondBphi);
 }
 
 }  // namespace quorl::soil

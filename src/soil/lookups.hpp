@@ -37,18 +37,17 @@
 //     linear curve from the top of the first layer down to x, divided by
 //     the depth below that top; 0 above it.
 // Beyond the last point of the profile (and everywhere when the job has no
-// soil layers) the lookups with a status argument write a warning to the
-// results file (unit 16) and, except AVGSTR, to the run log (unit 10), store
-// their code in `status` unless it already holds one (22 AVGGAMMA, 23
+// soil layers) the lookups with a diagnostics argument write a warning for
+// the results file (unit 16) and, except AVGSTR, the run log (unit 10), store
+// their code in the diagnostics unless they already hold one (22 AVGGAMMA, 23
 // SOILSTR, 24 SOILPHI, 25 SOILFMAX, 26 SOILAXV for the tip resistance, 27
 // SOILAXV for the friction angle) and return 0; AVGSTR sets no status there
 // and continues the last segment's line below the profile.  Callers return
 // as soon as the status is nonzero.
 //
 // All lookups are called from the parallel loops over piles.  They read the
-// shared tables only; a warning is written while holding job.warningLock so
-// that its records stay together on each file, and the status word is
-// stored by a single compare-and-exchange, so the first code is kept.
+// job only; what they report goes to the diagnostics of the caller's pile
+// (buffered in a parallel loop, written at once on the calling thread).
 #pragma once
 
 #include <cstdint>
@@ -114,30 +113,30 @@ double SOILVAL(const model::Job& job, double x, PointCurve curve);
 // without soil layers.  Never warns.
 double SOILKDEF(const model::Job& job, double x);
 // Friction angle in radians, point rule; code 24 below the profile.
-double SOILPHI(model::Job& job, double x, std::int32_t& status);
+double SOILPHI(const model::Job& job, double x, model::Diagnostics& d);
 // Strength, strength rule; code 23 below the profile.
-double SOILSTR(model::Job& job, double x, std::int32_t& status);
+double SOILSTR(const model::Job& job, double x, model::Diagnostics& d);
 // Mean effective unit weight from the top of the soil to x.  At the top of
 // the soil (less than 1e-6 below it) the first positive unit weight of the
 // profile, or that of the last point when none is positive.  Code 22 below
 // the profile.
-double AVGGAMMA(model::Job& job, double x, std::int32_t& status);
+double AVGGAMMA(const model::Job& job, double x, model::Diagnostics& d);
 // Mean strength from the top of the soil to x.  At the top of the soil the
 // strength there by SOILSTR (with its code 23 when that lies beyond the
 // profile).  Below the profile: a warning on the results file only, no
 // status, and the mean with the last segment's line continued down to x
 // (the last point's value when that segment is thinner than 1e-6).
-double AVGSTR(model::Job& job, double x, std::int32_t& status);
+double AVGSTR(const model::Job& job, double x, model::Diagnostics& d);
 // Ultimate unit side friction, segment rule; code 25 below the profile,
 // after a free-format record on the results file with x, the number of
 // profile points and the depth of the last point.
-double SOILFMAX(model::Job& job, double x, std::int32_t& status);
+double SOILFMAX(const model::Job& job, double x, model::Diagnostics& d);
 // Ultimate unit tip resistance or the friction angle, segment rule; code 26
 // or 27 below the profile.
-double SOILAXV(model::Job& job, double x, std::int32_t& status, AxialCurve curve);
+double SOILAXV(const model::Job& job, double x, model::Diagnostics& d, AxialCurve curve);
 // The friction-angle form of SOILAXV, the angle of the side resistance.
-inline double SOILBPHI(model::Job& job, double x, std::int32_t& status) {
-  return SOILAXV(job, x, status, AxialCurve::FrictionAngle);
+inline double SOILBPHI(const model::Job& job, double x, model::Diagnostics& d) {
+  return SOILAXV(job, x, d, AxialCurve::FrictionAngle);
 }
 
 }  // namespace quorl::soil

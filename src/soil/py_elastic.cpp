@@ -2,7 +2,6 @@
 // at the resistance s b when the layer's strength value s, read as the
 // largest stress the soil can transfer, is positive.
 #include "model/unit_table.hpp"
-#include "model/status_word.hpp"
 #include "report/units.hpp"
 #include "soil/lookups.hpp"
 #include "soil/pyframe.hpp"
@@ -10,7 +9,8 @@
 namespace quorl::soil {
 namespace {
 
-enum Param { kK = 0, kS = 1 };
+// The model's parameter slots of PyCurve::q.
+enum Param { kK = 0, kS = 1, kB = 2 };
 
 class ElasticSubgrade final : public SoilModel {
  public:
@@ -20,23 +20,22 @@ class ElasticSubgrade final : public SoilModel {
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }
 
-  bool curve(PyCall& call, const PyNode& node, PyCurve& c) const override {
-    model::Job& job = call.job;
+  bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
+    const model::Job& job = call.job;
     // Always the section diameter, also for the cap as virtual pile.
     const double b = SECDIAM(job, call.IPILE, call.IPROP, node.X);
-    const double s = SOILSTR(job, node.X, call.ISTAT);
-    if (model::loadStatus(call.ISTAT) != 0) return false;
+    const double s = SOILSTR(job, node.X, call.diag());
+    if (call.failed()) return false;
     const double k = SOILVAL(job, node.X, PointCurve::K);
     c.q[kK] = k;
     c.q[kS] = s;
-    c.q[2] = b;
+    c.q[kB] = b;
     c.pu = s > 0.0 ? s * b : 0.0;
-    if (job.opt.KPYPRINT != 0) printHeader(job, node.z, b, s);
     return true;
   }
 
   double resistance(const PyCall&, const PyNode&, const PyCurve& c, double y) const override {
-    const double k = c.q[kK], s = c.q[kS], b = c.q[2];
+    const double k = c.q[kK], s = c.q[kS], b = c.q[kB];
     if (s > 0.0 && k * y >= s) return s * b;
     return k * b * y;
   }
@@ -48,7 +47,7 @@ class ElasticSubgrade final : public SoilModel {
     const auto& P = call.job.piles;
     if (y == 0.0) {
       p = 0.0;
-      es = c.q[kK] * c.q[2] / P.YFAC(node.M);
+      es = c.q[kK] * c.q[kB] / P.YFAC(node.M);
     } else {
       p = resistance(call, node, c, y);
       es = P.PFAC(node.M) * p / (y * P.YFAC(node.M));
@@ -63,18 +62,20 @@ class ElasticSubgrade final : public SoilModel {
   // deflection at which the resistance reaches its limit, or to a tenth of
   // the width when the line has no limit.
   double schedule(const PyCurve& c, int k) const override {
-    const double k0 = c.q[kK], s = c.q[kS], b = c.q[2];
+    const double k0 = c.q[kK], s = c.q[kS], b = c.q[kB];
     const double top = (s > 0.0 && k0 > 0.0) ? 2.0 * s / k0 : 0.1 * b;
     return top * (k - 1) / 16.0;
   }
 
   const char* plotPointLayout() const override { return "(1P,1X,2(G15.8,2X))"; }
 
- private:
-  static void printHeader(model::Job& job, double z, double b, double s) {
+  // The header of a node, also in plot mode.
+  bool headerInPlotMode() const override { return true; }
+  void printHeader(const PyCall& call, const PyNode& node, const PyCurve& c, platform::FileUnits& io) const override {
     using unit::ECHOFILE;
-    auto& io = job.io;
+    const model::Job& job = call.job;
     const auto& L = job.lbl;
+    const double z = node.z, b = c.q[kB], s = c.q[kS];
     io.write(ECHOFILE, "()");
     io.write(ECHOFILE, R"((10X,"DEPTH BELOW GS",5X,"DIAM",8X,"C",7X))");
     io.write(ECHOFILE, "(16X,A2,12X,A2,5X,A3,A1,A2,A2,A1,1X)",

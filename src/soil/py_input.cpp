@@ -3,17 +3,9 @@
 #include "soil/py_input.hpp"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
 #include <cmath>
-#include <mutex>
-#include <string>
-#include <string_view>
 
-#include "model/data_error.hpp"
 #include "model/unit_table.hpp"
-#include "report/print.hpp"
-#include "report/units.hpp"
 
 namespace quorl::soil {
 
@@ -56,23 +48,19 @@ namespace {
 
 // The curves reach no deeper than the node: the message on the results
 // file, and the lateral solution is marked as not closed.
-void curvesEndAbove(model::Job& job) {
-  {
-    std::lock_guard<std::mutex> lock(job.warningLock);
-    job.io.write(unit::RESFILE, R"((//,"  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"))");
-  }
-  std::atomic_ref<std::int32_t>(job.py.KSOLCOND).store(1, std::memory_order_relaxed);
+void curvesEndAbove(model::Diagnostics& d) {
+  d.write(unit::RESFILE, R"((//,"  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"))");
+  d.notClosed = true;
 }
 
 }  // namespace
 
-void PYINPUT(model::Job& job, int IPILE, PyArrays& a) {
+void PYINPUT(const model::Job& job, const PyMode& mode, int IPILE, model::PileState& pile, PyArrays& a) {
   const auto& P = job.piles;
   const auto& o = job.opt;
   const auto& C = job.curves;
-  auto& py = job.py;
-  const std::int32_t KPYPRINT = o.KPYPRINT;
-  if (KPYPRINT == 0 || KPYPRINT == 1) py.CAPPDAT(IPILE, 1) = P.PGROUND(IPILE);
+  const std::int32_t KPYPRINT = mode.KPYPRINT;
+  if (KPYPRINT == 0 || KPYPRINT == 1) pile.CAPPDAT(1) = P.PGROUND(IPILE);
 
   const int set = model::userPySet(P.PPYCRV(IPILE));
   const int N = userPyCurveCount(C, set);
@@ -104,7 +92,7 @@ void PYINPUT(model::Job& job, int IPILE, PyArrays& a) {
       }
       const double X = atCap ? capX : Xnode;
       if (!bracketUserPy(C, set, N, X, j)) {
-        curvesEndAbove(job);
+        curvesEndAbove(pile.diag);
         return;
       }
       const int i2 = j;
@@ -114,7 +102,7 @@ void PYINPUT(model::Job& job, int IPILE, PyArrays& a) {
       const double m = movement ? std::sqrt(a.SMOVA(k) * a.SMOVA(k) + a.SMOVB(k) * a.SMOVB(k)) : 0.0;
       // A cap that has not moved yet is evaluated at the smallest deflection,
       // like a node.
-      const double ya = std::max(atCap ? std::fabs(py.CAPMOVE) : std::fabs(a.Y(k) - m), TOL14);
+      const double ya = std::max(atCap ? std::fabs(job.py.CAPMOVE) : std::fabs(a.Y(k) - m), TOL14);
 
       const double p2 = userPyResistance(C, set, i2, ya);
       const double p1 = onCurve ? p2 : userPyResistance(C, set, i1, ya);
@@ -131,7 +119,7 @@ void PYINPUT(model::Job& job, int IPILE, PyArrays& a) {
       double es = E2;
       if (between) es = E2 - (E2 - E1) * (X2 - X) / (X2 - X1);
       a.ES(k) = es;
-      if (atCap) py.CAPPDAT(IPILE, 2) = between ? p2 - (p2 - p1) * (X2 - X) / (X2 - X1) : p2;
+      if (atCap) pile.CAPPDAT(2) = between ? p2 - (p2 - p1) * (X2 - X) / (X2 - X1) : p2;
 
       if (KPYPRINT == 0 && movement) a.PMOVE(k) = es * m;
       const double reaction = pfac * p2 * (factors ? pf : 1.0);

@@ -12,9 +12,8 @@
 //   layer) take their curves from the set that the magnitude of the pile's
 //   P-Y CURVE value names; PYGEN hands it the layer.
 //
-// Both run inside the parallel loops over piles: a call writes only its
-// pile's rows and the caller's node arrays; the flag KSOLCOND, shared by all
-// piles, is only ever set to 1.
+// Both run inside the parallel loops over piles: a call reads the job and
+// writes only its pile's state and the caller's node arrays.
 //
 // The lookups never divide by zero nor read outside the tables, whatever
 // the set holds; the sets the analysis will use are checked beforehand by
@@ -38,13 +37,14 @@ namespace quorl::soil {
 // positions 1 to 3 are not touched.  With an embedded cap (ICAPOPT >= 1) a
 // cap pass over positions 4 and 5 comes first; with ICAPOPT = 1 it reads the
 // curves at 0.99 XHEAD and the deflection CAPMOVE and stores the cap
-// resistance in CAPPDAT(IPILE, 2).
+// resistance in CAPPDAT(2) of the pile's state.
 //
 // A node deeper than the set's last curve ends the call: the message
-// "  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE" on the results
-// file, KSOLCOND := 1, and the positions from that node on are left as
-// they were.
-void PYINPUT(model::Job& job, int IPILE, PyArrays& a);
+// "  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE" for the results
+// file and the not-closed flag in the pile's diagnostics (the group solver
+// sets KSOLCOND := 1 from it), and the positions from that node on are left
+// as they were.
+void PYINPUT(const model::Job& job, const PyMode& mode, int IPILE, model::PileState& pile, PyArrays& a);
 
 // The lookups the two routines share.
 

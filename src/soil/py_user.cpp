@@ -16,7 +16,8 @@
 //   cap resistance CAPPDAT(IPILE, 2) is that of the curves at 0.99 XHEAD;
 // - a node deeper than the set's last curve ends the layer: the message
 //   "     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE" on the echo file,
-//   the layer's running sum as far as it went, and KSOLCOND := 1, so that
+//   the layer's running sum as far as it went, and the pile marked as not
+//   closed (the group solver sets KSOLCOND := 1 from it), so that
 //   the group solver treats the pile as it treats a pile whose user curves
 //   (PYINPUT) end above its tip;
 // - the set, the depth factors and the multipliers are those of the pile
@@ -26,9 +27,7 @@
 //   other models: curve type 5, at the deflections of the graphics list or
 //   at 17 deflections from 0 to the largest deflection of the two curves.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <mutex>
 
 #include "model/unit_table.hpp"
 #include "soil/py_input.hpp"
@@ -56,40 +55,38 @@ double lastDeflection(const model::CurveTables& C, int s, int c) {
 
 // Number of points of a plotted curve: the graphics list, or the default
 // schedule; none when the count is negative.
-int plotPoints(const model::Job& job) {
-  const int n = job.py.NPYPTS;
+int plotPoints(const PyMode& mode) {
+  const int n = mode.NPYPTS;
   if (n < 0) return 0;
-  return std::min(n > 0 ? n : kDefaultPoints, decltype(model::PyTables::PLOTY)::size);
+  return std::min(n > 0 ? n : kDefaultPoints, decltype(PyPlotNode::PLOTY)::size);
 }
 
 }  // namespace
 
-void PYUSER(PyCall& call) {
-  model::Job& job = call.job;
-  auto& py = job.py;
+void PYUSER(const PyCall& call) {
+  const model::Job& job = call.job;
+  const PyMode& mode = call.mode;
+  model::PileState& pile = call.pile;
   const auto& P = job.piles;
   const auto& o = job.opt;
   const auto& C = job.curves;
-  const auto& nodes = job.nodes;
   auto& a = call.a;
   const int IPILE = call.IPILE;
-  const int M = call.IPILEM;
+  const int M = mode.analysis() ? IPILE : mode.IPILEM;
   const int ILAYER = call.ILAYER;
-  const std::int32_t KPYPRINT = o.KPYPRINT;
-  if (KPYPRINT == 0 || KPYPRINT == 1) py.CAPPDAT(IPILE, 1) = P.PGROUND(IPILE);
+  const std::int32_t KPYPRINT = mode.KPYPRINT;
+  if (KPYPRINT == 0 || KPYPRINT == 1) pile.CAPPDAT(1) = P.PGROUND(IPILE);
 
   const int set = model::userPySet(P.PPYCRV(M));
   const int N = userPyCurveCount(C, set);
-  const bool analysis = py.KPYMODE == 0;
-  const int row = analysis ? IPILE : call.IPROP;  // the row of NODEDEP the coordinates come from
-  const int first = nodes.NDLAYF(IPILE, ILAYER);
-  const int last = nodes.NDLAYL(IPILE, ILAYER);
-  const double h = nodes.HINC(call.IPROP);
+  const int first = pile.NDLAYF(ILAYER);
+  const int last = pile.NDLAYL(ILAYER);
+  const double h = job.nodes.HINC(call.IPROP);
   const double pfac = P.PFAC(M), yfac = P.YFAC(M);
   const bool movement = job.optin.NSMOV > 0;
   const double TOL14 = job.con.TOL14;
   const double xhead = P.XHEAD(IPILE);
-  const bool plot = job.KPYPLOT == 1;
+  PyPlotNode* plot = mode.plotting() ? mode.plot : nullptr;
 
   int c = 2;
   // Pass 1, the cap pass, ends at any node but the head.
@@ -98,34 +95,31 @@ void PYUSER(PyCall& call) {
     double sum = 0.0;
     for (int L = first; L <= last; ++L) {
       if (pass == 1 && L > 1) break;
-      const double X = atCap ? static_cast<double>(0.99f) * xhead : nodes.NODEDEP(row, L);
+      const double X = atCap ? static_cast<double>(0.99f) * xhead : pile.NODEDEP(L);
       double pf = 1.0, yf = 1.0;
       const bool factors = o.IRFDEP == 1 && PYMULTD(job, M, X, pf, yf) > 0;
       if (!factors) pf = yf = 1.0;
       if (L == first) {
-        py.LAYPUSUM(IPILE, ILAYER) = 0.0;
+        pile.LAYPUSUM(ILAYER) = 0.0;
         sum = 0.0;
       }
       const bool plotNode = plot && pass == 2;
       if (plotNode) {
         const double z = X - P.PGROUND(IPILE) - xhead;
-        py.KPLTTYP = kPlotType;
-        py.KPLTSOIL = z < kBelowGround ? 0 : 1;
-        py.PLTDEPTH = z;
+        plot->KPLTTYP = kPlotType;
+        plot->KPLTSOIL = z < kBelowGround ? 0 : 1;
+        plot->PLTDEPTH = z;
       }
 
       if (!bracketUserPy(C, set, N, X, c)) {
         if (plotNode) {
           // No curve: the graphics file shows no spring here.
-          py.KPLTSOIL = 0;
-          for (int k = 1; k <= plotPoints(job); ++k) py.PLOTY(k) = py.PLOTP(k) = 0.0;
+          plot->KPLTSOIL = 0;
+          for (int k = 1; k <= plotPoints(mode); ++k) plot->PLOTY(k) = plot->PLOTP(k) = 0.0;
         }
-        {
-          std::lock_guard<std::mutex> lock(job.warningLock);
-          job.io.write(unit::ECHOFILE, R"((//,"     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"))");
-        }
-        py.LAYPUSUM(IPILE, ILAYER) = sum;
-        std::atomic_ref<std::int32_t>(py.KSOLCOND).store(1, std::memory_order_relaxed);
+        pile.diag.write(unit::ECHOFILE, R"((//,"     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE"))");
+        pile.LAYPUSUM(ILAYER) = sum;
+        pile.diag.notClosed = true;
         return;
       }
       const bool onCurve = C.PYCY(set, c, 0) == X;
@@ -153,21 +147,21 @@ void PYUSER(PyCall& call) {
       // Running sum of the layer: h times the ultimate resistance, the last
       // point's, interpolated in depth; from the first node on.
       sum += h * inDepth(lastResistance(C, set, c1), lastResistance(C, set, c));
-      py.LAYPUSUM(IPILE, ILAYER) = sum;
+      pile.LAYPUSUM(ILAYER) = sum;
 
       if (KPYPRINT == 0 && movement) a.PMOVE(L) = es * m;
       const double reaction = pfac * p2 * (factors ? pf : 1.0);
       a.PSOIL(L) = a.Y(L) > m ? -reaction : reaction;
-      if (atCap) py.CAPPDAT(IPILE, 2) = inDepth(p1, p2);
+      if (atCap) pile.CAPPDAT(2) = inDepth(p1, p2);
 
-      if (plotNode && py.KPLTSOIL == 1) {
+      if (plotNode && plot->KPLTSOIL == 1) {
         const double top = std::max(lastDeflection(C, set, c1), lastDeflection(C, set, c));
-        const int n = plotPoints(job);
+        const int n = plotPoints(mode);
         for (int k = 1; k <= n; ++k) {
-          const double yk = py.NPYPTS > 0 ? job.optin.GRYVAL(k) : top * static_cast<double>(k - 1) / 16.0;
+          const double yk = mode.NPYPTS > 0 ? job.optin.GRYVAL(k) : top * static_cast<double>(k - 1) / 16.0;
           const double pk = inDepth(userPyResistance(C, set, c1, yk), userPyResistance(C, set, c, yk));
-          py.PLOTY(k) = yk * yfac * (factors ? yf : 1.0);
-          py.PLOTP(k) = pfac * pk * (factors ? pf : 1.0);
+          plot->PLOTY(k) = yk * yfac * (factors ? yf : 1.0);
+          plot->PLOTP(k) = pfac * pk * (factors ? pf : 1.0);
         }
       }
     }

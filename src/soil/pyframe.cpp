@@ -1,20 +1,14 @@
 #include "soil/pyframe.hpp"
 
-#include <atomic>
 #include <cmath>
-#include <mutex>
 #include <string>
 
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
-#include "model/status_word.hpp"
 #include "report/print.hpp"
 #include "soil/lookups.hpp"
 
 namespace quorl::soil {
-
-using model::loadStatus;
-using model::storeStatus;
 
 const SoilModel& elasticSubgrade();
 
@@ -24,12 +18,198 @@ constexpr double kBelowGround = static_cast<double>(1e-6f);
 
 // A soil type whose model is not part of this engine yet ends the analysis
 // with a status that says so, instead of leaving the layer without soil.
-void modelMissing(model::Job& job, std::int32_t& status, int code) {
-  std::int32_t none = 0;
-  if (std::atomic_ref<std::int32_t>(status).compare_exchange_strong(none, quorl::status::NOT_AVAILABLE)) {
-    std::lock_guard<std::mutex> lock(job.warningLock);
-    job.faultDetail = {"    THE P-Y CURVES OF SOIL TYPE " + std::to_string(code)};
+void modelMissing(model::Diagnostics& d, int code) {
+  d.fail(status::NOT_AVAILABLE, {"    THE P-Y CURVES OF SOIL TYPE " + std::to_string(code)});
+}
+
+// Whether the ground value of CAPPDAT is refreshed: in analysis and plot
+// mode, and in print mode under print switch 1.
+bool refreshesGround(const PyMode& mode) { return mode.KPYPRINT == 0 || mode.KPYPRINT == 1; }
+
+// What every node of a layer needs before its curve: its coordinate, depth
+// factors, multiplier pile, depth and width.  False when the node carries
+// no curve (above the ground line) or ends the pass (outside the cap in the
+// cap pass of the output modes).
+struct NodeSetup {
+  PyNode node;
+  double pf = 1.0, yf = 1.0;
+  bool factors = false;
+};
+
+enum class Visit { Curve, Skip, EndPass };
+
+Visit setupNode(const PyCall& call, const SoilModel& model, int L, int pass, int first, NodeSetup& s) {
+  const model::Job& job = call.job;
+  const auto& P = job.piles;
+  const auto& o = job.opt;
+  const PyMode& mode = call.mode;
+  model::PileState& pile = call.pile;
+  const int IPILE = call.IPILE;
+  const double xhead = P.XHEAD(IPILE);
+
+  PyNode& node = s.node;
+  node = PyNode{};
+  node.L = L;
+  node.pass = pass;
+  node.first = L == first;
+  node.h = pile.NODEDEP(2) - pile.NODEDEP(1);
+  node.X = pile.NODEDEP(L);
+  s.pf = s.yf = 1.0;
+  s.factors = o.IRFDEP == 1 && PYMULTD(job, IPILE, node.X, s.pf, s.yf) > 0;
+  if (!s.factors) s.pf = s.yf = 1.0;
+  if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);
+  node.M = mode.KPYPRINT == 0 ? IPILE : mode.IPILEM;
+  call.a.ES(L) = 0.0;
+  node.z = node.X - P.PGROUND(IPILE) - xhead;
+  if (mode.plotting()) {
+    mode.plot->KPLTTYP = model.plotType();
+    mode.plot->KPLTSOIL = node.z < kBelowGround ? 0 : 1;
+    mode.plot->PLTDEPTH = node.z;
   }
+  if (node.z < kBelowGround) return Visit::Skip;
+  const bool inCap = node.X >= xhead - job.capin.CAPTHK && node.X <= xhead;
+  if (pass == 1 && mode.output() && !inCap) return Visit::EndPass;
+  // In the output modes a node within the cap's thickness takes the cap
+  // pass's curve, when the model has one.
+  if (pass == 2 && o.ICAPOPT == 1 && mode.output() && inCap && model.capPass()) return Visit::Skip;
+  if (!model.ownWidth()) {
+    node.b = SECDIAM(job, IPILE, call.IPROP, node.X);
+    if ((pass == 1 && o.ICAPOPT == 1) || mode.capPile) node.b = capWidth(job);
+  }
+  return Visit::Curve;
+}
+
+// Running sum of the layer for the equivalent depth of the layers below.
+void addToLayerSum(const PyCall& call, const SoilModel& model, const PyNode& node, const PyCurve& c,
+                   double& sum) {
+  if (node.first && call.ILAYER != 1) return;
+  model::PileState& pile = call.pile;
+  if (call.ILAYER == 1 && model.startsLayerOneSum() && pile.CAPPDAT(1) <= 0.0 && sum <= 0.0)
+    sum = -0.5 * c.pu * pile.CAPPDAT(1);
+  sum += model.sumIncrement(call, node, c);
+  pile.LAYPUSUM(call.ILAYER) = sum;
+}
+
+// The modulus and the resistance of the node's curve at the deflection y,
+// by the model's rule or the frame's.
+void evaluate(const PyCall& call, const SoilModel& model, const NodeSetup& s, const PyCurve& c, double y,
+              double& es, double& p) {
+  const auto& P = call.job.piles;
+  if (model.modulus(call, s.node, c, y, s.pf, s.yf, s.factors, es, p)) return;
+  if (y < call.job.con.TOL14) {
+    es = c.ES0;
+    p = y * c.ES0;
+    return;
+  }
+  p = model.resistance(call, s.node, c, y);
+  es = P.PFAC(s.node.M) * p / (y * P.YFAC(s.node.M));
+  if (s.factors) es = es * s.pf / s.yf;
+}
+
+double movementAt(const PyCall& call, int L) {
+  if (call.job.optin.NSMOV <= 0) return 0.0;
+  return std::sqrt(call.a.SMOVA(L) * call.a.SMOVA(L) + call.a.SMOVB(L) * call.a.SMOVB(L));
+}
+
+// The outputs of a node at one deflection: modulus, movement force, signed
+// reaction, cap resistance.  Returns the reaction.
+double store(const PyCall& call, const NodeSetup& s, double es, double p, double m) {
+  const auto& P = call.job.piles;
+  const int L = s.node.L;
+  call.a.ES(L) = es;
+  if (call.mode.KPYPRINT == 0 && call.job.optin.NSMOV > 0) call.a.PMOVE(L) = es * m;
+  const double reaction = P.PFAC(s.node.M) * p * (s.factors ? s.pf : 1.0);
+  call.a.PSOIL(L) = call.a.Y(L) > m ? -reaction : reaction;
+  if (s.node.pass == 1 && call.job.opt.ICAPOPT == 1) call.pile.CAPPDAT(2) = p;
+  return reaction;
+}
+
+// Analysis: one deflection per node.  False when a lookup has set the
+// status: the layer ends there.
+bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last) {
+  model::PileState& pile = call.pile;
+  const bool movement = call.job.optin.NSMOV > 0;
+  double sum = 0.0;
+  NodeSetup s;
+  for (int L = first; L <= last; ++L) {
+    if (pass == 1 && L > 1) break;
+    if (L == first) {
+      pile.LAYPUSUM(call.ILAYER) = 0.0;
+      sum = 0.0;
+    }
+    const Visit v = setupNode(call, model, L, pass, first, s);
+    if (v == Visit::Skip) continue;
+    if (v == Visit::EndPass) break;
+    PyCurve c;
+    if (!model.curve(call, s.node, c)) return false;
+    addToLayerSum(call, model, s.node, c, sum);
+    const double m = movementAt(call, L);
+    const double y = movement ? std::fabs(call.a.Y(L) - m) : std::fabs(call.a.Y(L));
+    double es = 0.0, p = 0.0;
+    evaluate(call, model, s, c, y, es, p);
+    store(call, s, es, p, m);
+  }
+  return true;
+}
+
+// Print and plot mode: the points of each node's curve.
+bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last) {
+  const model::Job& job = call.job;
+  const PyMode& mode = call.mode;
+  model::PileState& pile = call.pile;
+  const auto& P = job.piles;
+  const bool capCurve = pass == 1 && job.opt.ICAPOPT == 1;
+  double sum = 0.0;
+  NodeSetup s;
+  for (int L = first; L <= last; ++L) {
+    if (pass == 1 && L > 1) break;
+    if (L == first) {
+      pile.LAYPUSUM(call.ILAYER) = 0.0;
+      sum = 0.0;
+    }
+    const Visit v = setupNode(call, model, L, pass, first, s);
+    if (v == Visit::Skip) continue;
+    if (v == Visit::EndPass) break;
+    PyCurve c;
+    if (!model.curve(call, s.node, c)) return false;
+    if (mode.printing() || (mode.plotting() && model.headerInPlotMode()))
+      model.printHeader(call, s.node, c, *mode.io);
+    addToLayerSum(call, model, s.node, c, sum);
+    const double m = movementAt(call, L);
+    const double yfac = P.YFAC(s.node.M);
+    const int npts = mode.NPYPTS > 0 ? mode.NPYPTS : (mode.NPYPTS == 0 ? 17 : 0);
+    for (int k = 1; k <= npts; ++k) {
+      double y;
+      if (mode.NPYPTS > 0)
+        y = mode.plotting() ? job.optin.GRYVAL(k) : job.optin.PPY(mode.IPYREQ, k);
+      else
+        y = model.schedule(c, k);
+      double es = 0.0, p = 0.0;
+      evaluate(call, model, s, c, y, es, p);
+      const double reaction = store(call, s, es, p, m);
+
+      // Output pair: scaled by the multipliers, unscaled in the cap pass.
+      double yOut = y * yfac * (s.factors ? s.yf : 1.0);
+      double pOut = reaction;
+      if (capCurve) {
+        yOut = y;
+        pOut = p;
+      }
+      if (mode.plotting()) {
+        mode.plot->PLOTY(k) = yOut;
+        mode.plot->PLOTP(k) = pOut;
+      } else {
+        platform::FileUnits& io = *mode.io;
+        report::PRTBLANK(io, unit::ECHOFILE, 21);
+        report::PRTREAL(io, unit::ECHOFILE, 20, 5, yOut);
+        report::PRTREAL(io, unit::ECHOFILE, 20, 5, pOut);
+        report::PRTEOL(io, unit::ECHOFILE);
+        io.write(unit::PLOTFILE, model.plotPointLayout(), {yOut, pOut});
+        model.afterPrintedPoint(call, c, k, yOut, io);
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -77,158 +257,46 @@ int PYMULTD(const model::Job& job, int IPILE, double X, double& PF, double& YF) 
   return ISET;
 }
 
-void PYGEN(model::Job& job, int IPROP, std::int32_t& ISTAT, int IPILE, int IPILEM, PyArrays& a) {
-  auto& py = job.py;
+void PYGEN(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile,
+           PyArrays& a) {
   const auto& P = job.piles;
-  const std::int32_t KPYPRINT = job.opt.KPYPRINT;
-  const bool refreshGround = KPYPRINT == 0 || KPYPRINT == 1;
-  if (refreshGround) py.CAPPDAT(IPILE, 1) = P.PGROUND(IPILE);
+  if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);
   // The tip node of the property (in analysis the pile's own property).
   const int tip = job.props.PRINC(IPROP) + 1;
-  const auto& nodes = job.nodes;
   for (int l = 1; l <= job.soil.NLAYWK; ++l) {
-    const int first = nodes.NDLAYF(IPILE, l);
+    const int first = pile.NDLAYF(l);
     if (first == 0) continue;
     // In analysis a layer holding only the tip node carries no curve.
-    if (KPYPRINT == 0 && first == tip && nodes.NDLAYL(IPILE, l) == tip) continue;
-    PyCall call{job, IPROP, l, ISTAT, IPILE, IPILEM, a};
+    if (mode.KPYPRINT == 0 && first == tip && pile.NDLAYL(l) == tip) continue;
+    const PyCall call{job, mode, IPROP, l, IPILE, pile, a};
     const int code = job.soil.LAYTYPE(l);
     if (code == 5) {
       PYUSER(call);
       continue;
     }
     // Any code outside 1 to 13 is soft clay.
-    const SoilModel* model = modelOf(code >= 1 && code <= 13 ? code : 1);
+    const int soil = code >= 1 && code <= 13 ? code : 1;
+    const SoilModel* model = modelOf(soil);
     if (!model) {
-      modelMissing(job, ISTAT, code >= 1 && code <= 13 ? code : 1);
+      modelMissing(pile.diag, soil);
       continue;
     }
     runNodeLoop(call, *model);
   }
-  if (loadStatus(ISTAT) != 0) return;
-  if (refreshGround) py.CAPPDAT(IPILE, 1) = P.PGROUND(IPILE);
+  if (pile.diag.failed()) return;
+  if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);
   // Nodes at and above the ground line never carry soil.
-  const int row = py.KPYMODE != 0 ? IPROP : IPILE;
   for (int k = 1; k <= tip; ++k)
-    if (nodes.NODEDEP(row, k) - P.XHEAD(IPILE) <= py.CAPPDAT(IPILE, 1)) a.ES(k) = 0.0;
+    if (pile.NODEDEP(k) - P.XHEAD(IPILE) <= pile.CAPPDAT(1)) a.ES(k) = 0.0;
 }
 
-void runNodeLoop(PyCall& call, const SoilModel& model) {
-  model::Job& job = call.job;
-  auto& py = job.py;
-  const auto& P = job.piles;
-  const auto& nodes = job.nodes;
-  const auto& o = job.opt;
-  const int IPILE = call.IPILE;
-  const int ILAYER = call.ILAYER;
-  const std::int32_t KPYPRINT = o.KPYPRINT;
-  const bool analysis = py.KPYMODE == 0;
-  const int row = analysis ? IPILE : call.IPROP;  // the rows of NODEDEP the coordinates come from
-  const int first = nodes.NDLAYF(IPILE, ILAYER);
-  const int last = nodes.NDLAYL(IPILE, ILAYER);
-  const double TOL14 = job.con.TOL14;
-  const double xhead = P.XHEAD(IPILE);
-  const double capTop = xhead - job.capin.CAPTHK;
-
-  for (int pass = (o.ICAPOPT >= 1 && model.capPass()) ? 1 : 2; pass <= 2; ++pass) {
-    double sum = 0.0;
-    for (int L = first; L <= last; ++L) {
-      if (pass == 1 && L > 1) break;
-      PyNode node;
-      node.L = L;
-      node.pass = pass;
-      node.first = L == first;
-      node.h = nodes.NODEDEP(row, 2) - nodes.NODEDEP(row, 1);
-      if (node.first) {
-        py.LAYPUSUM(IPILE, ILAYER) = 0.0;
-        sum = 0.0;
-      }
-      node.X = nodes.NODEDEP(row, L);
-      double pf = 1.0, yf = 1.0;
-      const bool factors = o.IRFDEP == 1 && PYMULTD(job, IPILE, node.X, pf, yf) > 0;
-      if (!factors) pf = yf = 1.0;
-      if (KPYPRINT == 0 || KPYPRINT == 1) py.CAPPDAT(IPILE, 1) = P.PGROUND(IPILE);
-      node.M = KPYPRINT == 0 ? IPILE : call.IPILEM;
-      call.a.ES(L) = 0.0;
-      node.z = node.X - P.PGROUND(IPILE) - xhead;
-      if (job.KPYPLOT == 1) {
-        py.KPLTTYP = model.plotType();
-        py.KPLTSOIL = node.z < kBelowGround ? 0 : 1;
-        py.PLTDEPTH = node.z;
-      }
-      if (node.z < kBelowGround) continue;
-      const bool inCap = node.X >= capTop && node.X <= xhead;
-      if (pass == 1 && !analysis && !inCap) break;
-      // In the output modes a node within the cap's thickness takes the cap
-      // pass's curve, when the model has one.
-      if (pass == 2 && o.ICAPOPT == 1 && !analysis && inCap && model.capPass()) continue;
-      if (!model.ownWidth()) {
-        node.b = SECDIAM(job, IPILE, call.IPROP, node.X);
-        if ((pass == 1 && o.ICAPOPT == 1) || py.KCAPPY == 1) node.b = capWidth(job);
-      }
-
-      PyCurve c;
-      if (!model.curve(call, node, c)) return;
-
-      // Running sum of the layer for the equivalent depth of the layers below.
-      if (!(node.first && ILAYER != 1)) {
-        if (ILAYER == 1 && model.startsLayerOneSum() && py.CAPPDAT(IPILE, 1) <= 0.0 && sum <= 0.0)
-          sum = -0.5 * c.pu * py.CAPPDAT(IPILE, 1);
-        sum += model.sumIncrement(call, node, c);
-        py.LAYPUSUM(IPILE, ILAYER) = sum;
-      }
-
-      const double m = job.optin.NSMOV > 0 ? std::sqrt(call.a.SMOVA(L) * call.a.SMOVA(L) + call.a.SMOVB(L) * call.a.SMOVB(L)) : 0.0;
-      const double pfac = P.PFAC(node.M), yfac = P.YFAC(node.M);
-      int npts = 1;
-      if (!analysis) npts = py.NPYPTS > 0 ? py.NPYPTS : (py.NPYPTS == 0 ? 17 : 0);
-      for (int k = 1; k <= npts; ++k) {
-        double y;
-        if (analysis) {
-          y = (KPYPRINT == 0 && job.optin.NSMOV > 0) ? std::fabs(call.a.Y(L) - m) : std::fabs(call.a.Y(L));
-        } else if (py.NPYPTS > 0) {
-          y = job.KPYPLOT == 0 ? job.optin.PPY(py.IPYREQ, k) : job.optin.GRYVAL(k);
-        } else {
-          y = model.schedule(c, k);
-        }
-        double es = 0.0, p = 0.0;
-        if (!model.modulus(call, node, c, y, pf, yf, factors, es, p)) {
-          if (y < TOL14) {
-            es = c.ES0;
-            p = y * c.ES0;
-          } else {
-            p = model.resistance(call, node, c, y);
-            es = pfac * p / (y * yfac);
-            if (factors) es = es * pf / yf;
-          }
-        }
-        call.a.ES(L) = es;
-        if (KPYPRINT == 0 && job.optin.NSMOV > 0) call.a.PMOVE(L) = es * m;
-        const double reaction = pfac * p * (factors ? pf : 1.0);
-        call.a.PSOIL(L) = call.a.Y(L) > m ? -reaction : reaction;
-        if (pass == 1 && o.ICAPOPT == 1) py.CAPPDAT(IPILE, 2) = p;
-        if (analysis) break;
-
-        // Output pair: scaled by the multipliers, unscaled in the cap pass.
-        double yOut = y * yfac * (factors ? yf : 1.0);
-        double pOut = reaction;
-        if (pass == 1 && o.ICAPOPT == 1) {
-          yOut = y;
-          pOut = p;
-        }
-        if (job.KPYPLOT == 1) {
-          py.PLOTY(k) = yOut;
-          py.PLOTP(k) = pOut;
-        } else {
-          report::PRTBLANK(job.io, unit::ECHOFILE, 21);
-          report::PRTREAL(job.io, unit::ECHOFILE, 20, 5, yOut);
-          report::PRTREAL(job.io, unit::ECHOFILE, 20, 5, pOut);
-          report::PRTEOL(job.io, unit::ECHOFILE);
-          job.io.write(unit::PLOTFILE, model.plotPointLayout(), {yOut, pOut});
-          model.afterPrintedPoint(call, c, k, yOut);
-        }
-      }
-    }
+void runNodeLoop(const PyCall& call, const SoilModel& model) {
+  const int first = call.pile.NDLAYF(call.ILAYER);
+  const int last = call.pile.NDLAYL(call.ILAYER);
+  for (int pass = (call.job.opt.ICAPOPT >= 1 && model.capPass()) ? 1 : 2; pass <= 2; ++pass) {
+    const bool goOn = call.mode.analysis() ? analysisLoop(call, model, pass, first, last)
+                                           : outputLoop(call, model, pass, first, last);
+    if (!goOn) return;
   }
 }
 

@@ -9,11 +9,17 @@
 // shape of its curve).  The frame returns, per node, the secant modulus
 // ES = p / y at the node's deflection, and the signed soil reaction.
 //
-// Modes, set by the callers: analysis (the lateral solvers, every
-// iteration, many piles at once on different threads), print mode (the
-// listing of requested curves) and plot mode (the graphics file).  In
-// analysis a call writes only its pile's rows (CAPPDAT, LAYEQD, LAYPUSUM),
-// the caller's node arrays and, on a failure, the shared status word.
+// The caller chooses the mode of a call (PyMode): analysis (the lateral
+// solvers, every iteration, many piles at once on different threads), print
+// mode (the listing of requested curves) or plot mode (the graphics file).
+// Analysis runs a lean node loop: one deflection per node and nothing
+// written but the pile's own state and the caller's node arrays.  The
+// output modes run a loop of their own over the points of each curve.
+//
+// A call reads the job only.  It writes the node arrays, the rows of the
+// pile state it is handed (running layer sums, equivalent depths, cap
+// values) and the diagnostics of that state: a failing soil lookup stores
+// its status there and its warning records go there too.
 #pragma once
 
 #include <array>
@@ -23,9 +29,9 @@
 
 namespace quorl::soil {
 
-// Node arrays, indexed by node number: node 1 is the pile head.
-using NodeVec = Table<double, model::kNodeSlots>;
+using model::NodeVec;
 
+// Node arrays, indexed by node number: node 1 is the pile head.
 struct PyArrays {
   const NodeVec& Y;      // lateral deflection at each node
   NodeVec& ES;           // secant soil modulus (out)
@@ -35,15 +41,66 @@ struct PyArrays {
   NodeVec& PSOIL;        // signed soil reaction (out)
 };
 
+// The node arrays of a thread's workspace.
+inline PyArrays arraysOf(model::PileWork& w) { return {w.Y, w.ES, w.SMOVA, w.SMOVB, w.PMOVE, w.PSOIL}; }
+
+// What plot mode keeps of the curve of the node it handles: its points,
+// its curve-type code, whether the node lies in the soil, and its depth
+// below the ground line.
+struct PyPlotNode {
+  Table<double, 25> PLOTY;
+  Table<double, 25> PLOTP;
+  std::int32_t KPLTTYP = 0;
+  std::int32_t KPLTSOIL = 0;
+  double PLTDEPTH = 0;
+};
+
+// The mode of one call of the frame, set by its caller.
+struct PyMode {
+  enum class Kind { Analysis, Print, Plot };
+  Kind kind = Kind::Analysis;
+  // The print switch the models see: 0 in analysis, the input's switch in
+  // print mode, 1 in plot mode.
+  std::int32_t KPYPRINT = 0;
+  // The embedded cap as the virtual pile: the width is the cap's.
+  bool capPile = false;
+  // Output modes: the pile whose multipliers scale the output, the number
+  // of points of a curve (0 the model's default schedule of 17, none when
+  // negative) and the print request whose deflections are printed.
+  int IPILEM = 0;
+  std::int32_t NPYPTS = 0;
+  std::int32_t IPYREQ = 0;
+  // Print mode writes its points to these files; plot mode keeps them in
+  // plot (the elastic subgrade also prints its header in plot mode).
+  platform::FileUnits* io = nullptr;
+  PyPlotNode* plot = nullptr;
+
+  bool analysis() const { return kind == Kind::Analysis; }
+  bool output() const { return kind != Kind::Analysis; }
+  bool plotting() const { return kind == Kind::Plot; }
+  bool printing() const { return kind == Kind::Print; }
+
+  static PyMode forAnalysis() { return {}; }
+  static PyMode forCapPile() {
+    PyMode m;
+    m.capPile = true;
+    return m;
+  }
+};
+
 // One layer visit: the arguments every soil model receives.
 struct PyCall {
-  model::Job& job;
-  int IPROP;      // property of the pile
-  int ILAYER;     // the layer
-  std::int32_t& ISTAT;
-  int IPILE;      // row of the per-pile tables
-  int IPILEM;     // pile whose multipliers the output modes use
+  const model::Job& job;
+  const PyMode& mode;
+  int IPROP;              // property of the pile
+  int ILAYER;             // the layer
+  int IPILE;              // row of the per-pile arrays (head, ground line, depth-factor set)
+  model::PileState& pile; // node rows, layer sums, equivalent depths, cap values, diagnostics
   PyArrays& a;
+
+  model::Diagnostics& diag() const { return pile.diag; }
+  // The status of the call's pile: a model returns as soon as it is set.
+  bool failed() const { return pile.diag.failed(); }
 };
 
 // A node as the frame hands it to a model.
@@ -59,7 +116,7 @@ struct PyNode {
 };
 
 // A model's curve at one node: what the frame needs of it, and the model's
-// own parameters.
+// own parameters, in slots each model names.
 struct PyCurve {
   double pu = 0;        // ultimate resistance under static loading
   double puCyclic = 0;  // ultimate resistance under cyclic loading
@@ -80,10 +137,10 @@ class SoilModel {
   // not apply.
   virtual bool ownWidth() const { return false; }
 
-  // Reads the soil at the node, forms the model depth, writes the print
-  // header in the output modes and the curve's parameters.  False when a
-  // lookup has set the status: the layer ends there.
-  virtual bool curve(PyCall& call, const PyNode& node, PyCurve& c) const = 0;
+  // Reads the soil at the node, forms the model depth and the curve's
+  // parameters.  False when a lookup has set the status: the layer ends
+  // there.
+  virtual bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const = 0;
   // Resistance p >= 0 at a deflection y >= TOL14.
   virtual double resistance(const PyCall& call, const PyNode& node, const PyCurve& c, double y) const = 0;
   // Modulus and resistance at a deflection y; false to leave the frame's
@@ -98,11 +155,17 @@ class SoilModel {
   // the resistance of the soil between the ground line and the pile head.
   virtual double sumIncrement(const PyCall& call, const PyNode& node, const PyCurve& c) const;
   virtual bool startsLayerOneSum() const { return true; }
-  // Deflection of point k (1 to 17) of the default schedule of the output
-  // modes.
+
+  // Output modes.
+  // The header records of a node, before its points: in print mode only,
+  // unless the model prints it in plot mode too.
+  virtual void printHeader(const PyCall&, const PyNode&, const PyCurve&, platform::FileUnits&) const {}
+  virtual bool headerInPlotMode() const { return false; }
+  // Deflection of point k (1 to 17) of the default schedule.
   virtual double schedule(const PyCurve& c, int k) const = 0;
   // Print mode, after each printed point k with its output pair.
-  virtual void afterPrintedPoint(PyCall&, const PyCurve&, int /*k*/, double /*yOut*/) const {}
+  virtual void afterPrintedPoint(const PyCall&, const PyCurve&, int /*k*/, double /*yOut*/,
+                                 platform::FileUnits&) const {}
   // Layout of a point's record on the plot output file.
   virtual const char* plotPointLayout() const { return "(1P,2(1X,G15.8))"; }
 };
@@ -111,22 +174,21 @@ class SoilModel {
 // provide yet.
 const SoilModel* modelOf(int code);
 
-// The secant moduli and reactions at the pile's nodes for the deflections Y.
-void PYGEN(model::Job& job, int IPROP, std::int32_t& ISTAT, int IPILE, int IPILEM, PyArrays& a);
+// The secant moduli and reactions at the nodes of a pile for the
+// deflections Y.  IPROP is the pile's property, IPILE the row of the
+// per-pile arrays; the node coordinates and layer nodes are pile's rows.
+void PYGEN(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile,
+           PyArrays& a);
 
 // The frame's node loop over one layer, for a model.
-void runNodeLoop(PyCall& call, const SoilModel& model);
+void runNodeLoop(const PyCall& call, const SoilModel& model);
 
 // User p-y curves within a layer (soil type 5): a node loop of its own.
-void PYUSER(PyCall& call);
+void PYUSER(const PyCall& call);
 
 // Depth factors of TABLE J1 for the pile at the coordinate X: returns the
 // pile's set number (the factors apply only when it is positive).
 int PYMULTD(const model::Job& job, int IPILE, double X, double& PF, double& YF);
-
-// Whether the job is in the print mode of the p-y listing (the output
-// modes, not the graphics pass).
-inline bool printMode(const model::Job& job) { return job.py.KPYMODE != 0 && job.KPYPLOT != 1; }
 
 // The cap width of the analysis: the plan diagonal in three dimensions.
 inline double capWidth(const model::Job& job) {

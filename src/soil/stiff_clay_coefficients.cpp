@@ -18,12 +18,12 @@ constexpr std::array<double, 4> kCyclic{static_cast<double>(0.20f), static_cast<
 
 }  // namespace
 
-double ASTATIC(const model::Job& job, int IPILE, int IPROP, double x) {
-  return depthRatioLookup(job, IPILE, IPROP, x, kStatic, kStaticRatio);
+double ASTATIC(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, double x) {
+  return depthRatioLookup(job, pile, IPILE, IPROP, x, kStatic, kStaticRatio);
 }
 
-double ACYCLIC(const model::Job& job, int IPILE, int IPROP, double x) {
-  return depthRatioLookup(job, IPILE, IPROP, x, kCyclic, kCyclicRatio);
+double ACYCLIC(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, double x) {
+  return depthRatioLookup(job, pile, IPILE, IPROP, x, kCyclic, kCyclicRatio);
 }
 
 }  // namespace quorl::soil

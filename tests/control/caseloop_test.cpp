@@ -649,9 +649,9 @@ TEST_P(CaseLoopEndOutput, WritesTheRequestedCurves) {
   EXPECT_EQ(file(".gra"), c.graphicsFile);
 }
 
-const Events kPileCalls2D{"PLTGEOM 1 KPYPRINT=1 KPYPLOT=1", "PYPLOT 1 KPYPRINT=1 KPYPLOT=1",
-                          "AXRESP 1 KPYPRINT=1 KPYPLOT=1",  "PLTGEOM 2 KPYPRINT=1 KPYPLOT=1",
-                          "PYPLOT 2 KPYPRINT=1 KPYPLOT=1",  "AXRESP 2 KPYPRINT=1 KPYPLOT=1"};
+const Events kPileCalls2D{"PLTGEOM 1 KPYPRINT=1", "PYPLOT 1 KPYPRINT=1",
+                          "AXRESP 1 KPYPRINT=1",  "PLTGEOM 2 KPYPRINT=1",
+                          "PYPLOT 2 KPYPRINT=1",  "AXRESP 2 KPYPRINT=1"};
 
 Events withListing(const char* first, const Events& rest) {
   Events e{first};
@@ -668,7 +668,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 2 0 0 0 0 0 0 0 0 1 0 0 0 0 0",
                   true,
                   false,
-                  {"PYPRINT KPYPRINT=1 KPYPLOT=0"},
+                  {"PYPRINT KPYPRINT=1"},
                   0,
                   true,
                   ""},
@@ -679,23 +679,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "1 2 0 0 0 0 0 0 0 0 2 0 0 0 0 0",
                   false,
                   false,
-                  {"PYPRINT KPYPRINT=2 KPYPLOT=0"},
+                  {"PYPRINT KPYPRINT=2"},
                   2,
                   true,
                   ""},
         CurveCase{"FormattedGraphicsFile", "caseloop_2d.inp", "1 2 0 0 0 0 0 0 0 0 0 0 0 0 1 0", false, true,
                   kPileCalls2D, 0, false, "         2         2         1\n         1\n         2\n"},
         CurveCase{"PrintSwitchTwoAndGraphics", "caseloop_2d.inp", "1 2 0 0 0 0 0 0 0 0 2 0 0 0 1 0", false, true,
-                  withListing("PYPRINT KPYPRINT=2 KPYPLOT=0", kPileCalls2D), 0, true,
+                  withListing("PYPRINT KPYPRINT=2", kPileCalls2D), 0, true,
                   "         2         2         1\n         1\n         2\n"},
         CurveCase{"ListingAndUnformattedGraphicsFile3D",
                   "caseloop_3d.inp",
                   "2 3 0 0 0 0 0 0 0 0 1 0 0 0 1 1",
                   true,
                   true,
-                  {"PYPRINT KPYPRINT=1 KPYPLOT=0", "PLTGEOM 1 KPYPRINT=1 KPYPLOT=1", "PYPLOT 1 KPYPRINT=1 KPYPLOT=1",
-                   "AXRESP 1 KPYPRINT=1 KPYPLOT=1", "TORRESP 1 KPYPRINT=1 KPYPLOT=1", "PLTGEOM 2 KPYPRINT=1 KPYPLOT=1",
-                   "PYPLOT 2 KPYPRINT=1 KPYPLOT=1", "AXRESP 2 KPYPRINT=1 KPYPLOT=1", "TORRESP 2 KPYPRINT=1 KPYPLOT=1"},
+                  {"PYPRINT KPYPRINT=1", "PLTGEOM 1 KPYPRINT=1", "PYPLOT 1 KPYPRINT=1",
+                   "AXRESP 1 KPYPRINT=1", "TORRESP 1 KPYPRINT=1", "PLTGEOM 2 KPYPRINT=1",
+                   "PYPLOT 2 KPYPRINT=1", "AXRESP 2 KPYPRINT=1", "TORRESP 2 KPYPRINT=1"},
                   0,
                   true,
                   binaryRecord({2, 3, 2}) + binaryRecord({1}) + binaryRecord({2})}),
@@ -710,7 +710,6 @@ TEST_F(CaseLoopRun, GraphicsFileOfAJobWithoutPilesHasOnlyItsHeader) {
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(sv.events.empty());
   EXPECT_EQ(job->opt.KPYPRINT, 0);
-  EXPECT_EQ(job->KPYPLOT, 1);
   EXPECT_EQ(job->KPASS, 0);
   finish();
   EXPECT_EQ(file(".gra"), "         0         2         3\n");
@@ -729,7 +728,7 @@ TEST_F(CaseLoopRun, CurveOutputGoesOnAfterAnError) {
   sv.curveStatus["AXRESP 1"] = 32;
   runLoop();
   EXPECT_EQ(status, 32);
-  EXPECT_EQ(sv.events.back(), "AXRESP 2 KPYPRINT=1 KPYPLOT=1");
+  EXPECT_EQ(sv.events.back(), "AXRESP 2 KPYPRINT=1");
 }
 
 }  // namespace

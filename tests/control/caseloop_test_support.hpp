@@ -155,8 +155,7 @@ class RecordingServices : public control::AnalysisServices {
   }
 
   void curve(const std::string& name, model::Job& job, std::int32_t& status) {
-    events.push_back(name + " KPYPRINT=" + std::to_string(job.opt.KPYPRINT) +
-                     " KPYPLOT=" + std::to_string(job.KPYPLOT));
+    events.push_back(name + " KPYPRINT=" + std::to_string(job.opt.KPYPRINT));
     if (const auto it = curveStatus.find(name); it != curveStatus.end()) status = it->second;
   }
 };

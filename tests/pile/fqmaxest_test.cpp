@@ -11,6 +11,7 @@
 // 0.550000011920929, 0.135 is 0.135000005364418, 1.2 is 1.20000004768372,
 // 57.296 is 57.2960014343262, 222.2 is 222.199996948242).
 #include "pile/fqmaxest.hpp"
+#include "support/serial_calls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ class FqMaxEst : public test::SoilJob {
 
   Estimates estimate(std::int32_t type, double x) {
     Estimates e;
-    FQMAXEST(*job, type, x, e.sideFlag, e.sideDriven, e.sideDrilled, e.tipFlag, e.tipDriven, e.tipDrilled, status);
+    FQMAXEST(*job, type, x, e.sideFlag, e.sideDriven, e.sideDrilled, e.tipFlag, e.tipDriven, e.tipDrilled,
+             test::StatusWord(*job, status));
     return e;
   }
 

@@ -8,7 +8,9 @@
 #include <initializer_list>
 #include <vector>
 
+#include "pile/nodes.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/serial_calls.hpp"
 
 namespace quorl::test {
 
@@ -51,24 +53,33 @@ class NodeJob : public SoilJob {
 
   // Fills the pile's rows with values no node routine writes.
   void dirty(int p) {
-    auto& T = job->nodes;
-    for (int i = 1; i <= model::kNodeSlots; ++i) T.NODEDEP(p, i) = -999.0;
+    auto& T = job->work.pile(p);
+    for (int i = 1; i <= model::kNodeSlots; ++i) T.NODEDEP(i) = -999.0;
     for (int l = 1; l <= model::kNodeLayers; ++l) {
-      T.NDLAYF(p, l) = 99;
-      T.NDLAYL(p, l) = 99;
+      T.NDLAYF(l) = 99;
+      T.NDLAYL(l) = 99;
     }
   }
 
   std::vector<std::int32_t> first(int p) const {
     std::vector<std::int32_t> v;
-    for (int l = 1; l <= job->soil.NLAYWK; ++l) v.push_back(job->nodes.NDLAYF(p, l));
+    for (int l = 1; l <= job->soil.NLAYWK; ++l) v.push_back(job->work.pile(p).NDLAYF(l));
     return v;
   }
   std::vector<std::int32_t> last(int p) const {
     std::vector<std::int32_t> v;
-    for (int l = 1; l <= job->soil.NLAYWK; ++l) v.push_back(job->nodes.NDLAYL(p, l));
+    for (int l = 1; l <= job->soil.NLAYWK; ++l) v.push_back(job->work.pile(p).NDLAYL(l));
     return v;
   }
 };
+
+// The node routines on the calling thread, on the pile's own rows: their
+// messages written at once, their status joining the status word.
+inline void NODE2D(model::Job& job, int p, std::int32_t& status) {
+  onPile(job, job.work.pile(p), status, [&](model::PileState& s) { pile::NODE2D(job, p, s); });
+}
+inline void NODE(model::Job& job, int p, std::int32_t& status) {
+  onPile(job, job.work.pile(p), status, [&](model::PileState& s) { pile::NODE(job, p, s); });
+}
 
 }  // namespace quorl::test

@@ -15,6 +15,8 @@ namespace quorl::pile {
 namespace {
 
 using test::Layer;
+using test::NODE;
+using test::NODE2D;
 using Nodes = std::vector<std::int32_t>;
 
 // Three layers, the deepest ending at X = 20.
@@ -102,8 +104,8 @@ TEST_P(NodeLayout, NodeDepthsAndLayerNodes) {
       NODE2D(*job, 2, status);
     EXPECT_EQ(status, 0);
     const double h = c.L / c.N;
-    for (int i = 1; i <= c.N + 1; ++i) EXPECT_EQ(job->nodes.NODEDEP(2, i), c.head + (i - 1) * h) << "node " << i;
-    EXPECT_EQ(job->nodes.NODEDEP(2, c.N + 2), -999.0) << "only nodes 1 to N + 1 are written";
+    for (int i = 1; i <= c.N + 1; ++i) EXPECT_EQ(job->work.pile(2).NODEDEP(i), c.head + (i - 1) * h) << "node " << i;
+    EXPECT_EQ(job->work.pile(2).NODEDEP(c.N + 2), -999.0) << "only nodes 1 to N + 1 are written";
     EXPECT_EQ(first(2), c.first);
     EXPECT_EQ(last(2), c.last);
   }
@@ -123,10 +125,10 @@ TEST_F(NodeRoutines, TwoDimensionalReadsXheadThreeDimensionalReadsXpile) {
   job->piles.XPILE(1) = -2.0;  // differs here only to show which table is read
   std::int32_t status = 0;
   NODE2D(*job, 1, status);
-  EXPECT_EQ(job->nodes.NODEDEP(1, 1), 0.0);
+  EXPECT_EQ(job->work.pile(1).NODEDEP(1), 0.0);
   EXPECT_EQ(first(1), (Nodes{1, 4, 8}));
   NODE(*job, 1, status);
-  EXPECT_EQ(job->nodes.NODEDEP(1, 1), -2.0);
+  EXPECT_EQ(job->work.pile(1).NODEDEP(1), -2.0);
   EXPECT_EQ(first(1), (Nodes{3, 6, 10}));
   EXPECT_EQ(status, 0);
 }
@@ -161,8 +163,8 @@ TEST_F(NodeRoutines, PropertyWithoutSegmentsKeepsItsHeadNodeAlone) {
   std::int32_t status = 0;
   NODE(*job, 1, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(job->nodes.NODEDEP(1, 1), 2.0);
-  EXPECT_EQ(job->nodes.NODEDEP(1, 2), -999.0);
+  EXPECT_EQ(job->work.pile(1).NODEDEP(1), 2.0);
+  EXPECT_EQ(job->work.pile(1).NODEDEP(2), -999.0);
   EXPECT_EQ(first(1), (Nodes{0, 0, 0}));
   EXPECT_EQ(last(1), (Nodes{0, 0, 0}));
   EXPECT_EQ(results(), "");
@@ -199,8 +201,8 @@ TEST_P(NodeBelowDeepestLayer, FatalMessageOnBothFilesAndStatus) {
   std::int32_t status = 0;
   call(status);
   EXPECT_EQ(status, GetParam().code);
-  EXPECT_EQ(job->nodes.NODEDEP(1, 8), 21.0);
-  EXPECT_EQ(job->nodes.NODEDEP(1, 9), -999.0) << "the walk ends at the failing node";
+  EXPECT_EQ(job->work.pile(1).NODEDEP(8), 21.0);
+  EXPECT_EQ(job->work.pile(1).NODEDEP(9), -999.0) << "the walk ends at the failing node";
   EXPECT_EQ(first(1), (Nodes{1, 2, 4})) << "layers passed before the failure";
   EXPECT_EQ(last(1), (Nodes{0, 0, 0})) << "last nodes never formed";
   job->io.closeAll();
@@ -225,9 +227,9 @@ TEST_P(NodeBelowDeepestLayer, HeadBelowTheBottomFailsAtNodeTwo) {
   std::int32_t status = 0;
   call(status);
   EXPECT_EQ(status, GetParam().code);
-  EXPECT_EQ(job->nodes.NODEDEP(1, 1), 25.0);
-  EXPECT_DOUBLE_EQ(job->nodes.NODEDEP(1, 2), 26.2);
-  EXPECT_EQ(job->nodes.NODEDEP(1, 3), -999.0);
+  EXPECT_EQ(job->work.pile(1).NODEDEP(1), 25.0);
+  EXPECT_DOUBLE_EQ(job->work.pile(1).NODEDEP(2), 26.2);
+  EXPECT_EQ(job->work.pile(1).NODEDEP(3), -999.0);
   EXPECT_EQ(results(), fatalMessage("  0.12E+03", "  M"));
 }
 
@@ -254,7 +256,7 @@ TEST_P(NodeBelowDeepestLayer, RoundingThatStaysAboveTheBottomPasses) {
   std::int32_t status = 0;
   call(status);
   EXPECT_EQ(status, 0);
-  EXPECT_LT(job->nodes.NODEDEP(1, 11), 1.0);
+  EXPECT_LT(job->work.pile(1).NODEDEP(11), 1.0);
   EXPECT_EQ(first(1), (Nodes{1, 6}));
   EXPECT_EQ(last(1), (Nodes{5, 11}));
   EXPECT_EQ(results(), "");
@@ -300,7 +302,7 @@ TEST_P(NodeUserCurves, PileLongerThanTheProfile) {
       NODE2D(*job, 1, status);
     if (c.userPath) {
       EXPECT_EQ(status, 0);
-      for (int i = 1; i <= 11; ++i) EXPECT_EQ(job->nodes.NODEDEP(1, i), 3.0 * (i - 1));
+      for (int i = 1; i <= 11; ++i) EXPECT_EQ(job->work.pile(1).NODEDEP(i), 3.0 * (i - 1));
       EXPECT_EQ(first(1), (Nodes{0, 0, 0}));
       EXPECT_EQ(last(1), (Nodes{0, 0, 0}));
     } else {
@@ -383,7 +385,7 @@ TEST_F(NodeTables, NodeRoutinesWriteNeitherTheSpacingNorTheTopBelowTheLastLayer)
   EXPECT_EQ(status, 0);
   // The spacing the nodes use is the one prepareNodeTables stores.
   prepareNodeTables(*job);
-  EXPECT_EQ(job->nodes.NODEDEP(1, 2) - job->nodes.NODEDEP(1, 1), job->nodes.HINC(1));
+  EXPECT_EQ(job->work.pile(1).NODEDEP(2) - job->work.pile(1).NODEDEP(1), job->nodes.HINC(1));
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
-// NODE and NODE2D called from several threads at once on different piles,
-// as the parallel loops over piles call them: every pile's rows as a serial
-// pass writes them, the fixed status code of the failing piles, and fatal
-// messages whose records stay together.
+// NODE and NODE2D in the parallel loop over piles: every pile's rows as a
+// serial pass writes them, and, when piles fail, the status and the one
+// fatal message of the lowest failing pile whatever the thread count.
 #include <gtest/gtest.h>
-
-#include <omp.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -14,12 +11,12 @@
 #include "model/unit_table.hpp"
 #include "pile/node_test_support.hpp"
 #include "pile/nodes.hpp"
+#include "pile/pile_loop.hpp"
 
 namespace quorl::pile {
 namespace {
 
 constexpr int kPiles = 48;
-constexpr int kThreads = 8;
 constexpr int kRounds = 20;
 
 struct Rows {
@@ -30,7 +27,7 @@ struct Rows {
 
 class NodeThreads : public test::NodeJob {
  protected:
-  int failing = 0;  // piles below the deepest layer
+  int firstFailing = 0;  // the lowest pile below the deepest layer
 
   void SetUp() override {
     NodeJob::SetUp();
@@ -46,80 +43,101 @@ class NodeThreads : public test::NodeJob {
       pile(p, prop, -3.0 + 0.37 * (p % 7), props[prop - 1].L, props[prop - 1].N);
       // Every fifth pile takes user p-y curves: nodes only, never a failure.
       job->piles.PPYCRV(p) = p % 5 == 0 ? 1 : 0;
-      if (prop == 4 && p % 5 != 0) ++failing;
+      if (prop == 4 && p % 5 != 0 && firstFailing == 0) firstFailing = p;
     }
     prepareNodeTables(*job);
   }
 
+  // The piles of property 4 on user curves: no pile fails.
+  void noFailures() {
+    for (int p = 1; p <= kPiles; ++p)
+      if (job->piles.PPROP(p) == 4) job->piles.PPYCRV(p) = 1;
+  }
+
   Rows rows(int p) const {
     Rows r;
-    for (int i = 1; i <= model::kNodeSlots; ++i) r.depth.push_back(job->nodes.NODEDEP(p, i));
+    const auto& T = job->work.pile(p);
+    for (int i = 1; i <= model::kNodeSlots; ++i) r.depth.push_back(T.NODEDEP(i));
     for (int l = 1; l <= model::kNodeLayers; ++l) {
-      r.first.push_back(job->nodes.NDLAYF(p, l));
-      r.last.push_back(job->nodes.NDLAYL(p, l));
+      r.first.push_back(T.NDLAYF(l));
+      r.last.push_back(T.NDLAYL(l));
     }
     return r;
   }
 
-  void run(bool threeD, std::int32_t& status, int threads) {
-    model::Job& J = *job;
-#pragma omp parallel for num_threads(threads) schedule(static)
-    for (int p = 1; p <= kPiles; ++p) {
-      if (threeD)
-        NODE(J, p, status);
-      else
-        NODE2D(J, p, status);
-    }
+  PileLoopSummary run(bool threeD, std::int32_t& status, int threads) {
+    return forEachPile(*job, 1, kPiles, threads, status,
+                       [threeD](const model::Job& J, int p, model::PileState& s, model::PileWork&) {
+                         if (threeD)
+                           NODE(J, p, s);
+                         else
+                           NODE2D(J, p, s);
+                       });
   }
 
   static std::string message() {
     return "\n\n\n     **** FATAL ERROR ****\n     THE PILE LENGTH,   0.40E+02( IN), EXTENDS BELOW THE\n"
            "     BOTTOM OF THE DEEPEST LAYER.\n";
   }
-  static std::string repeated(const std::string& s, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-  }
 };
 
 TEST_F(NodeThreads, ParallelPassesGiveTheSerialRows) {
-  ASSERT_GT(failing, 0);
+  noFailures();
   for (const bool threeD : {false, true}) {
     SCOPED_TRACE(threeD ? "NODE" : "NODE2D");
-    const std::int32_t code = threeD ? 3 : 13;
-
     std::vector<Rows> serial;
-    std::int32_t status = 0;
-    for (int p = 1; p <= kPiles; ++p) dirty(p);
-    run(threeD, status, 1);
-    EXPECT_EQ(status, code);
-    for (int p = 1; p <= kPiles; ++p) serial.push_back(rows(p));
-
+    for (int p = 1; p <= kPiles; ++p) {
+      dirty(p);
+      std::int32_t status = 0;
+      if (threeD)
+        test::NODE(*job, p, status);
+      else
+        test::NODE2D(*job, p, status);
+      ASSERT_EQ(status, 0);
+      serial.push_back(rows(p));
+    }
     for (int round = 0; round < kRounds; ++round) {
       for (int p = 1; p <= kPiles; ++p) dirty(p);
-      std::int32_t shared = 0;
-      run(threeD, shared, kThreads);
-      EXPECT_EQ(shared, code);
+      std::int32_t status = 0;
+      const PileLoopSummary sum = run(threeD, status, round % 2 == 0 ? 8 : 3);
+      EXPECT_EQ(status, 0);
+      EXPECT_EQ(sum.failedPile, 0);
       for (int p = 1; p <= kPiles; ++p) EXPECT_TRUE(rows(p) == serial[static_cast<std::size_t>(p - 1)]) << "pile " << p;
     }
   }
-  // Every message whole: the serial and the parallel passes of both
-  // routines wrote only complete copies of the six records.
-  const int copies = 2 * (kRounds + 1) * failing;
-  job->io.closeAll();
-  EXPECT_EQ(test::readFile(dir / "job.out"), repeated(message(), copies));
-  EXPECT_EQ(test::readFile(dir / "job.run"), repeated(message(), copies));
+  EXPECT_EQ(results(), "");
 }
 
-TEST_F(NodeThreads, PilesWithinTheSoilLeaveTheSharedStatusAlone) {
-  for (int p = 1; p <= kPiles; ++p)
-    if (job->piles.PPROP(p) == 4) job->piles.PPYCRV(p) = 1;
-  std::int32_t status = 0;
-  run(true, status, kThreads);
-  run(false, status, kThreads);
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(results(), "");
+// Many piles below the deepest layer: the loop reports the lowest of them,
+// its code and its message alone, at any thread count, in every round.
+TEST_F(NodeThreads, TheLowestFailingPileIsReportedAlone) {
+  ASSERT_GT(firstFailing, 0);
+  for (const bool threeD : {false, true}) {
+    SCOPED_TRACE(threeD ? "NODE" : "NODE2D");
+    for (const int threads : {1, 2, 8}) {
+      for (int round = 0; round < kRounds; ++round) {
+        std::int32_t status = 0;
+        const PileLoopSummary sum = run(threeD, status, threads);
+        EXPECT_EQ(status, threeD ? 3 : 13);
+        EXPECT_EQ(sum.failedPile, firstFailing);
+        // The piles before it are complete.
+        for (int p = 1; p < firstFailing; ++p) EXPECT_EQ(job->work.pile(p).NODEDEP(1), job->piles.XHEAD(p));
+      }
+    }
+  }
+  std::string expected;
+  for (int i = 0; i < 2 * 3 * kRounds; ++i) expected += message();
+  job->io.closeAll();
+  EXPECT_EQ(test::readFile(dir / "job.out"), expected);
+  EXPECT_EQ(test::readFile(dir / "job.run"), expected);
+}
+
+TEST_F(NodeThreads, AnEarlierStatusIsKept) {
+  std::int32_t status = 23;
+  const PileLoopSummary sum = run(false, status, 8);
+  EXPECT_EQ(status, 23);
+  EXPECT_EQ(sum.failedPile, firstFailing);
+  EXPECT_EQ(sum.status, 13);
 }
 
 }  // namespace

@@ -68,13 +68,13 @@ class EqDepthJob : public test::SoilJob {
   double depth(std::int32_t code, double S, const EqDepthSoil& s, std::int32_t KCYCLIC = 1) {
     job->soil.LAYTYPE(kLayer) = code;
     job->ctl.KCYCLIC = KCYCLIC;
-    job->py.LAYPUSUM(kPile, 1) = S;
-    job->py.LAYPUSUM(kPile, 2) = 0.0;
-    job->py.LAYPUSUM(kPile, 3) = 1.0e6;
-    job->py.LAYPUSUM(kPile, 4) = 1.0e6;
-    job->py.LAYEQD(kPile, kLayer) = -1.0;
-    const double H = PYEQDEP(*job, kPile, kLayer, kProp, s);
-    EXPECT_EQ(job->py.LAYEQD(kPile, kLayer), H);
+    job->work.pile(kPile).LAYPUSUM(1) = S;
+    job->work.pile(kPile).LAYPUSUM(2) = 0.0;
+    job->work.pile(kPile).LAYPUSUM(3) = 1.0e6;
+    job->work.pile(kPile).LAYPUSUM(4) = 1.0e6;
+    job->work.pile(kPile).LAYEQD(kLayer) = -1.0;
+    const double H = PYEQDEP(*job, job->work.pile(kPile), kPile, kLayer, kProp, s);
+    EXPECT_EQ(job->work.pile(kPile).LAYEQD(kLayer), H);
     EXPECT_TRUE(std::isfinite(H));
     return H;
   }
@@ -176,14 +176,14 @@ TEST_F(EqDepthJob, CyclicSoftClayIsTheStaticDepthOfTheReducedSum) {
 
 TEST_F(EqDepthJob, SumsOfEveryLayerAboveAndNoneBelow) {
   job->soil.LAYTYPE(kLayer) = st::SOFT_CLAY;
-  job->py.LAYPUSUM(kPile, 1) = 56.0;
-  job->py.LAYPUSUM(kPile, 2) = 160.0;
-  job->py.LAYPUSUM(kPile, 3) = 1000.0;
-  job->py.LAYEQD(2, kLayer) = 0.5;
-  EXPECT_DOUBLE_EQ(PYEQDEP(*job, kPile, kLayer, kProp, clay()), 6.0);  // S = 216
-  EXPECT_DOUBLE_EQ(job->py.LAYEQD(2, kLayer), 0.5) << "another pile's row";
+  job->work.pile(kPile).LAYPUSUM(1) = 56.0;
+  job->work.pile(kPile).LAYPUSUM(2) = 160.0;
+  job->work.pile(kPile).LAYPUSUM(3) = 1000.0;
+  job->work.pile(2).LAYEQD(kLayer) = 0.5;
+  EXPECT_DOUBLE_EQ(PYEQDEP(*job, job->work.pile(kPile), kPile, kLayer, kProp, clay()), 6.0);  // S = 216
+  EXPECT_DOUBLE_EQ(job->work.pile(2).LAYEQD(kLayer), 0.5) << "another pile's row";
   job->soil.LAYTYPE(2) = st::SOFT_CLAY;
-  EXPECT_DOUBLE_EQ(PYEQDEP(*job, kPile, 2, kProp, clay()), 2.0);  // S = 56
+  EXPECT_DOUBLE_EQ(PYEQDEP(*job, job->work.pile(kPile), kPile, 2, kProp, clay()), 2.0);  // S = 56
 }
 
 // ---- Stepwise soils ---------------------------------------------------------
@@ -235,7 +235,7 @@ TEST_F(EqDepthStepwise, SandWithTheDeepCoefficient) {
 // A = a0 + a1 h, r(h) = gamma (a0 C2 b h + (a0 C1 + a1 C2 b) h^2 + a1 C1 h^3).
 TEST_F(EqDepthStepwise, SandWithTheShallowCoefficient) {
   diameter(1000.0, 1000.0);
-  job->py.CAPPDAT(kPile, 1) = 3.0;
+  job->work.pile(kPile).CAPPDAT(1) = 3.0;
   const EqDepthSoil s = sand(0.5, 3.0, 0.5);
   const double C1 = kSqrt2 / 2.0, C2 = 2.5, C3 = 31.0, b = s.b;
   for (const std::int32_t KCYCLIC : {1, 0}) {
@@ -404,8 +404,8 @@ TEST_F(EqDepthJob, NoSumAboveGivesTheLayerTop) {
   }
   // The first layer has nothing above it.
   job->soil.LAYTYPE(1) = st::SOFT_CLAY;
-  EXPECT_EQ(PYEQDEP(*job, kPile, 1, kProp, clay()), 0.0);
-  EXPECT_EQ(job->py.LAYEQD(kPile, 1), 0.0);
+  EXPECT_EQ(PYEQDEP(*job, job->work.pile(kPile), kPile, 1, kProp, clay()), 0.0);
+  EXPECT_EQ(job->work.pile(kPile).LAYEQD(1), 0.0);
 }
 
 TEST_F(EqDepthJob, ZeroSectionDiameterReadsTheDeepCoefficient) {
@@ -434,9 +434,9 @@ class ZdTable : public EqDepthJob {
   void SetUp() override {
     EqDepthJob::SetUp();
     diameter(2.0, 2.0);
-    job->py.CAPPDAT(kPile, 1) = 1.5;
+    job->work.pile(kPile).CAPPDAT(1) = 1.5;
   }
-  double at(double t, const RatioTable& V) { return ZDTABLE(*job, kPile, kProp, 1.5 + 2.0 * t, V, kDepthRatios); }
+  double at(double t, const RatioTable& V) { return ZDTABLE(*job, job->work.pile(kPile), kPile, kProp, 1.5 + 2.0 * t, V, kDepthRatios); }
 };
 
 TEST_F(ZdTable, InterpolatesAndExtrapolates) {
@@ -464,15 +464,15 @@ TEST_F(ZdTable, DiameterAtTheDepthBelowTheHead) {
   job->props.PRLEN(kProp) = 20.0;
   job->SECTAB.SXBOT(kProp, 1) = 20.0;
   job->piles.XHEAD(kPile) = 5.0;
-  job->py.CAPPDAT(kPile, 1) = 4.0;
-  EXPECT_NEAR(ZDTABLE(*job, kPile, kProp, 10.0, kAStatic, kDepthRatios), 0.90, 1e-12);
+  job->work.pile(kPile).CAPPDAT(1) = 4.0;
+  EXPECT_NEAR(ZDTABLE(*job, job->work.pile(kPile), kPile, kProp, 10.0, kAStatic, kDepthRatios), 0.90, 1e-12);
 }
 
 TEST_F(ZdTable, NoDiameter) {
   diameter(0.0, 0.0);
   EXPECT_EQ(at(3.0, kAStatic), 0.88);  // below the ground line
-  EXPECT_EQ(ZDTABLE(*job, kPile, kProp, 1.5, kAStatic, kDepthRatios), 2.83);  // at it
-  EXPECT_EQ(ZDTABLE(*job, kPile, kProp, 0.5, kAStatic, kDepthRatios), 2.83);  // above it
+  EXPECT_EQ(ZDTABLE(*job, job->work.pile(kPile), kPile, kProp, 1.5, kAStatic, kDepthRatios), 2.83);  // at it
+  EXPECT_EQ(ZDTABLE(*job, job->work.pile(kPile), kPile, kProp, 0.5, kAStatic, kDepthRatios), 2.83);  // above it
 }
 
 // ---- ASTATIC and ACYCLIC ----------------------------------------------------
@@ -496,8 +496,8 @@ TEST_F(ZdTableStiffClay, CoefficientsAlongTheDepthRatio) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.t);
     const double x = 1.5 + 2.0 * c.t;
-    EXPECT_NEAR(ASTATIC(*job, kPile, kProp, x), c.As, 1e-15);
-    EXPECT_NEAR(ACYCLIC(*job, kPile, kProp, x), c.Ac, 1e-15);
+    EXPECT_NEAR(ASTATIC(*job, job->work.pile(kPile), kPile, kProp, x), c.As, 1e-15);
+    EXPECT_NEAR(ACYCLIC(*job, job->work.pile(kPile), kPile, kProp, x), c.Ac, 1e-15);
   }
 }
 

@@ -1,6 +1,6 @@
 // The lookups called from several threads at once on one job, as the
 // parallel loops over piles call them: the same values as a serial pass,
-// warnings that stay whole, and the first status code kept.
+// and warnings and status as the piles taken one after the other give them.
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "model/unit_table.hpp"
+#include "pile/pile_loop.hpp"
 #include "soil/lookups.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/serial_calls.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -67,25 +70,25 @@ class SoilLookupsThreads : public test::SoilJob {
 
   // Every lookup at x on pile p, within the profile.
   std::array<double, kValues> all(int p, double x) {
-    std::int32_t status = 0;
+    model::Diagnostics d;
     std::array<double, kValues> r{
         SOILVAL(*job, x, PointCurve::K),
         SOILVAL(*job, x, PointCurve::Er),
         SOILVAL(*job, x, PointCurve::E50),
         SOILVAL(*job, x, PointCurve::J),
         SOILKDEF(*job, x),
-        SOILPHI(*job, x, status),
-        SOILSTR(*job, x, status),
-        AVGGAMMA(*job, x, status),
-        AVGSTR(*job, x, status),
-        SOILFMAX(*job, x, status),
-        SOILAXV(*job, x, status, AxialCurve::TipResistance),
-        SOILBPHI(*job, x, status),
+        SOILPHI(*job, x, d),
+        SOILSTR(*job, x, d),
+        AVGGAMMA(*job, x, d),
+        AVGSTR(*job, x, d),
+        SOILFMAX(*job, x, d),
+        SOILAXV(*job, x, d, AxialCurve::TipResistance),
+        SOILBPHI(*job, x, d),
         SECDIAM(*job, p, 1, x),
         SECPROP(*job, p, 1, x, SectionQuantity::Iz),
         SECEI(*job, p, 1, x, BendingAxis::Z),
         SECEMOD(*job, p, 1, x),
-        static_cast<double>(SECMCSET(*job, p, 1, x, BendingAxis::Y)) + 1000.0 * status,
+        static_cast<double>(SECMCSET(*job, p, 1, x, BendingAxis::Y)) + 1000.0 * d.status(),
     };
     return r;
   }
@@ -107,44 +110,64 @@ TEST_F(SoilLookupsThreads, ParallelLookupsGiveTheSerialValues) {
   EXPECT_EQ(results(), "");
 }
 
-// Many lookups beyond the profile at once, two kinds of warning: every
-// warning arrives whole on both files, and the status holds one code.
-TEST_F(SoilLookupsThreads, ParallelWarningsStayWholeAndOneCodeIsKept) {
+// Lookups beyond the profile in the parallel loop over piles: AVGSTR warns
+// without a status, so every pile's warning is written after the loop, in
+// pile order, the same at any thread count as on one thread.
+TEST_F(SoilLookupsThreads, WarningsComeOutInPileOrder) {
   constexpr int n = 400;
-  std::int32_t status = 0;
-#pragma omp parallel for schedule(static, 1) num_threads(kThreads)
-  for (int i = 0; i < n; ++i) {
-    if (i % 2 == 0)
-      SOILPHI(*job, 50.0, status);
-    else
-      SOILSTR(*job, 60.0, status);
+  const auto body = [](const model::Job& J, int p, model::PileState& s, model::PileWork&) {
+    AVGSTR(J, 40.0 + p, s.diag);
+  };
+  // The reference: the piles one after the other, writing at once.
+  std::string serial;
+  {
+    model::Diagnostics direct(job->io);
+    for (int p = 1; p <= n; ++p) AVGSTR(*job, 40.0 + p, direct);
+    serial = results();
   }
-  EXPECT_TRUE(status == 24 || status == 23) << status;
-  const std::string blank = "", title = "                             **** WARNING ****";
-  const std::string phiValue = "     THE VALUE OF X =  0.5E+02 IS BEYOND THE EXTENT OF",
-                    phiCurve = "     THE INPUT PHI CURVE";
-  const std::string strValue = "     THE VALUE OF X =  0.6E+02 IS BEYOND THE EXTENT OF",
-                    strCurve = "     THE INPUT STRENGTH CURVE";
-  for (const std::string& text : {results(), runLog()}) {
-    std::istringstream in(text);
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 4u * n);
-    int phi = 0, str = 0;
-    for (std::size_t b = 0; b < lines.size(); b += 4) {
-      ASSERT_EQ(lines[b], blank) << "record " << b;
-      ASSERT_EQ(lines[b + 1], title) << "record " << b + 1;
-      if (lines[b + 2] == phiValue) {
-        ASSERT_EQ(lines[b + 3], phiCurve) << "record " << b + 3;
-        ++phi;
-      } else {
-        ASSERT_EQ(lines[b + 2], strValue) << "record " << b + 2;
-        ASSERT_EQ(lines[b + 3], strCurve) << "record " << b + 3;
-        ++str;
-      }
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
+    std::int32_t status = 0;
+    const pile::PileLoopSummary sum = pile::forEachPile(*job, 1, n, threads, status, body);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(sum.failedPile, 0);
+    EXPECT_EQ(results(), serial);
+  }
+  EXPECT_NE(serial.find("THE VALUE OF X = 0.44E+03IS BEYOND THE EXTENT OF THE"), std::string::npos);
+}
+
+// Piles failing with two codes: the status is that of the lowest failing
+// pile, and the warnings written are those of the piles up to it.
+TEST_F(SoilLookupsThreads, TheLowestFailingPileSetsTheStatus) {
+  constexpr int n = 200;
+  constexpr int firstFailing = 37;
+  const auto body = [](const model::Job& J, int p, model::PileState& s, model::PileWork&) {
+    AVGSTR(J, 40.0 + p, s.diag);  // a warning, no status
+    if (p < firstFailing) return;
+    if (p % 2 == 0)
+      SOILSTR(J, 60.0, s.diag);
+    else
+      SOILPHI(J, 50.0, s.diag);
+  };
+  std::string serial;
+  {
+    for (int p = 1; p <= firstFailing; ++p) {
+      model::PileState s;
+      s.diag = model::Diagnostics(job->io);
+      body(*job, p, s, job->work.work(0));
     }
-    EXPECT_EQ(phi, n / 2);
-    EXPECT_EQ(str, n / 2);
+    serial = results();
+  }
+  for (const int threads : {1, 2, 8}) {
+    for (int round = 0; round < 10; ++round) {
+      ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
+      std::int32_t status = 0;
+      const pile::PileLoopSummary sum = pile::forEachPile(*job, 1, n, threads, status, body);
+      EXPECT_EQ(status, 24);
+      EXPECT_EQ(sum.failedPile, firstFailing);
+      EXPECT_EQ(results(), serial);
+    }
   }
 }
 

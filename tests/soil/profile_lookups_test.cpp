@@ -8,6 +8,7 @@
 
 #include "soil/lookups.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/serial_calls.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -93,18 +94,18 @@ TEST_F(SoilProfileLookups, SubgradeModulusDefaultBoundIsSinglePrecision) {
 TEST_F(SoilProfileLookups, StrengthRuleTakesTheLowerLayerAtABoundary) {
   values(job->soil.SLSTR, {100.0, 200.0, 400.0, 500.0});
   for (const Case c : {Case{-5.0, 50.0}, Case{5.0, 150.0}, Case{10.0, 400.0}, Case{15.0, 450.0}, Case{20.0, 500.0}})
-    EXPECT_DOUBLE_EQ(SOILSTR(*job, c.x, status), c.expected) << "x = " << c.x;
+    EXPECT_DOUBLE_EQ(SOILSTR(*job, c.x, test::StatusWord(*job, status)), c.expected) << "x = " << c.x;
   values(job->soil.SLSTR, {100.0, 200.0, 0.0, 500.0});
-  EXPECT_DOUBLE_EQ(SOILSTR(*job, 10.0, status), 200.0);
+  EXPECT_DOUBLE_EQ(SOILSTR(*job, 10.0, test::StatusWord(*job, status)), 200.0);
   values(job->soil.SLSTR, {100.0, 0.0, 400.0, 500.0});
-  EXPECT_DOUBLE_EQ(SOILSTR(*job, 10.0, status), 400.0);
+  EXPECT_DOUBLE_EQ(SOILSTR(*job, 10.0, test::StatusWord(*job, status)), 400.0);
   EXPECT_EQ(status, 0);
 }
 
 TEST_F(SoilProfileLookups, FrictionAngleByThePointRule) {
   values(job->soil.SLPHI, {0.5, 0.6, 0.4, 0.3});
   for (const Case c : {Case{5.0, 0.55}, Case{10.0, 0.5}, Case{15.0, 0.35}, Case{20.0, 0.3}})
-    EXPECT_NEAR(SOILPHI(*job, c.x, status), c.expected, 1e-15) << "x = " << c.x;
+    EXPECT_NEAR(SOILPHI(*job, c.x, test::StatusWord(*job, status)), c.expected, 1e-15) << "x = " << c.x;
   EXPECT_EQ(status, 0);
 }
 
@@ -114,11 +115,11 @@ TEST_F(SoilProfileLookups, SegmentRuleTakesTheLowerLayerAtABoundary) {
   values(job->soil.SLPHI, {0.1, 0.2, 0.4, 0.5});
   for (const Case c : {Case{-5.0, 50.0}, Case{0.0, 100.0}, Case{5.0, 150.0}, Case{9.0, 190.0}, Case{10.0, 400.0},
                        Case{15.0, 450.0}, Case{20.0, 500.0}}) {
-    EXPECT_DOUBLE_EQ(SOILFMAX(*job, c.x, status), c.expected) << "x = " << c.x;
-    EXPECT_DOUBLE_EQ(SOILAXV(*job, c.x, status, AxialCurve::TipResistance), c.expected / 100.0) << "x = " << c.x;
-    EXPECT_NEAR(SOILAXV(*job, c.x, status, AxialCurve::FrictionAngle), c.expected / 1000.0, 1e-15) << "x = " << c.x;
+    EXPECT_DOUBLE_EQ(SOILFMAX(*job, c.x, test::StatusWord(*job, status)), c.expected) << "x = " << c.x;
+    EXPECT_DOUBLE_EQ(SOILAXV(*job, c.x, test::StatusWord(*job, status), AxialCurve::TipResistance), c.expected / 100.0) << "x = " << c.x;
+    EXPECT_NEAR(SOILAXV(*job, c.x, test::StatusWord(*job, status), AxialCurve::FrictionAngle), c.expected / 1000.0, 1e-15) << "x = " << c.x;
   }
-  EXPECT_DOUBLE_EQ(SOILBPHI(*job, 10.0, status), 0.4);
+  EXPECT_DOUBLE_EQ(SOILBPHI(*job, 10.0, test::StatusWord(*job, status)), 0.4);
   EXPECT_EQ(status, 0);
 }
 
@@ -127,11 +128,11 @@ TEST_F(SoilProfileLookups, SegmentRuleTakesTheLowerLayerAtABoundary) {
 TEST_F(SoilProfileLookups, SegmentRuleTakesTheMeanOfAnEmptySegment) {
   depths({0.0, 10.0, 10.0, 10.0 + 5e-7});
   values(job->soil.SLFMAX, {100.0, 200.0, 30.0, 50.0});
-  EXPECT_DOUBLE_EQ(SOILFMAX(*job, 10.0, status), 40.0);
+  EXPECT_DOUBLE_EQ(SOILFMAX(*job, 10.0, test::StatusWord(*job, status)), 40.0);
   // 2e-6 thick: a segment with a line.
   depths({0.0, 10.0, 10.0, 10.0 + 2e-6});
-  EXPECT_NEAR(SOILFMAX(*job, 10.0 + 1e-6, status), 40.0, 1e-6);
-  EXPECT_DOUBLE_EQ(SOILFMAX(*job, 10.0, status), 30.0);
+  EXPECT_NEAR(SOILFMAX(*job, 10.0 + 1e-6, test::StatusWord(*job, status)), 40.0, 1e-6);
+  EXPECT_DOUBLE_EQ(SOILFMAX(*job, 10.0, test::StatusWord(*job, status)), 30.0);
   EXPECT_EQ(status, 0);
 }
 
@@ -152,8 +153,8 @@ TEST_F(SoilProfileLookups, ZeroThicknessFirstLayerAboveTheProfileGivesItsMean) {
   values(job->soil.SLPHI, {0.1, 0.3, 0.4, 0.5});
   EXPECT_DOUBLE_EQ(SOILVAL(*job, 2.0, PointCurve::K), 200.0);
   EXPECT_DOUBLE_EQ(SOILKDEF(*job, 5.0), 350.0);  // the boundary at 5
-  EXPECT_DOUBLE_EQ(SOILSTR(*job, 2.0, status), 20.0);
-  EXPECT_DOUBLE_EQ(SOILPHI(*job, 2.0, status), 0.2);
+  EXPECT_DOUBLE_EQ(SOILSTR(*job, 2.0, test::StatusWord(*job, status)), 20.0);
+  EXPECT_DOUBLE_EQ(SOILPHI(*job, 2.0, test::StatusWord(*job, status)), 0.2);
   EXPECT_EQ(status, 0);
 }
 
@@ -162,7 +163,7 @@ TEST_F(SoilProfileLookups, AverageUnitWeight) {
   values(job->soil.SLGAM, {0.06, 0.06, 0.04, 0.04});
   for (const Case c : {Case{-1.0, 0.0}, Case{0.0, 0.06}, Case{5.0, 0.06}, Case{10.0, 0.06},
                        Case{15.0, 0.8 / 15.0}, Case{20.0, 0.05}})
-    EXPECT_NEAR(AVGGAMMA(*job, c.x, status), c.expected, 1e-16) << "x = " << c.x;
+    EXPECT_NEAR(AVGGAMMA(*job, c.x, test::StatusWord(*job, status)), c.expected, 1e-16) << "x = " << c.x;
   EXPECT_EQ(status, 0);
   EXPECT_EQ(results(), "");
 }
@@ -173,7 +174,7 @@ TEST_F(SoilProfileLookups, AverageStrengthIntegratesTheProfile) {
   // (10+20)/2*10 = 150; (10+15)/2*5 = 62.5; (40+50)/2*5 = 225.
   for (const Case c : {Case{-1.0, 0.0}, Case{0.0, 10.0}, Case{5.0, 12.5}, Case{10.0, 15.0},
                        Case{15.0, (150.0 + 225.0) / 15.0}, Case{20.0, (150.0 + 500.0) / 20.0}})
-    EXPECT_NEAR(AVGSTR(*job, c.x, status), c.expected, 1e-13) << "x = " << c.x;
+    EXPECT_NEAR(AVGSTR(*job, c.x, test::StatusWord(*job, status)), c.expected, 1e-13) << "x = " << c.x;
   EXPECT_EQ(status, 0);
   EXPECT_EQ(results(), "");
 }
@@ -182,10 +183,10 @@ TEST_F(SoilProfileLookups, AverageStrengthIntegratesTheProfile) {
 // the last point's when none is positive.
 TEST_F(SoilProfileLookups, AverageUnitWeightAtTheTopOfTheSoil) {
   values(job->soil.SLGAM, {0.0, 0.05, 0.04, 0.03});
-  EXPECT_EQ(AVGGAMMA(*job, 0.0, status), 0.05);
-  EXPECT_EQ(AVGGAMMA(*job, 5e-7, status), 0.05);  // less than 1e-6 below the top
+  EXPECT_EQ(AVGGAMMA(*job, 0.0, test::StatusWord(*job, status)), 0.05);
+  EXPECT_EQ(AVGGAMMA(*job, 5e-7, test::StatusWord(*job, status)), 0.05);  // less than 1e-6 below the top
   values(job->soil.SLGAM, {0.0, -0.01, 0.0, -0.02});
-  EXPECT_EQ(AVGGAMMA(*job, 0.0, status), -0.02);
+  EXPECT_EQ(AVGGAMMA(*job, 0.0, test::StatusWord(*job, status)), -0.02);
   EXPECT_EQ(status, 0);
 }
 
@@ -194,12 +195,12 @@ TEST_F(SoilProfileLookups, AverageUnitWeightReadsTheSecondDepths) {
   values(job->soil.SLGAM, {0.06, 0.06, 0.04, 0.04});
   job->soil.SLDEP2(2) = 5.0;
   job->soil.SLDEP2(3) = 5.0;  // layer 1 from 0 to 5 in the second copy
-  EXPECT_NEAR(AVGGAMMA(*job, 20.0, status), (0.06 * 5.0 + 0.04 * 15.0) / 20.0, 1e-16);
+  EXPECT_NEAR(AVGGAMMA(*job, 20.0, test::StatusWord(*job, status)), (0.06 * 5.0 + 0.04 * 15.0) / 20.0, 1e-16);
 }
 
 TEST_F(SoilProfileLookups, UnitWeightBeyondTheProfileWarnsAndSetsTwentyTwo) {
   values(job->soil.SLGAM, {0.06, 0.06, 0.04, 0.04});
-  EXPECT_EQ(AVGGAMMA(*job, 21.0, status), 0.0);
+  EXPECT_EQ(AVGGAMMA(*job, 21.0, test::StatusWord(*job, status)), 0.0);
   EXPECT_EQ(status, 22);
   const std::string w = warning("THE VALUE OF X = 0.21E+02IS BEYOND THE EXTENT OF", "THE INPUT CURVE FOR UNIT WEIGHT");
   EXPECT_EQ(results(), w);
@@ -207,7 +208,7 @@ TEST_F(SoilProfileLookups, UnitWeightBeyondTheProfileWarnsAndSetsTwentyTwo) {
 }
 
 TEST_F(SoilProfileLookups, StrengthBeyondTheProfileWarnsAndSetsTwentyThree) {
-  EXPECT_EQ(SOILSTR(*job, 21.0, status), 0.0);
+  EXPECT_EQ(SOILSTR(*job, 21.0, test::StatusWord(*job, status)), 0.0);
   EXPECT_EQ(status, 23);
   const std::string w = warning("THE VALUE OF X =  0.2E+02 IS BEYOND THE EXTENT OF", "THE INPUT STRENGTH CURVE");
   EXPECT_EQ(results(), w);
@@ -218,7 +219,7 @@ TEST_F(SoilProfileLookups, FrictionAngleBeyondTheProfileWarnsAndSetsTwentyFour) 
   values(job->soil.SLK, {100.0, 200.0, 400.0, 500.0});
   EXPECT_EQ(SOILVAL(*job, 21.0, PointCurve::K), 0.0);  // no status, no warning
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(SOILPHI(*job, 21.0, status), 0.0);
+  EXPECT_EQ(SOILPHI(*job, 21.0, test::StatusWord(*job, status)), 0.0);
   EXPECT_EQ(status, 24);
   const std::string w = warning("THE VALUE OF X =  0.2E+02 IS BEYOND THE EXTENT OF", "THE INPUT PHI CURVE");
   EXPECT_EQ(results(), w);
@@ -226,7 +227,7 @@ TEST_F(SoilProfileLookups, FrictionAngleBeyondTheProfileWarnsAndSetsTwentyFour) 
 }
 
 TEST_F(SoilProfileLookups, SideFrictionBeyondTheProfileWritesItsRecordAndSetsTwentyFive) {
-  EXPECT_EQ(SOILFMAX(*job, 21.0, status), 0.0);
+  EXPECT_EQ(SOILFMAX(*job, 21.0, test::StatusWord(*job, status)), 0.0);
   EXPECT_EQ(status, 25);
   const std::string w = warning("THE VALUE OF X = 0.21E+02 IS BEYOND THE EXTENT OF", "THE INPUT MAX. LOAD TRANSFER");
   EXPECT_EQ(results(), " 21 4 20\n" + w);
@@ -234,10 +235,10 @@ TEST_F(SoilProfileLookups, SideFrictionBeyondTheProfileWritesItsRecordAndSetsTwe
 }
 
 TEST_F(SoilProfileLookups, AxialValuesBeyondTheProfileSetTwentySixAndTwentySeven) {
-  EXPECT_EQ(SOILAXV(*job, 21.0, status, AxialCurve::TipResistance), 0.0);
+  EXPECT_EQ(SOILAXV(*job, 21.0, test::StatusWord(*job, status), AxialCurve::TipResistance), 0.0);
   EXPECT_EQ(status, 26);
   std::int32_t second = 0;
-  EXPECT_EQ(SOILAXV(*job, 21.0, second, AxialCurve::FrictionAngle), 0.0);
+  EXPECT_EQ(SOILAXV(*job, 21.0, test::StatusWord(*job, second), AxialCurve::FrictionAngle), 0.0);
   EXPECT_EQ(second, 27);
   const std::string w =
       warning("THE VALUE OF X = 0.21E+02IS BEYOND THE EXTENT OF", "THE INPUT MAX. LOAD TRANSFER") +
@@ -252,7 +253,7 @@ TEST_F(SoilProfileLookups, AxialValuesBeyondTheProfileSetTwentySixAndTwentySeven
 TEST_F(SoilProfileLookups, AverageStrengthBelowTheProfileContinuesTheLastSegment) {
   values(job->soil.SLSTR, {10.0, 20.0, 40.0, 60.0});
   // (150 + 500 + (60+70)/2*5) / 25
-  EXPECT_NEAR(AVGSTR(*job, 25.0, status), 975.0 / 25.0, 1e-13);
+  EXPECT_NEAR(AVGSTR(*job, 25.0, test::StatusWord(*job, status)), 975.0 / 25.0, 1e-13);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(results(), warning("THE VALUE OF X = 0.25E+02IS BEYOND THE EXTENT OF THE", "INPUT CURVE FOR STRENGTH"));
   EXPECT_EQ(runLog(), "");
@@ -262,7 +263,7 @@ TEST_F(SoilProfileLookups, AverageStrengthBelowTheProfileContinuesTheLastSegment
 TEST_F(SoilProfileLookups, AverageStrengthBelowAnEmptyLastSegmentKeepsTheLastValue) {
   depths({0.0, 10.0, 10.0, 10.0});
   values(job->soil.SLSTR, {10.0, 20.0, 40.0, 60.0});
-  EXPECT_NEAR(AVGSTR(*job, 20.0, status), (150.0 + 600.0) / 20.0, 1e-13);
+  EXPECT_NEAR(AVGSTR(*job, 20.0, test::StatusWord(*job, status)), (150.0 + 600.0) / 20.0, 1e-13);
   EXPECT_EQ(status, 0);
 }
 
@@ -270,10 +271,10 @@ TEST_F(SoilProfileLookups, AverageStrengthBelowAnEmptyLastSegmentKeepsTheLastVal
 // when that point is beyond a profile thinner than 1e-6.
 TEST_F(SoilProfileLookups, AverageStrengthAtTheTopOfTheSoilIsTheStrengthThere) {
   values(job->soil.SLSTR, {10.0, 20.0, 40.0, 60.0});
-  EXPECT_EQ(AVGSTR(*job, 0.0, status), 10.0);
+  EXPECT_EQ(AVGSTR(*job, 0.0, test::StatusWord(*job, status)), 10.0);
   EXPECT_EQ(status, 0);
   depths({0.0, 2e-7});
-  EXPECT_EQ(AVGSTR(*job, 5e-7, status), 0.0);
+  EXPECT_EQ(AVGSTR(*job, 5e-7, test::StatusWord(*job, status)), 0.0);
   EXPECT_EQ(status, 23);
   EXPECT_EQ(runLog(), warning("THE VALUE OF X =  0.5E-06 IS BEYOND THE EXTENT OF", "THE INPUT STRENGTH CURVE"));
 }
@@ -281,7 +282,7 @@ TEST_F(SoilProfileLookups, AverageStrengthAtTheTopOfTheSoilIsTheStrengthThere) {
 // The first code stays; a later lookup still writes its warning.
 TEST_F(SoilProfileLookups, StatusAlreadySetIsKept) {
   status = 23;
-  EXPECT_EQ(SOILPHI(*job, 21.0, status), 0.0);
+  EXPECT_EQ(SOILPHI(*job, 21.0, test::StatusWord(*job, status)), 0.0);
   EXPECT_EQ(status, 23);
   EXPECT_EQ(results(), warning("THE VALUE OF X =  0.2E+02 IS BEYOND THE EXTENT OF", "THE INPUT PHI CURVE"));
 }
@@ -293,20 +294,20 @@ TEST_F(SoilProfileLookups, EmptyProfileReportsEveryPointBeyondIt) {
   EXPECT_EQ(SOILVAL(*job, 5.0, PointCurve::K), 0.0);
   EXPECT_EQ(SOILKDEF(*job, 5.0), 0.0);
   struct Lookup {
-    double (*call)(model::Job&, double, std::int32_t&);
+    double (*call)(const model::Job&, double, model::Diagnostics&);
     std::int32_t code;
   };
   for (const Lookup l : {Lookup{AVGGAMMA, 22}, Lookup{SOILSTR, 23}, Lookup{SOILPHI, 24}, Lookup{SOILFMAX, 25},
-                         Lookup{[](model::Job& j, double x, std::int32_t& s) {
-                                  return SOILAXV(j, x, s, AxialCurve::TipResistance);
+                         Lookup{[](const model::Job& j, double x, model::Diagnostics& d) {
+                                  return SOILAXV(j, x, d, AxialCurve::TipResistance);
                                 },
                                 26},
                          Lookup{SOILBPHI, 27}}) {
     std::int32_t s = 0;
-    EXPECT_EQ(l.call(*job, 5.0, s), 0.0);
+    EXPECT_EQ(l.call(*job, 5.0, test::StatusWord(*job, s)), 0.0);
     EXPECT_EQ(s, l.code);
   }
-  EXPECT_EQ(AVGSTR(*job, 5.0, status), 0.0);
+  EXPECT_EQ(AVGSTR(*job, 5.0, test::StatusWord(*job, status)), 0.0);
   EXPECT_EQ(status, 0);
   const std::string out = results();
   EXPECT_NE(out.find(" 5 0 0\n"), std::string::npos);  // SOILFMAX: x, no points, no last depth

@@ -106,18 +106,18 @@ TEST_F(PyInput, BetweenTwoCurvesAndOnACurve) {
 
 TEST_F(PyInput, GroundValueRefreshedAndNegativeValueOfSet) {
   job->piles.PGROUND(1) = 3.5;
-  job->py.CAPPDAT(1, 1) = -1.0;
+  job->work.pile(1).CAPPDAT(1) = -1.0;
   Y(5) = 0.5;
   PYINPUT(*job, 1, arr);
-  EXPECT_EQ(job->py.CAPPDAT(1, 1), 3.5);
+  EXPECT_EQ(job->work.pile(1).CAPPDAT(1), 3.5);
   EXPECT_NEAR(ES(5), 20.0, kTight);
 
   // Print mode with a print switch other than 0 and 1 leaves the ground
   // value alone.
-  job->opt.KPYPRINT = 2;
-  job->py.CAPPDAT(1, 1) = -1.0;
+  mode.KPYPRINT = 2;
+  job->work.pile(1).CAPPDAT(1) = -1.0;
   PYINPUT(*job, 1, arr);
-  EXPECT_EQ(job->py.CAPPDAT(1, 1), -1.0);
+  EXPECT_EQ(job->work.pile(1).CAPPDAT(1), -1.0);
 }
 
 TEST_F(PyInput, SmallestDeflection) {
@@ -173,7 +173,7 @@ TEST_F(PyInput, CapPassAtTheCapMovement) {
   job->piles.XHEAD(1) = 10.0;
   job->piles.PFAC(1) = 2.0;
   job->py.CAPMOVE = 0.5;
-  job->py.CAPPDAT(1, 2) = kUntouched;
+  job->work.pile(1).CAPPDAT(2) = kUntouched;
   Y(4) = 3.0;
   Y(5) = 1.0;
   PYINPUT(*job, 1, arr);
@@ -181,8 +181,8 @@ TEST_F(PyInput, CapPassAtTheCapMovement) {
   // 9.9000000953674316, between curves 2 and 3, at y = 0.5:
   // p1 = 15, p2 = 20; p = 20 - 5 * (10 - 9.9000000953674316) / 5,
   // without the multiplier.
-  EXPECT_NEAR(job->py.CAPPDAT(1, 2), 19.9000000953674316, kTight);
-  EXPECT_GT(std::fabs(job->py.CAPPDAT(1, 2) - 19.9), 5e-8);
+  EXPECT_NEAR(job->work.pile(1).CAPPDAT(2), 19.9000000953674316, kTight);
+  EXPECT_GT(std::fabs(job->work.pile(1).CAPPDAT(2) - 19.9), 5e-8);
   // The pile pass follows: the head at X = 10 on curve 3 at Y = 3,
   // ES = 2 * 60 / 3.
   EXPECT_NEAR(ES(4), 40.0, kTight);
@@ -198,7 +198,7 @@ TEST_F(PyInput, CapThatHasNotMovedStaysFinite) {
   PYINPUT(*job, 1, arr);
   // At 1e-14: p1 = 30e-14, p2 = 20 * 1e-14 / 0.5 = 40e-14;
   // p = 40e-14 - 10e-14 * 0.0999999046 / 5 = 39.80000019e-14.
-  EXPECT_NEAR(job->py.CAPPDAT(1, 2), 39.80000019e-14, 1e-21);
+  EXPECT_NEAR(job->work.pile(1).CAPPDAT(2), 39.80000019e-14, 1e-21);
 }
 
 TEST_F(PyInput, CapOptionTwoWritesNoCapResistance) {
@@ -206,10 +206,10 @@ TEST_F(PyInput, CapOptionTwoWritesNoCapResistance) {
   job->opt.ICAPOPT = 2;
   job->piles.XHEAD(1) = 9.0;
   job->py.CAPMOVE = 0.5;
-  job->py.CAPPDAT(1, 2) = kUntouched;
+  job->work.pile(1).CAPPDAT(2) = kUntouched;
   Y(4) = 1.0;
   PYINPUT(*job, 1, arr);
-  EXPECT_EQ(job->py.CAPPDAT(1, 2), kUntouched);
+  EXPECT_EQ(job->work.pile(1).CAPPDAT(2), kUntouched);
   // The cap pass left the pointer at curve 4 (for X = 11.5); the head at
   // X = 9 of the pile pass still takes curves 2 and 3, at y = 1: E2 = 30,
   // E3 = 33.333..; ES = 33.333.. - 3.333.. * 1 / 5.
@@ -312,7 +312,7 @@ TEST_F(PyInput, SoilMovement) {
   for (const MovementCase& c : cases) {
     SCOPED_TRACE(c.Y);
     PMOVE.fill(kUntouched);
-    job->opt.KPYPRINT = c.KPYPRINT;
+    mode.KPYPRINT = c.KPYPRINT;
     Y(5) = c.Y;
     PYINPUT(*job, 1, arr);
     EXPECT_NEAR(ES(5), c.ES, kTight);

@@ -29,8 +29,6 @@ constexpr const char* kEndMessage = "\n\n     P-Y CURVES DO NOT EXTEND THE LENGT
 // doubled.
 class PyUser : public test::UserPyJob {
  protected:
-  std::int32_t status = 0;
-
   // Pile 1 with the P-Y CURVE value -1, head at X = 0, nodes 2.5 apart;
   // layer 1 of user curves over nodes 1 .. 5 (X = 0 .. 10).
   void SetUp() override {
@@ -56,16 +54,19 @@ class PyUser : public test::UserPyJob {
   // Head of pile 1 at X = head, nodes 1 .. 11 every 2.5 below it.
   void nodes(double head) {
     job->piles.XHEAD(1) = head;
-    for (int L = 1; L <= 11; ++L) job->nodes.NODEDEP(1, L) = head + 2.5 * (L - 1);
+    for (int L = 1; L <= 11; ++L) job->work.pile(1).NODEDEP(L) = head + 2.5 * (L - 1);
   }
   void layer(int l, int first, int last) {
     job->soil.LAYTYPE(l) = model::soiltype::USER_PY;
-    job->nodes.NDLAYF(1, l) = first;
-    job->nodes.NDLAYL(1, l) = last;
+    job->work.pile(1).NDLAYF(l) = first;
+    job->work.pile(1).NDLAYL(l) = last;
   }
   void run(int l, int IPILE = 1, int IPILEM = 1) {
-    PyCall call{*job, 1, l, status, IPILE, IPILEM, arr};
-    PYUSER(call);
+    mode.IPILEM = IPILEM;
+    test::onPile(*job, job->work.pile(IPILE), status, [&](model::PileState& s) {
+      const PyCall call{*job, mode, 1, l, IPILE, s, arr};
+      PYUSER(call);
+    });
   }
   std::string echo() {
     job->io.closeAll();
@@ -140,10 +141,10 @@ TEST_F(PyUser, RunningSumOfTheLayer) {
   for (const SumCase& c : cases) {
     SCOPED_TRACE(c.first);
     layer(2, c.first, c.last);
-    job->py.LAYPUSUM(1, 2) = 999.0;
+    job->work.pile(1).LAYPUSUM(2) = 999.0;
     for (int L = 1; L <= 5; ++L) Y(L) = 0.5;
     run(2);
-    EXPECT_NEAR(job->py.LAYPUSUM(1, 2), c.sum, kTight);
+    EXPECT_NEAR(job->work.pile(1).LAYPUSUM(2), c.sum, kTight);
   }
 }
 
@@ -160,7 +161,7 @@ TEST_F(PyUser, NodeBelowTheLastCurve) {
   }
   // The running sum as far as it went: at X = 0 .. 20 the ultimate
   // resistances 20, 30, 40, 50, 60, 57.5, 55, 52.5, 50.
-  EXPECT_NEAR(job->py.LAYPUSUM(1, 1), 2.5 * 415.0, kTight);
+  EXPECT_NEAR(job->work.pile(1).LAYPUSUM(1), 2.5 * 415.0, kTight);
   EXPECT_EQ(job->py.KSOLCOND, 1);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(echo(), kEndMessage);
@@ -172,18 +173,18 @@ TEST_F(PyUser, CapPassAtTheHead) {
   nodes(10.0);
   job->piles.PFAC(1) = 2.0;
   job->py.CAPMOVE = 2.0;  // not read: the cap takes the head's deflection
-  job->py.CAPPDAT(1, 2) = kUntouched;
+  job->work.pile(1).CAPPDAT(2) = kUntouched;
   for (int L = 1; L <= 5; ++L) Y(L) = 0.5;
   run(1);
   // Curves read at 0.99 * 10 in single precision, 9.9000000953674316,
   // between curves 2 and 3 at y = 0.5: p = 15 + 5 * 4.9000000953674316 / 5,
   // without the multiplier.
-  EXPECT_NEAR(job->py.CAPPDAT(1, 2), 19.9000000953674316, kTight);
-  EXPECT_GT(std::fabs(job->py.CAPPDAT(1, 2) - 19.9), 5e-8);
+  EXPECT_NEAR(job->work.pile(1).CAPPDAT(2), 19.9000000953674316, kTight);
+  EXPECT_GT(std::fabs(job->work.pile(1).CAPPDAT(2) - 19.9), 5e-8);
   // The pile pass: the head at X = 10 on curve 3, 2 * 20 / 0.5.
   EXPECT_NEAR(ES(1), 80.0, kTight);
   // Its running sum alone: 60, 57.5, 55, 52.5, 50.
-  EXPECT_NEAR(job->py.LAYPUSUM(1, 1), 2.5 * 275.0, kTight);
+  EXPECT_NEAR(job->work.pile(1).LAYPUSUM(1), 2.5 * 275.0, kTight);
 }
 
 TEST_F(PyUser, CapPassOnlyForTheLayerOfTheHead) {
@@ -192,11 +193,11 @@ TEST_F(PyUser, CapPassOnlyForTheLayerOfTheHead) {
   layer(1, 1, 2);
   layer(2, 3, 5);
   for (int L = 1; L <= 5; ++L) Y(L) = 0.5;
-  job->py.CAPPDAT(1, 2) = kUntouched;
+  job->work.pile(1).CAPPDAT(2) = kUntouched;
   run(2);
-  EXPECT_EQ(job->py.CAPPDAT(1, 2), kUntouched);
+  EXPECT_EQ(job->work.pile(1).CAPPDAT(2), kUntouched);
   run(1);
-  EXPECT_NEAR(job->py.CAPPDAT(1, 2), 19.9000000953674316, kTight);
+  EXPECT_NEAR(job->work.pile(1).CAPPDAT(2), 19.9000000953674316, kTight);
 }
 
 TEST_F(PyUser, TheHeadAfterTheCapPassTakesItsOwnPair) {
@@ -239,7 +240,7 @@ TEST_F(PyUser, SoilMovement) {
   for (const MovementCase& c : cases) {
     SCOPED_TRACE(c.Y);
     PMOVE.fill(kUntouched);
-    job->opt.KPYPRINT = c.KPYPRINT;
+    mode.KPYPRINT = c.KPYPRINT;
     Y(2) = c.Y;
     run(1);
     EXPECT_NEAR(ES(2), c.ES, kTight);
@@ -289,12 +290,12 @@ TEST_F(PyUser, ThroughTheFrame) {
   job->piles.PGROUND(1) = 2.5;
   job->props.PRINC(1) = 4;
   for (int L = 1; L <= 5; ++L) Y(L) = 1.5;
-  PYGEN(*job, 1, status, 1, 1, arr);
+  test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) { PYGEN(*job, mode, 1, 1, s, arr); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ES(1), 0.0);
   EXPECT_EQ(ES(2), 0.0);
   EXPECT_NEAR(ES(3), 35.0 / 1.5, kTight);
-  EXPECT_EQ(job->py.CAPPDAT(1, 1), 2.5);
+  EXPECT_EQ(job->work.pile(1).CAPPDAT(1), 2.5);
 }
 
 // ---------------------------------------------------------------------------
@@ -306,21 +307,21 @@ class PyUserPlot : public PyUser {
  protected:
   void SetUp() override {
     PyUser::SetUp();
-    job->py.KPYMODE = 1;
-    job->KPYPLOT = 1;
-    job->opt.KPYPRINT = 1;
+    mode.kind = PyMode::Kind::Plot;
+    mode.KPYPRINT = 1;
+    mode.plot = &plotNode;
     // Row 1 holds the node at X = 7.5; pile 2 is plotted, with set 1 and
     // the multipliers 2 and 0.5, while row 1's own value names set 2.
-    job->nodes.NODEDEP(1, 1) = 7.5;
-    job->nodes.NODEDEP(1, 2) = 10.0;
+    job->work.pile(1).NODEDEP(1) = 7.5;
+    job->work.pile(1).NODEDEP(2) = 10.0;
     job->piles.XHEAD(1) = 0.0;
     job->piles.PGROUND(1) = 1.5;
     layer(1, 1, 1);
     job->piles.PPYCRV(1) = -2;
     job->piles.PFAC(2) = 2.0;
     job->piles.YFAC(2) = 0.5;
-    job->py.PLOTY.fill(555.0);
-    job->py.PLOTP.fill(555.0);
+    plotNode.PLOTY.fill(555.0);
+    plotNode.PLOTP.fill(555.0);
   }
 };
 
@@ -330,54 +331,54 @@ struct PlotPoint {
 };
 
 TEST_F(PyUserPlot, PointsOfTheGraphicsList) {
-  job->py.NPYPTS = 3;
+  mode.NPYPTS = 3;
   job->optin.GRYVAL(1) = 0.5;
   job->optin.GRYVAL(2) = 1.0;
   job->optin.GRYVAL(3) = 4.0;
   run(1, 1, 2);
-  EXPECT_EQ(job->py.KPLTTYP, 5);
-  EXPECT_EQ(job->py.KPLTSOIL, 1);
-  EXPECT_EQ(job->py.PLTDEPTH, 6.0);
+  EXPECT_EQ(plotNode.KPLTTYP, 5);
+  EXPECT_EQ(plotNode.KPLTSOIL, 1);
+  EXPECT_EQ(plotNode.PLTDEPTH, 6.0);
   // X = 7.5, halfway between curves 2 and 3: p(0.5) = (15 + 20) / 2,
   // p(1) = (30 + 33.333..) / 2, p(4) = (40 + 60) / 2; the pairs
   // (0.5 y, 2 p).
   const PlotPoint pts[] = {{1, 0.25, 35.0}, {2, 0.5, 63.333333333333336}, {3, 2.0, 100.0}};
   for (const PlotPoint& pt : pts) {
-    EXPECT_NEAR(job->py.PLOTY(pt.k), pt.y, kTight) << pt.k;
-    EXPECT_NEAR(job->py.PLOTP(pt.k), pt.p, kTight) << pt.k;
+    EXPECT_NEAR(plotNode.PLOTY(pt.k), pt.y, kTight) << pt.k;
+    EXPECT_NEAR(plotNode.PLOTP(pt.k), pt.p, kTight) << pt.k;
   }
-  EXPECT_EQ(job->py.PLOTY(4), 555.0);
+  EXPECT_EQ(plotNode.PLOTY(4), 555.0);
 }
 
 TEST_F(PyUserPlot, DefaultSchedule) {
   // 17 deflections from 0 to 2, the larger last deflection of curves 2
   // and 3: y = 0.125 (k - 1).
-  job->py.NPYPTS = 0;
+  mode.NPYPTS = 0;
   run(1, 1, 2);
   const PlotPoint pts[] = {{1, 0.0, 0.0}, {5, 0.25, 35.0}, {9, 0.5, 63.333333333333336}, {17, 1.0, 100.0}};
   for (const PlotPoint& pt : pts) {
-    EXPECT_NEAR(job->py.PLOTY(pt.k), pt.y, kTight) << pt.k;
-    EXPECT_NEAR(job->py.PLOTP(pt.k), pt.p, kTight) << pt.k;
+    EXPECT_NEAR(plotNode.PLOTY(pt.k), pt.y, kTight) << pt.k;
+    EXPECT_NEAR(plotNode.PLOTP(pt.k), pt.p, kTight) << pt.k;
   }
-  EXPECT_EQ(job->py.PLOTY(18), 555.0);
+  EXPECT_EQ(plotNode.PLOTY(18), 555.0);
 }
 
 TEST_F(PyUserPlot, NodeAboveTheGroundOrBelowTheCurves) {
-  job->py.NPYPTS = 0;
+  mode.NPYPTS = 0;
   job->piles.PGROUND(1) = 8.0;
   run(1, 1, 2);
-  EXPECT_EQ(job->py.KPLTSOIL, 0);
-  EXPECT_EQ(job->py.PLTDEPTH, -0.5);
-  EXPECT_EQ(job->py.PLOTY(1), 555.0);
+  EXPECT_EQ(plotNode.KPLTSOIL, 0);
+  EXPECT_EQ(plotNode.PLTDEPTH, -0.5);
+  EXPECT_EQ(plotNode.PLOTY(1), 555.0);
 
   // Below the last curve: no spring on the graphics file.
   job->piles.PGROUND(1) = 0.0;
-  job->nodes.NODEDEP(1, 1) = 25.0;
+  job->work.pile(1).NODEDEP(1) = 25.0;
   run(1, 1, 2);
-  EXPECT_EQ(job->py.KPLTSOIL, 0);
+  EXPECT_EQ(plotNode.KPLTSOIL, 0);
   for (int k = 1; k <= 17; ++k) {
-    EXPECT_EQ(job->py.PLOTY(k), 0.0) << k;
-    EXPECT_EQ(job->py.PLOTP(k), 0.0) << k;
+    EXPECT_EQ(plotNode.PLOTY(k), 0.0) << k;
+    EXPECT_EQ(plotNode.PLOTP(k), 0.0) << k;
   }
   EXPECT_EQ(echo(), kEndMessage);
 }
@@ -395,7 +396,7 @@ TEST_F(PyUser, NoSetEndsTheLayer) {
     run(1);
     EXPECT_EQ(ES(1), kUntouched);
     EXPECT_EQ(job->py.KSOLCOND, 1);
-    EXPECT_EQ(job->py.LAYPUSUM(1, 1), 0.0);
+    EXPECT_EQ(job->work.pile(1).LAYPUSUM(1), 0.0);
     EXPECT_EQ(echo(), kEndMessage);
   }
 }
@@ -414,7 +415,7 @@ TEST_F(PyUser, CurvesAtOneDepthGiveTheDeeperCurve) {
   Y(2) = 0.5;
   run(1);
   EXPECT_NEAR(ES(2), 30.0, kTight);
-  EXPECT_TRUE(std::isfinite(job->py.LAYPUSUM(1, 1)));
+  EXPECT_TRUE(std::isfinite(job->work.pile(1).LAYPUSUM(1)));
 }
 
 TEST_F(PyUser, RepeatedDeflectionsOfACurveStayFinite) {

@@ -20,7 +20,9 @@
 #include "model/unit_table.hpp"
 #include "report/units.hpp"
 #include "soil/pyframe.hpp"
+#include "pile/pile_loop.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/serial_calls.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -45,6 +47,8 @@ class PyFrame : public test::SoilJob {
   NodeVec Y, ES, SMOVA, SMOVB, PMOVE, PSOIL;
   PyArrays a{Y, ES, SMOVA, SMOVB, PMOVE, PSOIL};
   std::int32_t status = 0;
+  PyMode mode;          // analysis unless a test chooses an output mode
+  PyPlotNode plotNode;  // what plot mode keeps of a node
 
   void SetUp() override {
     SoilJob::SetUp();
@@ -110,31 +114,37 @@ class PyFrame : public test::SoilJob {
     P.PFAC(p) = 1.0;
     P.YFAC(p) = 1.0;
     P.PRFSET(p) = 0;
-    for (int k = 1; k <= job->props.PRINC(prop) + 1; ++k) job->nodes.NODEDEP(p, k) = xhead + 10.0 * (k - 1);
+    for (int k = 1; k <= job->props.PRINC(prop) + 1; ++k) job->work.pile(p).NODEDEP(k) = xhead + 10.0 * (k - 1);
     job->nodes.HINC(prop) = 10.0;
   }
   void layerNodes(int p, int layer, int first, int last) {
-    job->nodes.NDLAYF(p, layer) = first;
-    job->nodes.NDLAYL(p, layer) = last;
+    job->work.pile(p).NDLAYF(layer) = first;
+    job->work.pile(p).NDLAYL(layer) = last;
   }
   void deflections(const std::vector<double>& y) {
     int k = 0;
     for (double v : y) Y(++k) = v;
   }
 
-  void run(int IPILE = 1, int IPILEM = 1, int IPROP = 1) { PYGEN(*job, IPROP, status, IPILE, IPILEM, a); }
+  // The frame on the rows of pile IPILE, on the calling thread.
+  void run(int IPILE = 1, int IPILEM = 1, int IPROP = 1) {
+    mode.IPILEM = IPILEM;
+    test::onPile(*job, job->work.pile(IPILE), status,
+                 [&](model::PileState& s) { PYGEN(*job, mode, IPROP, IPILE, s, a); });
+  }
 
-  // The output modes: the nodes come from the property's row.
+  // The output modes.
   void printMode() {
     ASSERT_TRUE(job->io.open(ECHOFILE, (dir / "job.echo").string()));
     ASSERT_TRUE(job->io.open(PLOTFILE, (dir / "job.plt").string()));
-    job->py.KPYMODE = 1;
-    job->KPYPLOT = 0;
-    job->opt.KPYPRINT = 1;
+    mode.kind = PyMode::Kind::Print;
+    mode.KPYPRINT = 1;
+    mode.io = &job->io;
   }
   void plotMode() {
     printMode();
-    job->KPYPLOT = 1;
+    mode.kind = PyMode::Kind::Plot;
+    mode.plot = &plotNode;
   }
   std::string echo() {
     job->io.closeAll();
@@ -168,8 +178,8 @@ std::string right(const std::string& s, std::size_t w) { return blanks(w - s.siz
 // ground line and gets no curve.  PSOIL = -k b Y.
 TEST_F(ElasticSubgrade, LineWithoutCutOffGivesKbAtEveryNode) {
   deflections({0.3, 0.1, -0.2, 0.0, 0.5, 0.1, -1.5, 2.0, 1e-20, -0.75, 4.0});
-  job->py.LAYPUSUM(1, 1) = job->py.LAYPUSUM(1, 2) = 5.0;
-  job->py.CAPPDAT(1, 1) = 99.0;
+  job->work.pile(1).LAYPUSUM(1) = job->work.pile(1).LAYPUSUM(2) = 5.0;
+  job->work.pile(1).CAPPDAT(1) = 99.0;
   run();
   EXPECT_EQ(status, 0);
   // k at X = 10 .. 40: 120 140 160 180; at 50 the mean 250; below 300.  b = 12.
@@ -178,10 +188,10 @@ TEST_F(ElasticSubgrade, LineWithoutCutOffGivesKbAtEveryNode) {
               "PSOIL");
   // Without soil movement PMOVE is not written.
   for (int k = 1; k <= 11; ++k) EXPECT_EQ(PMOVE(k), kUnset) << k;
-  EXPECT_EQ(job->py.CAPPDAT(1, 1), 0.0);
-  EXPECT_EQ(job->py.LAYPUSUM(1, 1), 0.0);
-  EXPECT_EQ(job->py.LAYPUSUM(1, 2), 0.0);
-  EXPECT_EQ(job->py.LAYEQD(1, 2), 0.0);
+  EXPECT_EQ(job->work.pile(1).CAPPDAT(1), 0.0);
+  EXPECT_EQ(job->work.pile(1).LAYPUSUM(1), 0.0);
+  EXPECT_EQ(job->work.pile(1).LAYPUSUM(2), 0.0);
+  EXPECT_EQ(job->work.pile(1).LAYEQD(2), 0.0);
   EXPECT_EQ(ES(12), kUnset);  // beyond the tip
   EXPECT_EQ(results(), "");
 }
@@ -210,7 +220,7 @@ TEST_F(ElasticSubgrade, StressCutOffHoldsTheResistanceAtSb) {
   for (int KCYCLIC : {1, 0, 2}) {
     SCOPED_TRACE(KCYCLIC);
     job->ctl.KCYCLIC = KCYCLIC;
-    job->py.LAYPUSUM(1, 1) = job->py.LAYPUSUM(1, 2) = 5.0;
+    job->work.pile(1).LAYPUSUM(1) = job->work.pile(1).LAYPUSUM(2) = 5.0;
     ES.fill(kUnset);
     PSOIL.fill(kUnset);
     run();
@@ -221,8 +231,8 @@ TEST_F(ElasticSubgrade, StressCutOffHoldsTheResistanceAtSb) {
       EXPECT_DOUBLE_EQ(PSOIL(n.k), n.psoil) << "node " << n.k;
     }
     // The elastic subgrade adds nothing to the running sum of its layers.
-    EXPECT_EQ(job->py.LAYPUSUM(1, 1), 0.0);
-    EXPECT_EQ(job->py.LAYPUSUM(1, 2), 0.0);
+    EXPECT_EQ(job->work.pile(1).LAYPUSUM(1), 0.0);
+    EXPECT_EQ(job->work.pile(1).LAYPUSUM(2), 0.0);
   }
   // Just beyond s/k the resistance is s b itself, not the line's value.
   Y(4) = 0.125 * (1.0 + 1e-7);
@@ -374,7 +384,7 @@ TEST_F(PyFrame, NodesAboveTheFirstLayerKeepTheCallersValueBelowTheGround) {
   expectNodes(ES, {0.0, 0.0, kUnset, 1320.0, 1560.0, 1800.0, 2040.0, 2280.0, 3600.0, 3600.0, 3600.0}, "ES");
   expectNodes(PSOIL, {kUnset, kUnset, kUnset, -132.0, -156.0, -180.0, -204.0, -228.0, -360.0, -360.0, -360.0},
               "PSOIL");
-  EXPECT_EQ(job->py.CAPPDAT(1, 1), 10.0);
+  EXPECT_EQ(job->work.pile(1).CAPPDAT(1), 10.0);
 }
 
 // The ground line at node 3 (X = 20) or just above it, and the head below
@@ -397,7 +407,7 @@ TEST_F(PyFrame, GroundLineDecidesWhichNodesCarrySoil) {
     ES.fill(kUnset);
     PSOIL.fill(kUnset);
     Y.fill(0.1);
-    job->py.LAYPUSUM(1, 1) = 5.0;
+    job->work.pile(1).LAYPUSUM(1) = 5.0;
     run();
     EXPECT_EQ(status, 0);
     EXPECT_DOUBLE_EQ(ES(1), c.es1);
@@ -405,9 +415,9 @@ TEST_F(PyFrame, GroundLineDecidesWhichNodesCarrySoil) {
     EXPECT_DOUBLE_EQ(ES(3), c.es3);
     EXPECT_DOUBLE_EQ(PSOIL(3), c.psoil3);
     EXPECT_DOUBLE_EQ(ES(4), 1920.0);
-    EXPECT_EQ(job->py.CAPPDAT(1, 1), c.PGROUND);
+    EXPECT_EQ(job->work.pile(1).CAPPDAT(1), c.PGROUND);
     // No start value for the soil above the head either.
-    EXPECT_EQ(job->py.LAYPUSUM(1, 1), 0.0);
+    EXPECT_EQ(job->work.pile(1).LAYPUSUM(1), 0.0);
   }
 }
 
@@ -429,8 +439,8 @@ TEST_F(PyFrame, LayerHoldingOnlyTheTipNodeIsSkippedInAnalysis) {
   layerNodes(1, 1, 6, 10);
   layerNodes(1, 2, 11, 11);
   printMode();
-  job->py.NPYPTS = 1;
-  job->py.IPYREQ = 1;
+  mode.NPYPTS = 1;
+  mode.IPYREQ = 1;
   job->optin.PPY(1, 1) = 0.1;
   ES.fill(kUnset);
   run(1, 2, 1);
@@ -472,16 +482,16 @@ TEST_F(PyFrame, SoilTypeWithoutAModelEndsWithStatus50) {
     ASSERT_EQ(job->faultDetail.size(), 1u);
     EXPECT_EQ(job->faultDetail[0], "    THE P-Y CURVES OF SOIL TYPE " + std::to_string(c.named));
     expectNodes(ES, {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, 0.0, kUnset, kUnset, kUnset, kUnset}, "ES");
-    EXPECT_EQ(job->py.CAPPDAT(1, 1), 10.0);
+    EXPECT_EQ(job->work.pile(1).CAPPDAT(1), 10.0);
   }
   // No layer with a model at all: the ground value is still refreshed on
   // entry.
   job->soil.LAYTYPE(1) = job->soil.LAYTYPE(2) = 1;
-  job->py.CAPPDAT(1, 1) = 99.0;
+  job->work.pile(1).CAPPDAT(1) = 99.0;
   status = 0;
   run();
   EXPECT_EQ(status, quorl::status::NOT_AVAILABLE);
-  EXPECT_EQ(job->py.CAPPDAT(1, 1), 10.0);
+  EXPECT_EQ(job->work.pile(1).CAPPDAT(1), 10.0);
   // A status set before the call is kept, and says nothing more.
   job->soil.LAYTYPE(1) = 3;
   job->faultDetail.clear();
@@ -568,18 +578,18 @@ TEST_F(ElasticSubgrade, HasNoCapPassAndKeepsTheSectionDiameter) {
   job->capin.CAPWID = 100.0;
   job->capin.CAPDIAG = 150.0;
   job->piles.PGROUND(1) = -30.0;
-  job->py.CAPPDAT(1, 2) = 55.0;
+  job->work.pile(1).CAPPDAT(2) = 55.0;
   Y.fill(0.1);
   for (std::int32_t KCAPPY : {0, 1}) {
     SCOPED_TRACE(KCAPPY);
-    job->py.KCAPPY = KCAPPY;
+    mode.capPile = KCAPPY == 1;
     ES.fill(kUnset);
     run();
     EXPECT_EQ(status, 0);
     expectNodes(ES, {1200.0, 1440.0, 1680.0, 1920.0, 2160.0, 3000.0, 3600.0}, "ES");
     EXPECT_DOUBLE_EQ(PSOIL(1), -120.0);
-    EXPECT_EQ(job->py.CAPPDAT(1, 2), 55.0);
-    EXPECT_EQ(job->py.CAPPDAT(1, 1), -30.0);
+    EXPECT_EQ(job->work.pile(1).CAPPDAT(2), 55.0);
+    EXPECT_EQ(job->work.pile(1).CAPPDAT(1), -30.0);
   }
 }
 
@@ -609,14 +619,14 @@ TEST_F(PyFrame, PrintModeWritesTheHeaderAndThePointsOfEachNode) {
   layerNodes(1, 2, 7, 7);  // X = 60
   job->piles.PFAC(2) = 0.5;
   job->piles.YFAC(2) = 2.0;
-  job->py.NPYPTS = 3;
-  job->py.IPYREQ = 2;
+  mode.NPYPTS = 3;
+  mode.IPYREQ = 2;
   for (int k = 1; k <= 3; ++k) job->optin.PPY(1, k) = 9.0;
   job->optin.PPY(2, 1) = 0.0;
   job->optin.PPY(2, 2) = 0.1;
   job->optin.PPY(2, 3) = 0.5;
-  job->py.CAPPDAT(1, 1) = 99.0;
-  job->py.LAYPUSUM(1, 1) = job->py.LAYPUSUM(1, 2) = 5.0;
+  job->work.pile(1).CAPPDAT(1) = 99.0;
+  job->work.pile(1).LAYPUSUM(1) = job->work.pile(1).LAYPUSUM(2) = 5.0;
   Y.fill(0.0);
   run(1, 2, 1);
   EXPECT_EQ(status, 0);
@@ -633,11 +643,11 @@ TEST_F(PyFrame, PrintModeWritesTheHeaderAndThePointsOfEachNode) {
   // 0.5 * 720 / (0.5 * 2), and 0.5 * 720, positive (Y does not exceed 0).
   EXPECT_DOUBLE_EQ(ES(7), 360.0);
   EXPECT_DOUBLE_EQ(PSOIL(7), 360.0);
-  EXPECT_EQ(job->py.CAPPDAT(1, 1), 0.0);
+  EXPECT_EQ(job->work.pile(1).CAPPDAT(1), 0.0);
   // A layer's running sum is reset at its first node, even when that is the
   // only node (layer 2) or lies on the ground line (layer 1).
-  EXPECT_EQ(job->py.LAYPUSUM(1, 1), 0.0);
-  EXPECT_EQ(job->py.LAYPUSUM(1, 2), 0.0);
+  EXPECT_EQ(job->work.pile(1).LAYPUSUM(1), 0.0);
+  EXPECT_EQ(job->work.pile(1).LAYPUSUM(2), 0.0);
 }
 
 // SI units: the depth in metres, the diameter in millimetres, the SI
@@ -649,8 +659,8 @@ TEST_F(PyFrame, PrintModeHeaderInSIUnits) {
   printMode();
   layerNodes(1, 1, 2, 2);  // X = 10
   layerNodes(1, 2, 0, 0);
-  job->py.NPYPTS = 1;
-  job->py.IPYREQ = 1;
+  mode.NPYPTS = 1;
+  mode.IPYREQ = 1;
   job->optin.PPY(1, 1) = 0.1;
   run(1, 1, 1);
   EXPECT_EQ(status, 0);
@@ -667,8 +677,8 @@ TEST_F(PyFrame, NegativePointCountGivesNoPoints) {
   printMode();
   layerNodes(1, 1, 2, 2);  // X = 10
   layerNodes(1, 2, 0, 0);
-  job->py.NPYPTS = -1;
-  job->py.IPYREQ = 1;
+  mode.NPYPTS = -1;
+  mode.IPYREQ = 1;
   job->optin.PPY(1, 1) = 0.1;
   run(1, 1, 1);
   EXPECT_EQ(status, 0);
@@ -689,14 +699,14 @@ TEST_F(PyFrame, PlotModeStoresThePointsAndTheNodeState) {
   layerNodes(1, 2, 0, 0);
   job->piles.PFAC(2) = 0.5;
   job->piles.YFAC(2) = 2.0;
-  job->py.NPYPTS = 3;
-  job->py.IPYREQ = 1;
+  mode.NPYPTS = 3;
+  mode.IPYREQ = 1;
   job->optin.PPY(1, 1) = job->optin.PPY(1, 2) = job->optin.PPY(1, 3) = 9.0;
   job->optin.GRYVAL(1) = 0.05;
   job->optin.GRYVAL(2) = 0.1;
   job->optin.GRYVAL(3) = 0.5;
-  job->py.PLOTY.fill(kUnset);
-  job->py.PLOTP.fill(kUnset);
+  plotNode.PLOTY.fill(kUnset);
+  plotNode.PLOTP.fill(kUnset);
   auto& O = job->optin;
   O.RFNPT(1) = 2;
   O.RFDEP(1, 1) = 0.0;
@@ -716,13 +726,13 @@ TEST_F(PyFrame, PlotModeStoresThePointsAndTheNodeState) {
     run(1, 2, 1);
     EXPECT_EQ(status, 0);
     for (int k = 1; k <= 3; ++k) {
-      EXPECT_DOUBLE_EQ(job->py.PLOTY(k), c.y[k - 1]) << k;
-      EXPECT_DOUBLE_EQ(job->py.PLOTP(k), c.p[k - 1]) << k;
+      EXPECT_DOUBLE_EQ(plotNode.PLOTY(k), c.y[k - 1]) << k;
+      EXPECT_DOUBLE_EQ(plotNode.PLOTP(k), c.p[k - 1]) << k;
     }
-    EXPECT_EQ(job->py.PLOTY(4), kUnset);
-    EXPECT_EQ(job->py.KPLTTYP, 6);
-    EXPECT_EQ(job->py.KPLTSOIL, 1);
-    EXPECT_EQ(job->py.PLTDEPTH, 10.0);
+    EXPECT_EQ(plotNode.PLOTY(4), kUnset);
+    EXPECT_EQ(plotNode.KPLTTYP, 6);
+    EXPECT_EQ(plotNode.KPLTSOIL, 1);
+    EXPECT_EQ(plotNode.PLTDEPTH, 10.0);
   }
   EXPECT_EQ(echo(), header("0.83", "0.2E+02") + header("0.83", "0.2E+02"));
   EXPECT_EQ(plot(), " 10\n 10\n");
@@ -735,16 +745,16 @@ TEST_F(PyFrame, PlotModeNodeAboveTheGround) {
   job->piles.PGROUND(1) = 15.0;
   layerNodes(1, 1, 2, 2);  // X = 10: z = -5
   layerNodes(1, 2, 0, 0);
-  job->py.NPYPTS = 1;
+  mode.NPYPTS = 1;
   job->optin.GRYVAL(1) = 0.1;
-  job->py.PLOTY.fill(kUnset);
-  job->py.KPLTSOIL = 1;
+  plotNode.PLOTY.fill(kUnset);
+  plotNode.KPLTSOIL = 1;
   run(1, 1, 1);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(job->py.KPLTTYP, 6);
-  EXPECT_EQ(job->py.KPLTSOIL, 0);
-  EXPECT_EQ(job->py.PLTDEPTH, -5.0);
-  EXPECT_EQ(job->py.PLOTY(1), kUnset);
+  EXPECT_EQ(plotNode.KPLTTYP, 6);
+  EXPECT_EQ(plotNode.KPLTSOIL, 0);
+  EXPECT_EQ(plotNode.PLTDEPTH, -5.0);
+  EXPECT_EQ(plotNode.PLOTY(1), kUnset);
   EXPECT_EQ(ES(2), 0.0);
   EXPECT_EQ(echo(), "");
 }
@@ -758,27 +768,27 @@ TEST_F(ElasticSubgrade, DefaultScheduleSpansTwiceTheCutOffDeflection) {
   layerNodes(1, 2, 7, 7);
   job->piles.PFAC(2) = 0.5;
   job->piles.YFAC(2) = 2.0;
-  job->py.NPYPTS = 0;
-  job->py.PLOTY.fill(kUnset);
-  job->py.PLOTP.fill(kUnset);
+  mode.NPYPTS = 0;
+  plotNode.PLOTY.fill(kUnset);
+  plotNode.PLOTP.fill(kUnset);
 
   // s = 60: y = 0.025 (k - 1) up to 0.4; p = 3600 y up to the cut-off 720 at y = 0.2.
   strength(0.0, 60.0);
   run(1, 2, 1);
   EXPECT_EQ(status, 0);
   for (int k = 1; k <= 17; ++k) {
-    EXPECT_DOUBLE_EQ(job->py.PLOTY(k), 0.05 * (k - 1)) << k;
-    EXPECT_DOUBLE_EQ(job->py.PLOTP(k), k <= 9 ? 45.0 * (k - 1) : 360.0) << k;
+    EXPECT_DOUBLE_EQ(plotNode.PLOTY(k), 0.05 * (k - 1)) << k;
+    EXPECT_DOUBLE_EQ(plotNode.PLOTP(k), k <= 9 ? 45.0 * (k - 1) : 360.0) << k;
   }
-  EXPECT_EQ(job->py.PLOTY(18), kUnset);
+  EXPECT_EQ(plotNode.PLOTY(18), kUnset);
 
   // s = 0: y = 0.075 (k - 1) up to 1.2, p = 3600 y.
   strength(0.0, 0.0);
   run(1, 2, 1);
   EXPECT_EQ(status, 0);
   for (int k = 1; k <= 17; ++k) {
-    EXPECT_DOUBLE_EQ(job->py.PLOTY(k), 0.15 * (k - 1)) << k;
-    EXPECT_DOUBLE_EQ(job->py.PLOTP(k), 135.0 * (k - 1)) << k;
+    EXPECT_DOUBLE_EQ(plotNode.PLOTY(k), 0.15 * (k - 1)) << k;
+    EXPECT_DOUBLE_EQ(plotNode.PLOTP(k), 135.0 * (k - 1)) << k;
   }
 }
 
@@ -811,7 +821,7 @@ TEST_F(PyFrame, ParallelCallsForDifferentPilesGiveTheSerialResult) {
     for (int l = 1; l <= 2; ++l) {
       int first = 0, last = 0;
       for (int k = 1; k <= 11; ++k) {
-        const double X = job->nodes.NODEDEP(p, k);
+        const double X = job->work.pile(p).NODEDEP(k);
         const bool in = X >= job->soil.ZLTOP(l) && (l == 2 ? X <= job->soil.ZLBOT(2) : X < job->soil.ZLTOP(2));
         if (!in) continue;
         if (first == 0) first = k;
@@ -821,51 +831,65 @@ TEST_F(PyFrame, ParallelCallsForDifferentPilesGiveTheSerialResult) {
     }
   }
   struct Result {
-    NodeVec Y, ES, SMOVA, SMOVB, PMOVE, PSOIL;
+    NodeVec ES, PMOVE, PSOIL;
     std::int32_t status = 0;
   };
-  const auto prepare = [](Result& r, int p) {
+  // The deflections and soil movement of pile p, in a thread's workspace.
+  const auto prepare = [](model::PileWork& w, int p) {
     for (int k = 1; k <= 11; ++k) {
-      r.Y(k) = 0.03 * k * ((p + k) % 3 - 1.0) + 0.01 * p;
-      r.SMOVA(k) = 0.002 * p * k;
-      r.SMOVB(k) = 0.0;
+      w.Y(k) = 0.03 * k * ((p + k) % 3 - 1.0) + 0.01 * p;
+      w.SMOVA(k) = 0.002 * p * k;
+      w.SMOVB(k) = 0.0;
     }
-    r.ES.fill(kUnset);
-    r.PMOVE.fill(kUnset);
-    r.PSOIL.fill(kUnset);
+    w.ES.fill(kUnset);
+    w.PMOVE.fill(kUnset);
+    w.PSOIL.fill(kUnset);
   };
-  const auto solve = [this](Result& r, int p) {
-    PyArrays arrays{r.Y, r.ES, r.SMOVA, r.SMOVB, r.PMOVE, r.PSOIL};
-    PYGEN(*job, 1, r.status, p, p, arrays);
+  const auto keep = [](const model::PileWork& w, const model::PileState& s, Result& r) {
+    r.ES = w.ES;
+    r.PMOVE = w.PMOVE;
+    r.PSOIL = w.PSOIL;
+    r.status = s.diag.status();
   };
+  const PyMode analysis = PyMode::forAnalysis();
   std::vector<Result> serial(kPiles + 1);
   for (int p = 1; p <= kPiles; ++p) {
-    prepare(serial[static_cast<std::size_t>(p)], p);
-    solve(serial[static_cast<std::size_t>(p)], p);
+    model::PileWork& w = job->work.work(0);
+    model::PileState& s = job->work.pile(p);
+    prepare(w, p);
+    PyArrays arrays = arraysOf(w);
+    PYGEN(*job, analysis, 1, p, s, arrays);
+    keep(w, s, serial[static_cast<std::size_t>(p)]);
     ASSERT_EQ(serial[static_cast<std::size_t>(p)].status, 0);
   }
+  // Rounds of the parallel loop over the piles, on eight threads and on
+  // three: each pile writes its result into its own slot.
   constexpr int kRounds = 40;
-  std::vector<Result> parallel(static_cast<std::size_t>(kRounds * kPiles));
-#pragma omp parallel for schedule(static, 1) num_threads(8)
-  for (int i = 0; i < kRounds * kPiles; ++i) {
-    const int p = 1 + i % kPiles;
-    prepare(parallel[static_cast<std::size_t>(i)], p);
-    solve(parallel[static_cast<std::size_t>(i)], p);
-  }
-  for (int i = 0; i < kRounds * kPiles; ++i) {
-    const int p = 1 + i % kPiles;
-    const Result& s = serial[static_cast<std::size_t>(p)];
-    const Result& r = parallel[static_cast<std::size_t>(i)];
-    ASSERT_EQ(r.status, 0) << "call " << i;
-    for (int k = 1; k <= 11; ++k) {
-      ASSERT_EQ(r.ES(k), s.ES(k)) << "pile " << p << ", node " << k;
-      ASSERT_EQ(r.PSOIL(k), s.PSOIL(k)) << "pile " << p << ", node " << k;
-      ASSERT_EQ(r.PMOVE(k), s.PMOVE(k)) << "pile " << p << ", node " << k;
+  for (int round = 0; round < kRounds; ++round) {
+    std::vector<Result> parallel(kPiles + 1);
+    std::int32_t loopStatus = 0;
+    pile::forEachPile(*job, 1, kPiles, round % 2 == 0 ? 8 : 3, loopStatus,
+                      [&](const model::Job& J, int p, model::PileState& s, model::PileWork& w) {
+                        prepare(w, p);
+                        PyArrays arrays = arraysOf(w);
+                        PYGEN(J, analysis, 1, p, s, arrays);
+                        keep(w, s, parallel[static_cast<std::size_t>(p)]);
+                      });
+    ASSERT_EQ(loopStatus, 0);
+    for (int p = 1; p <= kPiles; ++p) {
+      const Result& one = serial[static_cast<std::size_t>(p)];
+      const Result& r = parallel[static_cast<std::size_t>(p)];
+      ASSERT_EQ(r.status, 0) << "pile " << p;
+      for (int k = 1; k <= 11; ++k) {
+        ASSERT_EQ(r.ES(k), one.ES(k)) << "pile " << p << ", node " << k;
+        ASSERT_EQ(r.PSOIL(k), one.PSOIL(k)) << "pile " << p << ", node " << k;
+        ASSERT_EQ(r.PMOVE(k), one.PMOVE(k)) << "pile " << p << ", node " << k;
+      }
     }
   }
   for (int p = 1; p <= kPiles; ++p) {
-    EXPECT_EQ(job->py.CAPPDAT(p, 1), 10.0 - 3.0 * p);
-    EXPECT_EQ(job->py.LAYPUSUM(p, 1), 0.0);
+    EXPECT_EQ(job->work.pile(p).CAPPDAT(1), 10.0 - 3.0 * p);
+    EXPECT_EQ(job->work.pile(p).LAYPUSUM(1), 0.0);
   }
   // Spot checks of the serial values by hand.  Pile 1: head at -16, ground
   // 7 below it (X = -9); layer 1 from node 3 (X = 4).  Set 1 applies:

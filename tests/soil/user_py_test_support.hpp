@@ -10,8 +10,10 @@
 
 #include "model/unit_table.hpp"
 #include "model/job.hpp"
+#include "soil/py_input.hpp"
 #include "soil/pyframe.hpp"
 #include "support/fake_clock.hpp"
+#include "support/serial_calls.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quorl::test {
@@ -31,6 +33,14 @@ class UserPyJob : public ::testing::Test {
   std::unique_ptr<model::Job> job = std::make_unique<model::Job>(clock);
   soil::NodeVec Y, ES, SMOVA, SMOVB, PMOVE, PSOIL;
   soil::PyArrays arr{Y, ES, SMOVA, SMOVB, PMOVE, PSOIL};
+  soil::PyMode mode;          // analysis unless a test chooses another
+  soil::PyPlotNode plotNode;  // what plot mode keeps of a node
+  std::int32_t status = 0;
+
+  // PYINPUT on the rows of pile IPILE, on the calling thread.
+  void PYINPUT(model::Job& j, int IPILE, soil::PyArrays& a) {
+    onPile(j, j.work.pile(IPILE), status, [&](model::PileState& s) { soil::PYINPUT(j, mode, IPILE, s, a); });
+  }
 
   // The files open, user curves on, the outputs ES, PSOIL and PMOVE
   // untouched.

@@ -1,0 +1,81 @@
+// The work context of the pile computations.
+//
+// Every pile computation reads the job through a const reference and
+// writes only:
+//   - PileState(p), the rows of its own pile: the node coordinates and the
+//     nodes of each soil layer, the running layer sums and the equivalent
+//     layer depths of the p-y curves, the cap-level values, and its
+//     diagnostics (first status, flags, counters, warning records);
+//   - PileWork, the workspace of the thread that runs it: the node vectors
+//     handed to the p-y curves and the scratch of the solvers, reused for
+//     every pile and every iteration.
+// Both are sized once per run, before the analyses; a parallel loop over
+// piles allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "model/diagnostics.hpp"
+#include "model/nodes.hpp"
+#include "model/piles.hpp"
+#include "model/table.hpp"
+
+namespace quorl::model {
+
+// Node vectors, indexed by node number: node 1 is the pile head.
+using NodeVec = Table<double, kNodeSlots>;
+
+// The rows of one pile.
+struct PileState {
+  // X of node i: node 1 at the head, node k+1 one spacing below node k,
+  // through the tip node N+1.
+  NodeVec NODEDEP;
+  // First and last node of each soil layer (0: the pile does not reach it).
+  Table<std::int32_t, kNodeLayers> NDLAYF;
+  Table<std::int32_t, kNodeLayers> NDLAYL;
+  // Equivalent depth of the top of each layer in layered soil, computed once
+  // per run and kept; the running sum of node spacing times ultimate
+  // resistance over the nodes of each layer, rebuilt on every call.
+  Table<double, kNodeLayers> LAYEQD;
+  Table<double, kNodeLayers> LAYPUSUM;
+  // Column 1 the ground value PGROUND as refreshed by the p-y curves,
+  // column 2 the soil resistance at the head computed with the cap width.
+  Table<double, 2> CAPPDAT;
+
+  Diagnostics diag;
+};
+
+// The workspace of one thread.
+struct PileWork {
+  // The node vectors of a p-y evaluation: deflections, free-field soil
+  // movement (two components), and the secant moduli, movement forces and
+  // soil reactions the curves return.
+  NodeVec Y, SMOVA, SMOVB, ES, PMOVE, PSOIL;
+};
+
+// The rows of every pile slot (the piles and the embedded cap) and a
+// workspace per thread.
+class PileStore {
+ public:
+  // Room reserved for the warning records of one pile.
+  static constexpr std::size_t kWarningBytes = 1024;
+
+  explicit PileStore(int threads = 1);
+
+  PileState& pile(int p) { return (*piles_)(p); }
+  const PileState& pile(int p) const { return (*piles_)(p); }
+  PileWork& work(int thread) { return works_.at(static_cast<std::size_t>(thread)); }
+  int threads() const { return static_cast<int>(works_.size()); }
+
+  // Makes room for at least n threads; called on the calling thread before
+  // a parallel loop, never inside one.
+  void ensureThreads(int n);
+
+ private:
+  std::unique_ptr<Table<PileState, kPileSlots>> piles_;
+  std::vector<PileWork> works_;
+};
+
+}  // namespace quorl::model

@@ -1,0 +1,40 @@
+#include "pile/pile_loop.hpp"
+
+namespace quorl::pile::detail {
+
+void bodyFault(model::Diagnostics& d, const char* what) {
+  // A fault of the program replaces whatever the pile had reported.
+  d.clear();
+  d.fail(status::INTERNAL, {std::string("    ") + what});
+}
+
+void checkRange(int first, int last) {
+  if (first > last) return;
+  if (first < 1) throwTableIndex(first, 1, model::kPileSlots);
+  if (last > model::kPileSlots) throwTableIndex(last, 1, model::kPileSlots);
+}
+
+PileLoopSummary mergePiles(model::Job& job, int first, int last, int failed, std::int32_t& ISTAT) {
+  PileLoopSummary sum;
+  const int upto = failed <= last ? failed : last;
+  for (int p = first; p <= upto; ++p) {
+    model::Diagnostics& d = job.work.pile(p).diag;
+    d.flush(job.io);
+    sum.notClosed = sum.notClosed || d.notClosed;
+    sum.NFAILB += d.NFAILB;
+    sum.NFAILP += d.NFAILP;
+    sum.NFAILT += d.NFAILT;
+  }
+  if (failed <= last) {
+    const model::Diagnostics& d = job.work.pile(failed).diag;
+    sum.failedPile = failed;
+    sum.status = d.status();
+    if (ISTAT == 0) {
+      ISTAT = d.status();
+      if (!d.detail().empty()) job.faultDetail = d.detail();
+    }
+  }
+  return sum;
+}
+
+}  // namespace quorl::pile::detail

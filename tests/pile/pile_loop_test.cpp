@@ -1,0 +1,170 @@
+// The parallel loop over piles: faults caught inside the loop, the status
+// of the lowest failing pile, warnings in pile order, counters and flags
+// merged in pile order, the same at any thread count.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
+#include "pile/pile_loop.hpp"
+#include "soil/soil_test_support.hpp"
+
+namespace quorl::pile {
+namespace {
+
+constexpr int kPiles = 64;
+
+class PileLoop : public test::SoilJob {
+ protected:
+  void SetUp() override {
+    SoilJob::SetUp();
+    job->piles.NPILES = kPiles;
+  }
+
+  template <class Body>
+  PileLoopSummary run(int threads, Body&& body) {
+    return forEachPile(*job, 1, kPiles, threads, status, body);
+  }
+
+  std::int32_t status = 0;
+};
+
+// A pile number as I3 writes it.
+std::string right(int p) {
+  const std::string s = std::to_string(p);
+  return std::string(3 - s.size(), ' ') + s;
+}
+
+// The later piles finish first.
+void slowFirstPiles(int p) { std::this_thread::sleep_for(std::chrono::microseconds(30 * (kPiles - p))); }
+
+TEST_F(PileLoop, WarningsComeOutInPileOrder) {
+  std::string expected;
+  for (int p = 1; p <= kPiles; ++p) expected += " PILE " + right(p) + "\n  SECOND RECORD\n";
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE(threads);
+    ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
+    const PileLoopSummary sum = run(threads, [](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+      slowFirstPiles(p);
+      s.diag.write(unit::RESFILE, R"((" PILE ",I3,/,"  SECOND RECORD"))", {p});
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(sum.failedPile, 0);
+    EXPECT_EQ(results(), expected);
+  }
+}
+
+// Pile 50 fails at once, pile 7 late: the status is pile 7's, whichever
+// thread fails first, and the records are those of piles 1 to 7.
+TEST_F(PileLoop, TheLowestFailingPileSetsTheStatus) {
+  std::string expected;
+  for (int p = 1; p <= 7; ++p) expected += " PILE " + right(p) + "\n";
+  for (const int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
+    status = 0;
+    job->faultDetail.clear();
+    const PileLoopSummary sum = run(threads, [](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+      s.diag.write(unit::RESFILE, R"((" PILE ",I3))", {p});
+      if (p == 7) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        s.diag.fail(status::BEYOND_STRENGTH);
+      }
+      if (p >= 50) s.diag.fail(status::BEYOND_FRICTION_ANGLE, {"    PILE 50"});
+    });
+    EXPECT_EQ(status, status::BEYOND_STRENGTH);
+    EXPECT_EQ(sum.failedPile, 7);
+    EXPECT_EQ(sum.status, status::BEYOND_STRENGTH);
+    EXPECT_TRUE(job->faultDetail.empty()) << "the detail of another pile";
+    EXPECT_EQ(results(), expected);
+  }
+}
+
+// A fault of the program in one pile's body ends the loop with the
+// internal-error status and its reason; the process lives on.
+TEST_F(PileLoop, AFaultInsideTheLoopBecomesTheInternalErrorStatus) {
+  struct Case {
+    const char* name;
+    void (*fault)();
+  };
+  const Case cases[] = {
+      {"table index", [] {
+         Table<double, 3> t;
+         t(4) = 1.0;
+       }},
+      {"standard exception", [] { throw std::runtime_error("broken invariant"); }},
+      {"anything else", [] { throw 42; }},
+  };
+  for (const Case& c : cases) {
+    for (const int threads : {1, 8}) {
+      SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
+      status = 0;
+      job->faultDetail.clear();
+      const PileLoopSummary sum = run(threads, [&](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+        s.diag.write(unit::RESFILE, R"(("   LOST"))");
+        if (p == 33) c.fault();
+        if (p == 40) s.diag.fail(status::BEYOND_STRENGTH);
+      });
+      EXPECT_EQ(status, status::INTERNAL);
+      EXPECT_EQ(sum.failedPile, 33);
+      ASSERT_EQ(job->faultDetail.size(), 1u);
+      EXPECT_EQ(job->faultDetail[0].substr(0, 4), "    ");
+    }
+  }
+  EXPECT_EQ(job->faultDetail[0], "    unknown fault");
+  // The faulty pile's own records are dropped with its other reports.
+  const std::string out = results();
+  std::size_t lines = 0;
+  for (char ch : out) lines += ch == '\n';
+  EXPECT_EQ(lines, 3u * 2u * 32u);
+}
+
+TEST_F(PileLoop, CountersAndFlagsAreMergedAndAnEarlierStatusIsKept) {
+  status = status::STOPPED;
+  const PileLoopSummary sum = run(8, [](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+    s.diag.NFAILB = p % 3 == 0 ? 1 : 0;
+    s.diag.NFAILP = p == 10 ? 2 : 0;
+    s.diag.NFAILT = 1;
+    s.diag.notClosed = p == 64;
+  });
+  EXPECT_EQ(status, status::STOPPED);
+  EXPECT_EQ(sum.failedPile, 0);
+  EXPECT_EQ(sum.NFAILB, 21);
+  EXPECT_EQ(sum.NFAILP, 2);
+  EXPECT_EQ(sum.NFAILT, kPiles);
+  EXPECT_TRUE(sum.notClosed);
+  // The next loop starts every pile from clean diagnostics.
+  const PileLoopSummary next = run(3, [](const model::Job&, int, model::PileState&, model::PileWork&) {});
+  EXPECT_EQ(next.NFAILT, 0);
+  EXPECT_FALSE(next.notClosed);
+}
+
+TEST_F(PileLoop, EveryThreadHasItsOwnWorkspace) {
+  // Each body marks its workspace and checks no other body wrote it in
+  // between: a shared workspace would show.
+  std::int32_t clashes = 0;
+  for (int round = 0; round < 20; ++round) {
+    run(8, [](const model::Job&, int p, model::PileState& s, model::PileWork& w) {
+      w.Y(1) = p;
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      if (w.Y(1) != p) s.diag.fail(99);
+    });
+    if (status != 0) ++clashes;
+  }
+  EXPECT_EQ(clashes, 0);
+}
+
+TEST_F(PileLoop, PilesOutsideTheSlotsAreRefusedBeforeTheLoop) {
+  const auto nothing = [](const model::Job&, int, model::PileState&, model::PileWork&) {};
+  EXPECT_THROW(forEachPile(*job, 0, 3, 2, status, nothing), TableIndexError);
+  EXPECT_THROW(forEachPile(*job, 1, model::kPileSlots + 1, 2, status, nothing), TableIndexError);
+  EXPECT_EQ(forEachPile(*job, 5, 4, 2, status, nothing).failedPile, 0);
+}
+
+}  // namespace
+}  // namespace quorl::pile
