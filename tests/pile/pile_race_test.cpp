@@ -1,0 +1,154 @@
+// Many piles on plain threads at once: node tables, p-y curves and soil
+// lookups, each thread on its own piles and its own workspace, give what
+// the piles give one after the other.  Built also alone under
+// ThreadSanitizer (the OpenMP runtime is not instrumented, so the threads
+// here are the standard library's), where any write to shared data from
+// the pile computations shows as a race.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/unit_table.hpp"
+#include "pile/nodes.hpp"
+#include "report/units.hpp"
+#include "soil/lookups.hpp"
+#include "soil/pyframe.hpp"
+#include "soil/soil_test_support.hpp"
+
+namespace quorl::pile {
+namespace {
+
+constexpr int kPiles = 300;
+constexpr int kThreads = 8;
+
+struct Result {
+  model::NodeVec ES, PSOIL;
+  double avgStrength = 0;
+  std::int32_t status = 0;
+};
+
+// Two layers of elastic subgrade over 0 .. 150, the profile's strength
+// curve ending at 120; piles of three properties with heads, ground lines,
+// multipliers and deflections of their own.  The long piles reach below
+// the profile (the strength lookup fails there) and the longest below the
+// deepest layer (the node tables fail).
+class PileRace : public test::SoilJob {
+ protected:
+  void SetUp() override {
+    SoilJob::SetUp();
+    job->con.TOL14 = 1e-14;
+    job->opt.IUNITS = 1;
+    job->opt.KANALYS = 2;
+    report::UNITLABEL(*job, 1);
+    job->ctl.KCYCLIC = 1;
+    auto& R = job->props;
+    auto& T = job->SECTAB;
+    const double lengths[] = {60.0, 140.0, 170.0};
+    for (int prop = 1; prop <= 3; ++prop) {
+      R.PRLEN(prop) = lengths[prop - 1];
+      R.PRINC(prop) = 10 * prop;
+      R.PRNSEC(prop) = 1;
+      T.SXTOP(prop, 1) = 0.0;
+      T.SXBOT(prop, 1) = lengths[prop - 1];
+      T.SXTOP(prop, 2) = 1.2 * lengths[prop - 1];
+      T.SDTOP(prop, 1) = 12.0 + prop;
+      T.SDBOT(prop, 1) = 10.0 + prop;
+      T.SEMOD(prop, 1) = 29e6;
+    }
+    auto& S = job->soil;
+    S.NLAYWK = 2;
+    S.LAYTYPE(1) = S.LAYTYPE(2) = 12;
+    S.ZLTOP(1) = 0.0;
+    S.ZLBOT(1) = 50.0;
+    S.ZLTOP(2) = 50.0;
+    S.ZLBOT(2) = 150.0;
+    depths({0.0, 50.0, 50.0, 120.0});
+    values(S.SLK, {100.0, 200.0, 300.0, 300.0});
+    values(S.SLSTR, {2.0, 4.0, 30.0, 40.0});
+    auto& P = job->piles;
+    P.NPILES = kPiles;
+    for (int p = 1; p <= kPiles; ++p) {
+      P.PPROP(p) = 1 + p % 3;
+      P.XHEAD(p) = -6.0 + 0.5 * (p % 13);
+      P.PGROUND(p) = 4.0 - 0.25 * (p % 17);
+      P.PFAC(p) = 1.0 - 0.001 * p;
+      P.YFAC(p) = 1.0 + 0.002 * p;
+    }
+    prepareNodeTables(*job);
+  }
+
+  // Pile p alone: its nodes, its curves at deflections of its own, and the
+  // mean strength below its tip, reported to its diagnostics.
+  static void solve(const model::Job& job, int p, model::PileState& s, model::PileWork& w, Result& r) {
+    s.diag.clear();
+    NODE2D(job, p, s);
+    if (!s.diag.failed()) {
+      for (int k = 1; k <= model::kNodeSlots; ++k) {
+        w.Y(k) = 0.01 * ((p * 7 + k * 3) % 11 - 5);
+        w.SMOVA(k) = w.SMOVB(k) = 0.0;
+      }
+      w.ES.fill(0.0);
+      w.PSOIL.fill(0.0);
+      soil::PyArrays a = soil::arraysOf(w);
+      soil::PYGEN(job, soil::PyMode::forAnalysis(), job.piles.PPROP(p), p, s, a);
+      r.ES = w.ES;
+      r.PSOIL = w.PSOIL;
+    }
+    r.avgStrength = soil::AVGSTR(job, 100.0 + p, s.diag);
+    r.status = s.diag.status();
+  }
+};
+
+TEST_F(PileRace, PilesOnPlainThreadsGiveTheSerialResults) {
+  // One after the other, each pile's records written after it.
+  std::vector<Result> serial(kPiles + 1);
+  for (int p = 1; p <= kPiles; ++p) {
+    solve(*job, p, job->work.pile(p), job->work.work(0), serial[static_cast<std::size_t>(p)]);
+    job->work.pile(p).diag.flush(job->io);
+  }
+  const std::string serialOut = results();
+
+  ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
+  ASSERT_TRUE(job->io.open(unit::RUNFILE, (dir / "job.run").string()));
+  job->work.ensureThreads(kThreads);
+  std::vector<Result> parallel(kPiles + 1);
+  const model::Job& shared = *job;
+  model::PileStore& store = job->work;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    model::PileWork& w = store.work(t);
+    threads.emplace_back([&shared, &store, &parallel, &w, t] {
+      for (int p = 1 + t; p <= kPiles; p += kThreads)
+        solve(shared, p, store.pile(p), w, parallel[static_cast<std::size_t>(p)]);
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int p = 1; p <= kPiles; ++p) job->work.pile(p).diag.flush(job->io);
+
+  int ok = 0, belowLayers = 0, beyondProfile = 0;
+  for (int p = 1; p <= kPiles; ++p) {
+    const Result& a = serial[static_cast<std::size_t>(p)];
+    const Result& b = parallel[static_cast<std::size_t>(p)];
+    ASSERT_EQ(b.status, a.status) << "pile " << p;
+    ok += a.status == 0;
+    belowLayers += a.status == 13;
+    beyondProfile += a.status == 23;
+    EXPECT_EQ(b.avgStrength, a.avgStrength) << "pile " << p;
+    for (int k = 1; k <= model::kNodeSlots; ++k) {
+      ASSERT_EQ(b.ES(k), a.ES(k)) << "pile " << p << ", node " << k;
+      ASSERT_EQ(b.PSOIL(k), a.PSOIL(k)) << "pile " << p << ", node " << k;
+    }
+  }
+  // The job exercises the three outcomes.
+  EXPECT_EQ(ok, kPiles / 3);
+  EXPECT_EQ(belowLayers, kPiles / 3);
+  EXPECT_EQ(beyondProfile, kPiles / 3);
+  EXPECT_EQ(results(), serialOut);
+}
+
+}  // namespace
+}  // namespace quorl::pile
