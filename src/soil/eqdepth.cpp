@@ -192,6 +192,15 @@ double PYEQDEP(const model::Job& job, model::PileState& pile, int IPILE, int ILA
   return H;
 }
 
+double layerEquivalentDepth(const PyCall& call, const PyNode& node, const EqDepthSoil& soil) {
+  if (call.ILAYER == 1) return 0.0;
+  model::PileState& pile = call.pile;
+  constexpr double kNotYet = 1.0E-6;
+  if (node.first && call.mode.KPYPRINT == 0 && pile.LAYEQD(call.ILAYER) < kNotYet)
+    PYEQDEP(call.job, pile, call.IPILE, call.ILAYER, call.IPROP, soil);
+  return pile.LAYEQD(call.ILAYER);
+}
+
 double depthRatioLookup(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, double x,
                         std::span<const double> V, std::span<const double> Z) {
   const std::size_t n = Z.size();

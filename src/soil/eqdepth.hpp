@@ -64,6 +64,7 @@
 #include <span>
 
 #include "model/job.hpp"
+#include "soil/pyframe.hpp"
 
 namespace quorl::soil {
 
@@ -98,6 +99,13 @@ struct EqDepthSoil {
 // and returns it.
 double PYEQDEP(const model::Job& job, model::PileState& pile, int IPILE, int ILAYER, int IPROP,
                const EqDepthSoil& soil);
+
+// The equivalent depth of the top of the call's layer, as the models read
+// it: at the first node of a layer other than 1, in analysis (print switch
+// 0), while LAYEQD(ILAYER) of the pile is still below 1e-6, PYEQDEP first
+// computes and stores it from the soil at that node; once stored, it serves
+// every later call of the run.  Layer 1 has none (0).
+double layerEquivalentDepth(const PyCall& call, const PyNode& node, const EqDepthSoil& soil);
 
 // Linear interpolation in the 10-point table V over the abscissa Z at the
 // depth ratio t = (x - CAPPDAT(1)) / D of the depth x below the head

@@ -81,11 +81,6 @@ struct PyMode {
   bool printing() const { return kind == Kind::Print; }
 
   static PyMode forAnalysis() { return {}; }
-  static PyMode forCapPile() {
-    PyMode m;
-    m.capPile = true;
-    return m;
-  }
 };
 
 // One layer visit: the arguments every soil model receives.

@@ -186,6 +186,35 @@ TEST_F(EqDepthJob, SumsOfEveryLayerAboveAndNoneBelow) {
   EXPECT_DOUBLE_EQ(PYEQDEP(*job, job->work.pile(kPile), kPile, 2, kProp, clay()), 2.0);  // S = 56
 }
 
+// The models' entry: computed once, at the first node of a deeper layer in
+// analysis, then kept; never in the output modes, never for layer 1.
+TEST_F(EqDepthJob, ModelsComputeTheDepthOnceAtTheFirstNodeOfADeeperLayer) {
+  job->soil.LAYTYPE(kLayer) = st::SOFT_CLAY;
+  model::PileState& pile = job->work.pile(kPile);
+  pile.LAYPUSUM(1) = 216.0;
+  model::NodeVec v;
+  PyArrays a{v, v, v, v, v, v};
+  PyMode mode;
+  PyNode first;
+  first.first = true;
+  PyNode later;
+  const auto at = [&](int layer, const PyNode& node) {
+    const PyCall call{*job, mode, kProp, layer, kPile, pile, a};
+    return layerEquivalentDepth(call, node, clay());
+  };
+  pile.LAYEQD(kLayer) = 0.0;
+  EXPECT_EQ(at(kLayer, later), 0.0) << "only the first node computes it";
+  mode.KPYPRINT = 1;
+  EXPECT_EQ(at(kLayer, first), 0.0) << "not in the output modes";
+  mode.KPYPRINT = 0;
+  EXPECT_DOUBLE_EQ(at(kLayer, first), 6.0);
+  pile.LAYPUSUM(1) = 56.0;
+  EXPECT_DOUBLE_EQ(at(kLayer, first), 6.0) << "kept for the rest of the run";
+  EXPECT_DOUBLE_EQ(at(kLayer, later), 6.0);
+  pile.LAYEQD(1) = 9.0;
+  EXPECT_EQ(at(1, first), 0.0) << "layer 1 has no equivalent depth";
+}
+
 // ---- Stepwise soils ---------------------------------------------------------
 
 // Sand with alpha = 0 and beta = phi = pi/4: tan(beta) = 1, sin(beta) =
