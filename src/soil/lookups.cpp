@@ -69,14 +69,14 @@ using model::storeStatus;
 
 // The warning of a point beyond the profile, four records, on the results
 // file and (unless resultsOnly) then on the run log.
-void warnBeyond(model::Job& job, std::string_view layout, double x, bool resultsOnly = false) {
+void warnBeyond(model::Job& job, const platform::Layout& layout, double x, bool resultsOnly = false) {
   job.io.write(kResults, layout, {x});
   if (!resultsOnly) job.io.write(kRunLog, layout, {x});
 }
 
 // A lookup beyond the profile: its warning, written as one unit, and its
 // code in the status word; the value is 0.
-double beyondProfile(model::Job& job, std::string_view layout, double x, std::int32_t& status,
+double beyondProfile(model::Job& job, const platform::Layout& layout, double x, std::int32_t& status,
                      std::int32_t code) {
   {
     std::lock_guard<std::mutex> lock(job.warningLock);
@@ -340,7 +340,8 @@ double SOILAXV(model::Job& job, double x, std::int32_t& status, AxialCurve curve
   const bool tip = curve == AxialCurve::TipResistance;
   double v = 0.0;
   if (!empty(n) && segmentRule(S.SLDEP, tip ? S.SLQMAX : S.SLPHI, n, x, v)) return v;
-  return beyondProfile(job, tip ? kTipWarning : kBphiWarning, x, status, tip ? kBeyondTip : kBeyondBphi);
+  return beyondProfile(job, tip ? platform::Layout(kTipWarning) : platform::Layout(kBphiWarning), x, status,
+                       tip ? kBeyondTip : kBeyondBphi);
 }
 
 }  // namespace quorl::soil

@@ -104,7 +104,7 @@ class SoilModel {
   // Print mode, after each printed point k with its output pair.
   virtual void afterPrintedPoint(PyCall&, const PyCurve&, int /*k*/, double /*yOut*/) const {}
   // Layout of a point's record on the plot output file.
-  virtual const char* plotPointLayout() const { return "(1P,2(1X,G15.8))"; }
+  virtual platform::Layout plotPointLayout() const { return "(1P,2(1X,G15.8))"; }
 };
 
 // The model of a soil-type code; nullptr for a model this engine does not
