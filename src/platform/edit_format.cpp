@@ -88,11 +88,151 @@ struct FixedDigits {
 };
 
 // 10 raised to k by repeated multiplication (reciprocal for negative k), as
-// the compiler's runtime forms the bounds of the G ranges.
+// the compiler's runtime forms the bounds of the G ranges.  Up to 10**22
+// every product is exact: the table holds the same values.
+constexpr double kExactTens[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 double tenTo(int k) {
+  if (k >= 0 && k <= 22) return kExactTens[k];
   double r = 1.0;
   for (int i = 0; i < (k >= 0 ? k : -k); ++i) r *= 10.0;
   return k >= 0 ? r : 1.0 / r;
+}
+
+// Exact decimal rounding without a general conversion, for the fields the
+// reports write most: x = m 2**e with integer m, and x 10**p rounded to the
+// nearest integer (ties to even) in 128-bit integer arithmetic.  Each
+// returns false when its case is not covered (subnormal x, |p| > 19, a
+// result beyond 64 bits); the callers then take std::to_chars.
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr std::uint64_t kTens[20] = {1ULL,
+                                     10ULL,
+                                     100ULL,
+                                     1000ULL,
+                                     10000ULL,
+                                     100000ULL,
+                                     1000000ULL,
+                                     10000000ULL,
+                                     100000000ULL,
+                                     1000000000ULL,
+                                     10000000000ULL,
+                                     100000000000ULL,
+                                     1000000000000ULL,
+                                     10000000000000ULL,
+                                     100000000000000ULL,
+                                     1000000000000000ULL,
+                                     10000000000000000ULL,
+                                     100000000000000000ULL,
+                                     1000000000000000000ULL,
+                                     10000000000000000000ULL};
+
+// x >= 0 rounded after scaling by 10**p.
+bool scaledRound(double x, int p, std::uint64_t& q) {
+  if (x == 0.0) {
+    q = 0;
+    return true;
+  }
+  if (p > 19 || p < -19) return false;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int biased = static_cast<int>(bits >> 52 & 0x7FF);
+  if (biased == 0) return false;
+  const std::uint64_t m = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+  const int e = biased - 1075;
+  Wide quotient = 0;
+  bool up = false;
+  if (p >= 0) {
+    const Wide n = static_cast<Wide>(m) * kTens[p];  // below 2**117
+    if (e >= 0) {
+      if (e >= 64 || n > (~static_cast<Wide>(0) >> e)) return false;
+      quotient = n << e;
+    } else {
+      const int s = -e;
+      if (s > 117) {  // below half a unit
+        q = 0;
+        return true;
+      }
+      quotient = n >> s;
+      const Wide rest = n - (quotient << s);
+      const Wide half = static_cast<Wide>(1) << (s - 1);
+      up = rest > half || (rest == half && (quotient & 1) != 0);
+    }
+  } else {
+    Wide n = m;
+    Wide divisor = kTens[-p];
+    if (e >= 0) {
+      if (e > 74) return false;
+      n <<= e;
+    } else {
+      if (-e > 64) {  // below half a unit
+        q = 0;
+        return true;
+      }
+      divisor <<= -e;
+    }
+    quotient = n / divisor;
+    const Wide rest = n - quotient * divisor;
+    up = rest > divisor - rest || (rest == divisor - rest && (quotient & 1) != 0);
+  }
+  if (up) ++quotient;
+  if (quotient >> 64) return false;
+  q = static_cast<std::uint64_t>(quotient);
+  return true;
+}
+
+// The sig digits (sig <= 19) of x > 0 rounded to sig significant digits and
+// the decimal exponent e10 of the first one, as std::to_chars in scientific
+// form with sig - 1 decimals gives them.
+bool significantDigits(double x, int sig, char* digits, int& e10) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int log2 = static_cast<int>(bits >> 52 & 0x7FF) - 1023;
+  // floor(log2 lg 2), never above the decimal exponent and at most one below.
+  int k = (log2 * 78913) >> 18;
+  for (int tries = 0; tries < 4; ++tries) {
+    std::uint64_t q = 0;
+    if (!scaledRound(x, sig - 1 - k, q)) return false;
+    if (q >= kTens[sig]) {
+      ++k;
+    } else if (q < kTens[sig - 1]) {
+      --k;
+    } else {
+      std::to_chars(digits, digits + sig, q);
+      e10 = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The text of std::to_chars(x, fixed, prec) for x >= 0: "III.FFF", no point
+// when prec is 0.  Returns its length.
+int fixedText(char* buf, std::size_t size, double x, int prec) {
+  std::uint64_t q = 0;
+  if (prec <= 19 && scaledRound(x, prec, q)) {
+    char digits[20];
+    const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, q).ptr - digits);
+    if (prec == 0) {
+      std::memcpy(buf, digits, static_cast<std::size_t>(n));
+      return n;
+    }
+    if (n > prec) {
+      std::memcpy(buf, digits, static_cast<std::size_t>(n - prec));
+      buf[n - prec] = '.';
+      std::memcpy(buf + n - prec + 1, digits + n - prec, static_cast<std::size_t>(prec));
+      return n + 1;
+    }
+    buf[0] = '0';
+    buf[1] = '.';
+    fill(buf + 2, prec - n, '0');
+    std::memcpy(buf + 2 + prec - n, digits, static_cast<std::size_t>(n));
+    return prec + 2;
+  }
+  const auto r = std::to_chars(buf, buf + size, x, std::chars_format::fixed, prec);
+  if (r.ec != std::errc()) throw FormatError("fixed conversion failed");
+  return static_cast<int>(r.ptr - buf);
 }
 
 }  // namespace
@@ -131,9 +271,7 @@ bool putF(char* field, double v, int w, int d, int scale) {
   if (prec > kMaxDigits) throw FormatError("more decimals than an F field can take");
   // At most 309 digits before the point, the point and prec decimals.
   char buf[320 + kMaxDigits];
-  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, prec);
-  if (r.ec != std::errc()) throw FormatError("fixed conversion failed");
-  const int len = static_cast<int>(r.ptr - buf);
+  const int len = fixedText(buf, sizeof buf, std::fabs(v), prec);
   const FixedDigits digits{buf, prec > 0 ? len - prec - 1 : len};
   // The scale factor moves the point right (left when negative): the digits
   // before it are 0 .. point-1, the d decimals follow.
@@ -181,7 +319,7 @@ void putE(char* field, double v, int w, int d, int scale, char letter) {
   int e = 0;
   if (a == 0.0) {
     fill(buf, sig, '0');
-  } else {
+  } else if (sig > 19 || !significantDigits(a, sig, buf, e)) {
     const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, sig - 1);
     if (r.ec != std::errc()) throw FormatError("exponent conversion failed");
     const char* x = buf + (sig > 1 ? sig + 2 : 2);  // after the 'e'
@@ -329,20 +467,60 @@ namespace {
 using Code = Layout::Code;
 using Op = Layout::Op;
 
+// The output of a run: characters collect in a buffer on the stack and go
+// to the caller's string in blocks, usually one per record.
+class Sink {
+ public:
+  explicit Sink(std::string& out) : out_(out) {}
+  Sink(const Sink&) = delete;
+  Sink& operator=(const Sink&) = delete;
+
+  // n characters to fill, at the end of the output.
+  char* room(std::size_t n) {
+    if (kSize - used_ < n) {
+      spill();
+      if (n > kSize) return extend(out_, static_cast<int>(n));
+    }
+    char* p = buf_ + used_;
+    used_ += n;
+    return p;
+  }
+  void put(char c) { *room(1) = c; }
+  void append(const char* s, std::size_t n) {
+    if (n) std::memcpy(room(n), s, n);
+  }
+  void blanks(std::size_t n) {
+    if (n) std::memset(room(n), ' ', n);
+  }
+  // Everything so far in the caller's string.
+  std::string& spill() {
+    out_.append(buf_, used_);
+    used_ = 0;
+    return out_;
+  }
+
+ private:
+  static constexpr std::size_t kSize = 1024;
+  std::string& out_;
+  std::size_t used_ = 0;
+  char buf_[kSize];
+};
+
 // One data item under its descriptor, after the pending blanks.
-void editItem(std::string& out, const Op& op, const FmtItem& item, std::size_t blanks, int scale) {
+void editItem(Sink& out, const Op& op, const FmtItem& item, std::size_t blanks, int scale) {
   const int w = op.w;
   if (op.code == Code::A) {
     const auto* s = std::get_if<std::string_view>(&item);
     if (!s) throw FormatError("A descriptor for a number");
-    out.append(blanks, ' ');
-    appendA(out, *s, w == 0 ? -1 : w);
+    out.blanks(blanks);
+    if (w == 0) out.append(s->data(), s->size());
+    else putA(out.room(static_cast<std::size_t>(w)), *s, w);
     return;
   }
   if (op.code == Code::I) {
     const auto* i = std::get_if<std::int32_t>(&item);
     if (!i) throw FormatError("I descriptor for an item that is not an integer");
-    char* p = extend(out, static_cast<int>(blanks) + w);
+    char* p = out.room(blanks + static_cast<std::size_t>(w));
     fill(p, static_cast<int>(blanks), ' ');
     putI(p + blanks, *i, w, op.d == Layout::kNoDigits ? -1 : op.d);
     return;
@@ -353,7 +531,7 @@ void editItem(std::string& out, const Op& op, const FmtItem& item, std::size_t b
     const char what[] = {kLetters[static_cast<int>(op.code)], '\0'};
     throw FormatError(std::string(what) + " descriptor for an item that is not a real");
   }
-  char* p = extend(out, static_cast<int>(blanks) + w);
+  char* p = out.room(blanks + static_cast<std::size_t>(w));
   fill(p, static_cast<int>(blanks), ' ');
   p += blanks;
   switch (op.code) {
@@ -364,10 +542,10 @@ void editItem(std::string& out, const Op& op, const FmtItem& item, std::size_t b
   }
 }
 
-// Runs the layout over the items, appending to out; endRecord(out) ends
-// each record but the last.  True when the last record is left open.
+// Runs the layout over the items; endRecord(out) ends each record but the
+// last.  True when the last record is left open.
 template <class EndRecord>
-bool run(std::string& out, const Layout& layout, std::span<const FmtItem> items, EndRecord endRecord) {
+bool run(Sink& out, const Layout& layout, std::span<const FmtItem> items, EndRecord endRecord) {
   const std::span<const Op> ops = layout.ops();
   const char* text = layout.text().data();
   struct Frame {
@@ -396,7 +574,7 @@ bool run(std::string& out, const Layout& layout, std::span<const FmtItem> items,
           else --depth;
           break;
         case Code::Text:
-          out.append(blanks, ' ');
+          out.blanks(blanks + op.pre);
           out.append(text + op.w, op.n);
           blanks = 0;
           leaveOpen = false;
@@ -413,6 +591,7 @@ bool run(std::string& out, const Layout& layout, std::span<const FmtItem> items,
         case Code::Backslash: leaveOpen = true; break;
         case Code::Scale: scale = op.scale(); break;
         default:
+          blanks += op.pre;
           for (unsigned r = 0; r < op.n; ++r) {
             if (next >= items.size()) {
               stop = true;
@@ -435,7 +614,7 @@ bool run(std::string& out, const Layout& layout, std::span<const FmtItem> items,
   }
   // A record left open keeps its trailing positioning: the next write
   // continues after the blanks.
-  if (leaveOpen) out.append(blanks, ' ');
+  if (leaveOpen) out.blanks(blanks);
   return leaveOpen;
 }
 
@@ -444,8 +623,10 @@ bool run(std::string& out, const Layout& layout, std::span<const FmtItem> items,
 bool appendRecords(std::string& out, const Layout& layout, std::span<const FmtItem> items) {
   const std::size_t mark = out.size();
   try {
-    const bool open = run(out, layout, items, [](std::string& o) { o.push_back('\n'); });
-    if (!open) out.push_back('\n');
+    Sink sink(out);
+    const bool open = run(sink, layout, items, [](Sink& o) { o.put('\n'); });
+    if (!open) sink.put('\n');
+    sink.spill();
     return open;
   } catch (...) {
     out.resize(mark);
@@ -456,11 +637,13 @@ bool appendRecords(std::string& out, const Layout& layout, std::span<const FmtIt
 FormattedOutput formatRecords(const Layout& layout, std::span<const FmtItem> items) {
   FormattedOutput f;
   std::string record;
-  f.leaveOpen = run(record, layout, items, [&f](std::string& o) {
-    f.records.push_back(o);
-    o.clear();
+  Sink sink(record);
+  f.leaveOpen = run(sink, layout, items, [&f](Sink& o) {
+    std::string& r = o.spill();
+    f.records.push_back(r);
+    r.clear();
   });
-  f.records.push_back(std::move(record));
+  f.records.push_back(std::move(sink.spill()));
   return f;
 }
 

@@ -51,7 +51,10 @@ namespace detail {
 //                A with w = 0 takes the length of its text
 //   Text         literal text: n characters at offset w of the layout text
 //                (a doubled quote ends one Text and the next Text follows it)
-//   Skip         nX: n blanks, placed when something follows on the record
+//   Skip         nX: n blanks, placed when something follows on the record;
+//                an nX right before a data descriptor or a text is kept in
+//                that operation's pre instead, so that a field and the
+//                blanks before it take one operation
 //   Slash        n record ends
 //   Colon        ends the output when no item is left
 //   Backslash    leaves the last record open
@@ -63,10 +66,10 @@ namespace detail {
 // into its string literal; a parsed one into the caller's text.
 class Layout {
  public:
-  // Operations of the longest layout in the engine (51, the echo of the
+  // Operations of the longest layout in the engine (37, the echo of the
   // control parameters) and a few more; a longer constant layout does not
   // compile.
-  static constexpr std::size_t kCapacity = 56;
+  static constexpr std::size_t kCapacity = 40;
   // Group levels, the outer parentheses not counted.
   static constexpr int kMaxDepth = 8;
   // Marks a data descriptor without decimals (Iw).
@@ -78,6 +81,7 @@ class Layout {
     std::uint8_t d = kNoDigits;
     std::uint16_t w = 0;
     std::uint16_t n = 0;
+    std::uint16_t pre = 0;  // blanks of the nX before it
     constexpr int scale() const { return static_cast<std::int16_t>(w); }
   };
 
@@ -180,8 +184,16 @@ class Layout::Compiler {
   }
 
   constexpr std::uint16_t emit(Code code, std::size_t w = 0, std::size_t n = 0, std::uint8_t d = kNoDigits) {
+    std::uint32_t pre = 0;
+    if (code <= Code::Text) {
+      // The nX operations just before a field or a text become its pre.
+      while (l_.size_ > 0 && l_.ops_[l_.size_ - 1].code == Code::Skip &&
+             pre + l_.ops_[l_.size_ - 1].n <= 0xFFFF)
+        pre += l_.ops_[--l_.size_].n;
+    }
     if (l_.size_ == kCapacity) fail("layout longer than Layout::kCapacity operations");
-    l_.ops_[l_.size_] = Op{code, d, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(n)};
+    l_.ops_[l_.size_] =
+        Op{code, d, static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(n), static_cast<std::uint16_t>(pre)};
     return l_.size_++;
   }
 
