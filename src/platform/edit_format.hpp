@@ -114,10 +114,10 @@ class Layout {
 };
 
 // The parser behind both forms of Layout.  Its rules: blanks between items
-// are ignored; outer parentheses are optional; commas separate items (and
-// may be left out after kP and around '/' and ':'); an unsigned count may
-// precede a data descriptor, a group, a text or '/' (its repeat count) and X
-// (its blanks); a signed count only P.
+// are ignored; outer parentheses are optional; commas separate items and
+// may be left out; an unsigned count may precede a data descriptor, a
+// group, a text or '/' (its repeat count) and X (its blanks); a signed
+// count only P.  Counts, widths and text offsets fit 16 bits, decimals 8.
 class Layout::Compiler {
  public:
   constexpr Compiler(Layout& layout, std::string_view text) : l_(layout), s_(text) {}
@@ -307,18 +307,18 @@ class Layout::Compiler {
     const bool group = repeat != 1;
     const std::uint16_t at = group ? open(repeat) : 0;
     std::size_t start = pos_;
-    bool pieces = false;
+    bool split = false;
     while (true) {
       if (pos_ >= s_.size()) fail("unterminated text");
       if (s_[pos_++] != q) continue;
       if (pos_ < s_.size() && s_[pos_] == q) {
         // The text so far with its first quote, then the rest.
         emit(Code::Text, start, pos_ - start);
-        pieces = true;
+        split = true;
         start = ++pos_;
         continue;
       }
-      if (!pieces || pos_ - 1 > start) emit(Code::Text, start, pos_ - 1 - start);
+      if (!split || pos_ - 1 > start) emit(Code::Text, start, pos_ - 1 - start);
       break;
     }
     if (group) close(at);

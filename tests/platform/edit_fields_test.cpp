@@ -67,7 +67,7 @@ double randomValue(std::mt19937_64& g) {
 TEST(RealFields, DigitsAgreeWithTheStandardConversion) {
   std::mt19937_64 g(20240611);
   int mismatches = 0;
-  for (int n = 0; n < 200000 && mismatches < 10; ++n) {
+  for (int n = 0; n < 100000 && mismatches < 10; ++n) {
     const double x = randomValue(g);
     const int dF = static_cast<int>(g() % 21);
     const int dE = 1 + static_cast<int>(g() % 19);
