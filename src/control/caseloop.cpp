@@ -65,7 +65,7 @@ class Loop {
   }
 
   // Announces an analysis and checks for a stop request.
-  bool started(const char* layout, int i, int n) {
+  bool started(const platform::Layout& layout, int i, int n) {
     progressMessage(job_, layout, {i, n});
     if (!stopRequested(job_)) return true;
     status_ = status::STOPPED;
@@ -164,7 +164,7 @@ class Loop {
     return analysisStep(isCase, number);
   }
 
-  void finished(const char* progress, const char* runLine, int i, int n) {
+  void finished(const platform::Layout& progress, const platform::Layout& runLine, int i, int n) {
     progressMessage(job_, progress, {i, n});
     io_.write(unit::RUNFILE, runLine, {i, n});
     io_.flush(unit::RUNFILE);

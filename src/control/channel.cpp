@@ -4,7 +4,8 @@
 
 namespace quorl::control {
 
-void progressMessage(model::Job& job, std::string_view layout, std::initializer_list<platform::FmtItem> items) {
+void progressMessage(model::Job& job, const platform::Layout& layout,
+                     std::initializer_list<platform::FmtItem> items) {
   const std::string name = job.names.file(rec::PROGFILE);
   if (!job.io.open(unit::PROGFILE, name)) return;
   job.io.write(unit::PROGFILE, layout, items);

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <string_view>
 
 #include "model/job.hpp"
 
@@ -13,7 +12,8 @@ namespace quorl::control {
 
 // Replaces the content of the progress file by one formatted message.  Any
 // failure to open, write or close the file is ignored.
-void progressMessage(model::Job& job, std::string_view layout, std::initializer_list<platform::FmtItem> items);
+void progressMessage(model::Job& job, const platform::Layout& layout,
+                     std::initializer_list<platform::FmtItem> items);
 // The same with a free-format record followed by an empty free-format record.
 void progressFree(model::Job& job, std::initializer_list<platform::FmtItem> items);
 

@@ -42,7 +42,8 @@ void printOptionLines(model::Job& job, std::int32_t k, std::int32_t n, bool comb
     io.write(unit::ECHOFILE, R"((9X,"PRINT RESULTS AT PILE CAP, PILE HEADS AND"," ALONG PILES"))");
     if (k == 2)
       io.write(unit::ECHOFILE,
-               combination ? R"f((9X,"PRINT RESULTS EVERY ",I5,"NODE(S)"))f" : R"f((9X,"PRINT RESULTS EVERY ",I5," NODE(S)"))f",
+               combination ? platform::Layout(R"f((9X,"PRINT RESULTS EVERY ",I5,"NODE(S)"))f")
+                           : platform::Layout(R"f((9X,"PRINT RESULTS EVERY ",I5," NODE(S)"))f"),
                {n});
   }
 }

@@ -128,9 +128,9 @@ void pointOfDefinition(model::Job& job, int ic) {
   // instead of 5.
   struct Line {
     int k;
-    const char* dispLayout;  // its unit label, if any, is ULEN2
+    platform::Layout dispLayout;  // its unit label, if any, is ULEN2
     bool dispLabel;
-    const char* loadLayout;
+    platform::Layout loadLayout;
     bool moment;
   };
   static constexpr Line k3D[6] = {
@@ -146,9 +146,9 @@ void pointOfDefinition(model::Job& job, int ic) {
       {2, R"((5X,"HOR. DISP.,",A3,5X,\))", true, R"((5X,"HOR. LOAD ,",A3,5X,\))", false},
       {3, R"((5X," ROTATION, RAD",5X,\))", false, R"((5X," MOMENT Z, ",A3,A1,A2,2X,\))", true},
   };
-  static constexpr const char* kDof[6] = {R"((5X,"- DOF 1 , ",\))", R"((5X,"- DOF 2 , ",\))",
-                                          R"((5X,"- DOF 3 , ",\))", R"((5X,"- DOF 4 , ",\))",
-                                          R"((5X,"- DOF 5 , ",\))", R"((5X,"- DOF 6 , ",\))"};
+  static constexpr platform::Layout kDof[6] = {R"((5X,"- DOF 1 , ",\))", R"((5X,"- DOF 2 , ",\))",
+                                               R"((5X,"- DOF 3 , ",\))", R"((5X,"- DOF 4 , ",\))",
+                                               R"((5X,"- DOF 5 , ",\))", R"((5X,"- DOF 6 , ",\))"};
   const Line* lines = d3 ? k3D : k2D;
   const int nlines = d3 ? 6 : 3;
   for (int d = 1; d <= nlines; ++d) {
@@ -177,8 +177,8 @@ void pointOfDefinition(model::Job& job, int ic) {
     PRTEOL(io, ECHO);
   }
 
-  static constexpr const char* kCoord[3] = {R"((5X,"  COORD. X,",A3,5X,\))", R"((5X,"  COORD. Y,",A3,5X,\))",
-                                            R"((5X,"  COORD. Z,",A3,5X,\))"};
+  static constexpr platform::Layout kCoord[3] = {
+      R"((5X,"  COORD. X,",A3,5X,\))", R"((5X,"  COORD. Y,",A3,5X,\))", R"((5X,"  COORD. Z,",A3,5X,\))"};
   for (int c = 1; c <= (d3 ? 3 : 2); ++c) {
     io.write(ECHO, R"((5X,"- LOCATION",\))");
     io.write(ECHO, kCoord[c - 1], {OL2});
@@ -281,7 +281,7 @@ void foundationStiffness(model::Job& job, int ic, std::int32_t& status) {
   const std::string_view L2 = job.lbl.ULEN2;
   // The target: its text, the parameter holding it, and whether it is a
   // displacement (followed by the length label).
-  auto target = [&](const char* layout, int p, bool length) {
+  auto target = [&](const platform::Layout& layout, int p, bool length) {
     io.write(ECHO, layout);
     PRTREAL(io, ECHO, 13, 5, param(p));
     if (length) io.write(ECHO, R"((" ",A2,\))", {L2});

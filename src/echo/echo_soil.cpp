@@ -44,7 +44,7 @@ enum Note : int { kStrain, kStatic, kCyclic, kSideDriven, kSideDrilled, kTipDriv
 
 constexpr std::array<std::string_view, kNoteCount> kMark{" (E)", " (K)", " (C)", " (P)", " (S)", " (R)", " (T)"};
 
-constexpr std::array<std::string_view, kNoteCount> kNoteLayout{
+constexpr std::array<platform::Layout, kNoteCount> kNoteLayout{
     R"((5X,"           (E) STRAIN AT 50% STRESS"))",
     R"((5X,"           (K) P-Y SUBGRADE MODULUS for Static Loading"))",
     R"((5X,"           (C) P-Y SUBGRADE MODULUS for Cyclic Loading"))",
@@ -130,7 +130,9 @@ class SoilTable {
     io_.write(kEcho, R"((/,8X," GROUND SURFACE          =",\))");
     PRTREAL(io_, kEcho, 13, 5, UNLEN(job_, S_.ZLTOP(1)));
     io_.write(kEcho, "(1X,A3)", {std::string_view(job_.lbl.UOLEN3)});
-    io_.write(kEcho, S_.NLAYWK < 10 ? R"((/,9X,I1," LAYER(S) OF SOIL"))" : R"((/,9X,I2," LAYER(S) OF SOIL"))",
+    io_.write(kEcho,
+              S_.NLAYWK < 10 ? platform::Layout(R"((/,9X,I1," LAYER(S) OF SOIL"))")
+                             : platform::Layout(R"((/,9X,I2," LAYER(S) OF SOIL"))"),
               {S_.NLAYWK});
 
     for (int l = 1; l <= S_.NLAYWK; ++l) {
@@ -260,7 +262,7 @@ class SoilTable {
   }
 
   void sentence(std::int32_t type, bool stressTransfer) {
-    std::string_view layout;
+    platform::Layout layout;
     switch (type) {
       case st::SOFT_CLAY:
         layout = R"((9X,"THE SOIL IS A SOFT CLAY"))";
@@ -296,8 +298,9 @@ class SoilTable {
         layout = R"((9X,"THE SOIL IS A LIQUEFIED SAND"))";
         break;
       case st::ELASTIC_SUBGRADE:
-        layout = stressTransfer ? R"((9X,"THE SOIL IS AN ELASTIC SUBGRADE WITH MAXIMUM STRESS"," TRANSFER"))"
-                                : R"((9X,"THE SOIL IS AN ELASTIC SUBGRADE"))";
+        layout = stressTransfer
+                     ? platform::Layout(R"((9X,"THE SOIL IS AN ELASTIC SUBGRADE WITH MAXIMUM STRESS"," TRANSFER"))")
+                     : platform::Layout(R"((9X,"THE SOIL IS AN ELASTIC SUBGRADE"))");
         break;
       case st::SOFT_CLAY_USER_J:
         layout = R"((9X,"THE SOIL IS A SOFT CLAY WITH USER DEFINED J"))";

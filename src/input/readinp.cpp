@@ -73,7 +73,7 @@ void writeHeads(model::Job& job) {
   const Split inp = split(rec::INPFILE);
   struct Line {
     int record;
-    std::string_view layout;
+    platform::Layout layout;
   };
   static constexpr std::array<Line, 5> kFiles{{
       {rec::ECHOFILE, R"((5X,"Name of output echo file    : ",A,A))"},

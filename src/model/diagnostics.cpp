@@ -4,20 +4,6 @@
 #include "platform/free_format.hpp"
 
 namespace quorl::model {
-namespace {
-
-// Writes text made of whole records to a unit, record by record.
-void writeLines(platform::FileUnits& io, int unit, std::string_view text) {
-  while (!text.empty()) {
-    const auto end = text.find('\n');
-    io.append(unit, text.substr(0, end));
-    io.endLine(unit);
-    if (end == std::string_view::npos) return;
-    text.remove_prefix(end + 1);
-  }
-}
-
-}  // namespace
 
 void Diagnostics::fail(std::int32_t code, std::vector<std::string> detail) {
   if (status_ != 0) return;
@@ -25,22 +11,20 @@ void Diagnostics::fail(std::int32_t code, std::vector<std::string> detail) {
   detail_ = std::move(detail);
 }
 
-void Diagnostics::keep(int unit, std::string_view text) {
-  records_.push_back(static_cast<char>(unit));
-  records_.append(text);
-  records_.push_back('\0');
-}
-
-void Diagnostics::write(int unit, std::string_view layout, std::span<const platform::FmtItem> items) {
+void Diagnostics::write(int unit, const platform::Layout& layout, std::span<const platform::FmtItem> items) {
   if (direct_) {
     direct_->write(unit, layout, items);
     return;
   }
-  const platform::FormattedOutput f = platform::formatRecords(layout, items);
+  const std::size_t mark = records_.size();
   records_.push_back(static_cast<char>(unit));
-  for (const auto& r : f.records) {
-    records_.append(r);
-    records_.push_back('\n');
+  try {
+    // A layout that leaves its last record open still ends it here: a
+    // warning is a set of whole records.
+    if (platform::appendRecords(records_, layout, items)) records_.push_back('\n');
+  } catch (...) {
+    records_.resize(mark);
+    throw;
   }
   records_.push_back('\0');
 }
@@ -51,9 +35,9 @@ void Diagnostics::writeFree(int unit, std::initializer_list<platform::FmtItem> i
     direct_->writeFree(unit, list);
     return;
   }
-  std::string rec = platform::freeRecord(list);
-  rec.push_back('\n');
-  keep(unit, rec);
+  records_.push_back(static_cast<char>(unit));
+  platform::appendFreeRecord(records_, list);
+  records_.push_back('\0');
 }
 
 void Diagnostics::flush(platform::FileUnits& io) {
@@ -61,9 +45,9 @@ void Diagnostics::flush(platform::FileUnits& io) {
   while (!rest.empty()) {
     const int unit = static_cast<unsigned char>(rest.front());
     rest.remove_prefix(1);
-    const auto end = rest.find('\0');
-    writeLines(io, unit, rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    const auto stop = rest.find('\0');
+    io.writeRaw(unit, rest.substr(0, stop));
+    rest.remove_prefix(stop == std::string_view::npos ? rest.size() : stop + 1);
   }
   records_.clear();
 }

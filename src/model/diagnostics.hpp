@@ -39,8 +39,8 @@ class Diagnostics {
   const std::vector<std::string>& detail() const { return detail_; }
 
   // Formatted and free-format records on a unit.
-  void write(int unit, std::string_view layout, std::span<const platform::FmtItem> items);
-  void write(int unit, std::string_view layout, std::initializer_list<platform::FmtItem> items = {}) {
+  void write(int unit, const platform::Layout& layout, std::span<const platform::FmtItem> items);
+  void write(int unit, const platform::Layout& layout, std::initializer_list<platform::FmtItem> items = {}) {
     write(unit, layout, std::span<const platform::FmtItem>(items.begin(), items.size()));
   }
   void writeFree(int unit, std::initializer_list<platform::FmtItem> items);
@@ -67,13 +67,11 @@ class Diagnostics {
   std::int32_t NFAILT = 0;
 
  private:
-  void keep(int unit, std::string_view text);
-
   platform::FileUnits* direct_ = nullptr;
   std::int32_t status_ = 0;
   std::vector<std::string> detail_;
-  // Buffered records: for each write, its unit in one byte, then its text
-  // of whole records, each ending in a line end, then a zero byte.
+  // Buffered records: for each write, its unit in one byte, then its
+  // records, each ending in a line end, then a zero byte.
   std::string records_;
 };
 

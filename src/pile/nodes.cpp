@@ -13,7 +13,7 @@ constexpr std::int32_t kBelowDeepestLayer3D = status::BELOW_DEEPEST_LAYER;
 constexpr std::int32_t kBelowDeepestLayer2D = status::BELOW_DEEPEST_LAYER_2D;
 
 // Three empty records, then the three lines of the message.
-constexpr std::string_view kBelowDeepestLayer =
+constexpr platform::Layout kBelowDeepestLayer =
     R"f((///,5X,"**** FATAL ERROR ****",/,5X,"THE PILE LENGTH, ",E10.2,"(",A3,")",", EXTENDS BELOW THE",/,5X,"BOTTOM OF THE DEEPEST LAYER."))f";
 
 void reportBelowDeepestLayer(const model::Job& job, double length, model::Diagnostics& d, std::int32_t code) {

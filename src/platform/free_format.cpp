@@ -245,13 +245,12 @@ ReadResult readFree(LineSource& src, std::span<const FreeTarget> targets, long* 
   return res;
 }
 
-std::string freeRecord(std::span<const FmtItem> items) {
-  if (items.empty()) return std::string();
-  std::string out = " ";
+void appendFreeRecord(std::string& out, std::span<const FmtItem> items) {
+  if (!items.empty()) out.push_back(' ');
   bool prevNumber = false;
   for (const auto& it : items) {
     if (auto s = std::get_if<std::string_view>(&it)) {
-      out += *s;
+      out.append(*s);
       prevNumber = false;
       continue;
     }
@@ -263,6 +262,13 @@ std::string freeRecord(std::span<const FmtItem> items) {
     out.append(buf, r.ptr);
     prevNumber = true;
   }
+  out.push_back('\n');
+}
+
+std::string freeRecord(std::span<const FmtItem> items) {
+  std::string out;
+  appendFreeRecord(out, items);
+  out.pop_back();
   return out;
 }
 

@@ -61,6 +61,8 @@ ReadResult readFree(LineSource& src, std::span<const FreeTarget> targets, long* 
 // as they are, next to their neighbours; a number follows a number after
 // one blank.  Reals take their shortest form that reads back exactly.
 std::string freeRecord(std::span<const FmtItem> items);
+// The same record appended to out, with its '\n'.
+void appendFreeRecord(std::string& out, std::span<const FmtItem> items);
 
 // Real and integer conversions of a free-format value (exposed for tests).
 bool parseFreeInt(std::string_view s, std::int32_t& v);

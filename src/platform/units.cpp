@@ -31,8 +31,8 @@ struct FileUnits::Unit {
   Form form = Form::Formatted;
   bool created = false;
   bool writing = false;  // the first record has been written
-  std::string out;       // output not yet handed to the system
-  std::string line;      // the open output line
+  std::string out;       // output not yet handed to the system, the open line last
+  std::size_t lineStart = 0;  // where the open line begins in out
   bool lineOpen = false;
   bool loaded = false;   // file content read in for input
   std::string data;
@@ -132,12 +132,11 @@ bool FileUnits::open(int unit, const std::string& path, Form form, Existing exis
 bool FileUnits::close(int unit) {
   Unit* u = slot(unit);
   if (!u || !u->connected) return true;
-  bool ok = true;
   if (u->lineOpen) {
+    u->out.push_back('\n');
     u->lineOpen = false;
-    ok = emit(*u, u->line + "\n");
   }
-  ok = flushBuffer(*u) && ok;
+  bool ok = flushBuffer(*u);
   if (::close(u->fd) != 0) ok = false;
   u->reset();
   return ok;
@@ -172,33 +171,45 @@ bool FileUnits::startWriting(Unit& u) {
   return true;
 }
 
+// Writes the complete records of the buffer; the open line stays.
 bool FileUnits::flushBuffer(Unit& u) {
+  const std::size_t end = u.lineOpen ? u.lineStart : u.out.size();
   std::size_t done = 0;
-  while (done < u.out.size()) {
-    ssize_t n = ::write(u.fd, u.out.data() + done, u.out.size() - done);
+  bool ok = true;
+  while (done < end) {
+    ssize_t n = ::write(u.fd, u.out.data() + done, end - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      u.out.clear();
-      return false;
+      ok = false;
+      break;
     }
     done += static_cast<std::size_t>(n);
   }
-  u.out.clear();
-  return true;
+  u.out.erase(0, end);
+  u.lineStart = 0;
+  return ok;
 }
 
-bool FileUnits::emit(Unit& u, std::string_view bytes) {
-  if (!startWriting(u)) return false;
-  u.out.append(bytes);
-  if (u.out.size() >= kBufferLimit) return flushBuffer(u);
-  return true;
+bool FileUnits::drain(Unit& u) { return u.out.size() < kBufferLimit || flushBuffer(u); }
+
+// The line state after text was appended to out from mark on: open from the
+// last line end on (or still the line that was open), or closed.
+void FileUnits::lineAfter(Unit& u, std::size_t mark, bool open) {
+  if (!open) {
+    u.lineOpen = false;
+    return;
+  }
+  const std::size_t nl = std::string_view(u.out).substr(mark).rfind('\n');
+  if (nl != std::string_view::npos) u.lineStart = mark + nl + 1;
+  else if (!u.lineOpen) u.lineStart = mark;
+  u.lineOpen = true;
 }
 
 bool FileUnits::truncate(int unit) {
   Unit* u = slot(unit);
   if (!u || !u->connected) return false;
   u->out.clear();
-  u->line.clear();
+  u->lineStart = 0;
   u->lineOpen = false;
   u->data.clear();
   u->loaded = false;
@@ -214,74 +225,81 @@ bool FileUnits::flush(int unit) {
   return flushBuffer(*u);
 }
 
-bool FileUnits::write(int unit, std::string_view layout, std::span<const FmtItem> items) {
+FileUnits::Unit* FileUnits::formatted(int unit) const {
   Unit* u = slot(unit);
-  if (!u || !u->connected || u->form != Form::Formatted) return false;
-  FormattedOutput f = formatRecords(layout, items);
-  bool ok = true;
-  for (std::size_t i = 0; i < f.records.size(); ++i) {
-    std::string rec = std::move(f.records[i]);
-    if (i == 0 && u->lineOpen) {
-      rec.insert(0, u->line);
-      u->line.clear();
-      u->lineOpen = false;
-    }
-    if (i + 1 == f.records.size() && f.leaveOpen) {
-      u->line = std::move(rec);
-      u->lineOpen = true;
-      // The open line counts as written: it ends the file at its opening.
-      ok = startWriting(*u) && ok;
-    } else {
-      rec.push_back('\n');
-      ok = emit(*u, rec) && ok;
-    }
+  return u && u->connected && u->form == Form::Formatted ? u : nullptr;
+}
+
+bool FileUnits::write(int unit, const Layout& layout, std::span<const FmtItem> items) {
+  Unit* u = formatted(unit);
+  if (!u) return false;
+  const std::size_t mark = u->out.size();
+  const bool open = appendRecords(u->out, layout, items);
+  // The records (an open line too) end the file at its opening.
+  if (!startWriting(*u)) {
+    u->out.resize(mark);
+    return false;
   }
-  return ok;
+  lineAfter(*u, mark, open);
+  return drain(*u);
+}
+
+bool FileUnits::writeRaw(int unit, std::string_view records) {
+  Unit* u = formatted(unit);
+  if (!u) return false;
+  if (records.empty()) return true;
+  if (!startWriting(*u)) return false;
+  const std::size_t mark = u->out.size();
+  u->out.append(records);
+  lineAfter(*u, mark, records.back() != '\n');
+  return drain(*u);
 }
 
 bool FileUnits::writeFree(int unit, std::span<const FmtItem> items) {
-  Unit* u = slot(unit);
-  if (!u || !u->connected || u->form != Form::Formatted) return false;
-  std::string rec = freeRecord(items);
-  if (u->lineOpen) {
-    rec.insert(0, u->line);
-    u->line.clear();
-    u->lineOpen = false;
+  Unit* u = formatted(unit);
+  if (!u || !startWriting(*u)) return false;
+  appendFreeRecord(u->out, items);
+  u->lineOpen = false;
+  return drain(*u);
+}
+
+std::string* FileUnits::openLine(int unit) {
+  Unit* u = formatted(unit);
+  if (!u || !startWriting(*u)) return nullptr;
+  if (!u->lineOpen) {
+    u->lineStart = u->out.size();
+    u->lineOpen = true;
   }
-  rec.push_back('\n');
-  return emit(*u, rec);
+  return &u->out;
 }
 
 bool FileUnits::append(int unit, std::string_view text) {
-  Unit* u = slot(unit);
-  if (!u || !u->connected || u->form != Form::Formatted) return false;
-  if (!startWriting(*u)) return false;
-  u->line.append(text);
-  u->lineOpen = true;
+  std::string* line = openLine(unit);
+  if (!line) return false;
+  line->append(text);
   return true;
 }
 
 bool FileUnits::endLine(int unit) {
-  Unit* u = slot(unit);
-  if (!u || !u->connected || u->form != Form::Formatted) return false;
-  std::string rec = std::move(u->line);
-  u->line.clear();
+  Unit* u = formatted(unit);
+  if (!u || !startWriting(*u)) return false;
+  u->out.push_back('\n');
   u->lineOpen = false;
-  rec.push_back('\n');
-  return emit(*u, rec);
+  return drain(*u);
 }
 
 bool FileUnits::writeRecord(int unit, const BinaryRecord& rec) {
   Unit* u = slot(unit);
   if (!u || !u->connected || u->form != Form::Unformatted) return false;
+  if (!startWriting(*u)) return false;
   const auto& b = rec.bytes();
-  BinaryRecord len;
-  len.add(static_cast<std::int32_t>(b.size()));
-  std::string bytes;
-  bytes.append(reinterpret_cast<const char*>(len.bytes().data()), 4);
-  bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
-  bytes.append(reinterpret_cast<const char*>(len.bytes().data()), 4);
-  return emit(*u, bytes);
+  const auto n = static_cast<std::uint32_t>(b.size());
+  const char len[4] = {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8 & 0xFF),
+                       static_cast<char>(n >> 16 & 0xFF), static_cast<char>(n >> 24 & 0xFF)};
+  u->out.append(len, 4);
+  u->out.append(reinterpret_cast<const char*>(b.data()), b.size());
+  u->out.append(len, 4);
+  return drain(*u);
 }
 
 bool FileUnits::loadForReading(Unit& u) {

@@ -11,7 +11,10 @@
 //
 // Each unit keeps at most one open output line: a write whose layout ends
 // with a backslash, and the print helpers, leave the line open, and the next
-// write to the unit continues it.
+// write to the unit continues it.  Records are formatted straight into the
+// unit's output buffer, whose end is the open line; the buffer is handed to
+// the system when it holds 64 KiB of complete records, on flush and on
+// close.
 //
 // Units are independent slots: two threads may use two different units at
 // the same time, never the same unit.
@@ -77,11 +80,17 @@ class FileUnits {
   bool truncate(int unit);
   bool flush(int unit);
 
-  // Formatted output under an edit-descriptor layout.
-  bool write(int unit, std::string_view layout, std::span<const FmtItem> items);
-  bool write(int unit, std::string_view layout, std::initializer_list<FmtItem> items = {}) {
+  // Formatted output under an edit-descriptor layout.  A FormatError leaves
+  // the unit as it was.
+  bool write(int unit, const Layout& layout, std::span<const FmtItem> items);
+  bool write(int unit, const Layout& layout, std::initializer_list<FmtItem> items = {}) {
     return write(unit, layout, std::span<const FmtItem>(items.begin(), items.size()));
   }
+  // Records formatted earlier (appendRecords, appendFreeRecord), each ended
+  // by '\n', written as if each had been written by write: a line left open
+  // on the unit is continued by the first record.  Text after the last '\n'
+  // is left open on the unit.
+  bool writeRaw(int unit, std::string_view records);
   // Free-format output record.
   bool writeFree(int unit, std::span<const FmtItem> items);
   bool writeFree(int unit, std::initializer_list<FmtItem> items) {
@@ -89,6 +98,11 @@ class FileUnits {
   }
   // Appends text to the unit's open line and leaves it open.
   bool append(int unit, std::string_view text);
+  // The unit's output buffer, whose end is its open line (opened now if
+  // there is none), for the print helpers to append fields to; nullptr when
+  // the unit is not connected for formatted output.  What is appended
+  // stays on the open line.
+  std::string* openLine(int unit);
   // Ends the unit's open line (an empty record when none is open).
   bool endLine(int unit);
   // One unformatted record.
@@ -107,7 +121,10 @@ class FileUnits {
  private:
   struct Unit;
   Unit* slot(int unit) const;
-  bool emit(Unit& u, std::string_view bytes);
+  Unit* formatted(int unit) const;
+  static void lineAfter(Unit& u, std::size_t mark, bool open);
+  // Hands the buffer to the system once it holds enough.
+  bool drain(Unit& u);
   bool flushBuffer(Unit& u);
   bool startWriting(Unit& u);
   bool loadForReading(Unit& u);

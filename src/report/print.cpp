@@ -1,6 +1,7 @@
 #include "report/print.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/edit_format.hpp"
 
@@ -20,48 +21,71 @@ float powerOfTen(int n) {
   return n < 0 ? 1.0f / r : r;
 }
 
-// A text of fixed length n: cut, or padded with blanks on the right.
-std::string fixedText(std::string_view s, std::size_t n) {
-  std::string t(s.substr(0, n));
-  t.resize(n, ' ');
-  return t;
-}
-
-void place(std::string& line, std::string_view field, int& pos) {
-  std::size_t end = static_cast<std::size_t>(pos) + field.size();
-  if (line.size() < end) line.resize(end, ' ');
-  line.replace(static_cast<std::size_t>(pos), field.size(), field);
-  pos += static_cast<int>(field.size());
-}
-
-}  // namespace
-
-std::string prtRealField(int w, int d, double x) {
+// The field of the real-number rule in the w characters at field.
+void putReal(char* field, int w, int d, double x) {
   const double ax = std::fabs(x);
-  if (x == 0.0 || ax < 1.0e-50) return platform::editF(0.0, w, d);
+  if (x == 0.0 || ax < 1.0e-50) {
+    platform::putF(field, 0.0, w, d);
+    return;
+  }
   const double lower = static_cast<double>(powerOfTen(3 - d));
   const double upper = static_cast<double>(powerOfTen(d));
   if (ax > lower && ax < upper) {
     int k = static_cast<int>(std::log10(ax));  // truncated toward zero
     if (k < 0) k -= 1;
-    if (k >= -2) return platform::editF(x, w, d - k);
+    if (k >= -2) {
+      platform::putF(field, x, w, d - k);
+      return;
+    }
   }
-  return platform::editE(x, w, d, 1);
+  platform::putE(field, x, w, d, 1);
 }
 
-void PRTREAL(FileUnits& io, int unit, int w, int d, double x) { io.append(unit, prtRealField(w, d, x)); }
+// A text of fixed length n, cut or padded with blanks on the right, appended
+// to the unit's open line between lead and trail blanks.
+void appendText(FileUnits& io, int unit, std::string_view s, std::size_t n, std::size_t lead = 0,
+                std::size_t trail = 0) {
+  std::string* line = io.openLine(unit);
+  if (!line) return;
+  const std::string_view t = s.substr(0, n);
+  line->append(lead, ' ');
+  line->append(t);
+  line->append(n - t.size() + trail, ' ');
+}
 
-void PRTINT(FileUnits& io, int unit, int w, std::int32_t i) { io.append(unit, platform::editI(i, w)); }
+// Room for n characters at pos of the memory line, which grows as needed.
+char* room(std::string& line, int n, int pos) {
+  const std::size_t end = static_cast<std::size_t>(pos) + static_cast<std::size_t>(n);
+  if (line.size() < end) line.resize(end, ' ');
+  return line.data() + pos;
+}
+
+}  // namespace
+
+std::string prtRealField(int w, int d, double x) {
+  std::string field(static_cast<std::size_t>(w > 0 ? w : 0), ' ');
+  putReal(field.data(), w, d, x);
+  return field;
+}
+
+void PRTREAL(FileUnits& io, int unit, int w, int d, double x) {
+  if (std::string* line = io.openLine(unit)) putReal(platform::extend(*line, w), w, d, x);
+}
+
+void PRTINT(FileUnits& io, int unit, int w, std::int32_t i) {
+  if (std::string* line = io.openLine(unit)) platform::appendI(*line, i, w);
+}
 
 void PRTBLANK(FileUnits& io, int unit, int n) {
-  if (n > 0) io.append(unit, std::string(static_cast<std::size_t>(n), ' '));
+  if (n <= 0) return;
+  if (std::string* line = io.openLine(unit)) platform::appendBlanks(*line, n);
 }
 
-void PRTA10(FileUnits& io, int unit, std::string_view text) { io.append(unit, " " + fixedText(text, 10) + " "); }
-void PRTA6(FileUnits& io, int unit, std::string_view text) { io.append(unit, " " + fixedText(text, 6) + " "); }
-void PRTA1(FileUnits& io, int unit, std::string_view text) { io.append(unit, fixedText(text, 1)); }
-void PRTA2(FileUnits& io, int unit, std::string_view text) { io.append(unit, fixedText(text, 2)); }
-void PRTA3(FileUnits& io, int unit, std::string_view text) { io.append(unit, fixedText(text, 3)); }
+void PRTA10(FileUnits& io, int unit, std::string_view text) { appendText(io, unit, text, 10, 1, 1); }
+void PRTA6(FileUnits& io, int unit, std::string_view text) { appendText(io, unit, text, 6, 1, 1); }
+void PRTA1(FileUnits& io, int unit, std::string_view text) { appendText(io, unit, text, 1); }
+void PRTA2(FileUnits& io, int unit, std::string_view text) { appendText(io, unit, text, 2); }
+void PRTA3(FileUnits& io, int unit, std::string_view text) { appendText(io, unit, text, 3); }
 
 void PRTEOL(FileUnits& io, int unit) {
   io.append(unit, " ");
@@ -69,15 +93,18 @@ void PRTEOL(FileUnits& io, int unit) {
 }
 
 void PUTREAL(std::string& line, int w, int d, double x, int& pos) {
+  if (w <= 0) return;
+  char* field = room(line, w, pos);
+  putReal(field, w, d, x);
   // The field is formed in a scratch text of 50 characters.
-  std::string field = prtRealField(w, d, x);
-  if (field.size() > 50) field.resize(50);
-  field.resize(static_cast<std::size_t>(w > 0 ? w : 0), ' ');
-  place(line, field, pos);
+  if (w > 50) std::memset(field + 50, ' ', static_cast<std::size_t>(w - 50));
+  pos += w;
 }
 
 void PUTBLANK(std::string& line, int n, int& pos) {
-  if (n > 0) place(line, std::string(static_cast<std::size_t>(n), ' '), pos);
+  if (n <= 0) return;
+  std::memset(room(line, n, pos), ' ', static_cast<std::size_t>(n));
+  pos += n;
 }
 
 }  // namespace quorl::report

@@ -64,31 +64,31 @@ constexpr double kModulusSI = 13575.0;
 
 // The warning of a point beyond the profile, four records, on the results
 // file and (unless resultsOnly) then on the run log.
-void warnBeyond(model::Diagnostics& d, std::string_view layout, double x, bool resultsOnly = false) {
+void warnBeyond(model::Diagnostics& d, const platform::Layout& layout, double x, bool resultsOnly = false) {
   d.write(kResults, layout, {x});
   if (!resultsOnly) d.write(kRunLog, layout, {x});
 }
 
 // A lookup beyond the profile: its warning and its code; the value is 0.
-double beyondProfile(model::Diagnostics& d, std::string_view layout, double x, std::int32_t code) {
+double beyondProfile(model::Diagnostics& d, const platform::Layout& layout, double x, std::int32_t code) {
   warnBeyond(d, layout, x);
   d.fail(code);
   return 0.0;
 }
 
-constexpr std::string_view kUnitWeightWarning =
+constexpr platform::Layout kUnitWeightWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.2,"IS BEYOND THE EXTENT OF",/,5X,"THE INPUT CURVE FOR UNIT WEIGHT"))";
-constexpr std::string_view kStrengthWarning =
+constexpr platform::Layout kStrengthWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.1," IS BEYOND THE EXTENT OF",/,5X,"THE INPUT STRENGTH CURVE"))";
-constexpr std::string_view kAverageStrengthWarning =
+constexpr platform::Layout kAverageStrengthWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.2,"IS BEYOND THE EXTENT OF THE",/,5X,"INPUT CURVE FOR STRENGTH"))";
-constexpr std::string_view kPhiWarning =
+constexpr platform::Layout kPhiWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.1," IS BEYOND THE EXTENT OF",/,5X,"THE INPUT PHI CURVE"))";
-constexpr std::string_view kSideFrictionWarning =
+constexpr platform::Layout kSideFrictionWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.2," IS BEYOND THE EXTENT OF",/,5X,"THE INPUT MAX. LOAD TRANSFER"))";
-constexpr std::string_view kTipWarning =
+constexpr platform::Layout kTipWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.2,"IS BEYOND THE EXTENT OF",/,5X,"THE INPUT MAX. LOAD TRANSFER"))";
-constexpr std::string_view kBphiWarning =
+constexpr platform::Layout kBphiWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.2,"IS BEYOND THE EXTENT OF",/,5X,"THE INPUT STRENGTH CURVE, BPHI"))";
 
 constexpr std::int32_t kBeyondUnitWeight = status::BEYOND_UNIT_WEIGHT;
@@ -326,7 +326,8 @@ double SOILAXV(const model::Job& job, double x, model::Diagnostics& d, AxialCurv
   const bool tip = curve == AxialCurve::TipResistance;
   double v = 0.0;
   if (!empty(n) && segmentRule(S.SLDEP, tip ? S.SLQMAX : S.SLPHI, n, x, v)) return v;
-  return beyondProfile(d, tip ? kTipWarning : kBphiWarning, x, tip ? kBeyondTip : kBeyondBphi);
+  return beyondProfile(d, tip ? kTipWarning : kBphiWarning, x,
+                       tip ? kBeyondTip : kBeyondBphi);
 }
 
 }  // namespace quorl::soil

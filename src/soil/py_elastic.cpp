@@ -67,7 +67,7 @@ class ElasticSubgrade final : public SoilModel {
     return top * (k - 1) / 16.0;
   }
 
-  const char* plotPointLayout() const override { return "(1P,1X,2(G15.8,2X))"; }
+  platform::Layout plotPointLayout() const override { return "(1P,1X,2(G15.8,2X))"; }
 
   // The header of a node, also in plot mode.
   bool headerInPlotMode() const override { return true; }

@@ -162,7 +162,7 @@ class SoilModel {
   virtual void afterPrintedPoint(const PyCall&, const PyCurve&, int /*k*/, double /*yOut*/,
                                  platform::FileUnits&) const {}
   // Layout of a point's record on the plot output file.
-  virtual const char* plotPointLayout() const { return "(1P,2(1X,G15.8))"; }
+  virtual platform::Layout plotPointLayout() const { return "(1P,2(1X,G15.8))"; }
 };
 
 // The model of a soil-type code; nullptr for a model this engine does not

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.hpp"
 
@@ -245,6 +248,145 @@ TEST(FileUnits, ReadOnlyInputCanBeRead) {
   std::int32_t v = 0;
   ASSERT_TRUE(io.readFree(15, {freeRef(v)}).ok());
   EXPECT_EQ(v, 5);
+}
+
+struct RawCase {
+  Layout layout;
+  std::vector<FmtItem> items;
+};
+
+// Records formatted in memory and written with writeRaw land as if written
+// by write, before and after a line left open on the unit.
+TEST(FileUnits, RawRecordsLandAsIfWrittenDirectly) {
+  const RawCase cases[] = {
+      {"(I3)", {7}},
+      {"(I3,/,'x')", {7}},
+      {"(/)", {}},
+      {"('a',\\)", {}},
+      {"(2X,A,2X\\)", {std::string_view("b")}},
+      {"(I3,\\)", {1, 2}},
+      {"(1P,2(1X,G15.8))", {1.0, -2.5, 3.0e10}},
+  };
+  TempDir dir;
+  for (const auto& c : cases) {
+    const auto direct = (dir / "direct").string(), raw = (dir / "raw").string();
+    FileUnits io;
+    ASSERT_TRUE(io.open(16, direct));
+    ASSERT_TRUE(io.open(17, raw));
+    io.append(16, "<");
+    io.append(17, "<");
+    ASSERT_TRUE(io.write(16, c.layout, c.items));
+    std::string records;
+    appendRecords(records, c.layout, c.items);
+    ASSERT_TRUE(io.writeRaw(17, records));
+    io.append(16, ">");
+    io.append(17, ">");
+    io.writeFree(16, {1, 2.5});
+    std::string free;
+    appendFreeRecord(free, std::vector<FmtItem>{1, 2.5});
+    ASSERT_TRUE(io.writeRaw(17, free));
+    io.closeAll();
+    EXPECT_EQ(readFile(raw), readFile(direct)) << c.layout.text();
+  }
+  const auto p = (dir / "by-hand").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(16, p));
+  io.append(16, "ab");
+  ASSERT_TRUE(io.writeRaw(16, "c\nd\n"));
+  ASSERT_TRUE(io.writeRaw(16, ""));
+  ASSERT_TRUE(io.writeRaw(16, "e\nopen"));
+  io.append(16, "ed");
+  io.close(16);
+  EXPECT_EQ(readFile(p), "abc\nd\ne\nopened\n");
+  EXPECT_FALSE(io.writeRaw(16, "x\n"));  // not connected
+  ASSERT_TRUE(io.open(28, (dir / "g").string(), Form::Unformatted));
+  EXPECT_FALSE(io.writeRaw(28, "x\n"));
+}
+
+// The use of appendRecords behind parallel loops: each pile formats its
+// records into its own buffer, a serial pass writes them in pile order.
+TEST(FileUnits, RecordsBufferedByThreadsReplayInOrder) {
+  constexpr int kPiles = 64;
+  constexpr Layout kWarning = R"((/,5X,"PILE",I4,": DEPTH",1P,E12.4,\))";
+  TempDir dir;
+  const auto serial = (dir / "serial").string(), replayed = (dir / "replayed").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(16, serial));
+  ASSERT_TRUE(io.open(17, replayed));
+  for (int p = 1; p <= kPiles; ++p) {
+    io.write(16, kWarning, {p, 0.5 * p});
+    io.write(16, "(' M')");
+  }
+  std::vector<std::string> perPile(kPiles);
+#pragma omp parallel for num_threads(8) schedule(dynamic)
+  for (int p = 1; p <= kPiles; ++p) {
+    std::string& out = perPile[static_cast<std::size_t>(p - 1)];
+    appendRecords(out, kWarning, std::vector<FmtItem>{p, 0.5 * p});
+    appendRecords(out, "(' M')", {});
+  }
+  for (const auto& records : perPile) ASSERT_TRUE(io.writeRaw(17, records));
+  io.closeAll();
+  EXPECT_EQ(readFile(replayed), readFile(serial));
+  EXPECT_NE(readFile(serial).find("\n     PILE  64: DEPTH  3.2000E+01 M\n"), std::string::npos);
+}
+
+// Output is handed to the system in blocks of complete records: a line
+// left open never reaches the file before it is ended.
+TEST(FileUnits, OpenLineStaysOffTheFileWhenTheBufferIsWritten) {
+  TempDir dir;
+  const auto p = (dir / "long").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(16, p));
+  std::string expected;
+  std::uintmax_t seen = 0;
+  int blocks = 0;
+  for (int i = 1; i <= 6000; ++i) {
+    io.write(16, "(I6,3X,\\)", {i});
+    io.write(16, "('of',I6)", {6000});
+    char line[32];
+    std::snprintf(line, sizeof line, "%6d   of  6000\n", i);
+    expected += line;
+    io.append(16, "open");
+    const auto size = std::filesystem::file_size(p);
+    if (size != seen) {
+      seen = size;
+      ++blocks;
+      const std::string now = readFile(p);
+      ASSERT_EQ(now, expected.substr(0, now.size()));
+      ASSERT_EQ(now.back(), '\n');
+    }
+    io.endLine(16);
+    expected += "open\n";
+  }
+  io.close(16);
+  EXPECT_GE(blocks, 2);
+  EXPECT_EQ(readFile(p), expected);
+}
+
+TEST(FileUnits, FlushLeavesTheOpenLineOnTheUnit) {
+  TempDir dir;
+  const auto p = (dir / "f").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(16, p));
+  io.write(16, "('done')");
+  io.write(16, "('partial',\\)");
+  ASSERT_TRUE(io.flush(16));
+  EXPECT_EQ(readFile(p), "done\n");
+  io.write(16, "(' line')");
+  ASSERT_TRUE(io.flush(16));
+  EXPECT_EQ(readFile(p), "done\npartial line\n");
+}
+
+TEST(FileUnits, FaultyWriteLeavesTheUnitAsItWas) {
+  TempDir dir;
+  const auto p = (dir / "w").string();
+  FileUnits io;
+  ASSERT_TRUE(io.open(16, p));
+  io.append(16, "ab");
+  EXPECT_THROW(io.write(16, "(I3,/,F6.2)", {1, 2}), FormatError);
+  io.write(16, "('c')");
+  io.close(16);
+  EXPECT_EQ(readFile(p), "abc\n");
 }
 
 }  // namespace
