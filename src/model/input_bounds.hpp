@@ -77,7 +77,8 @@ inline constexpr double kMaxLength = 1e12;
 inline constexpr double kMinLength = 1e-9;
 
 inline constexpr Range kLength{-kMaxLength, kMaxLength, false};      // coordinates and depths
-inline constexpr Range kExtent{0.0, kMaxLength, false};              // dimensions that may be 0
+inline constexpr Range kExtent{0.0, kMaxLength, false};              // cap dimensions, diameters (user p-y
+                                                                     // curves need no diameter)
 inline constexpr Range kPositiveLength{kMinLength, kMaxLength, false};  // pile length, layer thickness, cap thickness
 inline constexpr Range kModulus{0.0, kMaxModulus, true};             // elastic moduli
 inline constexpr Range kPositive{0.0, std::numeric_limits<double>::max(), true};  // tolerances, factors
