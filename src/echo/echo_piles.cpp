@@ -29,20 +29,8 @@ using report::UNLEN;
 constexpr double kPi = std::numbers::pi;
 constexpr int kEcho = unit::ECHOFILE;
 
-// Head connection codes are checked when the row is copied, so only the
-// three known codes reach the echo.
+// The reader refuses connection codes other than 1, 2 and 3.
 std::string_view connectionText(std::int32_t code) { return code == 1 ? "PIN" : code == 2 ? "FIX" : "RES"; }
-
-// The pile-head solution knows three connections; any other code would
-// leave the head without a boundary condition.
-bool connectionOk(model::Job& job, std::int32_t& status, int pile, std::int32_t code, std::string_view column) {
-  if (code >= 1 && code <= 3) return true;
-  dataError(job, status,
-            "PILE " + std::to_string(pile) + " HAS HEAD CONNECTION " + std::string(column) + " = " +
-                std::to_string(code),
-            "TABLE D, PILE GROUP: THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT");
-  return false;
-}
 
 // The property number addresses the rows of the property and section
 // tables; a number outside them would give the pile no length and no
@@ -91,8 +79,6 @@ void pileGroup3D(model::Job& job, std::int32_t& status) {
   P.NPILES = F.NGRP3D;
   double minHeadX = 0.0;
   for (int i = 1; i <= P.NPILES; ++i) {
-    if (!connectionOk(job, status, i, F.GRP3DI(i, 1), "CONNECTY")) return;
-    if (!connectionOk(job, status, i, F.GRP3DI(i, 2), "CONNECTZ")) return;
     if (!propertyOk(job, status, i, F.GRP3DI(i, 3))) return;
     P.PCONY(i) = F.GRP3DI(i, 1);
     P.PCONZ(i) = F.GRP3DI(i, 2);
@@ -183,7 +169,6 @@ void pileGroup2D(model::Job& job, std::int32_t& status) {
   P.NPILES = F.NGRP2D;
   double minHeadX = 0.0;
   for (int i = 1; i <= P.NPILES; ++i) {
-    if (!connectionOk(job, status, i, F.GRP2DI(i, 1), "CONNECT")) return;
     if (!propertyOk(job, status, i, F.GRP2DI(i, 3))) return;
     P.PCONY(i) = F.GRP2DI(i, 1);
     P.PNPILE(i) = static_cast<double>(F.GRP2DI(i, 2));

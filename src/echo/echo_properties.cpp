@@ -52,9 +52,9 @@ double inertiaOrDefault(double inertia, double diameter) {
   return inertia;
 }
 
-// The section lookups need at least one section to search, the node
-// spacing of a pile is its length over its segments, and the
-// finite-difference solution needs a pile of positive length.
+// The section lookups need at least one section to search, and the node
+// spacing of a pile is its length (positive, as the reader ensures) over
+// its segments.
 bool propertyOk(model::Job& job, std::int32_t& status, int p) {
   const auto& R = job.props;
   if (R.PRNSEC(p) < 1) {
@@ -65,13 +65,6 @@ bool propertyOk(model::Job& job, std::int32_t& status, int p) {
   if (R.PRINC(p) < 1) {
     dataError(job, status, "PILE PROPERTY " + num(p) + " HAS " + num(R.PRINC(p)) + " SEGMENTS (INC)",
               "TABLE E, PILE GEOMETRY: A PILE NEEDS AT LEAST 1 SEGMENT");
-    return false;
-  }
-  if (!(R.PRLEN(p) > 0.0)) {
-    dataError(job, status,
-              "PILE PROPERTY " + num(p) + " HAS LENGTH " + realText(16, 4, UNLEN(job, R.PRLEN(p))) + " " +
-                  trimmed(job.lbl.UOLEN3),
-              "TABLE E, PILE GEOMETRY: THE LENGTH MUST BE GREATER THAN 0");
     return false;
   }
   return true;
@@ -91,16 +84,15 @@ bool crossSectionOk(model::Job& job, std::int32_t& status, int p, int s) {
 }
 
 // A zero bending stiffness leaves the lateral solution of the pile
-// singular: the modulus is 0, or the moment of inertia is 0 even after its
-// default from the diameter.
+// singular: the moment of inertia is 0 even after its default from the
+// diameter, or E times it underflows (the reader ensures a positive
+// modulus).
 bool stiffnessOk(model::Job& job, std::int32_t& status, int p, int s, double stiffness, double inertia,
                  std::string_view axis, std::string_view end) {
   if (stiffness != 0.0) return true;
   const auto& T = job.SECTAB;
   const std::string where =
-      T.SEMOD(p, s) == 0.0
-          ? "TABLE E, PILE SECTIONS: THE MODULUS E OF THE SECTION IS 0"
-      : inertia == 0.0
+      inertia == 0.0
           ? "TABLE E, CROSS SECTION " + num(T.SXSNO(p, s)) + ": " + std::string(axis) + " AND THE DIAMETER AT THE " +
                 std::string(end) + " ARE 0"
           : "TABLE E, PILE SECTIONS: E TIMES " + std::string(axis) + " AT THE " + std::string(end) +

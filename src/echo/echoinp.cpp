@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "model/data_error.hpp"
 #include "echo/echo.hpp"
 #include "echo/echo_curves.hpp"
 #include "model/unit_table.hpp"
@@ -70,12 +69,6 @@ void echoCapOptions(model::Job& job) {
 void echoCurveTables(model::Job& job, std::int32_t& status) { echoCurvesAndFactors(job, status); }
 
 void ECHOINP(model::Job& job, std::int32_t& status) {
-  const int KANALYS = job.opt.KANALYS;
-  if (KANALYS != 2 && KANALYS != 3) {
-    dataError(job, status, "ANALYSIS TYPE KANALYS = " + std::to_string(KANALYS) + " IS NEITHER 2 NOR 3",
-              "OPTION RECORD OF THE INPUT DATA FILE");
-    return;
-  }
   job.title.TITLE0 = "END ";
   echoOpening(job);
   echoCapOptions(job);

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "model/data_error.hpp"
+#include "report/text.hpp"
+#include "report/units.hpp"
 
 namespace quorl::echo {
 namespace {
@@ -61,6 +63,27 @@ Kept keptBy(std::int32_t type) {
   }
 }
 
+// X of a layer boundary as TABLE F prints it, with its unit.
+std::string depthText(const model::Job& job, double x) {
+  return "X = " + report::realText(13, 5, report::UNLEN(job, x)) + " " + report::trimmed(job.lbl.UOLEN3);
+}
+
+// The layers follow in depth, each below the one before it: the profile
+// lookups search the points in order and take two points at one depth for
+// a layer boundary.
+bool layersInOrder(model::Job& job, std::int32_t& status) {
+  const auto& F = job.fdn;
+  for (int l = 2; l <= F.NLAYIN; ++l) {
+    if (F.LAYVAL(l, 0) >= F.LAYVAL(l - 1, 1)) continue;
+    dataError(job, status,
+              "SOIL LAYER " + std::to_string(l) + " BEGINS AT " + depthText(job, F.LAYVAL(l, 0)) +
+                  ", ABOVE THE BOTTOM OF LAYER " + std::to_string(l - 1) + " AT " + depthText(job, F.LAYVAL(l - 1, 1)),
+              "TABLE F, SOIL DATA: EACH LAYER BEGINS AT OR BELOW THE BOTTOM OF THE LAYER ABOVE IT");
+    return false;
+  }
+  return true;
+}
+
 // The strain at 50 % stress of vuggy limestone, whatever the input gives.
 constexpr double kVuggyStrain = static_cast<double>(0.0005f);
 
@@ -76,6 +99,7 @@ void buildSoilProfile(model::Job& job, std::int32_t& status) {
               "SOIL LAYERS: THE JOB HOLDS 0 TO " + std::to_string(model::cap::NLAYER) + " LAYERS");
     return;
   }
+  if (!layersInOrder(job, status)) return;
 
   S.NLAYWK = F.NLAYIN;
   for (int l = 1; l <= S.NLAYWK; ++l) {

@@ -14,8 +14,9 @@ namespace quorl::echo {
 // (every other curve of the point holds 0).  The friction angle is stored
 // in radians with job.con.PI, so the step runs after the pile arrangement.
 // Runs before anything of TABLE F is written; the echo of the soil reads the
-// tables it fills.  Values are neither converted nor checked; a layer count
-// outside 0 to 20, which the tables cannot hold, is a fatal data error.
+// tables it fills.  Values are not converted; a layer count outside 0 to
+// 20, which the tables cannot hold, and a layer that begins above the
+// bottom of the layer before it are fatal data errors.
 void buildSoilProfile(model::Job& job, std::int32_t& status);
 
 }  // namespace quorl::echo

@@ -1,5 +1,8 @@
 #include "input/input_reader.hpp"
 
+#include <charconv>
+#include <cmath>
+
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 
@@ -20,6 +23,17 @@ std::string upper(std::string_view s) {
   for (auto& c : u)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return u;
+}
+
+// A real value in the fewest digits that give it back: 0.035, 500, 1E-320.
+std::string realText(double x) {
+  std::array<char, 32> b{};
+  const auto r = std::to_chars(b.data(), b.data() + b.size(), x);
+  return upper(std::string_view(b.data(), static_cast<std::size_t>(r.ptr - b.data())));
+}
+
+std::string rangeText(const model::bounds::Range& r) {
+  return realText(r.low) + " TO " + realText(r.high);
 }
 
 }  // namespace
@@ -87,20 +101,57 @@ long InputReader::lineOf(const void* item) const {
   return lastLine_;
 }
 
-bool InputReader::count(const std::int32_t& n, std::int32_t high, std::string_view name) {
+bool InputReader::refuse(const void* item, const std::string& what) {
   if (!ok()) return false;
-  if (n >= 0 && n <= high) return true;
-  fail("INPUT DATA FILE, LINE " + std::to_string(lineOf(&n)) + ", SECTION " + section_,
-       std::string(name) + " = " + std::to_string(n) + " IS OUTSIDE 0 TO " + std::to_string(high));
+  fail("INPUT DATA FILE, LINE " + std::to_string(lineOf(item)) + ", SECTION " + section_, what);
   return false;
+}
+
+void InputReader::note(const std::string& line) {
+  if (!ok()) job_.faultDetail.push_back("    " + line);
+}
+
+bool InputReader::count(const std::int32_t& n, std::int32_t high, std::string_view name) {
+  return within(n, model::bounds::Count{0, high}, name);
 }
 
 bool InputReader::countAtMost(const std::int32_t& n, std::int32_t high, std::string_view name) {
   if (!ok()) return false;
   if (n <= high) return true;
-  fail("INPUT DATA FILE, LINE " + std::to_string(lineOf(&n)) + ", SECTION " + section_,
-       std::string(name) + " = " + std::to_string(n) + " IS ABOVE " + std::to_string(high));
-  return false;
+  return refuse(&n, std::string(name) + " = " + std::to_string(n) + " IS ABOVE " + std::to_string(high));
+}
+
+bool InputReader::code(const std::int32_t& v, const model::bounds::Codes& codes, std::string_view name) {
+  if (!ok()) return false;
+  if (codes.has(v)) return true;
+  return refuse(&v, std::string(name) + " = " + std::to_string(v) + ", THE CODES ARE " + std::string(codes.text));
+}
+
+// A real that stands for a code must equal the code.
+bool InputReader::code(const double& v, const model::bounds::Codes& codes, std::string_view name) {
+  if (!ok()) return false;
+  for (int k = 0; k < codes.n; ++k)
+    if (v == static_cast<double>(codes.values[static_cast<std::size_t>(k)])) return true;
+  return refuse(&v, std::string(name) + " = " + realText(v) + ", THE CODES ARE " + std::string(codes.text));
+}
+
+bool InputReader::within(const std::int32_t& v, const model::bounds::Count& range, std::string_view name) {
+  if (!ok()) return false;
+  if (v >= range.low && v <= range.high) return true;
+  const std::string allowed = range.high == model::bounds::kNoLimit
+                                  ? " IS BELOW " + std::to_string(range.low)
+                                  : " IS OUTSIDE " + std::to_string(range.low) + " TO " + std::to_string(range.high);
+  return refuse(&v, std::string(name) + " = " + std::to_string(v) + allowed);
+}
+
+bool InputReader::within(const double& v, const model::bounds::Range& range, std::string_view name) {
+  if (!ok()) return false;
+  const bool aboveLow = range.lowOpen ? v > range.low : v >= range.low;
+  if (aboveLow && v <= range.high) return true;
+  const std::string allowed = !range.lowOpen ? " IS OUTSIDE " + rangeText(range)
+                              : aboveLow     ? " IS ABOVE " + realText(range.high)
+                                             : " MUST BE GREATER THAN " + realText(range.low);
+  return refuse(&v, std::string(name) + " = " + realText(v) + allowed);
 }
 
 }  // namespace quorl::input

@@ -1,8 +1,9 @@
 // Reading the input data file record by record, with the sound reaction to
 // a malformed file: a value of the wrong type, a count outside its table,
-// or the end of the file before the last section ends the run with a fatal
-// input error whose message on the runtime file names the line, the section
-// and the item expected.
+// a value outside its codes or its range (model/input_bounds), or the end of
+// the file before the last section ends the run with a fatal input error
+// whose message on the runtime file names the line, the section and the
+// item expected.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/input_bounds.hpp"
 #include "model/job.hpp"
 #include "platform/free_format.hpp"
 
@@ -39,6 +41,18 @@ class InputReader {
   bool count(const std::int32_t& n, std::int32_t high, std::string_view name);
   // A count whose values of 0 or less mean none: only its upper limit.
   bool countAtMost(const std::int32_t& n, std::int32_t high, std::string_view name);
+
+  // Checks of a value of the last reads; name says what the value is and
+  // its record (for example "ANALYSIS TYPE KANALYS OPTREC(2)").  The message
+  // names the line the value stands on, the value and what is allowed.
+  bool code(const std::int32_t& v, const model::bounds::Codes& codes, std::string_view name);
+  bool code(const double& v, const model::bounds::Codes& codes, std::string_view name);
+  bool within(const std::int32_t& v, const model::bounds::Count& range, std::string_view name);
+  bool within(const double& v, const model::bounds::Range& range, std::string_view name);
+  // Ends the run at the value: what says what is wrong with it.
+  bool refuse(const void* item, const std::string& what);
+  // One more line for the message of a fatal input error already set.
+  void note(const std::string& line);
 
  private:
   void fail(const std::string& where, const std::string& what);

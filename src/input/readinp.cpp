@@ -1,5 +1,6 @@
 // The input stage: the heads of the reports, then the input data file read
 // section by section into the input tables.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -17,6 +18,7 @@ namespace {
 
 using platform::freeRef;
 using platform::freeText;
+namespace bounds = model::bounds;
 
 // The two subtitle lines of the report banners.
 constexpr std::string_view BANSUB1 = "Analysis of pile groups under a cap";
@@ -40,6 +42,43 @@ std::string rec(std::string_view name, int i, int a, int b) {
 std::string rec(std::string_view name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
 std::string rec(std::string_view name, int i, int j) {
   return std::string(name) + "(" + std::to_string(i) + "," + std::to_string(j) + ")";
+}
+
+// The control values of a load case or combination without which the
+// analysis cannot run, integers 3 to 7 of the case (int(k)): the thread
+// request, the loading, the number of cycles of cyclic loading and the cap
+// iteration limit.  The pile iteration limit may be anything: below 1 it
+// allows one solve.
+template <class Int>
+bool controlIntegersOk(InputReader& in, std::string_view table, int row, Int value) {
+  const auto name = [&](std::string_view what, int k) { return std::string(what) + " " + rec(table, row, k); };
+  if (!in.within(value(3), bounds::kThreads, name("REQUESTED THREADS", 3)) ||
+      !in.code(value(4), bounds::kLoading, name("LOADING", 4)))
+    return false;
+  if (value(4) == 0 && !in.within(value(5), bounds::kCycles, name("NUMBER OF CYCLES", 5))) return false;
+  return in.within(value(6), bounds::kIterations, name("CAP ITERATIONS", 6));
+}
+
+// Reals 1 to 4 of a load case or combination (real(k)): the tolerances on
+// the cap movement and on the pile deflections, the first load fraction and
+// the smallest load increment.  A first fraction of 0 or less never reaches
+// the full load, a smallest increment of 0 or less halves a failing step
+// without end.
+template <class Real>
+bool controlRealsOk(InputReader& in, std::string_view table, int row, Real value) {
+  const auto name = [&](std::string_view what, int k) { return std::string(what) + " " + rec(table, row, k); };
+  return in.within(value(1), bounds::kPositive, name("TOLERANCE ON THE CAP MOVEMENT", 1)) &&
+         in.within(value(2), bounds::kPositive, name("TOLERANCE ON THE PILE DEFLECTIONS", 2)) &&
+         in.within(value(3), bounds::kPositive, name("LOAD INCREMENT FACTOR", 3)) &&
+         in.within(value(4), bounds::kPositive, name("MINIMUM LOAD INCREMENT FACTOR", 4));
+}
+
+// The alternative cap tolerances, when their switch is 1.
+bool alternativeTolerancesOk(InputReader& in, std::int32_t on, const double& displacement, const double& rotation,
+                             const std::string& displacementName, const std::string& rotationName) {
+  if (on != 1) return true;
+  return in.within(displacement, bounds::kPositive, "ALTERNATIVE TOLERANCE ON THE CAP DEFLECTION " + displacementName) &&
+         in.within(rotation, bounds::kPositive, "ALTERNATIVE TOLERANCE ON THE CAP ROTATION " + rotationName);
 }
 
 // One read of consecutive items of a table: ref(k) for k = first .. last.
@@ -123,6 +162,9 @@ bool readTitleAndOptions(model::Job& job, InputReader& in, std::int32_t& status)
                 freeRef(o.KPYPRINT), freeRef(o.OPT12), freeRef(o.IRFDEP), freeRef(o.ISOILMOV), freeRef(o.IGRAF),
                 freeRef(o.IGRAFBIN)}))
     return false;
+  // The analysis type decides how the pile group is read and which solver
+  // runs; every other field of the record gives each of its values a meaning.
+  if (!in.code(o.KANALYS, bounds::kAnalysisType, "ANALYSIS TYPE KANALYS OPTREC(2)")) return false;
   o.GRPDIR(1) = 1.0;
   o.GRPDIR(2) = 1.0;
   if (o.IGRPRED == 3 && !in.read("GRPDIR(1..2)", {freeRef(o.GRPDIR(1)), freeRef(o.GRPDIR(2))})) return false;
@@ -141,17 +183,64 @@ bool readCap(model::Job& job, InputReader& in) {
   const auto& o = job.opt;
   if (!in.header("cap")) return false;
   if (!in.read("CAPDIM(1..3)", {freeRef(c.CAPLEN), freeRef(c.CAPWID), freeRef(c.CAPTHK)})) return false;
+  if (!in.within(c.CAPLEN, bounds::kExtent, "CAP LENGTH CAPDIM(1)") ||
+      !in.within(c.CAPWID, bounds::kExtent, "CAP WIDTH CAPDIM(2)") ||
+      !in.within(c.CAPTHK, bounds::kExtent, "CAP THICKNESS CAPDIM(3)"))
+    return false;
+  // The passive resistance of an embedded cap acts over its thickness.
+  if (o.ICAPOPT >= 1 && !in.within(c.CAPTHK, bounds::kPositiveLength, "THICKNESS OF THE EMBEDDED CAP CAPDIM(3)"))
+    return false;
   c.ICAPSPR = 0;
-  if (o.ICAPOPT > 1 &&
-      !in.read("EMBEDDED CAP (ICAPSPR, ICAPMOD, NCAPINC, CAPFHD(1..3))",
-               {freeRef(c.ICAPSPR), freeRef(c.ICAPMOD), freeRef(c.NCAPINC), freeRef(c.CAPFHD(1)),
-                freeRef(c.CAPFHD(2)), freeRef(c.CAPFHD(3))}))
-    return false;
-  if (o.IFLEXCAP > 0 &&
-      !in.read("FLEXIBLE CAP (FCOFF(1..2), FCNEL(1..2), FCMAT(1..2))",
-               {freeRef(c.FCOFF(1)), freeRef(c.FCOFF(2)), freeRef(c.FCNEL(1)), freeRef(c.FCNEL(2)),
-                freeRef(c.FCMAT(1)), freeRef(c.FCMAT(2))}))
-    return false;
+  if (o.ICAPOPT > 1) {
+    if (!in.read("EMBEDDED CAP (ICAPSPR, ICAPMOD, NCAPINC, CAPFHD(1..3))",
+                 {freeRef(c.ICAPSPR), freeRef(c.ICAPMOD), freeRef(c.NCAPINC), freeRef(c.CAPFHD(1)),
+                  freeRef(c.CAPFHD(2)), freeRef(c.CAPFHD(3))}))
+      return false;
+    if (!in.code(c.ICAPSPR, bounds::kCapModel, "CAP MODEL ICAPSPR")) return false;
+    // The spring model treats the cap as a virtual pile of NCAPINC segments.
+    if (c.ICAPSPR == 1 && !in.within(c.NCAPINC, bounds::kCapSegments, "SEGMENTS OF THE CAP THICKNESS NCAPINC"))
+      return false;
+  }
+  if (o.IFLEXCAP > 0) {
+    if (!in.read("FLEXIBLE CAP (FCOFF(1..2), FCNEL(1..2), FCMAT(1..2))",
+                 {freeRef(c.FCOFF(1)), freeRef(c.FCOFF(2)), freeRef(c.FCNEL(1)), freeRef(c.FCNEL(2)),
+                  freeRef(c.FCMAT(1)), freeRef(c.FCMAT(2))}))
+      return false;
+    if (!in.within(c.FCNEL(1), bounds::kElements, "PLATE ELEMENTS ALONG THE LENGTH FCNEL(1)") ||
+        !in.within(c.FCNEL(2), bounds::kElements, "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2)") ||
+        !in.within(c.FCMAT(1), bounds::kModulus, "YOUNG'S MODULUS OF THE CAP FCMAT(1)"))
+      return false;
+  }
+  return true;
+}
+
+// The integer part of a real, within +-1E+9.
+std::int32_t integerPart(double v) { return static_cast<std::int32_t>(std::clamp(v, -1e9, 1e9)); }
+
+// The parameters that close the increment list of a load case estimating
+// the foundation stiffness (mode 11 or more with more than 12 values): the
+// basis, and the degree of freedom, tolerance and search iterations of a
+// target deflection (a search of no iterations analyses nothing).  The
+// degree of freedom picks the target among the parameters even for the
+// total-load basis.  k is the value just read.
+bool estimationValueOk(const model::Job& job, InputReader& in, int i, int k) {
+  const auto& L = job.loads;
+  const int n = L.LCINT(i, 17);
+  const int p = k - (n - 12);
+  if (L.LCINT(i, 9) < 11 || n <= 12 || p < 1) return true;
+  const auto name = [&](std::string_view what) { return std::string(what) + " " + rec("LCINC", i, k); };
+  const double v = L.LCINC(i, k);
+  if (p == 1) return in.code(L.LCINC(i, k), bounds::kEstimationBasis, name("ESTIMATION BASIS"));
+  const bool target = L.LCINC(i, n - 11) == 1.0;
+  if (p == 2) {
+    const std::int32_t dof = integerPart(v);
+    const std::string what = name("INTEGER PART OF THE TARGET DOF");
+    if (!target) return dof <= bounds::kTargetDof.high || in.within(dof, bounds::kTargetDof, what);
+    return job.opt.KANALYS == 2 ? in.code(dof, bounds::kTargetDof2D, what) : in.within(dof, bounds::kTargetDof, what);
+  }
+  if (!target) return true;
+  if (p == 9) return in.within(L.LCINC(i, k), bounds::kPositive, name("TOLERANCE OF THE TARGET DEFLECTION"));
+  if (p == 10) return in.within(integerPart(v), bounds::kIterations, name("INTEGER PART OF THE SEARCH ITERATIONS"));
   return true;
 }
 
@@ -168,9 +257,12 @@ bool readLoadCases(model::Job& job, InputReader& in) {
     if (!readList(in, "ENVCOL(1..25,1)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 1); })) return false;
   }
   for (int i = 1; i <= L.NLCASE; ++i) {
-    if (!readList(in, rec("LCINT", i, 1, 7), 1, 7, [&](int k) -> auto& { return L.LCINT(i, k); })) return false;
+    if (!readList(in, rec("LCINT", i, 1, 7), 1, 7, [&](int k) -> auto& { return L.LCINT(i, k); }) ||
+        !controlIntegersOk(in, "LCINT", i, [&](int k) -> const auto& { return L.LCINT(i, k); }))
+      return false;
     if (!in.read(rec("LCREAL", i, 1, 4), {freeRef(L.LCREAL(i, 1)), freeRef(L.LCREAL(i, 2)),
-                                          freeRef(L.LCREAL(i, 3)), freeRef(L.LCREAL(i, 4))}))
+                                          freeRef(L.LCREAL(i, 3)), freeRef(L.LCREAL(i, 4))}) ||
+        !controlRealsOk(in, "LCREAL", i, [&](int k) -> const auto& { return L.LCREAL(i, k); }))
       return false;
     if (!in.textLine(L.LCNAME(i), rec("LCNAME", i))) return false;
     if (!in.read(rec("LCINT", i, 8, 14) + ", " + rec("LCSPEC", i),
@@ -180,7 +272,9 @@ bool readLoadCases(model::Job& job, InputReader& in) {
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD CASE " + std::to_string(i),
                  {freeRef(L.LCINT(i, 18)), freeRef(L.LCINT(i, 19)), freeRef(L.LCREAL(i, 5)), freeRef(L.LCINT(i, 20)),
                   freeRef(L.LCREAL(i, 6)), freeRef(L.LCREAL(i, 7)), freeRef(L.LCINT(i, 21)),
-                  freeRef(L.LCINT(i, 22))}))
+                  freeRef(L.LCINT(i, 22))}) ||
+        !alternativeTolerancesOk(in, L.LCINT(i, 20), L.LCREAL(i, 6), L.LCREAL(i, 7), rec("LCREAL", i, 6),
+                                 rec("LCREAL", i, 7)))
       return false;
     if (!in.read(rec("LCINT", i, 23), {freeRef(L.LCINT(i, 23))})) return false;
     if (!readList(in, rec("LCINT", i, 26, 50), 26, 50, [&](int k) -> auto& { return L.LCINT(i, k); })) return false;
@@ -202,7 +296,7 @@ bool readLoadCases(model::Job& job, InputReader& in) {
     if (!in.read(rec("LCINT", i, 17), {freeRef(L.LCINT(i, 17))})) return false;
     if (!in.count(L.LCINT(i, 17), cap::NINC, "NUMBER OF INCREMENT VALUES " + rec("LCINT", i, 17))) return false;
     for (int k = 1; k <= L.LCINT(i, 17); ++k)
-      if (!in.read(rec("LCINC", i, k), {freeRef(L.LCINC(i, k))})) return false;
+      if (!in.read(rec("LCINC", i, k), {freeRef(L.LCINC(i, k))}) || !estimationValueOk(job, in, i, k)) return false;
     if (L.LCSPEC(i) == 1) {
       if (!readList(in, rec("LCSDOF", i, 1, 6), 1, 6, [&](int k) -> auto& { return L.LCSDOF(i, k); }) ||
           !readList(in, rec("LCSVAL", i, 1, 6), 1, 6, [&](int k) -> auto& { return L.LCSVAL(i, k); }) ||
@@ -229,9 +323,12 @@ bool readCombinations(model::Job& job, InputReader& in) {
     if (!readList(in, "ENVCOL(1..25,2)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 2); })) return false;
   }
   for (int m = 1; m <= L.NLCOMB; ++m) {
-    if (!readList(in, rec("CMINT", m, 1, 7), 1, 7, [&](int k) -> auto& { return L.CMINT(m, k); })) return false;
+    if (!readList(in, rec("CMINT", m, 1, 7), 1, 7, [&](int k) -> auto& { return L.CMINT(m, k); }) ||
+        !controlIntegersOk(in, "CMINT", m, [&](int k) -> const auto& { return L.CMINT(m, k); }))
+      return false;
     if (!in.read(rec("CMREAL", m, 1, 4), {freeRef(L.CMREAL(m, 1)), freeRef(L.CMREAL(m, 2)),
-                                          freeRef(L.CMREAL(m, 3)), freeRef(L.CMREAL(m, 4))}))
+                                          freeRef(L.CMREAL(m, 3)), freeRef(L.CMREAL(m, 4))}) ||
+        !controlRealsOk(in, "CMREAL", m, [&](int k) -> const auto& { return L.CMREAL(m, k); }))
       return false;
     if (!in.textLine(L.CMNAME(m), rec("CMNAME", m))) return false;
     if (!in.read(rec("CMREAL", m, 5, 6) + ", " + rec("CMINT", m, 8),
@@ -239,7 +336,9 @@ bool readCombinations(model::Job& job, InputReader& in) {
       return false;
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD COMBINATION " + std::to_string(m),
                  {freeRef(L.CMINT(m, 9)), freeRef(L.CMINT(m, 10)), freeRef(L.CMINT(m, 11)), freeRef(L.CMREAL(m, 7)),
-                  freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}))
+                  freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}) ||
+        !alternativeTolerancesOk(in, L.CMINT(m, 11), L.CMREAL(m, 7), L.CMREAL(m, 8), rec("CMREAL", m, 7),
+                                 rec("CMREAL", m, 8)))
       return false;
     if (!in.read(rec("CMINT", m, 14), {freeRef(L.CMINT(m, 14))})) return false;
     if (!readList(in, rec("CMINT", m, 16, 40), 16, 40, [&](int k) -> auto& { return L.CMINT(m, k); })) return false;
@@ -270,6 +369,26 @@ bool readDistributedSets(model::Job& job, InputReader& in) {
   return true;
 }
 
+// A y-multiplier divides the deflection at which a p-y curve is read; the
+// values of the rows are used unless the multipliers are estimated
+// (IGRPRED 1 or 3).
+bool yMultiplierOk(const model::Job& job, InputReader& in, const double& y, const std::string& name) {
+  const std::int32_t option = job.opt.IGRPRED;
+  return option == 1 || option == 3 || in.within(y, bounds::kPositive, name);
+}
+
+// The coordinates of a pile head and its ground line: lengths.
+struct Column {
+  int k;
+  std::string_view name;
+};
+template <class Real>
+bool headOk(InputReader& in, std::string_view table, int row, std::initializer_list<Column> columns, Real value) {
+  for (const auto& c : columns)
+    if (!in.within(value(c.k), bounds::kLength, std::string(c.name) + " " + rec(table, row, c.k))) return false;
+  return true;
+}
+
 bool readPileGroup(model::Job& job, InputReader& in) {
   namespace cap = model::cap;
   auto& F = job.fdn;
@@ -279,8 +398,13 @@ bool readPileGroup(model::Job& job, InputReader& in) {
     if (!in.count(F.NGRP2D, cap::NPILES, "NGRP2D")) return false;
     for (int r = 1; r <= F.NGRP2D; ++r) {
       if (!readList(in, rec("GRP2DI", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP2DI(r, k); }) ||
+          !in.code(F.GRP2DI(r, 1), bounds::kConnection, "HEAD CONNECTION CONNECT " + rec("GRP2DI", r, 1)) ||
+          !in.within(F.GRP2DI(r, 2), bounds::kPilesOfARow, "NO OF PILE " + rec("GRP2DI", r, 2)) ||
           !readList(in, rec("GRP2DA", r, 1, 5), 1, 5, [&](int k) -> auto& { return F.GRP2DA(r, k); }) ||
-          !readList(in, rec("GRP2DB", r, 1, 4), 1, 4, [&](int k) -> auto& { return F.GRP2DB(r, k); }))
+          !yMultiplierOk(job, in, F.GRP2DA(r, 4), "Y-MULTIPLIER " + rec("GRP2DA", r, 4)) ||
+          !readList(in, rec("GRP2DB", r, 1, 4), 1, 4, [&](int k) -> auto& { return F.GRP2DB(r, k); }) ||
+          !headOk(in, "GRP2DB", r, {{1, "VERT"}, {2, "HOR"}, {4, "GROUND"}},
+                  [&](int k) -> const auto& { return F.GRP2DB(r, k); }))
         return false;
     }
   } else if (job.opt.KANALYS == 3) {
@@ -288,8 +412,14 @@ bool readPileGroup(model::Job& job, InputReader& in) {
     if (!in.count(F.NGRP3D, cap::NPILES, "NGRP3D")) return false;
     for (int r = 1; r <= F.NGRP3D; ++r) {
       if (!readList(in, rec("GRP3DI", r, 1, 8), 1, 8, [&](int k) -> auto& { return F.GRP3DI(r, k); }) ||
+          !in.code(F.GRP3DI(r, 1), bounds::kConnection, "HEAD CONNECTION CONNECTY " + rec("GRP3DI", r, 1)) ||
+          !in.code(F.GRP3DI(r, 2), bounds::kConnection, "HEAD CONNECTION CONNECTZ " + rec("GRP3DI", r, 2)) ||
           !readList(in, rec("GRP3DA", r, 1, 7), 1, 7, [&](int k) -> auto& { return F.GRP3DA(r, k); }) ||
-          !readList(in, rec("GRP3DB", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP3DB(r, k); }))
+          !yMultiplierOk(job, in, F.GRP3DA(r, 4), "Y-MULTIPLIER Y " + rec("GRP3DA", r, 4)) ||
+          !yMultiplierOk(job, in, F.GRP3DA(r, 6), "Y-MULTIPLIER Z " + rec("GRP3DA", r, 6)) ||
+          !readList(in, rec("GRP3DB", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP3DB(r, k); }) ||
+          !headOk(in, "GRP3DB", r, {{1, "CorX"}, {2, "CorY"}, {3, "CorZ"}, {6, "GROUND"}},
+                  [&](int k) -> const auto& { return F.GRP3DB(r, k); }))
         return false;
     }
   }
@@ -310,10 +440,17 @@ bool readProperties(model::Job& job, InputReader& in) {
       return false;
     // The finite-difference segments of a pile fill its node table.
     if (!in.count(F.PROPIN(p, 3), 100, "NUMBER OF SEGMENTS " + rec("PROPIN", p, 3))) return false;
+    // The node spacing is the length over the segments.
+    if (!in.within(F.PROPLIN(p), bounds::kPositiveLength, "PILE LENGTH " + rec("PROPLIN", p)) ||
+        !in.code(F.PROPIN(p, 4), bounds::kPileType, "PILE TYPE " + rec("PROPIN", p, 4)))
+      return false;
     for (int k = 1; k <= F.PROPIN(p, 2); ++k)
       if (!in.read("SECTION " + std::to_string(k) + " OF PILE PROPERTY " + std::to_string(p),
                    {freeRef(F.SECFRIN(p, k)), freeRef(F.SECTOIN(p, k)), freeRef(F.SECXSIN(p, k)),
-                    freeRef(F.SECEIN(p, k)), freeRef(F.SECMYIN(p, k)), freeRef(F.SECMZIN(p, k))}))
+                    freeRef(F.SECEIN(p, k)), freeRef(F.SECMYIN(p, k)), freeRef(F.SECMZIN(p, k))}) ||
+          !in.within(F.SECFRIN(p, k), bounds::kLength, "FROM DEPTH " + rec("SECFRIN", p, k)) ||
+          !in.within(F.SECTOIN(p, k), bounds::kLength, "TO DEPTH " + rec("SECTOIN", p, k)) ||
+          !in.within(F.SECEIN(p, k), bounds::kModulus, "MODULUS E " + rec("SECEIN", p, k)))
         return false;
   }
   return true;
@@ -331,7 +468,9 @@ bool readCrossSections(model::Job& job, InputReader& in) {
                  {freeRef(F.XSID(i)), freeRef(F.XSID(i)), freeRef(F.XSTYPE(i))}))
       return false;
     if (!in.read(rec("XSNAME", i), {freeText(F.XSNAME(i), 80)})) return false;
-    if (!readList(in, rec("XSPROP", i, 1, 8), 1, 8, [&](int k) -> auto& { return F.XSPROP(i, k); })) return false;
+    if (!readList(in, rec("XSPROP", i, 1, 8), 1, 8, [&](int k) -> auto& { return F.XSPROP(i, k); }) ||
+        !in.within(F.XSPROP(i, 1), bounds::kExtent, "DIAMETER " + rec("XSPROP", i, 1)))
+      return false;
     if (!in.read(rec("XSPROP", i, 9, 17) + ", " + rec("XSTAPER", i),
                  {freeRef(F.XSPROP(i, 9)), freeRef(F.XSPROP(i, 10)), freeRef(F.XSPROP(i, 11)),
                   freeRef(F.XSPROP(i, 12)), freeRef(F.XSPROP(i, 13)), freeRef(F.XSPROP(i, 14)),
@@ -341,6 +480,7 @@ bool readCrossSections(model::Job& job, InputReader& in) {
     F.XSPROP(i, 18) = 0.0;
     if (F.XSTAPER(i) > 0) {
       if (!readList(in, rec("XSPROP", i, 19, 26), 19, 26, [&](int k) -> auto& { return F.XSPROP(i, k); }) ||
+          !in.within(F.XSPROP(i, 19), bounds::kExtent, "DIAMETER AT THE BOTTOM " + rec("XSPROP", i, 19)) ||
           !readList(in, rec("XSPROP", i, 27, 36), 27, 36, [&](int k) -> auto& { return F.XSPROP(i, k); }))
         return false;
     } else {
@@ -360,7 +500,16 @@ bool readLayers(model::Job& job, InputReader& in) {
   for (int l = 1; l <= F.NLAYIN; ++l) {
     if (!in.read(rec("LAYIDIN", l) + ", " + rec("LAYTYPIN", l), {freeRef(F.LAYIDIN(l)), freeRef(F.LAYTYPIN(l))}))
       return false;
-    if (!in.read(rec("LAYVAL", l, 0, 1), {freeRef(F.LAYVAL(l, 0)), freeRef(F.LAYVAL(l, 1))})) return false;
+    if (!in.read(rec("LAYVAL", l, 0, 1), {freeRef(F.LAYVAL(l, 0)), freeRef(F.LAYVAL(l, 1))}) ||
+        !in.within(F.LAYVAL(l, 0), bounds::kLength, "X OF THE LAYER TOP " + rec("LAYVAL", l, 0)) ||
+        !in.within(F.LAYVAL(l, 1), bounds::kLength, "X OF THE LAYER BOTTOM " + rec("LAYVAL", l, 1)))
+      return false;
+    // X is positive downward: the bottom lies below the top, and the soil
+    // profile interpolates over the thickness.
+    const double thickness = F.LAYVAL(l, 1) - F.LAYVAL(l, 0);
+    if (!in.within(thickness, bounds::kPositiveLength,
+                   "THICKNESS " + rec("LAYVAL", l, 1) + " - " + rec("LAYVAL", l, 0) + " OF LAYER " + std::to_string(l)))
+      return false;
     if (!in.read(rec("LAYNROW", l) + ", " + rec("LAYNVAL", l), {freeRef(F.LAYNROW(l)), freeRef(F.LAYNVAL(l))}))
       return false;
     if (!in.count(F.LAYNROW(l), cap::NLAYROW, rec("LAYNROW", l))) return false;

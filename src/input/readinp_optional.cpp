@@ -1,7 +1,9 @@
 // The optional sections of the input data file, each present only when its
 // switch of the option record is exactly 1.
 #include <array>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "input/input_reader.hpp"
 
@@ -147,19 +149,47 @@ bool readGraphicsOptions(model::Job& job, InputReader& in) {
 bool readOptionalSections(model::Job& job, InputReader& in) {
   const auto& o = job.opt;
   auto& O = job.optin;
-  if (o.KPYPRINT == 1 && !readPrintRequests(job, in)) return false;
-  if (o.IUSRPY == 1 && !readUserPy(job, in)) return false;
-  if (o.IUSRLS == 1 && !readCurves(in, "axial load-displacement curves", "NLSIN", O.NLSIN, "LSIDIN", O.LSIDIN,
-                                   "LSNPIN", O.LSNPIN, "LSQIN", O.LSQIN, "LSDIN", O.LSDIN))
-    return false;
-  if (o.IUSRTR == 1 && !readCurves(in, "torque-rotation curves", "NTRIN", O.NTRIN, "TRIDIN", O.TRIDIN, "TRNPIN",
-                                   O.TRNPIN, "TRTIN", O.TRTIN, "TRRIN", O.TRRIN))
-    return false;
-  if (o.IUSRMPHI == 1 && !readMomentCurvature(job, in)) return false;
-  if (o.IRFDEP == 1 && !readDepthFactors(job, in)) return false;
   O.NSMOV = 0;
-  if (o.ISOILMOV == 1 && !readSoilMovement(job, in)) return false;
-  if (o.IGRAF == 1 && !readGraphicsOptions(job, in)) return false;
+  // The sections in the order of the file, each with its field of the
+  // option record.
+  struct Section {
+    std::int32_t option;
+    std::string_view field;
+    std::function<bool()> read;
+  };
+  const std::array<Section, 8> sections{{
+      {o.KPYPRINT, "OPTREC(11) KPYPRINT", [&] { return readPrintRequests(job, in); }},
+      {o.IUSRPY, "OPTREC(5) IUSRPY", [&] { return readUserPy(job, in); }},
+      {o.IUSRLS, "OPTREC(6) IUSRLS",
+       [&] {
+         return readCurves(in, "axial load-displacement curves", "NLSIN", O.NLSIN, "LSIDIN", O.LSIDIN, "LSNPIN",
+                           O.LSNPIN, "LSQIN", O.LSQIN, "LSDIN", O.LSDIN);
+       }},
+      {o.IUSRTR, "OPTREC(7) IUSRTR",
+       [&] {
+         return readCurves(in, "torque-rotation curves", "NTRIN", O.NTRIN, "TRIDIN", O.TRIDIN, "TRNPIN", O.TRNPIN,
+                           "TRTIN", O.TRTIN, "TRRIN", O.TRRIN);
+       }},
+      {o.IUSRMPHI, "OPTREC(9) IUSRMPHI", [&] { return readMomentCurvature(job, in); }},
+      {o.IRFDEP, "OPTREC(13) IRFDEP", [&] { return readDepthFactors(job, in); }},
+      {o.ISOILMOV, "OPTREC(14) ISOILMOV", [&] { return readSoilMovement(job, in); }},
+      {o.IGRAF, "OPTREC(15) IGRAF", [&] { return readGraphicsOptions(job, in); }},
+  }};
+  // Only a switch of 1 brings its section.  A switch of another value than
+  // 0 whose section was left in the file makes every later section read the
+  // wrong lines, so the fault of a later section names such switches.
+  std::vector<const Section*> otherSwitches;
+  for (const auto& section : sections) {
+    if (section.option != 1) {
+      if (section.option != 0) otherSwitches.push_back(&section);
+      continue;
+    }
+    if (section.read()) continue;
+    for (const Section* other : otherSwitches)
+      in.note(std::string(other->field) + " = " + std::to_string(other->option) +
+              " READS NO SECTION: ONLY THE VALUE 1 BRINGS ITS SECTION");
+    return false;
+  }
   return true;
 }
 

@@ -372,12 +372,6 @@ INSTANTIATE_TEST_SUITE_P(
         test::DataFault{"NoSegments", [] { return twoD("property 2 segments - length - type", "0 480.0 2"); },
                         "PILE PROPERTY 2 HAS 0 SEGMENTS (INC)", "TABLE E, PILE GEOMETRY: A PILE NEEDS AT LEAST 1 SEGMENT",
                         kLastRowD2},
-        test::DataFault{"ZeroLength", [] { return twoD("property 1 segments - length - type", "60 0.0 1"); },
-                        "PILE PROPERTY 1 HAS LENGTH 0.0000 FT",
-                        "TABLE E, PILE GEOMETRY: THE LENGTH MUST BE GREATER THAN 0", kLastRowD2},
-        test::DataFault{"NegativeLength", [] { return threeD("property 1 segments - length - type", "72 -18.0 1"); },
-                        "PILE PROPERTY 1 HAS LENGTH -18.000 M",
-                        "TABLE E, PILE GEOMETRY: THE LENGTH MUST BE GREATER THAN 0", kLastRowD3},
         test::DataFault{"CrossSectionBeyondTheTable",
                         [] { return twoD("property 2 section 2", "120.0 480.0 3 29000000.0 3 0"); },
                         "SECTION 2 OF PILE PROPERTY 2 REFERS TO CROSS SECTION 3",
@@ -392,9 +386,6 @@ INSTANTIATE_TEST_SUITE_P(
         test::DataFault{"CrossSectionOfAJobWithout", [] { return oneProperty(1, "0\n"); },
                         "SECTION 1 OF PILE PROPERTY 1 REFERS TO CROSS SECTION 1",
                         "TABLE E, PILE SECTIONS: THE JOB HAS NO CROSS SECTIONS", kHeaderNoPiles},
-        test::DataFault{"ZeroModulus", [] { return twoD("property 1 section 1", "0.0 600.0 1 0.0 0 0"); },
-                        "SECTION 1 OF PILE PROPERTY 1 HAS BENDING STIFFNESS E*I = 0 AT THE TOP",
-                        "TABLE E, PILE SECTIONS: THE MODULUS E OF THE SECTION IS 0", kLastRowE2},
         test::DataFault{"TaperedBottomWithoutInertiaOrDiameter",
                         [] {
                           std::string s = twoD("cross section 2 bottom dimensions", "0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");

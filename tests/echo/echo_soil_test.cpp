@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "echo/echo_test_support.hpp"
+#include "model/status_codes.hpp"
 
 namespace quorl::echo {
 namespace {
@@ -656,55 +657,51 @@ TEST_F(EchoSoilTable, SandInSIUnits) {
 }
 
 // ---------------------------------------------------------------------------
-// An estimate beyond the soil profile ends the echo: the second layer ends
-// above the first one's bottom, so the profile ends at X = 360 and the side
-// friction at X = 480 lies below it (status 25).  The table stops before
-// the side-friction row of layer 1 and nothing further of the echo is
-// written.
-class EchoSoilBeyond : public EchoSoilTable {
+// Layers that do not follow in depth: the second layer begins above the
+// first one's bottom, so its profile points would end at X = 360 in, above
+// the first bottom at X = 480 in, where an estimate of the side friction
+// would lie beyond the profile.  The run ends with a fatal data error that
+// names both layers before anything of TABLE F is written, with estimates
+// wanted or not.
+class EchoSoilOrder : public EchoSoilTable {
  protected:
-  std::string input() {
+  static std::string input() {
     const std::string sand1 = "0.0625 0.0 30.0 100.0 0.0 0.0 0.0 0.0 0.0";
     const std::string sand2 = "0.0625 0.0 30.0 300.0 0.0 0.0 0.0 0.0 0.0";
     return withLayers(test::inputFixture("echo_soil_2d.inp"),
                       {{4, 0.0, 480.0, sand1, sand1}, {4, 240.0, 360.0, sand2, sand2}});
   }
+  void expectOrderError(const std::string& in) {
+    EXPECT_EQ(run(in), status::DATA_ERROR);
+    const std::string message = runMessage();
+    const std::string tail = test::dataFaultTail(
+        {"", nullptr, "SOIL LAYER 2 BEGINS AT X = 20.0000 FT, ABOVE THE BOTTOM OF LAYER 1 AT X = 40.0000 FT",
+         "TABLE F, SOIL DATA: EACH LAYER BEGINS AT OR BELOW THE BOTTOM OF THE LAYER ABOVE IT", ""});
+    ASSERT_GE(message.size(), tail.size()) << message;
+    EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
+    const std::string echo = test::readFile(dir / "job.echo");
+    EXPECT_NE(echo.find("* TABLE E *"), std::string::npos);
+    EXPECT_EQ(echo.find("* TABLE F *"), std::string::npos);
+  }
 };
 
-TEST_F(EchoSoilBeyond, EchoStopsBeforeTheSideFrictionRow) {
-  test::writeJob(dir.path(), "job", input());
-  job = std::make_unique<model::Job>(clock);
-  control::OPENFILES(*job, status);
-  ASSERT_EQ(status, 0);
-  input::READINP(*job, status);
-  ASSERT_EQ(status, 0);
-  ECHOINP(*job, status);
-  EXPECT_EQ(status, 25);
-  const std::string echo = echoFile();
-  const std::string k = row("P-Y SUBGRADE MODULUS", kPci, "100.000", "100.000") + "\n";
-  ASSERT_GE(echo.size(), k.size());
-  EXPECT_EQ(echo.substr(echo.size() - k.size()), k);
-  EXPECT_EQ(echo.find(std::string(kSide)), std::string::npos);
-  EXPECT_EQ(echo.find("LAYER  2"), std::string::npos);
-  const std::string log = test::readFile(dir / "job.run");
-  EXPECT_NE(log.find("THE INPUT MAX. LOAD TRANSFER"), std::string::npos) << log;
-}
+TEST_F(EchoSoilOrder, RunEndsBeforeTableF) { expectOrderError(input()); }
 
-// The whole run ends with the status of the lookup and its message.
-TEST_F(EchoSoilBeyond, RunEndsWithTheLookupStatus) {
-  EXPECT_EQ(run(input()), 25);
-  EXPECT_NE(runMessage().find("    OF INPUT CURVE FOR SIDE FRICTION"), std::string::npos) << runMessage();
-}
-
-// Without generated curves nothing is estimated and the same layers echo in
-// full.
-TEST_F(EchoSoilBeyond, NoEstimatesNoLookups) {
+TEST_F(EchoSoilOrder, WithoutGeneratedCurvesToo) {
   std::string in = input();
   in = withValues(in, "row 1 integers", "2 1 1 0 1 0");
   in = withValues(in, "row 2 integers", "2 1 2 0 1 0");
-  echoSoil(in);
-  EXPECT_EQ(status, 0);
-  EXPECT_NE(tableF().find(row(kTip, kPsf, "0.00000", "0.00000")), std::string::npos);
+  expectOrderError(in);
+}
+
+// A layer may begin at the bottom of the one above it or below it.
+TEST_F(EchoSoilOrder, LayersThatMeetOrLeaveAGap) {
+  const std::string sand = "0.0625 0.0 30.0 100.0 0.0 0.0 0.0 0.0 0.0";
+  for (double top2 : {480.0, 600.0}) {
+    echoSoil(withLayers(test::inputFixture("echo_soil_2d.inp"),
+                        {{4, 0.0, 480.0, sand, sand}, {4, top2, 960.0, sand, sand}}));
+    EXPECT_EQ(status, 0) << top2;
+  }
 }
 
 }  // namespace

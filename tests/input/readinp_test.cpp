@@ -113,6 +113,7 @@ class ReadInput : public ::testing::Test {
     return s;
   }
   std::string file(const std::string& name) const { return readFile(dir / name); }
+  void expectFatalInputError(const std::string& input, const std::vector<std::string>& detail);
 };
 
 // ---------------------------------------------------------------------------
@@ -839,14 +840,6 @@ INSTANTIATE_TEST_SUITE_P(
                     j.piles.PFAC(1) = 0.5;
                     j.piles.YFACZ(model::kPileSlots) = 0.5;
                   }},
-        // Pile group by analysis type.
-        Variation{"OtherAnalysisTypeHasOnlyTheHeader", {put(4, optrec({{2, 4}})), drop(37, 40)},
-                  [](const model::Job& j) {
-                    EXPECT_EQ(j.fdn.NGRP2D, 0);
-                    EXPECT_EQ(j.fdn.NGRP3D, 0);
-                    EXPECT_EQ(j.fdn.NPROPIN, 1);
-                    EXPECT_EQ(j.fdn.PROPIN(1, 3), 50);
-                  }},
         Variation{"SegmentsAtTheirLimits", {put(44, "100 500.0 1")},
                   [](const model::Job& j) { EXPECT_EQ(j.fdn.PROPIN(1, 3), 100); }},
         Variation{"NoSegments", {put(44, "0 500.0 1")},
@@ -961,15 +954,19 @@ INSTANTIATE_TEST_SUITE_P(
                     j.loads.LCREAL(1, 3) = 42.0;
                     j.loads.LCREAL(1, 4) = 42.0;
                   }},
+        // The loading (column 4) keeps a code of its own.
         Variation{"RepeatedNullValues", {put(22, "1 3* 1 100 100")},
                   [](const model::Job& j) {
                     EXPECT_EQ(j.loads.CMINT(1, 2), 42);
-                    EXPECT_EQ(j.loads.CMINT(1, 4), 42);
+                    EXPECT_EQ(j.loads.CMINT(1, 3), 42);
+                    EXPECT_EQ(j.loads.CMINT(1, 4), 1);
                     EXPECT_EQ(j.loads.CMINT(1, 5), 1);
                     EXPECT_EQ(j.loads.CMINT(1, 7), 100);
                   },
                   [](model::Job& j) {
-                    for (int c = 2; c <= 4; ++c) j.loads.CMINT(1, c) = 42;
+                    j.loads.CMINT(1, 2) = 42;
+                    j.loads.CMINT(1, 3) = 42;
+                    j.loads.CMINT(1, 4) = 1;
                   }},
         Variation{"RecordOverTwoLinesWithComment",
                   {put(15, "1 1 1 1 1 1 1 1 1 1 1 1\n2 2 2 2 2 2 2 2 2 2 2 2 3  flags, over two lines / 9 9")},
@@ -1061,16 +1058,17 @@ void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
 
 class ReadInputFault : public ReadInput, public ::testing::WithParamInterface<Fault> {};
 
-TEST_P(ReadInputFault, EndsTheRunWithTheFatalInputError) {
-  const auto& c = GetParam();
-  test::writeJob(dir.path(), "job", variant(c.edits));
+// Runs the input and expects the fatal input error whose message ends with
+// the lines of detail (each after five blanks).
+void ReadInput::expectFatalInputError(const std::string& input, const std::vector<std::string>& detail) {
+  test::writeJob(dir.path(), "job", input);
   writeFile(dir / "job.plt", "plot of an earlier run\n");
   EXPECT_EQ(control::runJob(clock), status::INPUT_ERROR);
 
   const std::string run = file("job.run");
   const std::string message = run.substr(0, run.find("     Execution Time"));
-  const std::string tail = std::string("     \n     * ERROR IN ANALYSIS *\n     FATAL ERROR IN THE INPUT DATA FILE\n") +
-                           "     " + c.where + "\n     " + c.what + "\n";
+  std::string tail = "     \n     * ERROR IN ANALYSIS *\n     FATAL ERROR IN THE INPUT DATA FILE\n";
+  for (const auto& line : detail) tail += "     " + line + "\n";
   ASSERT_GE(message.size(), tail.size()) << run;
   EXPECT_EQ(message.substr(message.size() - tail.size()), tail);
   EXPECT_NE(run.find("     Execution Time", message.size()), std::string::npos);
@@ -1080,6 +1078,11 @@ TEST_P(ReadInputFault, EndsTheRunWithTheFatalInputError) {
   EXPECT_EQ(file("job.echo"), banner() + fileNames() + dateBlock());
   EXPECT_EQ(file("job.sum"), banner() + dateBlock() + kSummaryBanner);
   EXPECT_EQ(file("job.plt"), "plot of an earlier run\n");
+}
+
+TEST_P(ReadInputFault, EndsTheRunWithTheFatalInputError) {
+  const auto& c = GetParam();
+  expectFatalInputError(variant(c.edits), {c.where, c.what});
 }
 
 // Positions in the base: 8 load-case header, 16 concentrated loads, 18 rows,
@@ -1190,6 +1193,239 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"TooManyGraphicsDeflections", {put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n26")},
               "INPUT DATA FILE, LINE 61, SECTION GRAPHICS OPTIONS", "NGRY = 26 IS OUTSIDE 0 TO 25"}),
     [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
+
+// ---------------------------------------------------------------------------
+// Values outside their codes or ranges: each case changes one record of the
+// base job.  A case that names no line reads; every other ends the run with
+// the fatal input error at its line, its record and its value, and what is
+// allowed (model/input_bounds).  Values are written in the fewest digits
+// that give them back (-2.9E+07 for -29000000).
+
+struct ValueCase {
+  const char* name;
+  std::vector<Edit> edits;
+  const char* where = nullptr;  // nullptr: the job reads
+  const char* what = nullptr;
+  const char* note = nullptr;   // a third line of the message
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadInputValue : public ReadInput, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P(ReadInputValue, IsReadOrEndsTheRunAtItsRecord) {
+  const auto& c = GetParam();
+  if (!c.where) {
+    EXPECT_EQ(load(variant(c.edits)), 0) << faults();
+    return;
+  }
+  std::vector<std::string> detail{c.where, c.what};
+  if (c.note) detail.emplace_back(c.note);
+  expectFatalInputError(variant(c.edits), detail);
+}
+
+// The base job in three dimensions, its one pile row with these integers.
+std::vector<Edit> threeD(std::string integers) {
+  return {put(4, optrec({{2, 3}})), put(38, std::move(integers)), put(39, "0.0 0.0 1.0 1.0 1.0 1.0 1.0"),
+          put(40, "0.0 0.0 0.0 0.0 0.0 0.0")};
+}
+std::vector<Edit> threeD(std::string integers, Edit more) {
+  auto e = threeD(std::move(integers));
+  e.push_back(std::move(more));
+  return e;
+}
+
+// Load case 1 estimating the foundation stiffness: two levels and the
+// twelve parameters, each value on its line from line 20 on: basis on 22,
+// target DOF on 23, tolerance on 30, search iterations on 31.
+std::vector<Edit> estimation(const char* basis, const char* dof, const char* tolerance, const char* iterations) {
+  return {put(12, "0 11 0 0 0 0 0 0"), put(19, std::string("14\n0.5\n1.0\n") + basis + "\n" + dof +
+                                                   "\n0.25\n0.35\n0.45\n0.55\n0.65\n0.75\n" + tolerance + "\n" +
+                                                   iterations + "\n1.0\n0.0")};
+}
+
+// The embedded cap with its record after the cap dimensions (line 7).
+std::vector<Edit> embeddedCap(const char* record) { return {put(4, optrec({{3, 2}})), after(6, record)}; }
+std::vector<Edit> flexibleCap(const char* record) { return {put(4, optrec({{4, 1}})), after(6, record)}; }
+
+constexpr const char* kLine4 = "INPUT DATA FILE, LINE 4, SECTION OPTIONS";
+constexpr const char* kLine6 = "INPUT DATA FILE, LINE 6, SECTION CAP";
+constexpr const char* kLine7 = "INPUT DATA FILE, LINE 7, SECTION CAP";
+constexpr const char* kLine9 = "INPUT DATA FILE, LINE 9, SECTION LOAD CASES";
+constexpr const char* kLine38 = "INPUT DATA FILE, LINE 38, SECTION PILE GROUP";
+constexpr const char* kLine44 = "INPUT DATA FILE, LINE 44, SECTION PILE PROPERTIES";
+constexpr const char* kLine45 = "INPUT DATA FILE, LINE 45, SECTION PILE PROPERTIES";
+constexpr const char* kLine55 = "INPUT DATA FILE, LINE 55, SECTION SOIL LAYERS";
+
+INSTANTIATE_TEST_SUITE_P(
+    ReadInput, ReadInputValue,
+    ::testing::Values(
+        // The option record, checked as soon as it is read.
+        ValueCase{"AnalysisTypeFour", {put(4, optrec({{2, 4}}))}, kLine4,
+                  "ANALYSIS TYPE KANALYS OPTREC(2) = 4, THE CODES ARE 2 TWO-DIMENSIONAL, 3 THREE-DIMENSIONAL"},
+        ValueCase{"AnalysisTypeZero", {put(4, optrec({{2, 0}}))}, kLine4,
+                  "ANALYSIS TYPE KANALYS OPTREC(2) = 0, THE CODES ARE 2 TWO-DIMENSIONAL, 3 THREE-DIMENSIONAL"},
+        ValueCase{"AnalysisTypeThree", threeD("2 2 1 0 0 0 0 0")},
+        // Values outside the codes that the analysis gives a meaning.
+        ValueCase{"UnitsSystemSevenIsGeneric", {put(4, optrec({{1, 7}}))}},
+        ValueCase{"SwitchOfTwoBringsNoSection", {put(4, optrec({{5, 2}, {13, -1}}))}},
+        ValueCase{"LoadTypeNinetyNineIsSpecial", {put(12, "99 0 0 0 0 0 0 0")}},
+        ValueCase{"CrossSectionTypeNineIsAnHSection", {put(48, "1 1 9")}},
+        ValueCase{"SoilTypeNinetyNineIsSoftClay", {put(54, "1 99")}},
+        ValueCase{"SoilTypeZeroIsSoftClay", {put(54, "1 0")}},
+        ValueCase{"PileIterationLimitZeroAllowsOneSolve", {put(9, "1 0 0 1 1 100 0")}},
+        // A 0 that stands for a default.
+        ValueCase{"ZeroInertiaIsTheDefault", {put(51, "11200000.0 36.9 0 0 0 5.7E10 9.9E6 4.0E5 0 0")}},
+        ValueCase{"ZeroThreadsAreAutomatic", {put(22, "1 0 0 1 1 100 100")}},
+        // A switch of 2 whose section was left in the file: the next
+        // section reads its lines and fails there, and the message names
+        // the switch.
+        ValueCase{"SwitchOfTwoWithItsSectionPresent",
+                  {put(4, optrec({{5, 2}, {6, 1}})),
+                   append("USER P-Y CURVES\n2\n1 1\n0.0\n2\n10.0 0.1\n20.0 0.5\n2 1\n120.0\n2\n30.0 0.1\n60.0 0.5\n"
+                          "AXIAL CURVES\n1\n1 2\n100.0 0.1\n200.0 0.3")},
+                  "INPUT DATA FILE, LINE 64, SECTION AXIAL LOAD-DISPLACEMENT CURVES",
+                  "RECORD LSIDIN(2), LSNPIN(2), VALUE 1: AN INTEGER WAS EXPECTED, FOUND \"10.0\"",
+                  "OPTREC(5) IUSRPY = 2 READS NO SECTION: ONLY THE VALUE 1 BRINGS ITS SECTION"},
+        // The cap.
+        ValueCase{"CapWithoutDimensions", {put(6, "0 0 0")}},
+        ValueCase{"NegativeCapWidth", {put(6, "10.0 -20.0 30.0")}, kLine6, "CAP WIDTH CAPDIM(2) = -20 IS OUTSIDE 0 TO 1E+12"},
+        ValueCase{"EmbeddedCapOfNoThickness", {put(4, optrec({{3, 1}})), put(6, "10.0 20.0 0.0")}, kLine6,
+                  "THICKNESS OF THE EMBEDDED CAP CAPDIM(3) = 0 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"ThinnestEmbeddedCap", {put(4, optrec({{3, 1}})), put(6, "10.0 20.0 1.0E-9")}},
+        ValueCase{"CapModelTwo", embeddedCap("2 0 4 1.0 2.0 3.0"), kLine7,
+                  "CAP MODEL ICAPSPR = 2, THE CODES ARE 0 EQUIVALENT LATERAL LOAD, 1 EQUIVALENT LATERAL SPRING"},
+        ValueCase{"LoadModelWithoutSegments", embeddedCap("0 0 0 1.0 2.0 3.0")},
+        ValueCase{"SpringModelWithoutSegments", embeddedCap("1 0 0 1.0 2.0 3.0"), kLine7,
+                  "SEGMENTS OF THE CAP THICKNESS NCAPINC = 0 IS OUTSIDE 1 TO 100"},
+        ValueCase{"SpringModelWithOneSegment", embeddedCap("1 0 1 1.0 2.0 3.0")},
+        ValueCase{"SpringModelWithAHundredSegments", embeddedCap("1 0 100 1.0 2.0 3.0")},
+        ValueCase{"SpringModelWithTooManySegments", embeddedCap("1 0 101 1.0 2.0 3.0"), kLine7,
+                  "SEGMENTS OF THE CAP THICKNESS NCAPINC = 101 IS OUTSIDE 1 TO 100"},
+        ValueCase{"FlexibleCapOfOneElement", flexibleCap("0.5 0.25 1 1 4.9E-324 0.3")},
+        ValueCase{"FlexibleCapWithoutElements", flexibleCap("0.5 0.25 8 0 3000.0 0.3"), kLine7,
+                  "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2) = 0 IS BELOW 1"},
+        ValueCase{"FlexibleCapWithoutModulus", flexibleCap("0.5 0.25 8 6 0.0 0.3"), kLine7,
+                  "YOUNG'S MODULUS OF THE CAP FCMAT(1) = 0 MUST BE GREATER THAN 0"},
+        // Control values of the load cases and combinations.
+        ValueCase{"NegativeThreadRequest", {put(9, "1 0 -2 1 1 100 100")}, kLine9,
+                  "REQUESTED THREADS LCINT(1,3) = -2 IS BELOW 0"},
+        ValueCase{"LoadingTwo", {put(9, "1 0 0 2 1 100 100")}, kLine9,
+                  "LOADING LCINT(1,4) = 2, THE CODES ARE 0 CYCLIC, 1 STATIC"},
+        ValueCase{"LoadingOfACombination", {put(22, "1 0 0 -1 1 100 100")},
+                  "INPUT DATA FILE, LINE 22, SECTION LOAD COMBINATIONS",
+                  "LOADING CMINT(1,4) = -1, THE CODES ARE 0 CYCLIC, 1 STATIC"},
+        ValueCase{"CyclicLoadingOfOneCycle", {put(9, "1 0 0 0 1 100 100")}},
+        ValueCase{"CyclicLoadingWithoutCycles", {put(9, "1 0 0 0 0 100 100")}, kLine9,
+                  "NUMBER OF CYCLES LCINT(1,5) = 0 IS BELOW 1"},
+        ValueCase{"StaticLoadingWithoutCycles", {put(9, "1 0 0 1 0 100 100")}},
+        ValueCase{"OneCapIteration", {put(9, "1 0 0 1 1 1 100")}},
+        ValueCase{"NoCapIterations", {put(9, "1 0 0 1 1 0 100")}, kLine9, "CAP ITERATIONS LCINT(1,6) = 0 IS BELOW 1"},
+        ValueCase{"SmallestTolerancesAndFactors", {put(10, "4.9E-324 4.9E-324 4.9E-324 4.9E-324")}},
+        ValueCase{"FirstLoadFractionAboveOne", {put(10, "0.001 0.002 1.5 0.1")}},
+        ValueCase{"ZeroCapTolerance", {put(10, "0.0 0.002 1.0 0.1")},
+                  "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
+                  "TOLERANCE ON THE CAP MOVEMENT LCREAL(1,1) = 0 MUST BE GREATER THAN 0"},
+        ValueCase{"NegativeLoadFraction", {put(10, "0.001 0.002 -1.0 0.1")},
+                  "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = -1 MUST BE GREATER THAN 0"},
+        ValueCase{"ZeroSmallestIncrementOfACombination", {put(23, "0.001 0.002 1.0 0.0")},
+                  "INPUT DATA FILE, LINE 23, SECTION LOAD COMBINATIONS",
+                  "MINIMUM LOAD INCREMENT FACTOR CMREAL(1,4) = 0 MUST BE GREATER THAN 0"},
+        ValueCase{"AlternativeTolerancesOn", {put(13, "1 1 1.0 1 4.9E-324 4.9E-324 0 0")}},
+        ValueCase{"AlternativeToleranceZero", {put(13, "1 1 1.0 1 0.0 0.01 0 0")},
+                  "INPUT DATA FILE, LINE 13, SECTION LOAD CASES",
+                  "ALTERNATIVE TOLERANCE ON THE CAP DEFLECTION LCREAL(1,6) = 0 MUST BE GREATER THAN 0"},
+        // The parameters of a stiffness estimation.
+        ValueCase{"TargetOnTheRotation", estimation("1.0", "6.0", "2.5", "1")},
+        ValueCase{"TotalLoadWithoutTarget", estimation("0.0", "0.0", "0.0", "0")},
+        ValueCase{"EstimationBasisHalf", estimation("0.5", "1.0", "2.5", "7"),
+                  "INPUT DATA FILE, LINE 22, SECTION LOAD CASES",
+                  "ESTIMATION BASIS LCINC(1,3) = 0.5, THE CODES ARE 0 TOTAL APPLIED LOAD, 1 TARGET DEFLECTION"},
+        ValueCase{"TargetDofFourInTwoDimensions", estimation("1.0", "4.0", "2.5", "7"),
+                  "INPUT DATA FILE, LINE 23, SECTION LOAD CASES",
+                  "INTEGER PART OF THE TARGET DOF LCINC(1,4) = 4, THE CODES ARE 1 X, 2 Y, 3 OR 6 ROTATION Z"},
+        ValueCase{"TargetDofSevenInThreeDimensions",
+                  [] {
+                    auto e = estimation("1.0", "7.5", "2.5", "7");
+                    for (auto& x : threeD("2 2 1 0 0 0 0 0")) e.push_back(x);
+                    return e;
+                  }(),
+                  "INPUT DATA FILE, LINE 23, SECTION LOAD CASES",
+                  "INTEGER PART OF THE TARGET DOF LCINC(1,4) = 7 IS OUTSIDE 1 TO 6"},
+        ValueCase{"TargetWithoutTolerance", estimation("1.0", "1.0", "0.0", "7"),
+                  "INPUT DATA FILE, LINE 30, SECTION LOAD CASES",
+                  "TOLERANCE OF THE TARGET DEFLECTION LCINC(1,11) = 0 MUST BE GREATER THAN 0"},
+        ValueCase{"TargetWithoutIterations", estimation("1.0", "1.0", "2.5", "0.9"),
+                  "INPUT DATA FILE, LINE 31, SECTION LOAD CASES",
+                  "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 0 IS BELOW 1"},
+        // The pile group.
+        ValueCase{"ConnectionFive", {put(38, "5 1 1 0 0 0")}, kLine38,
+                  "HEAD CONNECTION CONNECT GRP2DI(1,1) = 5, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
+        ValueCase{"ConnectionZero", {put(38, "0 1 1 0 0 0")}, kLine38,
+                  "HEAD CONNECTION CONNECT GRP2DI(1,1) = 0, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
+        ValueCase{"ConnectionBeforeProperty", {put(38, "7 1 9 0 0 0")}, kLine38,
+                  "HEAD CONNECTION CONNECT GRP2DI(1,1) = 7, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
+        ValueCase{"FirstPlaneConnection", threeD("-1 1 1 0 0 0 0 0"), kLine38,
+                  "HEAD CONNECTION CONNECTY GRP3DI(1,1) = -1, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
+        ValueCase{"SecondPlaneConnection", threeD("2 4 1 0 0 0 0 0"), kLine38,
+                  "HEAD CONNECTION CONNECTZ GRP3DI(1,2) = 4, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
+        ValueCase{"RowOfNoPiles", {put(38, "2 0 1 0 0 0")}, kLine38, "NO OF PILE GRP2DI(1,2) = 0 IS BELOW 1"},
+        ValueCase{"RowOfMinusThreePiles", {put(38, "2 -3 1 0 0 0")}, kLine38, "NO OF PILE GRP2DI(1,2) = -3 IS BELOW 1"},
+        ValueCase{"ZeroYMultiplier", {put(39, "0.0 0.0 1.0 0.0 1.0")},
+                  "INPUT DATA FILE, LINE 39, SECTION PILE GROUP",
+                  "Y-MULTIPLIER GRP2DA(1,4) = 0 MUST BE GREATER THAN 0"},
+        ValueCase{"ZeroYMultiplierInZ",
+                  threeD("2 2 1 0 0 0 0 0", put(39, "0.0 0.0 1.0 1.0 1.0 0.0 1.0")),
+                  "INPUT DATA FILE, LINE 39, SECTION PILE GROUP",
+                  "Y-MULTIPLIER Z GRP3DA(1,6) = 0 MUST BE GREATER THAN 0"},
+        ValueCase{"ZeroYMultiplierOfEstimatedFactors", {put(4, optrec({{8, 1}})), put(39, "0.0 0.0 1.0 0.0 1.0")}},
+        ValueCase{"HeadAtTheLengthBounds", {put(40, "1.0E12 -1.0E12 0.0 1.0E12")}},
+        ValueCase{"HeadBeyondTheLengthBound", {put(40, "1.0E13 0.0 0.0 0.0")},
+                  "INPUT DATA FILE, LINE 40, SECTION PILE GROUP", "VERT GRP2DB(1,1) = 1E+13 IS OUTSIDE -1E+12 TO 1E+12"},
+        // Pile properties.
+        ValueCase{"ShortestPile", {put(44, "50 1.0E-9 1")}},
+        ValueCase{"LongestPile", {put(44, "50 1.0E12 1")}},
+        ValueCase{"ZeroLength", {put(44, "50 0.0 1")}, kLine44, "PILE LENGTH PROPLIN(1) = 0 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"NegativeLength", {put(44, "50 -18.0 1")}, kLine44,
+                  "PILE LENGTH PROPLIN(1) = -18 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"PileLengthOfTenToMinus320", {put(44, "50 1.0E-320 1")}, kLine44,
+                  "PILE LENGTH PROPLIN(1) = 1E-320 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"PileLengthOfTenTo308", {put(44, "50 1.0E308 1")}, kLine44,
+                  "PILE LENGTH PROPLIN(1) = 1E+308 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"DrilledShaft", {put(44, "50 500.0 2")}},
+        ValueCase{"PileTypeThree", {put(44, "50 500.0 3")}, kLine44,
+                  "PILE TYPE PROPIN(1,4) = 3, THE CODES ARE 1 DRIVEN PILE, 2 DRILLED SHAFT"},
+        ValueCase{"SmallestModulus", {put(45, "0.0 500.0 1 4.9E-324 0 0")}},
+        ValueCase{"LargestModulus", {put(45, "0.0 500.0 1 1.0E20 0 0")}},
+        ValueCase{"ZeroModulus", {put(45, "0.0 500.0 1 0.0 0 0")}, kLine45,
+                  "MODULUS E SECEIN(1,1) = 0 MUST BE GREATER THAN 0"},
+        ValueCase{"NegativeModulus", {put(45, "0.0 500.0 1 -29000000.0 0 0")}, kLine45,
+                  "MODULUS E SECEIN(1,1) = -2.9E+07 MUST BE GREATER THAN 0"},
+        ValueCase{"NonFiniteModulus", {put(45, "0.0 500.0 1 1.0E400 0 0")}, kLine45,
+                  "RECORD SECTION 1 OF PILE PROPERTY 1, VALUE 4: A REAL NUMBER WAS EXPECTED, FOUND \"1.0E400\""},
+        ValueCase{"ModulusAboveItsBound", {put(45, "0.0 500.0 1 1.0E21 0 0")}, kLine45,
+                  "MODULUS E SECEIN(1,1) = 1E+21 IS ABOVE 1E+20"},
+        ValueCase{"SectionDepthBeyondTheLengthBound", {put(45, "0.0 2.0E12 1 29000000.0 0 0")}, kLine45,
+                  "TO DEPTH SECTOIN(1,1) = 2E+12 IS OUTSIDE -1E+12 TO 1E+12"},
+        // Cross sections: a diameter of 0 is valid (user p-y curves need none).
+        ValueCase{"ZeroDiameter", {put(50, "0.0 23.0 0 0 0 0 0 0")}},
+        ValueCase{"NegativeDiameter", {put(50, "-24.0 23.0 0 0 0 0 0 0")},
+                  "INPUT DATA FILE, LINE 50, SECTION CROSS SECTIONS", "DIAMETER XSPROP(1,1) = -24 IS OUTSIDE 0 TO 1E+12"},
+        ValueCase{"NegativeDiameterAtTheBottom",
+                  {put(51, "11200000.0 36.9 2549.0 2549.0 0 5.7E10 9.9E6 4.0E5 0 1"),
+                   after(51, "-20.0 19.0 0 0 0 0 0 0\n11200000.0 30.0 2000.0 2000.0 0 5.0E10 9.0E6 4.0E5 0 0")},
+                  "INPUT DATA FILE, LINE 52, SECTION CROSS SECTIONS",
+                  "DIAMETER AT THE BOTTOM XSPROP(1,19) = -20 IS OUTSIDE 0 TO 1E+12"},
+        // Soil layers; X is positive downward.
+        ValueCase{"ThinnestLayer", {put(55, "0.0 1.0E-9")}},
+        ValueCase{"LayerBottomAboveItsTop", {put(55, "600.0 0.0")}, kLine55,
+                  "THICKNESS LAYVAL(1,1) - LAYVAL(1,0) OF LAYER 1 = -600 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"LayerOfNoThickness", {put(55, "600.0 600.0")}, kLine55,
+                  "THICKNESS LAYVAL(1,1) - LAYVAL(1,0) OF LAYER 1 = 0 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"LayerTopBeyondTheLengthBound", {put(55, "-2.0E12 600.0")}, kLine55,
+                  "X OF THE LAYER TOP LAYVAL(1,0) = -2E+12 IS OUTSIDE -1E+12 TO 1E+12"}),
+    [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
 // The whole runtime file of a run that stops at the cap record.
 TEST_F(ReadInput, RuntimeFileOfAFatalInputError) {

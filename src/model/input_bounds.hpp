@@ -1,0 +1,86 @@
+// The codes and ranges that the values of the input data file must keep for
+// the analysis to use them.  The reader checks every value against this
+// table where it reads it; a value outside ends the run with the fatal input
+// error at its record.
+//
+// Only what the analysis cannot use is refused.  A value outside a list of
+// codes that the analysis gives a meaning of its own stays valid: a switch
+// of an optional section other than 1 (the section is absent), a units
+// system other than 1 and 2 (generic), a soil type outside 1 to 13 (soft
+// clay), a cross-section type above 3 (H section), a load type outside 0 to
+// 11 (special), a print option above 2 (all nodes), a node interval of 0 or
+// less (the head row only), a pile iteration limit below 1 (one solve), an
+// estimation mode of 0 or less (an ordinary analysis).
+//
+// The magnitudes keep the solvers away from overflow and from dividing by
+// zero: the lengths of the geometry stay within 1E+12 job units, a length
+// that must be positive is at least 1E-9 of them (so two lengths differ by
+// at most 21 orders and their fourth powers stay far inside the double
+// range), and an elastic modulus stays within 1E+20.  A tolerance or a load
+// factor only needs to be positive.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+namespace quorl::model::bounds {
+
+// A list of codes and the words that name them in a message.
+struct Codes {
+  std::array<std::int32_t, 4> values;
+  int n;
+  std::string_view text;
+
+  constexpr bool has(std::int32_t v) const {
+    for (int k = 0; k < n; ++k)
+      if (values[static_cast<std::size_t>(k)] == v) return true;
+    return false;
+  }
+};
+
+inline constexpr Codes kAnalysisType{{2, 3}, 2, "2 TWO-DIMENSIONAL, 3 THREE-DIMENSIONAL"};
+inline constexpr Codes kLoading{{0, 1}, 2, "0 CYCLIC, 1 STATIC"};
+inline constexpr Codes kConnection{{1, 2, 3}, 3, "1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"};
+inline constexpr Codes kPileType{{1, 2}, 2, "1 DRIVEN PILE, 2 DRILLED SHAFT"};
+inline constexpr Codes kCapModel{{0, 1}, 2, "0 EQUIVALENT LATERAL LOAD, 1 EQUIVALENT LATERAL SPRING"};
+inline constexpr Codes kEstimationBasis{{0, 1}, 2, "0 TOTAL APPLIED LOAD, 1 TARGET DEFLECTION"};
+// The target of a two-dimensional estimation: X, Y, rotation Z (6 stands for 3).
+inline constexpr Codes kTargetDof2D{{1, 2, 3, 6}, 4, "1 X, 2 Y, 3 OR 6 ROTATION Z"};
+
+inline constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
+
+// Integers from low to high (kNoLimit: no upper limit).
+struct Count {
+  std::int32_t low;
+  std::int32_t high;
+};
+
+inline constexpr Count kThreads{0, kNoLimit};          // 0 automatic, else the threads asked for
+inline constexpr Count kIterations{1, kNoLimit};       // cap iterations of a load step, search iterations
+inline constexpr Count kCycles{1, kNoLimit};           // load cycles of cyclic loading
+inline constexpr Count kPilesOfARow{1, kNoLimit};      // identical piles a two-dimensional row stands for
+inline constexpr Count kCapSegments{1, 100};           // of the cap thickness, the virtual pile's node table
+inline constexpr Count kTargetDof{1, 6};               // degree of freedom of a target deflection
+inline constexpr Count kElements{1, kNoLimit};         // plate elements along a side of a flexible cap
+
+// Reals from low to high; lowOpen: the low end itself is outside.
+struct Range {
+  double low;
+  double high;
+  bool lowOpen;
+};
+
+inline constexpr double kMaxModulus = 1e20;
+inline constexpr double kMaxLength = 1e12;
+inline constexpr double kMinLength = 1e-9;
+
+inline constexpr Range kLength{-kMaxLength, kMaxLength, false};      // coordinates and depths
+inline constexpr Range kExtent{0.0, kMaxLength, false};              // cap dimensions, diameters (user p-y
+                                                                     // curves need no diameter)
+inline constexpr Range kPositiveLength{kMinLength, kMaxLength, false};  // pile length, layer thickness, cap thickness
+inline constexpr Range kModulus{0.0, kMaxModulus, true};             // elastic moduli
+inline constexpr Range kPositive{0.0, std::numeric_limits<double>::max(), true};  // tolerances, factors
+
+}  // namespace quorl::model::bounds
