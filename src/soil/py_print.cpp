@@ -1,6 +1,7 @@
 #include "soil/py_print.hpp"
 
 #include <string>
+#include <vector>
 
 #include "model/input.hpp"
 #include "model/unit_table.hpp"

@@ -121,7 +121,6 @@ class TrapezoidMean {
     const double D = x - x0_;
     return D > 0.0 ? integral_ / D : v;
   }
-  bool started() const { return started_; }
 
  private:
   bool started_ = false;
