@@ -1,11 +1,12 @@
 #include "control/services.hpp"
 
 #include "model/status_codes.hpp"
+#include "soil/py_print.hpp"
 
 namespace quorl::control {
 namespace {
 
-// Until the group solver and the curve output are part of the engine, an
+// Until the group solver and the graphics file are part of the engine, an
 // analysis that needs them ends the run with a status that says so, rather
 // than completing without results.
 void notAvailable(model::Job& job, std::int32_t& status, const char* what) {
@@ -28,9 +29,7 @@ class EngineServices final : public AnalysisServices {
   // without the solver no analysis reaches that point.
   void ENVEWR2D(model::Job&, std::int32_t, std::int32_t) override {}
   void ENVEWR(model::Job&, std::int32_t, std::int32_t) override {}
-  void PYPRINT(model::Job& job, std::int32_t& status) override {
-    notAvailable(job, status, "THE LISTING OF REQUESTED P-Y CURVES");
-  }
+  void PYPRINT(model::Job& job, std::int32_t& status) override { soil::PYPRINT(job, status); }
   void PLTGEOM(model::Job& job, std::int32_t, std::int32_t& status) override {
     notAvailable(job, status, "THE GRAPHICS FILE RECORDS");
   }

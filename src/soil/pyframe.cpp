@@ -11,6 +11,8 @@
 namespace quorl::soil {
 
 const SoilModel& elasticSubgrade();
+const SoilModel& vuggyLimestone();
+const SoilModel& weakRock();
 
 namespace {
 
@@ -82,7 +84,7 @@ Visit setupNode(const PyCall& call, const SoilModel& model, int L, int pass, int
 // Running sum of the layer for the equivalent depth of the layers below.
 void addToLayerSum(const PyCall& call, const SoilModel& model, const PyNode& node, const PyCurve& c,
                    double& sum) {
-  if (node.first && call.ILAYER != 1) return;
+  if (node.first && call.ILAYER != 1 && !model.sumsFirstNodeOfEveryLayer()) return;
   model::PileState& pile = call.pile;
   if (call.ILAYER == 1 && model.startsLayerOneSum() && pile.CAPPDAT(1) <= 0.0 && sum <= 0.0)
     sum = -0.5 * c.pu * pile.CAPPDAT(1);
@@ -130,16 +132,19 @@ bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int firs
   model::PileState& pile = call.pile;
   const bool movement = call.job.optin.NSMOV > 0;
   double sum = 0.0;
+  PyLayerCarry carry;
   NodeSetup s;
   for (int L = first; L <= last; ++L) {
     if (pass == 1 && L > 1) break;
     if (L == first) {
       pile.LAYPUSUM(call.ILAYER) = 0.0;
       sum = 0.0;
+      carry = PyLayerCarry{};
     }
     const Visit v = setupNode(call, model, L, pass, first, s);
     if (v == Visit::Skip) continue;
     if (v == Visit::EndPass) break;
+    s.node.carry = &carry;
     PyCurve c;
     if (!model.curve(call, s.node, c)) return false;
     addToLayerSum(call, model, s.node, c, sum);
@@ -160,16 +165,19 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
   const auto& P = job.piles;
   const bool capCurve = pass == 1 && job.opt.ICAPOPT == 1;
   double sum = 0.0;
+  PyLayerCarry carry;
   NodeSetup s;
   for (int L = first; L <= last; ++L) {
     if (pass == 1 && L > 1) break;
     if (L == first) {
       pile.LAYPUSUM(call.ILAYER) = 0.0;
       sum = 0.0;
+      carry = PyLayerCarry{};
     }
     const Visit v = setupNode(call, model, L, pass, first, s);
     if (v == Visit::Skip) continue;
     if (v == Visit::EndPass) break;
+    s.node.carry = &carry;
     PyCurve c;
     if (!model.curve(call, s.node, c)) return false;
     if (mode.printing() || (mode.plotting() && model.headerInPlotMode()))
@@ -200,10 +208,7 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
         mode.plot->PLOTP(k) = pOut;
       } else {
         platform::FileUnits& io = *mode.io;
-        report::PRTBLANK(io, unit::ECHOFILE, 21);
-        report::PRTREAL(io, unit::ECHOFILE, 20, 5, yOut);
-        report::PRTREAL(io, unit::ECHOFILE, 20, 5, pOut);
-        report::PRTEOL(io, unit::ECHOFILE);
+        model.echoPoint(io, yOut, pOut);
         io.write(unit::PLOTFILE, model.plotPointLayout(), {yOut, pOut});
         model.afterPrintedPoint(call, c, k, yOut, io);
       }
@@ -216,9 +221,18 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
 
 const SoilModel* modelOf(int code) {
   switch (code) {
+    case 6: return &vuggyLimestone();
+    case 9: return &weakRock();
     case 12: return &elasticSubgrade();
     default: return nullptr;
   }
+}
+
+void SoilModel::echoPoint(platform::FileUnits& io, double yOut, double pOut) const {
+  report::PRTBLANK(io, unit::ECHOFILE, 21);
+  report::PRTREAL(io, unit::ECHOFILE, 20, 5, yOut);
+  report::PRTREAL(io, unit::ECHOFILE, 20, 5, pOut);
+  report::PRTEOL(io, unit::ECHOFILE);
 }
 
 double SoilModel::sumIncrement(const PyCall& call, const PyNode& node, const PyCurve& c) const {

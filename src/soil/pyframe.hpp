@@ -98,6 +98,43 @@ struct PyCall {
   bool failed() const { return pile.diag.failed(); }
 };
 
+// A running mean of a soil value over the nodes of a layer handled so far,
+// by the trapezoid rule: the first node's value at that node, then the
+// integral of the straight lines between consecutive nodes divided by the
+// distance from the first node.
+class TrapezoidMean {
+ public:
+  // Adds the value v at the coordinate x (nodes in order down the layer)
+  // and returns the mean from the first node down to x.  Two nodes at one
+  // coordinate add nothing; the mean over no distance is the node's value.
+  double add(double x, double v) {
+    if (!started_) {
+      started_ = true;
+      x0_ = xPrev_ = x;
+      vPrev_ = v;
+      integral_ = 0.0;
+      return v;
+    }
+    integral_ += (vPrev_ + v) / 2.0 * (x - xPrev_);
+    xPrev_ = x;
+    vPrev_ = v;
+    const double D = x - x0_;
+    return D > 0.0 ? integral_ / D : v;
+  }
+
+ private:
+  bool started_ = false;
+  double x0_ = 0, xPrev_ = 0, vPrev_ = 0, integral_ = 0;
+};
+
+// What a model carries from one node to the next within one visit of a
+// layer (a pass of the node loop): the frame starts it afresh at the
+// layer's first node and keeps it on the loop's stack, so the model itself
+// stays without state.
+struct PyLayerCarry {
+  TrapezoidMean strength;  // mean strength along the layer
+};
+
 // A node as the frame hands it to a model.
 struct PyNode {
   int L = 0;          // node number
@@ -108,6 +145,7 @@ struct PyNode {
   double h = 0;       // node spacing
   double b = 0;       // width
   int M = 0;          // pile of the multipliers
+  PyLayerCarry* carry = nullptr;  // the layer visit's carry
 };
 
 // A model's curve at one node: what the frame needs of it, and the model's
@@ -150,6 +188,9 @@ class SoilModel {
   // the resistance of the soil between the ground line and the pile head.
   virtual double sumIncrement(const PyCall& call, const PyNode& node, const PyCurve& c) const;
   virtual bool startsLayerOneSum() const { return true; }
+  // Whether sumIncrement is asked at the first node of a layer other than 1
+  // too; by default that node adds nothing.
+  virtual bool sumsFirstNodeOfEveryLayer() const { return false; }
 
   // Output modes.
   // The header records of a node, before its points: in print mode only,
@@ -161,6 +202,9 @@ class SoilModel {
   // Print mode, after each printed point k with its output pair.
   virtual void afterPrintedPoint(const PyCall&, const PyCurve&, int /*k*/, double /*yOut*/,
                                  platform::FileUnits&) const {}
+  // A point's record on the echo file, with the output pair: by default 21
+  // blanks and y and p each by PRTREAL(20, 5).
+  virtual void echoPoint(platform::FileUnits& io, double yOut, double pOut) const;
   // Layout of a point's record on the plot output file.
   virtual platform::Layout plotPointLayout() const { return "(1P,2(1X,G15.8))"; }
 };
