@@ -97,29 +97,23 @@ class Listing {
   }
 
  private:
-  // The depth items d(v): the coordinate in output units and its label.
-  void depthItems(double v, std::vector<platform::FmtItem>& items) const {
-    items.emplace_back(report::UNLEN(job_, v));
-    items.emplace_back(std::string_view(job_.lbl.UOLEN2));
+  // The head of a message that the curve is not generated, left open for
+  // its reason: the curve and pile numbers and the requested depth X.  The
+  // wide head has three more blanks after the comma.
+  void head(int i, int p, double X, bool wide) {
+    static constexpr platform::Layout kHead =
+        R"((/,/,9X,"CURVE NUMBER              =",I5,/,/,9X,"PILE GROUP NUMBER         =",I5,/,/,)"
+        R"(9X,"CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ",F10.2,1X,A2,",",/,9X,\))";
+    static constexpr platform::Layout kWideHead =
+        R"((/,/,9X,"CURVE NUMBER              =",I5,/,/,9X,"PILE GROUP NUMBER         =",I5,/,/,)"
+        R"(9X,"CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ",F10.2,1X,A2,",",/,9X,\))";
+    io_.write(ECHOFILE, wide ? kWideHead : kHead, {i, p, report::UNLEN(job_, X), label()});
   }
-
-  // A message that the curve is not generated: the head with the curve and
-  // pile numbers and the requested depth, then the reason.
-  void message(int i, int p, double X, bool wide, const std::string& reason, std::vector<platform::FmtItem> more) {
-    std::string layout = R"((/,/,9X,"CURVE NUMBER              =",I5,/,/,9X,"PILE GROUP NUMBER         =",I5,/,/,)";
-    layout += wide ? R"(9X,"CURVE NOT GENERATED SINCE REQUIRED DEPTH,     ",F10.2,1X,A2,",",/,9X,)"
-                   : R"(9X,"CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ",F10.2,1X,A2,",",/,9X,)";
-    layout += reason + ")";
-    std::vector<platform::FmtItem> items{i, p};
-    depthItems(X, items);
-    for (auto& m : more) items.push_back(m);
-    io_.write(ECHOFILE, layout, items);
+  // The reason, with the coordinate v it names.
+  void reason(const platform::Layout& layout, double v) {
+    io_.write(ECHOFILE, layout, {report::UNLEN(job_, v), label()});
   }
-  void atDepth(int i, int p, double X, bool wide, const std::string& reason, double v) {
-    std::vector<platform::FmtItem> more;
-    depthItems(v, more);
-    message(i, p, X, wide, reason + R"(,F10.2,1X,A2)", more);
-  }
+  std::string_view label() const { return job_.lbl.UOLEN2; }
 
   void request(int i, std::int32_t code) {
     const auto& O = job_.optin;
@@ -132,27 +126,27 @@ class Listing {
     const double xhead = P.XHEAD(p);
 
     switch (code) {
-      case kFurtherCapCurve: {
-        std::vector<platform::FmtItem> items{i};
-        depthItems(X, items);
+      case kFurtherCapCurve:
         io_.write(ECHOFILE,
                   R"((/,/,9X,"CURVE NUMBER              =",I5,/,/,9X,"AT PILE CAP LEVEL, DEPTH  =",F10.2,1X,A2,/,/,)"
                   R"(9X,"CURVE NOT GENERATED SINCE ONLY ONE CURVE ",/,9X,"AT PILE CAP LEVEL CAN BE PRINTED "))",
-                  items);
+                  {i, report::UNLEN(job_, X), label()});
         return notGenerated(i, p);
-      }
       case kAboveGround3:
-        atDepth(i, p, X, false, R"("IS ABOVE OR EQUAL TO THE SOIL GROUND ","FOR REQUIRED PILE, ")",
-                xhead + P.PGROUND(p));
+        head(i, p, X, false);
+        reason(R"(("IS ABOVE OR EQUAL TO THE SOIL GROUND ","FOR REQUIRED PILE, ",F10.2,1X,A2))", xhead + P.PGROUND(p));
         return notGenerated(i, p);
       case kBelowTip:
-        atDepth(i, p, X, false, R"("IS BELOW TIP OF REQUIRED PILE, ")", xhead + job_.props.PRLEN(prop));
+        head(i, p, X, false);
+        reason(R"(("IS BELOW TIP OF REQUIRED PILE, ",F10.2,1X,A2))", xhead + job_.props.PRLEN(prop));
         return notGenerated(i, p);
       case kAboveCap:
-        atDepth(i, p, X, false, R"("IS ABOVE TOP OF PILE CAP, ")", xhead - job_.capin.CAPTHK);
+        head(i, p, X, false);
+        reason(R"(("IS ABOVE TOP OF PILE CAP, ",F10.2,1X,A2))", xhead - job_.capin.CAPTHK);
         return notGenerated(i, p);
       case kAboveHead:
-        atDepth(i, p, X, false, R"("IS ABOVE TOP OF REQUIRED PILE, ")", xhead);
+        head(i, p, X, false);
+        reason(R"(("IS ABOVE TOP OF REQUIRED PILE, ",F10.2,1X,A2))", xhead);
         return notGenerated(i, p);
       default:
         break;
@@ -163,34 +157,31 @@ class Listing {
     const double bottom = S.NLAYWK >= 1 ? S.ZLBOT(S.NLAYWK) : S.ZLTOP(1);
     const int L = userCurveLayer(S, X);
     if (S.ZLTOP(1) >= X) {
-      atDepth(i, p, X, false, R"("IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP, ")", S.ZLTOP(1));
+      head(i, p, X, false);
+      reason(R"(("IS ABOVE OR EQUAL TO THE DEFINED SOIL TOP, ",F10.2,1X,A2))", S.ZLTOP(1));
       return notGenerated(i, p);
     }
     if (X >= bottom) {
-      atDepth(i, p, X, true, R"("IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM, ")", bottom);
+      head(i, p, X, true);
+      reason(R"(("IS BELOW OR EQUAL TO THE DEFINED SOIL BOTTOM, ",F10.2,1X,A2))", bottom);
       return notGenerated(i, p);
     }
     if (L > 0) {
-      message(i, p, X, true, R"("IS WITHIN LAYER ",I3,", WHICH IS SET AS USER DEFINED P-Y CURVES")", {L});
+      head(i, p, X, true);
+      io_.write(ECHOFILE, R"(("IS WITHIN LAYER ",I3,", WHICH IS SET AS USER DEFINED P-Y CURVES"))", {L});
       return notGenerated(i, p);
     }
 
-    std::vector<platform::FmtItem> items{i};
     if (code == kCapCurve) {
-      depthItems(X, items);
-      items.emplace_back(n);
       io_.write(ECHOFILE,
                 R"((/,/,9X,"CURVE NUMBER              =",I5,/,/,9X,"AT PILE CAP LEVEL, DEPTH  =",F10.2,1X,A2,/,/,)"
                 R"(9X,"NUMBER OF POINTS ON CURVE =",I5))",
-                items);
+                {i, report::UNLEN(job_, X), label(), n});
     } else {
-      items.emplace_back(p);
-      depthItems(X, items);
-      items.emplace_back(n);
       io_.write(ECHOFILE,
                 R"((/,/,9X,"CURVE NUMBER              =",I5,/,/,9X,"PILE GROUP NUMBER         =",I5,/,/,)"
                 R"(9X,"DEPTH                     =",F10.2,1X,A2,/,/,9X,"NUMBER OF POINTS ON CURVE =",I5))",
-                items);
+                {i, p, report::UNLEN(job_, X), label(), n});
     }
     io_.write(PLOTFILE, "(I5,I5,I5)", {i, p, n});
     generate(i, p, X);
