@@ -108,6 +108,11 @@ struct PyNode {
   double h = 0;       // node spacing
   double b = 0;       // width
   int M = 0;          // pile of the multipliers
+  // The ultimate resistance (PyCurve::pu) of the node whose curve the layer
+  // visit formed before this one, in the cap pass or the pile pass; 0
+  // before the first.  The models whose running sum follows the trapezoid
+  // rule read it.
+  double puBefore = 0;
 };
 
 // A model's curve at one node: what the frame needs of it, and the model's
@@ -150,6 +155,10 @@ class SoilModel {
   // the resistance of the soil between the ground line and the pile head.
   virtual double sumIncrement(const PyCall& call, const PyNode& node, const PyCurve& c) const;
   virtual bool startsLayerOneSum() const { return true; }
+  // The layer's running sum after the node's increment: a model whose sum
+  // follows another rule at some nodes returns the sum it keeps instead
+  // (by default the sum as it stands).
+  virtual double adjustLayerSum(const PyCall&, const PyNode&, const PyCurve&, double sum) const { return sum; }
 
   // Output modes.
   // The header records of a node, before its points: in print mode only,
@@ -163,6 +172,18 @@ class SoilModel {
                                  platform::FileUnits&) const {}
   // Layout of a point's record on the plot output file.
   virtual const char* plotPointLayout() const { return "(1P,2(1X,G15.8))"; }
+  // A point's record on the echo file: blanks, then y and p by
+  // PRTREAL(w, 5) of their widths.
+  struct EchoPoint {
+    int blanks, yWidth, pWidth;
+  };
+  virtual EchoPoint echoPointLayout() const { return {21, 20, 20}; }
+  // The output pair of a point is (YFAC y, PFAC p) with the depth factors,
+  // and the unscaled (y, p) in the cap pass of an embedded cap.  A model
+  // may scale the cap pass's pair like the others, or keep the unscaled
+  // pair in plot mode.
+  virtual bool scalesCapPair() const { return false; }
+  virtual bool plotsUnscaledPair() const { return false; }
 };
 
 // The model of a soil-type code; nullptr for a model this engine does not
