@@ -11,6 +11,7 @@
 namespace quorl::soil {
 
 const SoilModel& elasticSubgrade();
+const SoilModel& apiSand();
 const SoilModel& sand();
 
 namespace {
@@ -226,6 +227,7 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
 const SoilModel* modelOf(int code) {
   switch (code) {
     case 4: return &sand();
+    case 8: return &apiSand();
     case 12: return &elasticSubgrade();
     default: return nullptr;
   }
