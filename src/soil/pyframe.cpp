@@ -11,6 +11,7 @@
 namespace quorl::soil {
 
 const SoilModel& elasticSubgrade();
+const SoilModel& silt();
 const SoilModel& apiSand();
 const SoilModel& sand();
 
@@ -228,6 +229,7 @@ const SoilModel* modelOf(int code) {
   switch (code) {
     case 4: return &sand();
     case 8: return &apiSand();
+    case 7: return &silt();
     case 12: return &elasticSubgrade();
     default: return nullptr;
   }
