@@ -11,9 +11,10 @@
 namespace quorl::soil {
 
 const SoilModel& elasticSubgrade();
+const SoilModel& sand();
 const SoilModel& silt();
 const SoilModel& apiSand();
-const SoilModel& sand();
+const SoilModel& liquefiedSand();
 
 namespace {
 
@@ -228,8 +229,9 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
 const SoilModel* modelOf(int code) {
   switch (code) {
     case 4: return &sand();
-    case 8: return &apiSand();
     case 7: return &silt();
+    case 8: return &apiSand();
+    case 11: return &liquefiedSand();
     case 12: return &elasticSubgrade();
     default: return nullptr;
   }
