@@ -37,6 +37,14 @@ inline void expectClose(double actual, double expected, double rel = 1e-11) {
 inline std::string blanks(std::size_t n) { return std::string(n, ' '); }
 inline std::string right(const std::string& s, std::size_t w) { return blanks(w - s.size()) + s; }
 
+// The constant soil of a layer; the friction angle in degrees.
+struct Soil {
+  double gamma = 0.06;
+  double phiDeg = 30.0;
+  double c = 0.0;
+  double k = 100.0;
+};
+
 class SandPy : public test::SoilJob {
  protected:
   model::NodeVec Y, ES, SMOVA, SMOVB, PMOVE, PSOIL;
@@ -45,14 +53,6 @@ class SandPy : public test::SoilJob {
   PyMode mode;          // analysis unless a test chooses an output mode
   PyPlotNode plotNode;  // what plot mode keeps of a node
   double h = 12.0;      // node spacing
-
-  // The constant soil of a layer; the friction angle in degrees.
-  struct Soil {
-    double gamma = 0.06;
-    double phiDeg = 30.0;
-    double c = 0.0;
-    double k = 100.0;
-  };
 
   void SetUp() override {
     SoilJob::SetUp();
