@@ -208,7 +208,7 @@ class LiquefiedSand final : public SoilModel {
     soilDataError(call, node, kSoil,
                   (cap ? "THE CAP WIDTH IS " : "THE DIAMETER OF PILE " + report::num(node.M) + " IS ") + width,
                   std::string(cap ? "TABLE B, PILE CAP OPTIONS" : "TABLE E, PILE GEOMETRY AND PROPERTIES") +
-                      ": THE P-Y CURVES OF LIQUEFIED SAND NEED A WIDTH OF AT LEAST " +
+                      ": THE P-Y CURVES OF LIQUEFIED SAND NEED A " + (cap ? "WIDTH" : "DIAMETER") + " OF AT LEAST " +
                       report::realText(12, 4, least) + " " + unit);
   }
 };
