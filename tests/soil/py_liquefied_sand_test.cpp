@@ -202,6 +202,37 @@ TEST_F(SandPy, LiquefiedSandSmallDiameterAndNodeBelowTheProfile) {
   EXPECT_EQ(ES(9), kUnset);
 }
 
+// The cap curve of the output modes (embedded cap, cap width 2) takes the
+// multipliers like the pile's curves, unlike the frame's unscaled cap pair
+// (sand).  The head 1 below the ground, layer 1 from -1: d = 1, t = 2,
+// Pd = 3.81 ln 2 + 5.6 = 8.2408906229; p(0.01) = A Pd (30.218390)^C =
+// 0.24517389426, kept as the cap resistance; plotted (0.02, 0.12258694713)
+// with pile 2's multipliers.
+TEST_F(SandPy, LiquefiedSandCapCurveOfTheOutputModesIsScaledLikeThePileCurves) {
+  units(2);
+  geometry(0.25, 0.5);
+  job->opt.ICAPOPT = 1;
+  job->capin.CAPWID = 2.0;
+  job->capin.CAPTHK = 0.5;
+  job->piles.PGROUND(1) = -1.0;
+  nodes(1, 1, 1);
+  layer(1, kLiquefied, -1.0, 12.5, {10.0, 0.0, 0.0, 0.0});
+  plotMode(1, {0.01});
+  run(2);
+  EXPECT_EQ(status, 0);
+  expectClose(job->work.pile(1).CAPPDAT(2), 0.245173894261892);
+  expectClose(plotNode.PLOTY(1), 0.02, 1e-15);
+  expectClose(plotNode.PLOTP(1), 0.5 * 0.245173894261892);
+
+  layer(1, 4, -1.0, 12.5, {10.0, 30.0, 0.0, 20000.0});
+  plotMode(1, {0.01});
+  run(2);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(plotNode.PLOTY(1), 0.01);
+  EXPECT_GT(plotNode.PLOTP(1), 0.0);
+  EXPECT_EQ(plotNode.PLOTP(1), job->work.pile(1).CAPPDAT(2));
+}
+
 // The listing of the curve 1 m below the top (SI, b = 0.5, gamma = 10) at 0,
 // 0.01 and 0.2 with the multipliers of pile 2 (PFAC 0.5, YFAC 2): (0, 0),
 // (0.02, 0.5 * 0.088036154824 = 0.044018077412), (0.4, 0.5 * 15 = 7.5).

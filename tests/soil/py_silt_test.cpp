@@ -207,6 +207,29 @@ TEST(SandParabola, FlatLineIsTheLimitOfAnInfiniteExponent) {
   }
 }
 
+// The trapezoid runs through both passes of the layer: with an embedded cap
+// (cap width 48) the pile pass's first node takes the cap pass's pu as the
+// pu before it.  The head lies 5e-6 below the ground (a curve at the head,
+// no replacement of the sum, which needs -1e-5); the sums with and without
+// the cap differ by h pu_cap / 2 = 6 pu_cap.  At z = 5e-6 with b = 48:
+// Np = 3 + 0.06 * 5e-6 / 5 + 0.5 * 5e-6 / 48 = 3.0000001121, pc = 240 Np =
+// 720.0000269, Ps = Pst = 3.8400003e-5, A = 2.83 (H/D = 2e-7):
+// pu_cap = 720.00013557, 6 pu_cap = 4320.0008134.
+TEST_F(SandPy, SiltRunningSumCarriesThePuOfTheCapPassIntoThePilePass) {
+  layer(1, kSilt, 0.0, 54.0, {0.06, 30.0, 5.0, 100.0});
+  layer(2, 12, 54.0, 600.0, {0.06, 0.0, 0.0, 100.0});
+  job->piles.PGROUND(1) = -5e-6;
+  nodes(1, 1, 5);
+  nodes(2, 6, 41);
+  job->capin.CAPWID = 48.0;
+  job->capin.CAPTHK = 12.0;
+  resistanceAt(3, 0.1);
+  const double withoutCap = job->work.pile(1).LAYPUSUM(1);
+  job->opt.ICAPOPT = 1;
+  resistanceAt(3, 0.1);
+  expectClose(job->work.pile(1).LAYPUSUM(1) - withoutCap, 4320.0008134, 1e-9);
+}
+
 // A friction angle below 1e-10 after the layer's first node: status 28, its
 // warning on the echo file and the run log.  At the first node, or an angle
 // whose 1 - cos^2 is below 1e-10 anywhere: status 29 and its warning, run
