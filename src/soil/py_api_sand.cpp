@@ -20,7 +20,8 @@
 //
 // A friction angle below 1e-10 at any node of the layer but its first stops
 // the run with status 30 and its warning.  At the first node a friction angle
-// of 0 makes every rate 0: the curve has no resistance.  A negative friction
+// of 0 makes every rate 0: the curve has no resistance, and no initial
+// modulus (the limit of A pu tanh(kH y / (A pu)) as pu goes to 0).  A negative friction
 // angle there, one of 90 degrees or more, a negative unit weight, modulus or
 // width end the run with a fatal data error.
 //

@@ -21,7 +21,8 @@
 // at its last node, the part down to the layer bottom.
 //
 // Soil without friction, without unit weight or a width of 0 gives Ps = 0:
-// the curve has no resistance (its exponent n would be 0 / 0).  A friction
+// the curve has no resistance and no initial modulus either (its exponent
+// n would be 0 / 0; the limit of a vanishing Ps is the curve 0).  A friction
 // angle outside 0 to 90 degrees, a negative unit weight or a negative width
 // ends the run with a fatal data error.
 #include <algorithm>

@@ -94,11 +94,20 @@ INSTANTIATE_TEST_SUITE_P(ApiSandCases, ApiSandCurve, ::testing::ValuesIn(kCases)
 //          A pu = 11127.291960, kH = 31200: p(0.1) = 3040.72773841
 //  X = 84: H = 336 > Ht: pu = C3 24 0.06 84 = 3477.0106388 (not at H),
 //          A pu = 3129.3094920, kH = 33600: p(0.1) = 2474.84058036
+//
+// Computed in analysis at the first node of layer 2 (X = 48) from the sum S
+// of layer 1 (below): 50 steps of xt / 50 = 6.5479057770 of
+// r(h) = A(h) gamma b^2 (C1 (h/b)^2 + C2 h/b), A = max(0.9, 3 - 0.8 h/b);
+// the rectangle sums pass S in step 8: R7 = 16813.300311, R8 = 21048.988417,
+// H = 8 d - d (R8 - S) / (R8 - R7) = 48.480032203.
 TEST_F(SandPy, ApiDeeperLayerChoosesOnTheModelDepthAndTakesTheTrueDepthForTheDeepValue) {
   layer(1, kApiSand, 0.0, 48.0, {});
   layer(2, kApiSand, 48.0, 600.0, {});
   nodes(1, 1, 4);
   nodes(2, 5, 41);
+  resistanceAt(5, 0.0);
+  expectClose(job->work.pile(1).LAYEQD(2), 48.4800322030858, 1e-10);
+  expectClose(ES(5), 4848.00322030858, 1e-10);  // kH = 100 H
   job->work.pile(1).LAYEQD(2) = 300.0;
   expectClose(resistanceAt(6, 0.1), 3040.72773841, 1e-10);
   expectClose(resistanceAt(6, 10.0), 11127.2919605, 1e-10);

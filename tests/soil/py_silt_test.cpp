@@ -154,14 +154,23 @@ TEST_F(SandPy, SiltDefaultModulusOfTheCPhiSoil) {
 // 0.5 (3 c b + pu) (600 + 48) with pu of the last node, z = 528: Np > 9,
 // pc = 1080, Ps = Pcd = 21855.495468, A 0.88, pu = 20312.836011:
 // 0.5 * (360 + 20312.836011) * 648 = 6697998.8677.
+// Layer 2 of the same silt from 48 takes its equivalent depth from that
+// sum: 50 steps of xt / 50 = 6.5479057583 of r(h) = c (3 b + 0.5 h) +
+// gamma b h + A(h) gamma b^2 (C1 (h/b)^2 + C2 h/b); the sums pass S in step
+// 7: R6 = 30126.384172, R7 = 37844.975105, H = 7 d - d (R7 - S) / (R7 - R6)
+// = 42.856235503; at its first node kH = 100 H.
 TEST_F(SandPy, SiltRunningSumFollowsTheTrapezoidRule) {
   const Soil silt{0.06, 30.0, 5.0, 100.0};
   layer(1, kSilt, 0.0, 48.0, silt);
-  layer(2, 12, 48.0, 600.0, {0.06, 0.0, 0.0, 100.0});
+  layer(2, kSilt, 48.0, 96.0, silt);
+  layer(3, 12, 96.0, 600.0, {0.06, 0.0, 0.0, 100.0});
   nodes(1, 1, 4);
-  nodes(2, 5, 41);
-  resistanceAt(3, 0.1);
+  nodes(2, 5, 8);
+  nodes(3, 9, 41);
+  resistanceAt(5, 0.0);
   expectClose(job->work.pile(1).LAYPUSUM(1), 34333.242929053, 1e-11);
+  expectClose(job->work.pile(1).LAYEQD(2), 42.85623550314557, 1e-10);
+  expectClose(ES(5), 4285.623550314557, 1e-10);
 
   job->soil.NLAYWK = 1;
   layer(1, kSilt, -48.0, 600.0, silt);
