@@ -67,7 +67,10 @@ class ElasticSubgrade final : public SoilModel {
     return top * (k - 1) / 16.0;
   }
 
-  platform::Layout plotPointLayout() const override { return "(1P,1X,2(G15.8,2X))"; }
+  const platform::Layout& plotPointLayout() const override {
+    static constexpr platform::Layout kPoint = "(1P,1X,2(G15.8,2X))";
+    return kPoint;
+  }
 
   // The header of a node, also in plot mode.
   bool headerInPlotMode() const override { return true; }

@@ -248,7 +248,10 @@ class WeakRock final : public SoilModel {
   void echoPoint(platform::FileUnits& io, double yOut, double pOut) const override {
     io.write(ECHOFILE, "(21X,2E20.3)", {yOut, pOut});
   }
-  platform::Layout plotPointLayout() const override { return "(1P,2(2X,G15.8))"; }
+  const platform::Layout& plotPointLayout() const override {
+    static constexpr platform::Layout kPoint = "(1P,2(2X,G15.8))";
+    return kPoint;
+  }
 
  private:
   // The message of a strength below 1e-10 after the layer's first node, on
@@ -355,7 +358,10 @@ class VuggyLimestone final : public SoilModel {
     io.writeFree(PLOTFILE, {node.z});
   }
 
-  platform::Layout plotPointLayout() const override { return "(1P,1X,2(G15.8,2X))"; }
+  const platform::Layout& plotPointLayout() const override {
+    static constexpr platform::Layout kPoint = "(1P,1X,2(G15.8,2X))";
+    return kPoint;
+  }
 };
 
 // The models hold no state: one constant object of each serves every thread.

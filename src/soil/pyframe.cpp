@@ -13,6 +13,10 @@ namespace quorl::soil {
 const SoilModel& elasticSubgrade();
 const SoilModel& vuggyLimestone();
 const SoilModel& weakRock();
+const SoilModel& sand();
+const SoilModel& silt();
+const SoilModel& apiSand();
+const SoilModel& liquefiedSand();
 
 namespace {
 
@@ -89,6 +93,7 @@ void addToLayerSum(const PyCall& call, const SoilModel& model, const PyNode& nod
   if (call.ILAYER == 1 && model.startsLayerOneSum() && pile.CAPPDAT(1) <= 0.0 && sum <= 0.0)
     sum = -0.5 * c.pu * pile.CAPPDAT(1);
   sum += model.sumIncrement(call, node, c);
+  sum = model.adjustLayerSum(call, node, c, sum);
   pile.LAYPUSUM(call.ILAYER) = sum;
 }
 
@@ -127,8 +132,9 @@ double store(const PyCall& call, const NodeSetup& s, double es, double p, double
 }
 
 // Analysis: one deflection per node.  False when a lookup has set the
-// status: the layer ends there.
-bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last) {
+// status: the layer ends there.  puBefore carries the ultimate resistance of
+// the node evaluated last through both passes of the layer visit.
+bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore) {
   model::PileState& pile = call.pile;
   const bool movement = call.job.optin.NSMOV > 0;
   double sum = 0.0;
@@ -145,9 +151,11 @@ bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int firs
     if (v == Visit::Skip) continue;
     if (v == Visit::EndPass) break;
     s.node.carry = &carry;
+    s.node.puBefore = puBefore;
     PyCurve c;
     if (!model.curve(call, s.node, c)) return false;
     addToLayerSum(call, model, s.node, c, sum);
+    puBefore = c.pu;
     const double m = movementAt(call, L);
     const double y = movement ? std::fabs(call.a.Y(L) - m) : std::fabs(call.a.Y(L));
     double es = 0.0, p = 0.0;
@@ -158,12 +166,12 @@ bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int firs
 }
 
 // Print and plot mode: the points of each node's curve.
-bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last) {
+bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore) {
   const model::Job& job = call.job;
   const PyMode& mode = call.mode;
   model::PileState& pile = call.pile;
   const auto& P = job.piles;
-  const bool capCurve = pass == 1 && job.opt.ICAPOPT == 1;
+  const bool capCurve = pass == 1 && job.opt.ICAPOPT == 1 && !model.scalesCapPair();
   double sum = 0.0;
   PyLayerCarry carry;
   NodeSetup s;
@@ -178,11 +186,13 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
     if (v == Visit::Skip) continue;
     if (v == Visit::EndPass) break;
     s.node.carry = &carry;
+    s.node.puBefore = puBefore;
     PyCurve c;
     if (!model.curve(call, s.node, c)) return false;
     if (mode.printing() || (mode.plotting() && model.headerInPlotMode()))
       model.printHeader(call, s.node, c, *mode.io);
     addToLayerSum(call, model, s.node, c, sum);
+    puBefore = c.pu;
     const double m = movementAt(call, L);
     const double yfac = P.YFAC(s.node.M);
     const int npts = mode.NPYPTS > 0 ? mode.NPYPTS : (mode.NPYPTS == 0 ? 17 : 0);
@@ -204,8 +214,9 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
         pOut = p;
       }
       if (mode.plotting()) {
-        mode.plot->PLOTY(k) = yOut;
-        mode.plot->PLOTP(k) = pOut;
+        const bool unscaled = model.plotsUnscaledPair();
+        mode.plot->PLOTY(k) = unscaled ? y : yOut;
+        mode.plot->PLOTP(k) = unscaled ? p : pOut;
       } else {
         platform::FileUnits& io = *mode.io;
         model.echoPoint(io, yOut, pOut);
@@ -223,6 +234,10 @@ const SoilModel* modelOf(int code) {
   switch (code) {
     case 6: return &vuggyLimestone();
     case 9: return &weakRock();
+    case 4: return &sand();
+    case 7: return &silt();
+    case 8: return &apiSand();
+    case 11: return &liquefiedSand();
     case 12: return &elasticSubgrade();
     default: return nullptr;
   }
@@ -307,9 +322,10 @@ void PYGEN(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, mode
 void runNodeLoop(const PyCall& call, const SoilModel& model) {
   const int first = call.pile.NDLAYF(call.ILAYER);
   const int last = call.pile.NDLAYL(call.ILAYER);
+  double puBefore = 0.0;
   for (int pass = (call.job.opt.ICAPOPT >= 1 && model.capPass()) ? 1 : 2; pass <= 2; ++pass) {
-    const bool goOn = call.mode.analysis() ? analysisLoop(call, model, pass, first, last)
-                                           : outputLoop(call, model, pass, first, last);
+    const bool goOn = call.mode.analysis() ? analysisLoop(call, model, pass, first, last, puBefore)
+                                           : outputLoop(call, model, pass, first, last, puBefore);
     if (!goOn) return;
   }
 }

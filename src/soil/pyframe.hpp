@@ -146,6 +146,11 @@ struct PyNode {
   double b = 0;       // width
   int M = 0;          // pile of the multipliers
   PyLayerCarry* carry = nullptr;  // the layer visit's carry
+  // The ultimate resistance (PyCurve::pu) of the node whose curve the layer
+  // visit formed before this one, in the cap pass or the pile pass; 0
+  // before the first.  The models whose running sum follows the trapezoid
+  // rule read it.
+  double puBefore = 0;
 };
 
 // A model's curve at one node: what the frame needs of it, and the model's
@@ -191,6 +196,10 @@ class SoilModel {
   // Whether sumIncrement is asked at the first node of a layer other than 1
   // too; by default that node adds nothing.
   virtual bool sumsFirstNodeOfEveryLayer() const { return false; }
+  // The layer's running sum after the node's increment: a model whose sum
+  // follows another rule at some nodes returns the sum it keeps instead
+  // (by default the sum as it stands).
+  virtual double adjustLayerSum(const PyCall&, const PyNode&, const PyCurve&, double sum) const { return sum; }
 
   // Output modes.
   // The header records of a node, before its points: in print mode only,
@@ -206,7 +215,16 @@ class SoilModel {
   // blanks and y and p each by PRTREAL(20, 5).
   virtual void echoPoint(platform::FileUnits& io, double yOut, double pOut) const;
   // Layout of a point's record on the plot output file.
-  virtual platform::Layout plotPointLayout() const { return "(1P,2(1X,G15.8))"; }
+  virtual const platform::Layout& plotPointLayout() const {
+    static constexpr platform::Layout kPoint = "(1P,2(1X,G15.8))";
+    return kPoint;
+  }
+  // The output pair of a point is (YFAC y, PFAC p) with the depth factors,
+  // and the unscaled (y, p) in the cap pass of an embedded cap.  A model
+  // may scale the cap pass's pair like the others, or keep the unscaled
+  // pair in plot mode.
+  virtual bool scalesCapPair() const { return false; }
+  virtual bool plotsUnscaledPair() const { return false; }
 };
 
 // The model of a soil-type code; nullptr for a model this engine does not

@@ -470,7 +470,7 @@ TEST_F(PyFrame, SoilTypeWithoutAModelEndsWithStatus50) {
     std::int32_t code;
     int named;
   };
-  for (const Case c : {Case{0, 1}, Case{14, 1}, Case{-3, 1}, Case{99, 1}, Case{1, 1}, Case{4, 4}, Case{13, 13}}) {
+  for (const Case c : {Case{0, 1}, Case{14, 1}, Case{-3, 1}, Case{99, 1}, Case{1, 1}, Case{13, 13}}) {
     SCOPED_TRACE(c.code);
     job->soil.LAYTYPE(1) = c.code;
     job->faultDetail.clear();
