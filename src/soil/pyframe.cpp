@@ -17,6 +17,11 @@ const SoilModel& sand();
 const SoilModel& silt();
 const SoilModel& apiSand();
 const SoilModel& liquefiedSand();
+const SoilModel& softClay();
+const SoilModel& softClayJ();
+const SoilModel& stiffClayFreeWater();
+const SoilModel& stiffClay();
+const SoilModel& stiffClayK();
 
 namespace {
 
@@ -33,18 +38,21 @@ void modelMissing(model::Diagnostics& d, int code) {
 bool refreshesGround(const PyMode& mode) { return mode.KPYPRINT == 0 || mode.KPYPRINT == 1; }
 
 // What every node of a layer needs before its curve: its coordinate, depth
-// factors, multiplier pile, depth and width.  False when the node carries
-// no curve (above the ground line) or ends the pass (outside the cap in the
-// cap pass of the output modes).
+// factors, multiplier pile, depth, width and the carry of the layer visit.
+// Skip when the node carries no curve (above the ground line), EndPass when
+// it ends the pass (outside the cap in the cap pass of the output modes),
+// Failed when a lookup that the model makes at every node has set the
+// status.
 struct NodeSetup {
   PyNode node;
   double pf = 1.0, yf = 1.0;
   bool factors = false;
 };
 
-enum class Visit { Curve, Skip, EndPass };
+enum class Visit { Curve, Skip, EndPass, Failed };
 
-Visit setupNode(const PyCall& call, const SoilModel& model, int L, int pass, int first, NodeSetup& s) {
+Visit setupNode(const PyCall& call, const SoilModel& model, int L, int pass, int first, PyLayerCarry& carry,
+                NodeSetup& s) {
   const model::Job& job = call.job;
   const auto& P = job.piles;
   const auto& o = job.opt;
@@ -60,6 +68,7 @@ Visit setupNode(const PyCall& call, const SoilModel& model, int L, int pass, int
   node.first = L == first;
   node.h = pile.NODEDEP(2) - pile.NODEDEP(1);
   node.X = pile.NODEDEP(L);
+  node.carry = &carry;
   s.pf = s.yf = 1.0;
   s.factors = o.IRFDEP == 1 && PYMULTD(job, IPILE, node.X, s.pf, s.yf) > 0;
   if (!s.factors) s.pf = s.yf = 1.0;
@@ -72,6 +81,7 @@ Visit setupNode(const PyCall& call, const SoilModel& model, int L, int pass, int
     mode.plot->KPLTSOIL = node.z < kBelowGround ? 0 : 1;
     mode.plot->PLTDEPTH = node.z;
   }
+  if (!model.atEveryNode(call, node)) return Visit::Failed;
   if (node.z < kBelowGround) return Visit::Skip;
   const bool inCap = node.X >= xhead - job.capin.CAPTHK && node.X <= xhead;
   if (pass == 1 && mode.output() && !inCap) return Visit::EndPass;
@@ -91,7 +101,7 @@ void addToLayerSum(const PyCall& call, const SoilModel& model, const PyNode& nod
   if (node.first && call.ILAYER != 1 && !model.sumsFirstNodeOfEveryLayer()) return;
   model::PileState& pile = call.pile;
   if (call.ILAYER == 1 && model.startsLayerOneSum() && pile.CAPPDAT(1) <= 0.0 && sum <= 0.0)
-    sum = -0.5 * c.pu * pile.CAPPDAT(1);
+    sum = -0.5 * model.headSoilResistance(call, node, c) * pile.CAPPDAT(1);
   sum += model.sumIncrement(call, node, c);
   sum = model.adjustLayerSum(call, node, c, sum);
   pile.LAYPUSUM(call.ILAYER) = sum;
@@ -147,10 +157,10 @@ bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int firs
       sum = 0.0;
       carry = PyLayerCarry{};
     }
-    const Visit v = setupNode(call, model, L, pass, first, s);
+    const Visit v = setupNode(call, model, L, pass, first, carry, s);
+    if (v == Visit::Failed) return false;
     if (v == Visit::Skip) continue;
     if (v == Visit::EndPass) break;
-    s.node.carry = &carry;
     s.node.puBefore = puBefore;
     PyCurve c;
     if (!model.curve(call, s.node, c)) return false;
@@ -182,10 +192,10 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
       sum = 0.0;
       carry = PyLayerCarry{};
     }
-    const Visit v = setupNode(call, model, L, pass, first, s);
+    const Visit v = setupNode(call, model, L, pass, first, carry, s);
+    if (v == Visit::Failed) return false;
     if (v == Visit::Skip) continue;
     if (v == Visit::EndPass) break;
-    s.node.carry = &carry;
     s.node.puBefore = puBefore;
     PyCurve c;
     if (!model.curve(call, s.node, c)) return false;
@@ -239,6 +249,11 @@ const SoilModel* modelOf(int code) {
     case 8: return &apiSand();
     case 11: return &liquefiedSand();
     case 12: return &elasticSubgrade();
+    case 1: return &softClay();
+    case 2: return &stiffClayFreeWater();
+    case 3: return &stiffClay();
+    case 10: return &stiffClayK();
+    case 13: return &softClayJ();
     default: return nullptr;
   }
 }

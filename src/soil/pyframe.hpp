@@ -133,6 +133,9 @@ class TrapezoidMean {
 // stays without state.
 struct PyLayerCarry {
   TrapezoidMean strength;  // mean strength along the layer
+  // A model's values of the node it handles, read before the node's curve
+  // (at every node, before the ground-line test).
+  std::array<double, 4> node{};
 };
 
 // A node as the frame hands it to a model.
@@ -174,6 +177,11 @@ class SoilModel {
   // the cap width in the cap pass and for the cap as virtual pile) does
   // not apply.
   virtual bool ownWidth() const { return false; }
+  // Called at every node of the layer before the ground-line test, for a
+  // model whose soil lookups take in the nodes above the ground line too (a
+  // mean along the layer); the node's carry is set.  False when a lookup
+  // has set the status: the layer ends there.
+  virtual bool atEveryNode(const PyCall&, const PyNode&) const { return true; }
 
   // Reads the soil at the node, forms the model depth and the curve's
   // parameters.  False when a lookup has set the status: the layer ends
@@ -193,6 +201,10 @@ class SoilModel {
   // the resistance of the soil between the ground line and the pile head.
   virtual double sumIncrement(const PyCall& call, const PyNode& node, const PyCurve& c) const;
   virtual bool startsLayerOneSum() const { return true; }
+  // The resistance per unit length of the soil between the ground line and
+  // the pile head that starts that sum: the node's pu unless the model
+  // takes another.
+  virtual double headSoilResistance(const PyCall&, const PyNode&, const PyCurve& c) const { return c.pu; }
   // Whether sumIncrement is asked at the first node of a layer other than 1
   // too; by default that node adds nothing.
   virtual bool sumsFirstNodeOfEveryLayer() const { return false; }

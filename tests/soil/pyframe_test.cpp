@@ -457,48 +457,42 @@ TEST_F(PyFrame, LayerWithoutNodesLeavesTheArrays) {
   expectNodes(ES, {0.0, 1440.0, 1680.0, 1920.0, 2160.0, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset}, "ES");
 }
 
-// Soil types whose model the engine does not provide yet end the call with
-// status 50 and name the type; a code outside 1 .. 13 is soft clay.  The
-// loop goes on: the elastic layer below stops at its first lookup (its
-// first node cleared, the others left), and no node is cleared at the
-// ground line afterwards.
-TEST_F(PyFrame, SoilTypeWithoutAModelEndsWithStatus50) {
+// Every soil type has its model now: no code reaches the frame's answer for
+// a type without one (status 50, "not provided yet"), which stays for a
+// code that the registry would not name.  A code outside 1 .. 13 is soft
+// clay (its curves: tests/soil/py_soft_clay_test.cpp); type 5 takes the
+// user curves of its layer, outside the registry.
+TEST_F(PyFrame, EverySoilTypeHasAModel) {
+  for (std::int32_t code = 1; code <= 13; ++code) {
+    if (code == 5) continue;
+    EXPECT_NE(modelOf(code), nullptr) << code;
+  }
+  EXPECT_EQ(modelOf(5), nullptr);
+}
+
+// A status set before the call: the loop goes on through every layer, and
+// each layer stops at its first lookup (its first node below the ground line
+// cleared, the others left); no node is cleared at the ground line
+// afterwards, the ground value is still refreshed on entry, the status is
+// kept and says nothing more.
+TEST_F(PyFrame, StatusSetBeforeTheCallStopsEveryLayerAtItsFirstLookup) {
   pile(1, -10.0, 10.0);
-  layerNodes(1, 1, 2, 6);   // X = 0 .. 40
+  layerNodes(1, 1, 2, 6);   // X = 0 .. 40, X = 0 on the ground line
   layerNodes(1, 2, 7, 11);  // X = 50 .. 90
-  struct Case {
-    std::int32_t code;
-    int named;
-  };
-  for (const Case c : {Case{0, 1}, Case{14, 1}, Case{-3, 1}, Case{99, 1}, Case{1, 1}, Case{13, 13}}) {
-    SCOPED_TRACE(c.code);
-    job->soil.LAYTYPE(1) = c.code;
+  for (const std::int32_t code : {1, 3, 12}) {
+    SCOPED_TRACE(code);
+    job->soil.LAYTYPE(1) = code;
     job->faultDetail.clear();
-    status = 0;
+    job->work.pile(1).CAPPDAT(1) = 99.0;
+    status = 23;
     ES.fill(kUnset);
     Y.fill(0.1);
     run();
-    EXPECT_EQ(status, quorl::status::NOT_AVAILABLE);
-    ASSERT_EQ(job->faultDetail.size(), 1u);
-    EXPECT_EQ(job->faultDetail[0], "    THE P-Y CURVES OF SOIL TYPE " + std::to_string(c.named));
-    expectNodes(ES, {kUnset, kUnset, kUnset, kUnset, kUnset, kUnset, 0.0, kUnset, kUnset, kUnset, kUnset}, "ES");
+    EXPECT_EQ(status, 23);
+    EXPECT_TRUE(job->faultDetail.empty());
+    expectNodes(ES, {kUnset, 0.0, 0.0, kUnset, kUnset, kUnset, 0.0, kUnset, kUnset, kUnset, kUnset}, "ES");
     EXPECT_EQ(job->work.pile(1).CAPPDAT(1), 10.0);
   }
-  // No layer with a model at all: the ground value is still refreshed on
-  // entry.
-  job->soil.LAYTYPE(1) = job->soil.LAYTYPE(2) = 1;
-  job->work.pile(1).CAPPDAT(1) = 99.0;
-  status = 0;
-  run();
-  EXPECT_EQ(status, quorl::status::NOT_AVAILABLE);
-  EXPECT_EQ(job->work.pile(1).CAPPDAT(1), 10.0);
-  // A status set before the call is kept, and says nothing more.
-  job->soil.LAYTYPE(1) = 3;
-  job->faultDetail.clear();
-  status = 23;
-  run();
-  EXPECT_EQ(status, 23);
-  EXPECT_TRUE(job->faultDetail.empty());
   EXPECT_EQ(results(), "");
 }
 
