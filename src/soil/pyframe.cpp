@@ -27,12 +27,6 @@ namespace {
 
 constexpr double kBelowGround = static_cast<double>(1e-6f);
 
-// A soil type whose model is not part of this engine yet ends the analysis
-// with a status that says so, instead of leaving the layer without soil.
-void modelMissing(model::Diagnostics& d, int code) {
-  d.fail(status::NOT_AVAILABLE, {"    THE P-Y CURVES OF SOIL TYPE " + std::to_string(code)});
-}
-
 // Whether the ground value of CAPPDAT is refreshed: in analysis and plot
 // mode, and in print mode under print switch 1.
 bool refreshesGround(const PyMode& mode) { return mode.KPYPRINT == 0 || mode.KPYPRINT == 1; }
@@ -141,12 +135,16 @@ double store(const PyCall& call, const NodeSetup& s, double es, double p, double
   return reaction;
 }
 
-// Analysis: one deflection per node.  False when a lookup has set the
-// status: the layer ends there.  puBefore carries the ultimate resistance of
-// the node evaluated last through both passes of the layer visit.
-bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore) {
+// One pass over the nodes of a layer: the layer's running sum and carry
+// start afresh at its first node, every node that carries a curve gets it
+// and adds to the sum, then onNode(setup, curve) does what the mode does
+// with it.  puBefore carries the ultimate resistance of the node evaluated
+// last through both passes of the layer visit.  False when a lookup has set
+// the status: the layer ends there.
+template <class OnNode>
+bool walkLayer(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore,
+               OnNode&& onNode) {
   model::PileState& pile = call.pile;
-  const bool movement = call.job.optin.NSMOV > 0;
   double sum = 0.0;
   PyLayerCarry carry;
   NodeSetup s;
@@ -166,44 +164,34 @@ bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int firs
     if (!model.curve(call, s.node, c)) return false;
     addToLayerSum(call, model, s.node, c, sum);
     puBefore = c.pu;
+    onNode(s, c);
+  }
+  return true;
+}
+
+// Analysis: one deflection per node.
+bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore) {
+  const bool movement = call.job.optin.NSMOV > 0;
+  return walkLayer(call, model, pass, first, last, puBefore, [&](const NodeSetup& s, const PyCurve& c) {
+    const int L = s.node.L;
     const double m = movementAt(call, L);
     const double y = movement ? std::fabs(call.a.Y(L) - m) : std::fabs(call.a.Y(L));
     double es = 0.0, p = 0.0;
     evaluate(call, model, s, c, y, es, p);
     store(call, s, es, p, m);
-  }
-  return true;
+  });
 }
 
-// Print and plot mode: the points of each node's curve.
+// Print and plot mode: the header and the points of each node's curve.
 bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore) {
   const model::Job& job = call.job;
   const PyMode& mode = call.mode;
-  model::PileState& pile = call.pile;
   const auto& P = job.piles;
   const bool capCurve = pass == 1 && job.opt.ICAPOPT == 1 && !model.scalesCapPair();
-  double sum = 0.0;
-  PyLayerCarry carry;
-  NodeSetup s;
-  for (int L = first; L <= last; ++L) {
-    if (pass == 1 && L > 1) break;
-    if (L == first) {
-      pile.LAYPUSUM(call.ILAYER) = 0.0;
-      sum = 0.0;
-      carry = PyLayerCarry{};
-    }
-    const Visit v = setupNode(call, model, L, pass, first, carry, s);
-    if (v == Visit::Failed) return false;
-    if (v == Visit::Skip) continue;
-    if (v == Visit::EndPass) break;
-    s.node.puBefore = puBefore;
-    PyCurve c;
-    if (!model.curve(call, s.node, c)) return false;
+  return walkLayer(call, model, pass, first, last, puBefore, [&](const NodeSetup& s, const PyCurve& c) {
     if (mode.printing() || (mode.plotting() && model.headerInPlotMode()))
       model.printHeader(call, s.node, c, *mode.io);
-    addToLayerSum(call, model, s.node, c, sum);
-    puBefore = c.pu;
-    const double m = movementAt(call, L);
+    const double m = movementAt(call, s.node.L);
     const double yfac = P.YFAC(s.node.M);
     const int npts = mode.NPYPTS > 0 ? mode.NPYPTS : (mode.NPYPTS == 0 ? 17 : 0);
     for (int k = 1; k <= npts; ++k) {
@@ -234,27 +222,26 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
         model.afterPrintedPoint(call, c, k, yOut, io);
       }
     }
-  }
-  return true;
+  });
 }
 
 }  // namespace
 
 const SoilModel* modelOf(int code) {
   switch (code) {
-    case 6: return &vuggyLimestone();
-    case 9: return &weakRock();
-    case 4: return &sand();
-    case 7: return &silt();
-    case 8: return &apiSand();
-    case 11: return &liquefiedSand();
-    case 12: return &elasticSubgrade();
-    case 1: return &softClay();
     case 2: return &stiffClayFreeWater();
     case 3: return &stiffClay();
+    case 4: return &sand();
+    case 5: return nullptr;
+    case 6: return &vuggyLimestone();
+    case 7: return &silt();
+    case 8: return &apiSand();
+    case 9: return &weakRock();
     case 10: return &stiffClayK();
+    case 11: return &liquefiedSand();
+    case 12: return &elasticSubgrade();
     case 13: return &softClayJ();
-    default: return nullptr;
+    default: return &softClay();  // 1, and any code outside 1 to 13
   }
 }
 
@@ -313,19 +300,10 @@ void PYGEN(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, mode
     // In analysis a layer holding only the tip node carries no curve.
     if (mode.KPYPRINT == 0 && first == tip && pile.NDLAYL(l) == tip) continue;
     const PyCall call{job, mode, IPROP, l, IPILE, pile, a};
-    const int code = job.soil.LAYTYPE(l);
-    if (code == 5) {
+    if (const SoilModel* model = modelOf(job.soil.LAYTYPE(l)))
+      runNodeLoop(call, *model);
+    else
       PYUSER(call);
-      continue;
-    }
-    // Any code outside 1 to 13 is soft clay.
-    const int soil = code >= 1 && code <= 13 ? code : 1;
-    const SoilModel* model = modelOf(soil);
-    if (!model) {
-      modelMissing(pile.diag, soil);
-      continue;
-    }
-    runNodeLoop(call, *model);
   }
   if (pile.diag.failed()) return;
   if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);

@@ -239,8 +239,9 @@ class SoilModel {
   virtual bool plotsUnscaledPair() const { return false; }
 };
 
-// The model of a soil-type code; nullptr for a model this engine does not
-// provide yet.
+// The model of a soil-type code: soft clay for 1 and for any code outside 1
+// to 13; nullptr for 5, the user curves within a layer, which run a node
+// loop of their own (PYUSER).
 const SoilModel* modelOf(int code);
 
 // The secant moduli and reactions at the nodes of a pile for the

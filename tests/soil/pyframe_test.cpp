@@ -457,17 +457,16 @@ TEST_F(PyFrame, LayerWithoutNodesLeavesTheArrays) {
   expectNodes(ES, {0.0, 1440.0, 1680.0, 1920.0, 2160.0, kUnset, kUnset, kUnset, kUnset, kUnset, kUnset}, "ES");
 }
 
-// Every soil type has its model now: no code reaches the frame's answer for
-// a type without one (status 50, "not provided yet"), which stays for a
-// code that the registry would not name.  A code outside 1 .. 13 is soft
-// clay (its curves: tests/soil/py_soft_clay_test.cpp); type 5 takes the
-// user curves of its layer, outside the registry.
+// Every soil type has its model; a code outside 1 .. 13 is soft clay (its
+// curves: tests/soil/py_soft_clay_test.cpp); type 5 takes the user curves
+// of its layer, outside the registry.
 TEST_F(PyFrame, EverySoilTypeHasAModel) {
   for (std::int32_t code = 1; code <= 13; ++code) {
     if (code == 5) continue;
     EXPECT_NE(modelOf(code), nullptr) << code;
   }
   EXPECT_EQ(modelOf(5), nullptr);
+  for (std::int32_t code : {0, -3, 14, 99}) EXPECT_EQ(modelOf(code), modelOf(1)) << code;
 }
 
 // A status set before the call: the loop goes on through every layer, and
