@@ -1,0 +1,255 @@
+#include "plate/festiff.hpp"
+
+#include <cmath>
+
+#include "plate/element_lib.hpp"
+#include "plate/sides.hpp"
+
+namespace quorl::plate {
+
+namespace {
+
+constexpr int NDOFN = PlateControl::NDOFN;
+
+// Every spring record names something the mesh has.  Concentrated springs
+// whose point lies in no element (element 0) are left out; the point
+// location has reported them.
+Fault checkSpringRecords(const PlateDeck& deck) {
+  const PlateControl& c = deck.c;
+  int e = 0, k = 0;
+  for (int r = 1; r <= c.NNSTI; ++r)
+    if (!firstPlace(deck, deck.NSTIN(r), e, k))
+      return Fault::ofRecord(FaultKind::RecordNode, RecordBlock::NodalSpring, r);
+  for (int r = 1; r <= c.NDSTI; ++r)
+    if (deck.DSTIE(r) < 1 || deck.DSTIE(r) > c.NELEM)
+      return Fault::ofRecord(FaultKind::RecordElement, RecordBlock::DistributedSpring, r);
+  for (int r = 1; r <= c.NCSTI; ++r)
+    if (deck.CSTIE(r) < 0 || deck.CSTIE(r) > c.NELEM)
+      return Fault::ofRecord(FaultKind::RecordElement, RecordBlock::ConcentratedSpring, r);
+  for (int r = 1; r <= c.NESTI; ++r) {
+    if (deck.ESTII(1, r) < 1 || deck.ESTII(1, r) > c.NELEM)
+      return Fault::ofRecord(FaultKind::RecordElement, RecordBlock::EdgeSpring, r);
+    if (!validSide(deck.ESTII(2, r))) return Fault::ofRecord(FaultKind::RecordSide, RecordBlock::EdgeSpring, r);
+    if (!validComponent(deck.ESTII(3, r)))
+      return Fault::ofRecord(FaultKind::RecordComponent, RecordBlock::EdgeSpring, r);
+  }
+  return {};
+}
+
+// A spring of value v * weight in component d spread over the element by
+// the shape functions at the last SHAPE2D point, in the consistent form:
+// K_kl += N_k N_l v weight and the force -N_k v weight u(point), u(point)
+// the interpolated displacement.
+void addSpreadSpring(PlateContext& ctx, int e, int d, double vw, Array2<double>& ERESID) {
+  const int n = ctx.NNODE;
+  double uh = 0.0;
+  for (int l = 1; l <= n; ++l) uh += ctx.SHPVAL(l) * ctx.ELU(NDOFN * (l - 1) + d);
+  for (int k = 1; k <= n; ++k) {
+    const double Nk = ctx.SHPVAL(k);
+    const int i = NDOFN * (k - 1) + d;
+    ERESID(i, e) -= Nk * vw * uh;
+    for (int l = 1; l <= n; ++l) ctx.ELK(i, NDOFN * (l - 1) + d) += Nk * ctx.SHPVAL(l) * vw;
+  }
+}
+
+// The membrane, plate and drilling parts of element e into ctx.ELK, its
+// stress matrices into its record.
+Fault elementMatrix(PlateContext& ctx, const PlateDeck& deck, int e) {
+  const int n = ctx.NNODE;
+  const int nevm = 2 * n, nevp = 3 * n;
+  if (Fault f = SHAPE2D(ctx, 0.0, 0.0, n)) return Fault::ofElement(f.kind, e);
+  for (int k = 1; k <= n; ++k) {
+    const int node = deck.ELNODE(k, e);
+    ctx.ELXY(1, k) = deck.NODXY(1, node);
+    ctx.ELXY(2, k) = deck.NODXY(2, node);
+  }
+  double c1 = 0.0, c2 = 0.0;
+  for (int k = 1; k <= n; ++k) {
+    c1 += ctx.SHPVAL(k) * ctx.ELXY(1, k);
+    c2 += ctx.SHPVAL(k) * ctx.ELXY(2, k);
+  }
+  ctx.ELK.fill(0.0);
+  ctx.ELKM.fill(0.0);
+  ctx.ELKP.fill(0.0);
+  const int L = deck.ELMAT(e);
+  const double t = deck.MATPRP(3, L);
+  if (Fault f = DMATP(ctx, e, L, deck.MATPRP)) return f;
+  if (Fault f = DMATM(ctx, e, L, deck.MATPRP)) return f;
+  // A plate without thickness gets the membrane and drilling terms of unit
+  // thickness instead of a division by zero.
+  const double tm = t != 0.0 ? t : 1.0;
+
+  ElementRecord& rec = ctx.record(e);
+  ctx.PMOM = 0.0;
+  int IGP = 0;
+  for (int i = 1; i <= ctx.NGAUS; ++i) {
+    for (int j = 1; j <= ctx.NGAUS; ++j) {
+      ++IGP;
+      double DETJ = 0.0;
+      if (Fault f = SHAPE2D(ctx, ctx.GAUSPOS(i), ctx.GAUSPOS(j), n)) return Fault::ofElement(f.kind, e);
+      if (Fault f = JACOB2(ctx, e, DETJ, IGP)) return f;
+      const double dA = DETJ * ctx.GAUSWGT(i) * ctx.GAUSWGT(j);
+
+      BMATP(ctx);
+      DBMATP(ctx);
+      for (int a = 1; a <= nevp; ++a)
+        for (int b = a; b <= nevp; ++b) {
+          double s = 0.0;
+          for (int m = 1; m <= 5; ++m) s += ctx.BP(m, a) * ctx.DBP(m, b);
+          ctx.ELKP(a, b) += dA * s;
+        }
+      for (int a = 1; a <= 5; ++a)
+        for (int b = 1; b <= nevp; ++b) rec.DBPSTO(a, b, IGP) = ctx.DBP(a, b);
+
+      const double fm = tm * dA;
+      BMATM(ctx);
+      DBMATM(ctx);
+      for (int a = 1; a <= nevm; ++a)
+        for (int b = a; b <= nevm; ++b) {
+          double s = 0.0;
+          for (int m = 1; m <= 3; ++m) s += ctx.BM(m, a) * ctx.DBM(m, b);
+          ctx.ELKM(a, b) += fm * s;
+        }
+      for (int a = 1; a <= 3; ++a)
+        for (int b = 1; b <= nevm; ++b) rec.DBMSTO(a, b, IGP) = ctx.DBM(a, b);
+
+      const double dx1 = ctx.GPXY(1, IGP) - c1, dx2 = ctx.GPXY(2, IGP) - c2;
+      ctx.PMOM += dA * (dx1 * dx1 + dx2 * dx2);
+    }
+  }
+  for (int a = 1; a <= nevp; ++a)
+    for (int b = 1; b < a; ++b) ctx.ELKP(a, b) = ctx.ELKP(b, a);
+  for (int a = 1; a <= nevm; ++a)
+    for (int b = 1; b < a; ++b) ctx.ELKM(a, b) = ctx.ELKM(b, a);
+
+  const double E = deck.MATPRP(1, L), nu = deck.MATPRP(2, L);
+  const double G = 0.5 * E / (1.0 + nu);
+  const double Kd = ctx.PMOM * G / tm;
+  for (int k = 1; k <= n; ++k) {
+    for (int l = 1; l <= n; ++l) {
+      for (int a = 1; a <= 2; ++a)
+        for (int b = 1; b <= 2; ++b)
+          ctx.ELK(NDOFN * (k - 1) + a, NDOFN * (l - 1) + b) = ctx.ELKM(2 * (k - 1) + a, 2 * (l - 1) + b);
+      for (int a = 1; a <= 3; ++a)
+        for (int b = 1; b <= 3; ++b)
+          ctx.ELK(NDOFN * (k - 1) + 2 + a, NDOFN * (l - 1) + 2 + b) = ctx.ELKP(3 * (k - 1) + a, 3 * (l - 1) + b);
+    }
+    ctx.ELK(NDOFN * k, NDOFN * k) = Kd / n;
+  }
+  return {};
+}
+
+}  // namespace
+
+bool firstPlace(const PlateDeck& deck, int n, int& e, int& k) {
+  for (e = 1; e <= deck.c.NELEM; ++e)
+    for (k = 1; k <= deck.c.NNODE; ++k)
+      if (deck.ELNODE(k, e) == n) return true;
+  e = k = 0;
+  return false;
+}
+
+Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& ASDIS, const Array2<double>& TSDIS,
+              Array2<double>& ERESID, Array2<double>& ESTORE, PileSprings* piles) {
+  const PlateControl& c = deck.c;
+  const int n = ctx.NNODE;
+  const int nev = NDOFN * n;
+  if (Fault f = checkSpringRecords(deck)) return f;
+
+  for (int e = 1; e <= c.NELEM; ++e) {
+    if (Fault f = elementMatrix(ctx, deck, e)) return f;
+
+    // Internal forces at the current total displacements.
+    for (int k = 1; k <= n; ++k) {
+      const int node = deck.ELNODE(k, e);
+      for (int d = 1; d <= NDOFN; ++d) ctx.ELU(NDOFN * (k - 1) + d) = ASDIS(d, node) + TSDIS(d, node);
+    }
+    for (int i = 1; i <= nev; ++i) {
+      double s = 0.0;
+      for (int j = 1; j <= nev; ++j) s += ctx.ELK(i, j) * ctx.ELU(j);
+      ERESID(i, e) -= s;
+    }
+
+    // Nodal springs, in the lowest element that holds the node.
+    for (int k = 1; k <= n && c.NNSTI > 0; ++k) {
+      const int node = deck.ELNODE(k, e);
+      for (int r = 1; r <= c.NNSTI; ++r) {
+        if (deck.NSTIN(r) != node) continue;
+        int fe = 0, fk = 0;
+        if (!firstPlace(deck, node, fe, fk) || fe != e || fk != k) continue;
+        for (int d = 1; d <= NDOFN; ++d) {
+          const int i = NDOFN * (k - 1) + d;
+          ctx.ELK(i, i) += deck.NSTIV(d, r);
+          ERESID(i, e) -= deck.NSTIV(d, r) * ctx.ELU(i);
+        }
+      }
+    }
+
+    // Distributed springs per unit area, integrated with the element's
+    // points (which rewrites the same point coordinates).
+    for (int r = 1; r <= c.NDSTI; ++r) {
+      if (deck.DSTIE(r) != e) continue;
+      int IGP = 0;
+      for (int i = 1; i <= ctx.NGAUS; ++i)
+        for (int j = 1; j <= ctx.NGAUS; ++j) {
+          ++IGP;
+          double DETJ = 0.0;
+          if (Fault f = SHAPE2D(ctx, ctx.GAUSPOS(i), ctx.GAUSPOS(j), n)) return Fault::ofElement(f.kind, e);
+          if (Fault f = JACOB2(ctx, e, DETJ, IGP)) return f;
+          const double dA = DETJ * ctx.GAUSWGT(i) * ctx.GAUSWGT(j);
+          for (int d = 1; d <= NDOFN; ++d) {
+            const double v = deck.DSTIV(d, r);
+            if (std::fabs(v) >= kTiny) addSpreadSpring(ctx, e, d, v * dA, ERESID);
+          }
+        }
+    }
+
+    // Concentrated springs at their points.
+    for (int r = 1; r <= c.NCSTI; ++r) {
+      if (deck.CSTIE(r) != e) continue;
+      if (Fault f = SHAPE2D(ctx, deck.CSTIXY(1, r), deck.CSTIXY(2, r), n)) return Fault::ofElement(f.kind, e);
+      for (int d = 1; d <= NDOFN; ++d) {
+        const double v = deck.CSTIV(d, r);
+        if (std::fabs(v) >= kTiny) addSpreadSpring(ctx, e, d, v, ERESID);
+      }
+    }
+
+    // Edge springs per unit length along a side, lumped on its nodes.
+    for (int r = 1; r <= c.NESTI; ++r) {
+      if (deck.ESTII(1, r) != e) continue;
+      const Side side = sideOf(deck.ESTII(2, r), n);
+      const int d = deck.ESTII(3, r);
+      const double vA = deck.ESTIV(1, r), vB = deck.ESTIV(2, r), vM = deck.ESTIV(3, r);
+      for (int i = 1; i <= ctx.NGAUS; ++i) {
+        if (Fault f = SHAPE2D(ctx, ctx.GAUSPOS(i), -1.0, side.functions)) return Fault::ofElement(f.kind, e);
+        const double N1 = ctx.SHPVAL(1), N2 = ctx.SHPVAL(2), N5 = side.M > 0 ? ctx.SHPVAL(5) : 0.0;
+        double kv = N1 * vA + N2 * vB;
+        if (side.M > 0) kv += N5 * vM;
+        const double q = kv * ctx.GAUSWGT(i) * sideLengthFactor(ctx, deck, e, side);
+        const int nodes[3] = {side.A, side.B, side.M};
+        const double w[3] = {N1, N2, N5};
+        for (int m = 0; m < (side.M > 0 ? 3 : 2); ++m) {
+          const int v = NDOFN * (nodes[m] - 1) + d;
+          ctx.ELK(v, v) += w[m] * q;
+          ERESID(v, e) -= w[m] * q * ctx.ELU(v);
+        }
+      }
+    }
+
+    // Pile-head springs at the pile points: formed by the flexible-cap
+    // analysis through its PileSprings.
+    if (c.KPILRES > 0 && c.NCTSTI > 0 && piles != nullptr)
+      if (Fault f = piles->addToElement(ctx, deck, e, ERESID)) return f;
+
+    for (int i = 1; i <= nev; ++i)
+      for (int j = 1; j <= nev; ++j) ESTORE((i - 1) * nev + j, e) = ctx.ELK(i, j);
+    ElementRecord& rec = ctx.record(e);
+    for (int p = 1; p <= kMaxPoints; ++p) {
+      rec.GPXY(1, p) = ctx.GPXY(1, p);
+      rec.GPXY(2, p) = ctx.GPXY(2, p);
+    }
+  }
+  return {};
+}
+
+}  // namespace quorl::plate
