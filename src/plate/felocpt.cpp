@@ -43,11 +43,19 @@ int FELOCPT(PlateContext& ctx, int NPTS, Array2<double>& PTS, Array1<std::int32_
   for (int j = 1; j <= NPTS; ++j) PEL(j) = 0;
   int located = 0;
   for (int e = 1; e <= ctx.NELEM && located < NPTS; ++e) {
+    // The points are located before the deck's mesh is checked: an element
+    // naming a node outside the mesh holds no point (the check reports it).
+    bool nodesInMesh = true;
     for (int k = 1; k <= ctx.NNODE; ++k) {
       const int node = ELNODE(k, e);
+      if (node < 1 || node > NODXY.cols()) {
+        nodesInMesh = false;
+        break;
+      }
       ctx.ELXY(1, k) = NODXY(1, node);
       ctx.ELXY(2, k) = NODXY(2, node);
     }
+    if (!nodesInMesh) continue;
     for (int j = 1; j <= NPTS; ++j) {
       if (PEL(j) > 0) continue;
       const Inversion r = invertMap(ctx, PTS(1, j), PTS(2, j));

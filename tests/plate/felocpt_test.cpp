@@ -166,6 +166,29 @@ TEST(Locate, SharedSidesGoToTheLowerElementAndBoundaryPointsAreIn) {
   }
 }
 
+// The points are located before the mesh is checked: an element that names
+// a node outside the mesh (0, or above NPOIN) holds no point, and the next
+// element is tried.  Elements 1 and 2 of a strip share a side; with element
+// 1 broken the point on that side goes to element 2.
+TEST(Locate, ElementNamingANodeOutsideTheMeshHoldsNoPoint) {
+  for (const int bad : {0, -3, 1000}) {
+    MeshSpec m = test::rectangle(4, 2, 1.0, 1.0);
+    m.nx = 2;
+    PlateRun run(m, test::controlOf(m));
+    run.deck.ELNODE(3, 1) = bad;
+    Array2<double> pts(2, 2);
+    pts(1, 1) = 1.0;
+    pts(2, 1) = 0.5;
+    pts(1, 2) = 0.5;
+    pts(2, 2) = 0.5;
+    Array1<std::int32_t> pel(2);
+    EXPECT_EQ(FELOCPT(run.ctx, 2, pts, pel, run.deck.ELNODE, run.deck.NODXY), 1) << bad;
+    EXPECT_EQ(pel(1), 2);
+    EXPECT_NEAR(pts(1, 1), -1.0, 1e-15);
+    EXPECT_EQ(pel(2), 0);
+  }
+}
+
 // No points, or no elements: nothing located and nothing examined.
 TEST(Locate, EmptyListsAndEmptyMesh) {
   MeshSpec m = test::rectangle(4, 2, 1.0, 1.0);

@@ -111,10 +111,16 @@ TEST(CantileverStrip, AgreesWithBeamTheoryAndConvergesUnderRefinement) {
   const double slope = 100.0 / (2.0 * EI);
   const Cantilever coarse = cantilever(4, 0.0);
   const Cantilever fine = cantilever(8, 0.0);
-  EXPECT_NEAR(fine.tip, tip, 5e-3 * tip);
-  EXPECT_NEAR(fine.slope, slope, 5e-3 * slope);
-  EXPECT_LE(std::fabs(fine.tip - tip), std::fabs(coarse.tip - tip) + 1e-9 * tip);
-  EXPECT_LT(fine.worstMoment, 1e-2);
+  // The 8-node element with 2 x 2 points reproduces this beam to the
+  // rounding of its single-precision constants already with four
+  // elements (tip 256.09600027 with four, 256.09600008 with eight), and
+  // the moments at the integration points to 1e-7.
+  for (const Cantilever* r : {&coarse, &fine}) {
+    EXPECT_NEAR(r->tip, tip, 1e-8 * tip);
+    EXPECT_NEAR(r->slope, slope, 1e-8 * slope);
+    EXPECT_LT(r->worstMoment, 1e-6);
+  }
+  EXPECT_LE(std::fabs(fine.tip - tip), std::fabs(coarse.tip - tip));
 }
 
 // The same strip with a spring kv per unit length along its free end (kv b
@@ -125,7 +131,7 @@ TEST(CantileverStrip, EdgeSpringAtTheFreeEndCarriesItsShare) {
   const double kv = 0.01;
   const Cantilever sprung = cantilever(8, kv);
   const double f = free.tip;  // P = 1
-  EXPECT_NEAR(sprung.tip, 1.0 / (1.0 / f + kv * 1.0), 1e-3 * sprung.tip);
+  EXPECT_NEAR(sprung.tip, 1.0 / (1.0 / f + kv * 1.0), 1e-6 * sprung.tip);
 }
 
 // A square plate 2 x 2 of four 8-node elements on four point springs k
