@@ -15,11 +15,11 @@
 namespace quorl::plate {
 namespace {
 
-using test::MeshSpec;
+using test::MeshLayout;
 using test::PlateRun;
 
 // The deck's levels: TINI = 0, TEND = 2, so TCUR = 0.5 is the fraction 1/4.
-PlateControl stepped(const MeshSpec& m) {
+PlateControl stepped(const MeshLayout& m) {
   PlateControl c = test::controlOf(m);
   c.TINI = 0.0;
   c.TEND = 2.0;
@@ -52,7 +52,7 @@ TEST(DistributedLoad, ConsistentNodalForcesOfAUniformLoad) {
   };
   const Case cases[] = {{4, A / 4, 0, 0}, {8, -A / 12, A / 3, 0}, {9, A / 36, A / 9, 4 * A / 9}};
   for (const Case& c : cases) {
-    const MeshSpec m = test::rectangle(c.nnode, 2, a, b);
+    const MeshLayout m = test::rectangle(c.nnode, 2, a, b);
     PlateControl pc = stepped(m);
     pc.NDLOD = 1;
     PlateRun run(m, pc);
@@ -73,7 +73,7 @@ TEST(DistributedLoad, ConsistentNodalForcesOfAUniformLoad) {
 // P/2 at each mid-side node; at a corner (1, 1), all of it on node 3.
 TEST(ConcentratedLoad, ShapeFunctionSharesAtThePoint) {
   const double P = 40.0;
-  const MeshSpec m = test::rectangle(8, 2, 2.0, 1.5);
+  const MeshLayout m = test::rectangle(8, 2, 2.0, 1.5);
   PlateControl pc = stepped(m);
   pc.NCLOD = 2;
   PlateRun run(m, pc);
@@ -101,7 +101,7 @@ TEST(EdgeLoad, UniformLoadAlongASideScaledByTheLoadFraction) {
   const double q = 6.0;
   for (const int nn : {4, 8, 9})
     for (const int side : {2, 4}) {
-      MeshSpec m;
+      MeshLayout m;
       m.nnode = nn;
       m.ngaus = 2;
       m.corner = [](int i, int j) {
@@ -132,7 +132,7 @@ TEST(EdgeLoad, UniformLoadAlongASideScaledByTheLoadFraction) {
 // qB at the second: Int N1 q ds = L (2 qA + qB) / 6, Int N2 q ds = L (qA +
 // 2 qB) / 6.  Side 1 of the unit-free rectangle: L = 2.
 TEST(EdgeLoad, LinearlyVaryingLoad) {
-  const MeshSpec m = test::rectangle(4, 2, 2.0, 1.0);
+  const MeshLayout m = test::rectangle(4, 2, 2.0, 1.0);
   PlateControl pc = test::controlOf(m);
   pc.NELOD = 1;
   PlateRun run(m, pc);
@@ -152,7 +152,7 @@ TEST(EdgeLoad, LinearlyVaryingLoad) {
 // added once, in element 1 at the node's place there (corner 3); a scaled
 // component below 1e-30 adds nothing, one that is not a number is added.
 TEST(NodalLoad, OnceInTheLowestElementAtItsFirstPlace) {
-  MeshSpec m = test::rectangle(8, 2, 1.0, 1.0);
+  MeshLayout m = test::rectangle(8, 2, 1.0, 1.0);
   m.nx = m.ny = 2;
   PlateControl pc = stepped(m);
   pc.NNLOD = 1;
@@ -176,7 +176,7 @@ TEST(NodalLoad, OnceInTheLowestElementAtItsFirstPlace) {
 
 // Loads are added to what the element pass left in ERESID.
 TEST(Loads, AddedToTheResidualsAlreadyThere) {
-  const MeshSpec m = test::rectangle(4, 2, 2.0, 2.0);
+  const MeshLayout m = test::rectangle(4, 2, 2.0, 2.0);
   PlateControl pc = test::controlOf(m);
   pc.NDLOD = 2;
   PlateRun run(m, pc);
@@ -197,7 +197,7 @@ TEST(Loads, RecordsOutsideTheMeshAreFaults) {
     int a, b, c;
     FaultKind kind;
   };
-  const MeshSpec m = test::rectangle(8, 2, 1.0, 1.0);
+  const MeshLayout m = test::rectangle(8, 2, 1.0, 1.0);
   const int unused = test::fineNode(m, 1, 1);
   const Case cases[] = {
       {RecordBlock::NodalLoad, unused, 0, 0, FaultKind::RecordNode},
@@ -242,7 +242,7 @@ TEST(Loads, RecordsOutsideTheMeshAreFaults) {
 // 1 x 2 strip of 4-node elements the two nodes of the shared side receive
 // the sum of both elements; it only adds.
 TEST(Assembly, ElementVectorsAddAtTheirNodes) {
-  MeshSpec m = test::rectangle(4, 2, 1.0, 1.0);
+  MeshLayout m = test::rectangle(4, 2, 1.0, 1.0);
   m.nx = 2;
   PlateControl pc = test::controlOf(m);
   PlateRun run(m, pc);

@@ -13,7 +13,7 @@
 namespace quorl::plate {
 namespace {
 
-using test::MeshSpec;
+using test::MeshLayout;
 using test::PlateRun;
 
 // The map of a parallelogram is affine, so the first Newton step from the
@@ -22,7 +22,7 @@ using test::PlateRun;
 // y = 1 + eta, so (xi, eta) = (0.3, -0.4) is (2.9, 0.6).
 TEST(Locate, ParallelogramInTwoSteps) {
   for (const int nn : {4, 8, 9}) {
-    MeshSpec m;
+    MeshLayout m;
     m.nnode = nn;
     m.corner = [](int i, int j) { return std::pair<double, double>(4.0 * i + 1.0 * j, 2.0 * j); };
     PlateRun run(m, test::controlOf(m));
@@ -40,7 +40,7 @@ TEST(Locate, ParallelogramInTwoSteps) {
 // own map is found again.
 TEST(Locate, DistortedElementRecoversTheNaturalCoordinates) {
   for (const int nn : {4, 8, 9}) {
-    MeshSpec m;
+    MeshLayout m;
     m.nnode = nn;
     m.corner = [](int i, int j) {
       const double x[2][2] = {{0.0, 0.5}, {3.0, 4.2}}, y[2][2] = {{0.0, 2.5}, {0.4, 3.1}};
@@ -70,7 +70,7 @@ TEST(Locate, DistortedElementRecoversTheNaturalCoordinates) {
 // 2 at (1, 1)): dx/dxi = 0 everywhere, the map still inverts: x = 0.5 -
 // 0.5 eta, y = 0.5 + 0.5 xi, so (0.2, 0.9) is (xi, eta) = (0.8, 0.6).
 TEST(Locate, ElementWhoseXiRunsAlongX2) {
-  MeshSpec m;
+  MeshLayout m;
   m.nnode = 4;
   m.corner = [](int i, int j) {
     const double x[2][2] = {{1.0, 0.0}, {1.0, 0.0}}, y[2][2] = {{0.0, 0.0}, {1.0, 1.0}};
@@ -93,7 +93,7 @@ TEST(Locate, ElementWhoseXiRunsAlongX2) {
 // converge.  On a distorted element the iteration converges too.
 TEST(Locate, TinyNaturalCoordinateIsLocated) {
   for (const bool distorted : {false, true}) {
-    MeshSpec m;
+    MeshLayout m;
     m.nnode = 8;
     m.corner = [distorted](int i, int j) {
       double x = 3.0 * i + 0.7 * j, y = 2.0 * j + 0.1 * i;
@@ -124,7 +124,7 @@ TEST(Locate, TinyNaturalCoordinateIsLocated) {
 // the outer boundary and at the mesh corners are inside; a point just off
 // the mesh and one far away are in no element and keep their coordinates.
 TEST(Locate, SharedSidesGoToTheLowerElementAndBoundaryPointsAreIn) {
-  MeshSpec m;
+  MeshLayout m;
   m.nx = m.ny = 2;
   m.nnode = 8;
   m.corner = [](int i, int j) { return std::pair<double, double>(0.1 * i, 0.3 * j); };
@@ -172,7 +172,7 @@ TEST(Locate, SharedSidesGoToTheLowerElementAndBoundaryPointsAreIn) {
 // 1 broken the point on that side goes to element 2.
 TEST(Locate, ElementNamingANodeOutsideTheMeshHoldsNoPoint) {
   for (const int bad : {0, -3, 1000}) {
-    MeshSpec m = test::rectangle(4, 2, 1.0, 1.0);
+    MeshLayout m = test::rectangle(4, 2, 1.0, 1.0);
     m.nx = 2;
     PlateRun run(m, test::controlOf(m));
     run.deck.ELNODE(3, 1) = bad;
@@ -191,7 +191,7 @@ TEST(Locate, ElementNamingANodeOutsideTheMeshHoldsNoPoint) {
 
 // No points, or no elements: nothing located and nothing examined.
 TEST(Locate, EmptyListsAndEmptyMesh) {
-  MeshSpec m = test::rectangle(4, 2, 1.0, 1.0);
+  MeshLayout m = test::rectangle(4, 2, 1.0, 1.0);
   PlateRun run(m, test::controlOf(m));
   Array2<double> none(2, 0);
   Array1<std::int32_t> nonePel(0);

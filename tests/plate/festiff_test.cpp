@@ -18,7 +18,7 @@ namespace quorl::plate {
 namespace {
 
 using test::Matrix;
-using test::MeshSpec;
+using test::MeshLayout;
 using test::PlateRun;
 
 // A rectangular element a x b: PMOM = Int (x^2 + y^2) dA about the centre =
@@ -34,7 +34,7 @@ TEST(Drilling, PolarMomentOfTheRectangleSharedEquallyAmongTheNodes) {
   const double kd = pmom * (0.5 * 1000.0 / 1.3) / 0.1;
   for (const int nn : {4, 8, 9})
     for (const int ng : {2, 3}) {
-      const MeshSpec m = test::rectangle(nn, ng, a, b);
+      const MeshLayout m = test::rectangle(nn, ng, a, b);
       PlateRun run(m, test::controlOf(m));
       ASSERT_FALSE(run.stiffness());
       EXPECT_NEAR(run.ctx.PMOM, pmom, 1e-6 * pmom) << nn << " nodes, " << ng << " points";
@@ -56,7 +56,7 @@ TEST(Drilling, PolarMomentOfTheRectangleSharedEquallyAmongTheNodes) {
 
 // Membrane and plate terms do not couple: the element is flat.
 TEST(ElementMatrix, MembraneAndPlateDoNotCouple) {
-  MeshSpec m = test::rectangle(8, 2, 2.0, 1.0);
+  MeshLayout m = test::rectangle(8, 2, 2.0, 1.0);
   m.corner = [](int i, int j) { return std::pair<double, double>(i * 2.0 + 0.3 * j, j * 1.0 + 0.2 * i); };
   PlateRun run(m, test::controlOf(m));
   ASSERT_FALSE(run.stiffness());
@@ -82,7 +82,7 @@ TEST(ElementMatrix, ZeroEnergyModes) {
   };
   const Case cases[] = {{4, 2, 3, 3}, {8, 2, 4, 4}, {9, 2, 6, 7}, {4, 3, 3, 3}, {8, 3, 3, 3}, {9, 3, 3, 3}};
   for (const Case& c : cases) {
-    MeshSpec m = test::rectangle(c.nnode, c.ngaus, 2.0, 1.5);
+    MeshLayout m = test::rectangle(c.nnode, c.ngaus, 2.0, 1.5);
     m.t = 0.3;  // bending and shear stiffness of comparable size
     PlateRun run(m, test::controlOf(m));
     ASSERT_FALSE(run.stiffness());
@@ -95,8 +95,8 @@ TEST(ElementMatrix, ZeroEnergyModes) {
 
 // A 2 x 2 patch around an interior point moved off the middle: straight-
 // sided, distorted elements.
-MeshSpec distortedPatch(int nnode) {
-  MeshSpec m;
+MeshLayout distortedPatch(int nnode) {
+  MeshLayout m;
   m.nx = m.ny = 2;
   m.nnode = nnode;
   m.ngaus = 2;
@@ -111,8 +111,8 @@ MeshSpec distortedPatch(int nnode) {
 }
 
 // A 2 x 2 patch of parallelograms (sides along x1 and along (0.4, 1.5)).
-MeshSpec parallelogramPatch(int nnode) {
-  MeshSpec m;
+MeshLayout parallelogramPatch(int nnode) {
+  MeshLayout m;
   m.nx = m.ny = 2;
   m.nnode = nnode;
   m.ngaus = 2;
@@ -121,7 +121,7 @@ MeshSpec parallelogramPatch(int nnode) {
   return m;
 }
 
-bool interior(const MeshSpec& m, int n) {
+bool interior(const MeshLayout& m, int n) {
   const int fi = (n - 1) % (2 * m.nx + 1), fj = (n - 1) / (2 * m.nx + 1);
   return fi > 0 && fi < 2 * m.nx && fj > 0 && fj < 2 * m.ny;
 }
@@ -153,7 +153,7 @@ std::vector<double> plateResultants(const PlateRun& run, int e, int igp) {
 // internal forces at the interior nodes balance (zero).
 TEST(PatchTest, LinearMembraneFieldGivesExactConstantStress) {
   for (const int nn : {4, 8, 9}) {
-    const MeshSpec m = distortedPatch(nn);
+    const MeshLayout m = distortedPatch(nn);
     PlateRun run(m, test::controlOf(m));
     for (int n = 1; n <= run.deck.c.NPOIN; ++n) {
       const double x = run.deck.NODXY(1, n), y = run.deck.NODXY(2, n);
@@ -190,7 +190,7 @@ TEST(PatchTest, LinearMembraneFieldGivesExactConstantStress) {
 TEST(PatchTest, QuadraticDeflectionGivesConstantMomentsAndNoShear) {
   const double a = 0.05, b = -0.03, c = 0.02;
   for (const int nn : {4, 8, 9}) {
-    const MeshSpec m = parallelogramPatch(nn);
+    const MeshLayout m = parallelogramPatch(nn);
     PlateRun run(m, test::controlOf(m));
     for (int n = 1; n <= run.deck.c.NPOIN; ++n) {
       const double x = run.deck.NODXY(1, n), y = run.deck.NODXY(2, n);
@@ -226,7 +226,7 @@ TEST(PatchTest, QuadraticDeflectionGivesConstantMomentsAndNoShear) {
 // the element's record keeps them.
 TEST(ElementMatrix, RecordKeepsTheIntegrationPoints) {
   const double a = 2.0, b = 1.5;
-  const MeshSpec m = test::rectangle(8, 2, a, b);
+  const MeshLayout m = test::rectangle(8, 2, a, b);
   PlateRun run(m, test::controlOf(m));
   ASSERT_FALSE(run.stiffness());
   const double g = 0.5773502588272095;
@@ -240,7 +240,7 @@ TEST(ElementMatrix, RecordKeepsTheIntegrationPoints) {
 // Internal forces: ERESID -= K U for the total displacement ASDIS + TSDIS;
 // with no displacement ERESID is left as it was.
 TEST(ElementMatrix, ResidualIsMinusStiffnessTimesTotalDisplacement) {
-  const MeshSpec m = distortedPatch(8);
+  const MeshLayout m = distortedPatch(8);
   PlateRun run(m, test::controlOf(m));
   for (int n = 1; n <= run.deck.c.NPOIN; ++n)
     for (int d = 1; d <= 6; ++d) {
@@ -294,7 +294,7 @@ SpringEffect effect(PlateRun& with, PlateRun& without, int e) {
 // and the forces v/4 * 2 = v/2 at the corners.
 TEST(Springs, ConcentratedSpringAtAnElementCentreIsConsistent) {
   const double v = 500.0;
-  MeshSpec m = test::rectangle(8, 2, 2.0, 1.5);
+  MeshLayout m = test::rectangle(8, 2, 2.0, 1.5);
   PlateControl c = test::controlOf(m);
   PlateRun without(m, c);
   c.NCSTI = 1;
@@ -327,7 +327,7 @@ TEST(Springs, ConcentratedSpringAtAnElementCentreIsConsistent) {
 TEST(Springs, DistributedSpringIsTheConsistentAreaIntegral) {
   const double v = 36.0, a = 2.0, b = 1.5, A = a * b;
   for (const int nn : {4, 8}) {
-    MeshSpec m = test::rectangle(nn, 2, a, b);
+    MeshLayout m = test::rectangle(nn, 2, a, b);
     PlateControl c = test::controlOf(m);
     PlateRun without(m, c);
     c.NDSTI = 1;
@@ -362,7 +362,7 @@ TEST(Springs, DistributedSpringIsTheConsistentAreaIntegral) {
 // (corner 3 of element 1) acts once, in element 1, on that node's diagonal,
 // and a second pass gives the same matrices and residuals.
 TEST(Springs, NodalSpringActsOnceInTheLowestElement) {
-  const MeshSpec m = distortedPatch(8);
+  const MeshLayout m = distortedPatch(8);
   PlateControl c = test::controlOf(m);
   c.NNSTI = 1;
   PlateRun run(m, c);
@@ -399,7 +399,7 @@ TEST(Springs, NodalSpringActsOnceInTheLowestElement) {
 TEST(Springs, EdgeSpringIsLumpedAlongTheSide) {
   const double kv = 12.0, L = 5.0;
   for (const int nn : {4, 8, 9}) {
-    MeshSpec m;
+    MeshLayout m;
     m.nnode = nn;
     m.ngaus = 3;
     m.corner = [](int i, int j) {
@@ -444,7 +444,7 @@ class MarkingPiles : public PileSprings {
 };
 
 TEST(ElementMatrix, StoredRowAfterRowAndThePileHook) {
-  const MeshSpec m = test::rectangle(4, 2, 2.0, 1.0);
+  const MeshLayout m = test::rectangle(4, 2, 2.0, 1.0);
   PlateControl c = test::controlOf(m);
   c.NCTSTI = 1;
   PlateRun run(m, c);
@@ -463,7 +463,7 @@ TEST(ElementMatrix, StoredRowAfterRowAndThePileHook) {
 // so does a record naming what the mesh does not have.
 TEST(Faults, ClockwiseElementAndRecordsOutsideTheMesh) {
   {
-    MeshSpec m = distortedPatch(4);
+    MeshLayout m = distortedPatch(4);
     PlateRun run(m, test::controlOf(m));
     std::swap(run.deck.ELNODE(2, 3), run.deck.ELNODE(4, 3));
     const Fault f = run.stiffness();
@@ -475,7 +475,7 @@ TEST(Faults, ClockwiseElementAndRecordsOutsideTheMesh) {
     int a, b, c;  // element or node, side, component
     FaultKind kind;
   };
-  const MeshSpec m = distortedPatch(8);
+  const MeshLayout m = distortedPatch(8);
   const int unused = test::fineNode(m, 1, 1);  // a centre point: in no 8-node element
   const Case cases[] = {
       {RecordBlock::NodalSpring, unused, 0, 0, FaultKind::RecordNode},
@@ -521,7 +521,7 @@ TEST(Faults, ClockwiseElementAndRecordsOutsideTheMesh) {
 // A concentrated spring whose point lies in no element (element 0) acts
 // nowhere: the deck check of the plate run refuses such a deck.
 TEST(Springs, UnlocatedConcentratedSpringActsNowhere) {
-  const MeshSpec m = test::rectangle(8, 2, 2.0, 1.0);
+  const MeshLayout m = test::rectangle(8, 2, 2.0, 1.0);
   PlateControl c = test::controlOf(m);
   c.NCSTI = 1;
   PlateRun run(m, c);

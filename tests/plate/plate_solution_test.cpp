@@ -15,7 +15,7 @@
 namespace quorl::plate {
 namespace {
 
-using test::MeshSpec;
+using test::MeshLayout;
 using test::PlateRun;
 using test::var;
 
@@ -53,7 +53,7 @@ struct Cantilever {
   double worstMoment = 0.0;  // largest relative error of |M1| at the points
 };
 Cantilever cantilever(int nx, double edgeSpring) {
-  MeshSpec m;
+  MeshLayout m;
   m.nx = nx;
   m.ny = 1;
   m.nnode = 8;
@@ -141,7 +141,7 @@ TEST(CantileverStrip, EdgeSpringAtTheFreeEndCarriesItsShare) {
 // and the plate's deflection is symmetric about both mid-lines.  In-plane
 // and drilling variables are held (they carry nothing here).
 TEST(SpringSupportedPlate, PointSpringsAtElementCentresShareTheLoadBySymmetry) {
-  MeshSpec m;
+  MeshLayout m;
   m.nx = m.ny = 2;
   m.nnode = 8;
   m.ngaus = 2;
@@ -205,7 +205,7 @@ TEST(SpringSupportedPlate, PointSpringsAtElementCentresShareTheLoadBySymmetry) {
 // bending, even on a distorted mesh of 8-node elements, where the lumped
 // weights of the corners would be negative.
 TEST(SpringSupportedPlate, UniformBedUnderUniformLoadTranslates) {
-  MeshSpec m;
+  MeshLayout m;
   m.nx = m.ny = 2;
   m.nnode = 8;
   m.ngaus = 2;
@@ -239,7 +239,7 @@ TEST(SpringSupportedPlate, UniformBedUnderUniformLoadTranslates) {
 // elements and a load P at its centre node: by symmetry each corner
 // carries P/4 and deflects P / (4k).
 TEST(SpringSupportedPlate, NodalSpringsAtTheCorners) {
-  MeshSpec m;
+  MeshLayout m;
   m.nx = m.ny = 2;
   m.nnode = 9;
   m.ngaus = 3;

@@ -34,7 +34,7 @@ inline Matrix zeros(int n) { return Matrix(static_cast<std::size_t>(n), std::vec
 // numbering is the same for every node count; a 4-node mesh leaves the
 // mid-side and centre points unused (they lie in no element), an 8-node
 // mesh the centres.  Element e = j * nx + i + 1 covers cell (i, j).
-struct MeshSpec {
+struct MeshLayout {
   int nx = 1;
   int ny = 1;
   int nnode = 8;
@@ -45,7 +45,7 @@ struct MeshSpec {
   std::function<std::pair<double, double>(int, int)> corner;
 };
 
-inline int fineNode(const MeshSpec& m, int fi, int fj) { return fj * (2 * m.nx + 1) + fi + 1; }
+inline int fineNode(const MeshLayout& m, int fi, int fj) { return fj * (2 * m.nx + 1) + fi + 1; }
 
 // Element e's nodes on the fine grid, in the element's node order.
 inline std::vector<std::pair<int, int>> elementFinePoints(int i, int j) {
@@ -54,7 +54,7 @@ inline std::vector<std::pair<int, int>> elementFinePoints(int i, int j) {
           {i0 + 2, j0 + 1}, {i0 + 1, j0 + 2}, {i0, j0 + 1},     {i0 + 1, j0 + 1}};
 }
 
-inline PlateControl controlOf(const MeshSpec& m) {
+inline PlateControl controlOf(const MeshLayout& m) {
   PlateControl c;
   c.NPOIN = (2 * m.nx + 1) * (2 * m.ny + 1);
   c.NELEM = m.nx * m.ny;
@@ -68,7 +68,7 @@ inline PlateControl controlOf(const MeshSpec& m) {
 
 // The deck of the mesh; the counts of the load and spring blocks come from
 // the control values given (sized by the caller before the call).
-inline void fillMesh(const MeshSpec& m, PlateDeck& deck) {
+inline void fillMesh(const MeshLayout& m, PlateDeck& deck) {
   for (int fj = 0; fj <= 2 * m.ny; ++fj)
     for (int fi = 0; fi <= 2 * m.nx; ++fi) {
       // The point's position: a corner, the middle of a side, or a centre.
@@ -104,8 +104,8 @@ inline void fillMesh(const MeshSpec& m, PlateDeck& deck) {
 }
 
 // A rectangle a x b of one element, corner 1 at the origin.
-inline MeshSpec rectangle(int nnode, int ngaus, double a, double b) {
-  MeshSpec m;
+inline MeshLayout rectangle(int nnode, int ngaus, double a, double b) {
+  MeshLayout m;
   m.nnode = nnode;
   m.ngaus = ngaus;
   m.corner = [a, b](int i, int j) { return std::pair<double, double>(i * a, j * b); };
@@ -119,7 +119,7 @@ struct PlateRun {
   PlateContext ctx;
   Array2<double> ASDIS, TSDIS, ERESID, ESTORE;
 
-  PlateRun(const MeshSpec& m, const PlateControl& c)
+  PlateRun(const MeshLayout& m, const PlateControl& c)
       : deck(c),
         ctx(c),
         ASDIS(6, c.NPOIN),
