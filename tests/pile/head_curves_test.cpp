@@ -420,3 +420,131 @@ TEST_F(CurveJob, ZeroTorsionalRigidity) {
 
 }  // namespace
 }  // namespace quorl::pile
+
+namespace quorl::pile {
+namespace {
+
+// A head displacement beyond the last point of the load-transfer relation
+// (here the relation made narrower than the curve) takes the tip movement
+// of that point in one cycle, whatever head movement it gives.
+TEST_F(CurveJob, DisplacementBeyondTheRelation) {
+  setPile({});
+  setSoil({{st::ELASTIC_SUBGRADE, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1000.0}});
+  generate();
+  ASSERT_EQ(status, 0);
+  auto& C = job->curves;
+  const double x = C.AXDISPG(1, 19);
+  C.AXTOPDG(1, 19) = 0.5 * x;
+  distributed(x);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(movement(4 + N()), C.AXTIPDG(1, 19));
+  EXPECT_NEAR(movement(4), x, 1e-12);  // the march from the point's own tip movement
+  EXPECT_FALSE(job->work.pile(1).diag.axialNotConverged);
+  EXPECT_EQ(job->py.KSOLCOND, 0);
+}
+
+// A relation whose tip movements do not bracket the solution (the upper
+// end's march stays below x): after 26 cycles the search stops with the
+// last march's values and notes the pile condition 4, which never replaces
+// a lateral solution that did not close (1) or a singular cap (2).
+TEST_F(CurveJob, SearchThatDoesNotConverge) {
+  setPile({});
+  setSoil({{st::ELASTIC_SUBGRADE, 0.0, 20.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1000.0}});
+  generate();
+  ASSERT_EQ(status, 0);
+  auto& C = job->curves;
+  const double x = 0.5 * (C.AXDISPG(1, 14) + C.AXDISPG(1, 15));
+  // The upper end's tip movement a tenth of the way from point 14 to 15.
+  C.AXTIPDG(1, 15) = C.AXTIPDG(1, 14) + 0.1 * (C.AXTIPDG(1, 15) - C.AXTIPDG(1, 14));
+  const double Nh = distributed(x);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(job->work.pile(1).diag.axialNotConverged);
+  EXPECT_EQ(job->py.KSOLCOND, model::condition::AXIAL_SEARCH);
+  // The last march: its tip below the bracket's upper end, its head short of x.
+  EXPECT_LE(movement(4 + N()), C.AXTIPDG(1, 15));
+  EXPECT_LT(movement(4), x);
+  EXPECT_NEAR(Nh, force(4), 1e-12);
+  EXPECT_GT(Nh, 0.0);
+
+  for (const std::int32_t earlier : {model::condition::NOT_CLOSED, model::condition::SINGULAR_CAP}) {
+    job->py.KSOLCOND = earlier;
+    model::noteAxialSearchFailed(job->py);
+    EXPECT_EQ(job->py.KSOLCOND, earlier);
+  }
+}
+
+// The tip's capacity of a drilled shaft 10 m long in sand (unit weight 10):
+// below 30 degrees 0.1 per unit of tip area, in SI and in the generic
+// system (0.1 A, A = pi 0.25^2 = 0.196350 m2); from 30 degrees 1530 kPa in
+// SI, and in the generic system the driven pile's Nq gamma zt A: at
+// 32 degrees (32 * 57.296 / 57.29578 = 32.00012 degrees) Nq = 20 + 20 *
+// 2.00012 / 5 = 28.0005, 28.0005 * 10 * 10 * 0.196350 = 549.79.  A tip at
+// the deepest bottom plus a rounding error is at that bottom.
+TEST_F(CurveJob, TipCapacity) {
+  const double A = kPi * 0.0625;
+  struct Case {
+    const char* what;
+    std::int32_t units;
+    double phiDeg;
+    double bottom;
+    double Qtip;
+  };
+  const double phi32 = 32.0 * kPi / 180.0 * sp(57.296f);
+  const double nq32 = 20.0 + 20.0 * (phi32 - 30.0) / 5.0;
+  const Case cases[] = {
+      {"SI, 28 degrees", kSI, 28.0, 20.0, sp(0.1f) * A},
+      {"generic, 28 degrees", 3, 28.0, 20.0, sp(0.1f) * A},
+      {"generic, 32 degrees", 3, 32.0, 20.0, nq32 * 10.0 * 10.0 * A},
+      {"SI, 32 degrees", kSI, 32.0, 20.0, sp(1530.0f) * A},
+      {"SI, 28 degrees, tip at the bottom within rounding", kSI, 28.0, 10.0 - 1e-12, sp(0.1f) * A},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    job->opt.IUNITS = c.units;
+    PileData p;
+    p.type = 2;
+    setPile(p);
+    setSoil({{st::SAND, 0.0, c.bottom, 10.0, 0.0, c.phiDeg}});
+    TipState tip;
+    status = 0;
+    bool ok = false;
+    {
+      test::StatusWord d(*job, status);
+      ok = tipRules(*job, 1, true, tip, d);
+    }
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(tip.Qtip, c.Qtip, 1e-9 * c.Qtip);
+    EXPECT_LE(tip.Xt, c.bottom);
+  }
+}
+
+// The three stations of a layer stay inside it and in order; a layer too
+// thin for the offsets 0.1 in below its top and 1.0 in above its bottom
+// (0.00254 + 0.0254 m in SI) has all three at its mid-depth.
+TEST_F(CurveJob, StationsOfAThinLayer) {
+  setPile({});
+  setSoil({{st::SOFT_CLAY, 0.0, 3.0, 8.0, 50.0, 0.0, 0.01},
+           {st::SAND, 3.0, 3.02, 9.0, 0.0, 32.0},
+           {st::SOFT_CLAY, 3.02, 20.0, 8.0, 50.0, 0.0, 0.01}});
+  model::TzStations s;
+  status = 0;
+  bool ok = false;
+  {
+    test::StatusWord d(*job, status);
+    ok = stationCurves(*job, 1, Transfer::Axial, s, d);
+  }
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(s.count, 11);
+  for (int i = 2; i <= s.count; ++i) EXPECT_LE(s.X(i - 1), s.X(i)) << i;
+  // Layer 1: 0 + 0.1 in, the middle, 3 - 1.0 in (both offsets single precision).
+  EXPECT_EQ(s.X(3), sp(0.1f) * sp(0.0254f));
+  EXPECT_EQ(s.X(5), 3.0 - sp(1.0f) * sp(0.0254f));
+  for (int i = 6; i <= 8; ++i) {
+    EXPECT_DOUBLE_EQ(s.X(i), 3.01) << i;
+    EXPECT_EQ(s.type(i), st::SAND) << i;
+  }
+}
+
+}  // namespace
+}  // namespace quorl::pile
