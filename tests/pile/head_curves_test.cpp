@@ -226,6 +226,14 @@ TEST_F(CurveJob, ClosedFormTipOnlyPile) {
   const std::string listing = test::readFile(dir / "job.axc");
   EXPECT_NE(listing.find("\n       0.4425494E+02  0.1382694E-02  0.1270000E-02  0.4425494E+02\n"), std::string::npos)
       << listing;
+  // The load-movement tables: the property's header, and in the table of
+  // that tip movement the tip row (segment 1 at 10 m) and the head row
+  // (21 at 0 m).
+  const std::string tables = test::readFile(dir / "job.lst");
+  EXPECT_EQ(tables.rfind("\n     T-Z CURVES, PILE PROPERTY:    1\n\n", 0), 0u) << tables.substr(0, 200);
+  const auto tip = tables.find("\n       1    10.000    0.4425494E+02       0.1270000E-02\n");
+  ASSERT_NE(tip, std::string::npos) << tables;
+  EXPECT_EQ(tables.find("      21     0.000    0.4425494E+02       0.1382694E-02\n", tip), tables.find("\n      21", tip) + 1);
 }
 
 // Soft clay with an input side friction of 20 kPa: once every segment has
