@@ -556,3 +556,44 @@ TEST_F(CurveJob, StationsOfAThinLayer) {
 
 }  // namespace
 }  // namespace quorl::pile
+
+namespace quorl::pile {
+namespace {
+
+// A segment whose mid movement never settles stops after 100 passes with
+// its last values.  One station with a falling curve, t = 16 at z = 0 and
+// 0 from z = 2 on; one segment of length 1, area 1 and stiffness 1, from
+// the bottom (force 0, movement 0): the mid movement is 0 + (t / 2) * 0.25
+// = t / 8, so it swings between 0 (t = 16) and 2 (t = 0) for ever.  The
+// last pass starts from 2 (an even number of swings from 0): t = 0, top
+// force 0 and top movement 0.
+TEST(LoadTransferMarch, SegmentThatDoesNotSettle) {
+  model::TzStations tz;
+  tz.count = 1;
+  tz.X(1) = 0.0;
+  for (int m = 1; m <= model::kTzPoints; ++m) {
+    tz.z(1, m) = 2.0 * (m - 1);
+    tz.t(1, m) = m == 1 ? 16.0 : 0.0;
+  }
+  model::StiffnessList k;
+  k.count = 2;
+  k.depth(1) = 0.0;
+  k.depth(2) = 1.0;
+  k.value(1) = k.value(2) = 1.0;
+  const MarchSpec m{&tz, &k, 1.0, 1, 1.0, 1.0, 1e-4};
+  const Segment g = marchSegment(m, 1, 0.0, 0.0);
+  EXPECT_FALSE(g.settled);
+  EXPECT_TRUE(g.stiff);
+  EXPECT_EQ(g.Qt, 0.0);
+  EXPECT_EQ(g.zt, 0.0);
+  const MarchEnd end = march(m, 0.0, 0.0, [](int, double, double, double) {});
+  EXPECT_FALSE(end.settled);
+
+  // A stiffness of 0 is no segment to march: the march stops there.
+  k.value(1) = k.value(2) = 0.0;
+  EXPECT_FALSE(marchSegment(m, 1, 0.0, 0.0).stiff);
+  EXPECT_FALSE(march(m, 0.0, 0.0, [](int, double, double, double) {}).stiff);
+}
+
+}  // namespace
+}  // namespace quorl::pile
