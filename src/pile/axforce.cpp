@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string_view>
 
-#include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "pile/axfdist.hpp"
 
