@@ -25,6 +25,7 @@
 #include <string_view>
 
 #include "model/data_error.hpp"
+#include "pile/head_curves.hpp"
 #include "report/text.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
@@ -636,12 +637,203 @@ bool soilMovementOk(model::Job& job, std::int32_t& status) {
 
 }  // namespace
 
-// Generated pile-head curves.  Their points come from the single-pile
-// solutions of the axial (LSCURVE) and torsional (TRCURVE) response; until
-// those are part of the engine no curve is generated here, the selectors
-// of 0 keep their value and TABLE H and TABLE I list the user curves only.
-void generateAxialCurves(model::Job&, std::int32_t&) {}
-void generateTorsionCurves(model::Job&, std::int32_t&) {}
+// ---------------------------------------------------------------------------
+// Generated pile-head curves.
+
+namespace {
+
+constexpr int kPlot = unit::PLOTFILE;
+constexpr int kBranch = 9;  // points of a generated branch
+constexpr int kMiddle = kBranch + 1;
+
+// The load-transfer model of a generated curve spreads the side friction
+// over the shaft's perimeter and scales movements by its diameter (for the
+// torque, its radius), and the axial curve shortens every segment by its
+// force over E*A: without a diameter or an axial stiffness the curves
+// divide by zero.
+bool shaftDiameterOk(model::Job& job, std::int32_t& status, int q, std::string_view table) {
+  const double D = job.SECTAB.SDTOP(q, 1);
+  if (D > 0.0) return true;
+  dataError(job, status,
+            "SECTION 1 OF PILE PROPERTY " + num(q) + " HAS DIAMETER " + trimmed(report::prtRealField(12, 4, D)) + " " +
+                trimmed(job.lbl.ULEN3) + " AT THE TOP",
+            std::string(table) + ": THE SIDE FRICTION OF THE CURVE GENERATED FOR PILE PROPERTY " + num(q) +
+                " ACTS ON ITS SHAFT, WHOSE DIAMETER MUST BE GREATER THAN 0");
+  return false;
+}
+
+constexpr std::string_view kGeneratedAxial = "TABLE H, GENERATED AXIAL CURVES";
+constexpr std::string_view kGeneratedTorsion = "TABLE I, GENERATED TORQUE-ROTATION CURVES";
+
+bool axialDataOk(model::Job& job, std::int32_t& status, int q) {
+  if (!shaftDiameterOk(job, status, q, kGeneratedAxial)) return false;
+  const auto& T = job.SECTAB;
+  for (int s = 1; s <= job.props.PRNSEC(q); ++s) {
+    for (const bool top : {true, false}) {
+      const double EA = (top ? T.SATOP(q, s) : T.SABOT(q, s)) * T.SEMOD(q, s);
+      if (EA > 0.0) continue;
+      dataError(job, status,
+                "SECTION " + num(s) + " OF PILE PROPERTY " + num(q) + " HAS AXIAL STIFFNESS E*A = " +
+                    trimmed(report::prtRealField(12, 4, EA)) + " AT THE " + (top ? "TOP" : "BOTTOM"),
+                std::string(kGeneratedAxial) + ": EVERY SEGMENT OF PILE PROPERTY " + num(q) +
+                    " SHORTENS BY ITS FORCE OVER E*A, WHICH MUST BE GREATER THAN 0");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool torsionDataOk(model::Job& job, std::int32_t& status, int q) {
+  return shaftDiameterOk(job, status, q, kGeneratedTorsion);
+}
+
+// What differs between the generated axial and torsional curves.
+struct GeneratedKind {
+  platform::Layout echoTitle;
+  platform::Layout plotTitle;
+  Table<std::int32_t, model::cap::NPROP> model::CurveTables::*generated;
+  Table<std::int32_t, model::cap::NPROP> model::CurveTables::*points;
+  model::HeadCurve (*curve)(const model::CurveTables&, std::int32_t);
+};
+
+void echoColumnHeading(model::Job& job, bool axial) {
+  const auto& L = job.lbl;
+  if (axial)
+    job.io.write(kEcho, R"((7X,"DISPLACEMENT,",A3,7X,"AXIAL LOAD,",A3))", {sv(L.ULEN3), sv(L.UFORCE3)});
+  else
+    job.io.write(kEcho, R"((9X,"ROT. ANGLE,","Rad.",5X,"TORS.MOMEN,",A3,A1,A2))",
+                 {sv(L.UFORCE3), sv(L.UDASH), sv(L.ULEN2)});
+}
+
+// The generated curves within TABLE H or I of the echo, and in the plot
+// file with a running number, the load (torque) before the displacement
+// (rotation).
+void listGenerated(model::Job& job, const GeneratedKind& kind, bool axial, int curves) {
+  auto& io = job.io;
+  const auto& C = job.curves;
+  io.write(kEcho, kind.echoTitle);
+  io.write(kEcho, R"((/,7X,"NUM OF CURVES",I3))", {curves});
+  io.write(kPlot, kind.plotTitle);
+  io.write(kPlot, "(5X,I5)", {curves});
+  int running = 0;
+  for (int q = 1; q <= job.fdn.NPROPIN; ++q) {
+    if ((C.*kind.generated)(q) != 1) continue;
+    const model::HeadCurve c = kind.curve(C, -q);
+    io.write(kEcho, R"((/,8X,"CURVE",I3,10X,"NUM OF POINTS",I3,/))", {q, c.points()});
+    echoColumnHeading(job, axial);
+    echoHeadCurvePoints(job, c);
+    io.write(kPlot, "(5X,3I5)", {++running, q, c.points()});
+    for (int i = 1; i <= c.points(); ++i) {
+      PRTBLANK(io, kPlot, 10);
+      PRTINT(io, kPlot, 5, i);
+      PRTBLANK(io, kPlot, 11);
+      PRTREAL(io, kPlot, 15, 8, c.value(i));
+      PRTBLANK(io, kPlot, 9);
+      PRTREAL(io, kPlot, 15, 8, c.x(i));
+      PRTEOL(io, kPlot);
+    }
+  }
+}
+
+// Turns the selectors of 0 into the generated curve of the pile's property
+// and marks the properties; false when no pile asks for a generated curve
+// or the job has no soil layers.
+bool selectGenerated(model::Job& job, Table<std::int32_t, model::kPileSlots>& selector,
+                     Table<std::int32_t, model::cap::NPROP>& generated) {
+  const auto& P = job.piles;
+  if (job.fdn.NLAYIN <= 0) return false;
+  bool any = false;
+  for (int p = 1; p <= P.NPILES; ++p) any = any || selector(p) == 0;
+  if (!any) return false;
+  for (int q = 1; q <= job.fdn.NPROPIN; ++q) generated(q) = 0;
+  for (int p = 1; p <= P.NPILES; ++p) {
+    if (selector(p) != 0) continue;
+    selector(p) = -P.PPROP(p);
+    generated(P.PPROP(p)) = 1;
+  }
+  return true;
+}
+
+// The pile that places property q's curve in the soil: the first whose
+// selector names that curve, or pile 1.
+int placingPile(const model::Job& job, const Table<std::int32_t, model::kPileSlots>& selector, int q) {
+  for (int p = 1; p <= job.piles.NPILES; ++p)
+    if (selector(p) == -q) return p;
+  return 1;
+}
+
+// Files the two branches of a curve: the uplift (negative) branch negated
+// and reversed, the origin, the compression (positive) branch.
+void fileBranch(model::HeadCurveTable& x, model::HeadCurveTable& value, int q, int mode, int n,
+                const pile::BranchPoints& movements, const pile::BranchPoints& loads) {
+  for (int i = 1; i <= n; ++i) {
+    if (mode == 1) {
+      x(q, i) = -movements(n + 1 - i);
+      value(q, i) = -loads(n + 1 - i);
+    } else {
+      x(q, n + 1 + i) = movements(i);
+      value(q, n + 1 + i) = loads(i);
+    }
+  }
+}
+
+}  // namespace
+
+void generateAxialCurves(model::Job& job, std::int32_t& status) {
+  auto& C = job.curves;
+  if (!selectGenerated(job, job.piles.KAXCURV, C.KAXGEN)) return;
+  C.NAXTDG = 2 * kBranch + 1;
+  int curves = 0;
+  for (int q = 1; q <= job.fdn.NPROPIN; ++q) {
+    if (C.KAXGEN(q) != 1) continue;
+    ++curves;
+    if (!axialDataOk(job, status, q)) return;
+    C.AXTOPDG(q, kMiddle) = 0.0;
+    C.AXTIPDG(q, kMiddle) = 0.0;
+    const int pile = placingPile(job, job.piles.KAXCURV, q);
+    int n = 0;
+    for (int mode = 1; mode <= 2; ++mode) {
+      pile::BranchPoints loads, movements;
+      pile::LSCURVE(job, q, mode, pile, status, n, loads, movements);
+      if (status != 0) return;
+      fileBranch(C.AXDISPG, C.AXLOADG, q, mode, n, movements, loads);
+    }
+    C.NAXPTG(q) = 2 * n + 1;
+    C.AXDISPG(q, n + 1) = 0.0;
+    C.AXLOADG(q, n + 1) = 0.0;
+  }
+  const GeneratedKind kind{R"((/,5X,"AXIAL LOAD-DISPLACEMENT CURVES"," GENERATED INTERNALLY "))",
+                           R"((5X,"* AXIAL LOAD-DISPLACEMENT CURVES *"))", &model::CurveTables::KAXGEN,
+                           &model::CurveTables::NAXPTG, &model::axialCurve};
+  listGenerated(job, kind, true, curves);
+}
+
+void generateTorsionCurves(model::Job& job, std::int32_t& status) {
+  auto& C = job.curves;
+  if (!selectGenerated(job, job.piles.KTQCURV, C.KTQGEN)) return;
+  int curves = 0;
+  for (int q = 1; q <= job.fdn.NPROPIN; ++q) {
+    if (C.KTQGEN(q) != 1) continue;
+    ++curves;
+    if (!torsionDataOk(job, status, q)) return;
+    const int pile = placingPile(job, job.piles.KTQCURV, q);
+    int n = 0;
+    for (int mode = 1; mode <= 2; ++mode) {
+      pile::BranchPoints torques, rotations;
+      job.io.flush(unit::RUNFILE);
+      pile::TRCURVE(job, q, mode, pile, status, n, torques, rotations);
+      if (status != 0) return;
+      fileBranch(C.TQROTG, C.TQTORG, q, mode, n, rotations, torques);
+    }
+    C.NTQPTG(q) = 2 * n + 1;
+    C.TQROTG(q, n + 1) = 0.0;
+    C.TQTORG(q, n + 1) = 0.0;
+  }
+  const GeneratedKind kind{R"((/,5X,"TORQUE-ROTATION CURVES"," GENERATED INTERNALLY "))",
+                           R"((5X,"* TORQUE-ROTATION CURVES *"))", &model::CurveTables::KTQGEN,
+                           &model::CurveTables::NTQPTG, &model::torsionCurve};
+  listGenerated(job, kind, false, curves);
+}
 
 void echoCurvesAndFactors(model::Job& job, std::int32_t& status) {
   echoPrintRequests(job);

@@ -62,6 +62,13 @@ struct CurveTables {
   Table<std::int32_t, cap::NPROP> NAXPTG;
   HeadCurveTable AXDISPG;
   HeadCurveTable AXLOADG;
+  // With each generated axial curve, for the axial force distribution:
+  // AXTOPDG(prop, i) the head movement and AXTIPDG(prop, i) the tip movement
+  // of point i of the march that produced the curve, in the curve's point
+  // order (point 10 the origin); NAXTDG their point count.
+  std::int32_t NAXTDG = 0;
+  HeadCurveTable AXTOPDG;
+  HeadCurveTable AXTIPDG;
   Table<std::int32_t, cap::NPROP> KTQGEN;
   Table<std::int32_t, cap::NPROP> NTQPTG;
   HeadCurveTable TQROTG;

@@ -57,6 +57,7 @@ void Diagnostics::clear() {
   detail_.clear();
   records_.clear();
   notClosed = false;
+  axialNotConverged = false;
   NFAILB = NFAILP = NFAILT = 0;
 }
 

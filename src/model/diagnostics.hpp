@@ -61,6 +61,10 @@ class Diagnostics {
   // A lateral solution that did not close, or user p-y curves that end
   // above the pile tip.
   bool notClosed = false;
+  // The search of the axial force distribution did not reach the head
+  // displacement; its last march stands (pile condition 4, which no part
+  // of the analysis acts on).
+  bool axialNotConverged = false;
   // Warnings of piles failing in bearing, pull-out and torsion.
   std::int32_t NFAILB = 0;
   std::int32_t NFAILP = 0;

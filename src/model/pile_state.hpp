@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/diagnostics.hpp"
+#include "model/load_transfer.hpp"
 #include "model/nodes.hpp"
 #include "model/piles.hpp"
 #include "model/table.hpp"
@@ -53,6 +54,9 @@ struct PileWork {
   // movement (two components), and the secant moduli, movement forces and
   // soil reactions the curves return.
   NodeVec Y, SMOVA, SMOVB, ES, PMOVE, PSOIL;
+  // The load-transfer tables of the axial force distribution, rebuilt for
+  // every pile at every call.
+  LoadTransferWork axial;
 };
 
 // The rows of every pile slot (the piles and the embedded cap) and a

@@ -5,11 +5,27 @@
 
 namespace quorl::model {
 
+// Pile condition codes of KSOLCOND.
+namespace condition {
+inline constexpr std::int32_t NOT_CLOSED = 1;       // a lateral solution did not close
+inline constexpr std::int32_t SINGULAR_CAP = 2;     // the cap system is singular
+inline constexpr std::int32_t MAY_FAIL = 3;         // piles may fail in bearing, pull-out or torsion
+inline constexpr std::int32_t AXIAL_SEARCH = 4;     // the axial force distribution did not converge
+}  // namespace condition
+
 struct PyTables {
   // A lateral solution that did not close (1), merged over the piles after
   // each parallel loop; and the measure of the cap's lateral movement.
   std::int32_t KSOLCOND = 0;
   double CAPMOVE = 0;
 };
+
+// A failed search of the axial force distribution is noted as condition 4,
+// which no part of the analysis acts on; it never replaces a condition
+// already noted (a lateral solution that did not close, a singular cap
+// system), which the solvers act on.
+inline void noteAxialSearchFailed(PyTables& t) {
+  if (t.KSOLCOND == 0) t.KSOLCOND = condition::AXIAL_SEARCH;
+}
 
 }  // namespace quorl::model

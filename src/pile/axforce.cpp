@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string_view>
 
-#include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
+#include "pile/axfdist.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -114,24 +114,22 @@ void report(const model::Job& job, model::PileState& state, int pile, const Look
   }
 }
 
-// ---------------------------------------------------------------------------
-// CALL POINT OF THE AXIAL LOAD DISTRIBUTION ALONG THE PILE.
-//
-// The axial movement and force at every node of the pile, for the head
-// displacement x on the generated load-settlement curve of the pile's
-// property: the t-z curves of the pile, the q-w curve of its tip, and the
-// search of the tip movement whose march reproduces x.  On success it fills
-// slots 4 to 4 + PRINC of both vectors and returns true; on a failure it
-// leaves the status in the pile's diagnostics and returns false.
-//
-// Not part of the engine yet: a job that asks for the distribution ends the
-// run with the status that says so.
-bool axialDistribution(const model::Job&, int, double, model::NodeVec&, model::NodeVec&, model::PileState& state,
-                       model::PileWork&) {
-  state.diag.fail(status::NOT_AVAILABLE, {"    THE AXIAL LOAD DISTRIBUTION ALONG THE PILES"});
-  return false;
+// The axial load distribution along the pile: the axial movement and force
+// at every node of the pile, for the head displacement x on the generated
+// load-settlement curve of the pile's property (the t-z curves of the
+// pile, the q-w curve of its tip, and the search of the tip movement whose
+// march reproduces x).  Each generator runs only while the pile has no
+// status; on success the search fills slots 4 to 4 + PRINC of both vectors
+// and this returns true; a generator that fails leaves its status in the
+// pile's diagnostics and this returns false.
+bool axialDistribution(const model::Job& job, int pile, double x, model::NodeVec& movement, model::NodeVec& force,
+                       model::PileState& state, model::PileWork& work) {
+  AXTZGEN(job, pile, state, work);
+  AXQWGEN(job, pile, x, state, work);
+  if (state.diag.failed()) return false;
+  AXFDIST(job, pile, x, state, work, movement, force);
+  return true;
 }
-// ---------------------------------------------------------------------------
 
 // Below this magnitude the distribution's head force is taken as the
 // displacement itself (a single-precision constant).

@@ -1,6 +1,8 @@
 // Finite-difference nodes of a pile and the nodes of each soil layer.
 #include "pile/nodes.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "model/status_codes.hpp"
@@ -11,6 +13,8 @@ namespace {
 
 constexpr std::int32_t kBelowDeepestLayer3D = status::BELOW_DEEPEST_LAYER;
 constexpr std::int32_t kBelowDeepestLayer2D = status::BELOW_DEEPEST_LAYER_2D;
+// Relative reach of rounding beyond the deepest bottom.
+constexpr double kBottomRounding = 1e-9;
 
 // Three empty records, then the three lines of the message.
 constexpr platform::Layout kBelowDeepestLayer =
@@ -50,7 +54,7 @@ void placeNodes(const model::Job& job, int pile, double head, model::PileState& 
   int l = 1;
   for (int i = 1; i <= N + 1; ++i) {
     if (i >= 2) {
-      T.NODEDEP(i) = T.NODEDEP(i - 1) + h;
+      T.NODEDEP(i) = onDeepestBottom(job, T.NODEDEP(i - 1) + h);
       if (nl < 1 || T.NODEDEP(i) > S.ZLBOT(nl)) {
         reportBelowDeepestLayer(job, L, T.diag, code);
         return;
@@ -71,6 +75,14 @@ void placeNodes(const model::Job& job, int pile, double head, model::PileState& 
 }
 
 }  // namespace
+
+double onDeepestBottom(const model::Job& job, double X) {
+  const auto& S = job.soil;
+  if (S.NLAYWK < 1) return X;
+  const double bottom = S.ZLBOT(S.NLAYWK);
+  if (X > bottom && X - bottom <= kBottomRounding * std::max(1.0, std::abs(bottom))) return bottom;
+  return X;
+}
 
 void prepareNodeTables(model::Job& job) {
   const auto& R = job.props;

@@ -21,8 +21,10 @@
 //
 // A pile whose p-y curves are the user's (IUSRPY = 1 and PPYCRV(pile) > 0)
 // gets its node depths only: its layer tables stay 0 and it is not compared
-// with the soil profile.  Any other pile whose node (from node 2 on) lies
-// strictly below the bottom of the deepest layer is a fatal data error: the
+// with the soil profile.  A node beyond the bottom of the deepest layer by
+// no more than the rounding of the sums (onDeepestBottom) is placed at that
+// bottom.  Any other pile whose node (from node 2 on) lies strictly below
+// the bottom of the deepest layer is a fatal data error: the
 // message for the results file and the run log and the status, 3 for NODE
 // and 13 for NODE2D (the first error code is kept), go to the pile's
 // diagnostics, and the pile's rows are left incomplete.  A job without soil
@@ -40,6 +42,12 @@
 #include "model/job.hpp"
 
 namespace quorl::pile {
+
+// The coordinate X, or the bottom of the deepest soil layer when X lies
+// beyond it by no more than 1e-9 max(1, |bottom|): the rounding of a sum of
+// node spacings, or of a head coordinate plus a pile length, that reaches
+// the bottom.  X unchanged for a job without soil layers.
+double onDeepestBottom(const model::Job& job, double X);
 
 // Stores HINC(prop) = PRLEN(prop) / PRINC(prop) for every property row with
 // at least one segment (rows without segments keep their value) and

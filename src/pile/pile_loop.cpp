@@ -21,6 +21,7 @@ PileLoopSummary mergePiles(model::Job& job, int first, int last, int failed, std
     model::Diagnostics& d = job.work.pile(p).diag;
     d.flush(job.io);
     sum.notClosed = sum.notClosed || d.notClosed;
+    sum.axialNotConverged = sum.axialNotConverged || d.axialNotConverged;
     sum.NFAILB += d.NFAILB;
     sum.NFAILP += d.NFAILP;
     sum.NFAILT += d.NFAILT;

@@ -13,9 +13,9 @@
 //     lowest failing pile is found whatever the threads' timing;
 //   - afterwards, on the calling thread and in pile order, writes the
 //     warning records of every pile up to the lowest failing one, sums the
-//     failure counters and merges the not-closed flags, and stores the
-//     status of the lowest failing pile (with the reason of its fault) in
-//     the run status word unless it already holds one.
+//     failure counters and merges the not-closed and not-converged flags,
+//     and stores the status of the lowest failing pile (with the reason of
+//     its fault) in the run status word unless it already holds one.
 // So the reports and the status are the same at any thread count: they are
 // those of the piles taken one after the other, stopping at the first
 // failure.
@@ -38,6 +38,7 @@ struct PileLoopSummary {
   int failedPile = 0;        // the lowest failing pile, 0 when none failed
   std::int32_t status = 0;   // its status
   bool notClosed = false;    // some pile did not close
+  bool axialNotConverged = false;  // the axial force distribution of some pile did not converge
   std::int32_t NFAILB = 0;   // failure counters summed over the piles
   std::int32_t NFAILP = 0;
   std::int32_t NFAILT = 0;

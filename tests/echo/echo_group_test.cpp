@@ -324,10 +324,12 @@ TEST_F(EchoGroupRun, TableKEndsTheEchoOfARun) {
                 rows({{"0.9314", "1.0000"}, {"0.7287", "1.0000"}, {"0.9081", "1.0000"}}));
 }
 
+// In a whole run the piles' curves are generated before TABLE K, and the
+// generated axial curve of pile 1's property needs the diameter first.
 TEST_F(EchoGroupRun, ZeroDiameterEndsTheRunWithADataError) {
   const test::DataFault f{"ZeroDiameter", zeroDiameter3D, "SECTION 1 OF PILE PROPERTY 1 HAS DIAMETER 0.0000 M AT THE TOP",
-                          "TABLE K, REDUCTION FACTORS: THE SPACINGS ARE MEASURED IN THE DIAMETER OF PILE 1, WHICH "
-                          "MUST BE GREATER THAN 0",
+                          "TABLE H, GENERATED AXIAL CURVES: THE SIDE FRICTION OF THE CURVE GENERATED FOR PILE "
+                          "PROPERTY 1 ACTS ON ITS SHAFT, WHOSE DIAMETER MUST BE GREATER THAN 0",
                           ""};
   EXPECT_EQ(run(f.input()), status::DATA_ERROR);
   const std::string message = runMessage();

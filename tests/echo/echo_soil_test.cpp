@@ -564,8 +564,9 @@ TEST_F(EchoSoilTable, NoMarksNoNotes) {
 // Only a layer that holds a pile tip (X = 360, top and bottom of a layer
 // included) shows the tip estimates.  Soft clay with c = 2 lb/in2 at every
 // point except the last (8); at a layer boundary the lookups read the lower
-// layer's top, so the side friction at X = 240 is 0.5 * sqrt(7.5) * 2 * 144
-// = 394.360 and at X = 360 0.5 * sqrt(11.25) * 2 * 144 = 482.991.
+// layer's top.  At X = 240 psi = 2 / 240 / 0.0625 = 0.1333 would give an
+// adhesion factor 0.5 / sqrt(psi) = 1.369, which the shaft cannot take
+// above the cohesion: alpha 1, side friction 2 * 144 = 288.000.
 TEST_F(EchoSoilTable, TipEstimatesOnlyInTheLayerOfTheTips) {
   const std::string c2 = "0.0625 2.0 0.0 0.0 0.0 0.02 0.0 0.0 0.0";
   const std::string c8 = "0.0625 8.0 0.0 0.0 0.0 0.02 0.0 0.0 0.0";
@@ -577,11 +578,11 @@ TEST_F(EchoSoilTable, TipEstimatesOnlyInTheLayerOfTheTips) {
       frame("2") + layerHead(1, "THE SOIL IS A SOFT CLAY") +
       lines({row("X COORDINATE", kFt, "0.00000", "20.0000"), gamma,
              row("UNDRAINED COHESION, C", kPsf, "288.000", "288.000"), e50,
-             row(kSide, kPsf, "288.000", "394.360", " (P)", " (P)"), under(51, "158.400", " (S)", "158.400", " (S)"),
+             row(kSide, kPsf, "288.000", "288.000", " (P)", " (P)"), under(51, "158.400", " (S)", "158.400", " (S)"),
              row(kTip, kPsf, "0.00000", "0.00000")}) +
       layerHead(2, "THE SOIL IS A SOFT CLAY") +
       lines({row("X COORDINATE", kFt, "20.0000", "40.0000"), gamma, kClayC, e50,
-             row(kSide, kPsf, "394.360", "1115.42", " (P)", " (P)"), kClaySideS,
+             row(kSide, kPsf, "288.000", "1115.42", " (P)", " (P)"), kClaySideS,
              row(kTip, kPsf, "2592.00", "10368.0", " (R)", " (R)"), kClayTipT}) +
       notes("PSRT");
   EXPECT_EQ(tableF(), expected);

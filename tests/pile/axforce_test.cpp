@@ -84,6 +84,29 @@ class HeadForces : public test::SoilJob {
     C.NTQPTG(prop) = i;
   }
 
+  // Property prop: a driven pile 10 m long in 4 segments, of diameter
+  // 0.5 m, whose tip stands in soft clay without cohesion (SI units).
+  void clayTipWithoutCohesion(int prop) {
+    job->opt.IUNITS = 2;
+    auto& R = job->props;
+    R.PRLEN(prop) = 10.0;
+    R.PRINC(prop) = 4;
+    R.PRNSEC(prop) = 1;
+    R.PRTYPE(prop) = 1;
+    auto& T = job->SECTAB;
+    T.SXBOT(prop, 1) = 10.0;
+    T.SEMOD(prop, 1) = 2e7;
+    T.SDTOP(prop, 1) = T.SDBOT(prop, 1) = 0.5;
+    T.SATOP(prop, 1) = T.SABOT(prop, 1) = 0.19635;
+    auto& S = job->soil;
+    S.NLAYWK = 1;
+    S.LAYTYPE(1) = 1;
+    S.ZLTOP(1) = 0.0;
+    S.ZLBOT(1) = 20.0;
+    depths({0.0, 20.0});
+    values(S.SLGAM, {8.0, 8.0});
+  }
+
   void pile(int p, int prop, std::int32_t axial, std::int32_t torsion) {
     auto& P = job->piles;
     if (P.NPILES < p) P.NPILES = p;
@@ -304,11 +327,13 @@ TEST_F(HeadForces, NoNumberIsANonClosure) {
 }
 
 // The axial load distribution runs only on a generated curve, for a
-// displacement inside it; until it is part of the engine it ends the run
-// with the status that says so, and the pile gives no force.
+// displacement inside it; a distribution that fails (here the tip of
+// property 2 in clay without cohesion) leaves its status and the pile gives
+// no force.
 TEST_F(HeadForces, LoadDistributionOnlyOnAGeneratedCurve) {
   job->ctl.KAXDIST = 1;
   generated(2, kThroughOrigin);
+  clayTipWithoutCohesion(2);
   pile(2, 2, -2, -2);
   // An input curve never runs it.
   EXPECT_EQ(axial(1, 0.125), 20.0);
@@ -322,10 +347,13 @@ TEST_F(HeadForces, LoadDistributionOnlyOnAGeneratedCurve) {
   // Inside a generated curve it runs.
   EXPECT_EQ(axial(2, 0.125), 0.0);
   EXPECT_TRUE(vectorsZero());
-  EXPECT_EQ(status, status::NOT_AVAILABLE);
-  ASSERT_EQ(job->faultDetail.size(), 1u);
-  EXPECT_EQ(job->faultDetail[0], "    THE AXIAL LOAD DISTRIBUTION ALONG THE PILES");
+  EXPECT_EQ(status, status::LS_CURVE_NO_COHESION);
   EXPECT_EQ(diag(2).NFAILB, 0);
+  job->io.closeAll();
+  EXPECT_NE(test::readFile(dir / "job.out")
+                .find("\n                             **** WARNING ****\n"
+                      "     THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE\n"),
+            std::string::npos);
 }
 
 // A generated curve without the distribution is looked up like a user one.
@@ -396,15 +424,15 @@ TEST_F(HeadForces, WarningsOfTheLoopInPileOrder) {
 }
 
 // In a loop the distribution's status is that of the lowest pile that ran
-// it, with its reason, as for any failing pile.
+// it, as for any failing pile.
 TEST_F(HeadForces, DistributionStatusThroughTheLoop) {
   job->ctl.KAXDIST = 1;
   generated(2, kThroughOrigin);
+  clayTipWithoutCohesion(2);
   for (int p = 1; p <= 20; ++p) pile(p, 2, p < 9 ? 1 : -2, 1);
   for (const int threads : {1, 4}) {
     SCOPED_TRACE(threads);
     status = 0;
-    job->faultDetail.clear();
     const PileLoopSummary sum =
         forEachPile(*job, 1, 20, threads, status, [&](const model::Job& j, int p, model::PileState& s,
                                                       model::PileWork& w) {
@@ -412,10 +440,8 @@ TEST_F(HeadForces, DistributionStatusThroughTheLoop) {
           double N = 0;
           AXFORCE(j, p, 0.125, N, mv, fv, s, w);
         });
-    EXPECT_EQ(status, status::NOT_AVAILABLE);
+    EXPECT_EQ(status, status::LS_CURVE_NO_COHESION);
     EXPECT_EQ(sum.failedPile, 9);
-    ASSERT_EQ(job->faultDetail.size(), 1u);
-    EXPECT_EQ(job->faultDetail[0], "    THE AXIAL LOAD DISTRIBUTION ALONG THE PILES");
   }
 }
 

@@ -175,8 +175,9 @@ TEST_F(FqMaxEst, TipAtTheTopWithSideFrictionGiven) {
 }
 
 // The adhesion factor alpha of a soft clay (type 1) by cohesion, depth, unit
-// weight and units: 0.5/sqrt(psi) for psi <= 1, 0.5*psi**-0.25 above, and 1
-// when below 0.5 for a cohesion under 3.47 lb/in2 or 24 kPa.
+// weight and units: 0.5/sqrt(psi) for psi <= 1, 0.5*psi**-0.25 above, at
+// most 1 (the shaft takes no more than the cohesion), and 1 when below 0.5
+// for a cohesion under 3.47 lb/in2 or 24 kPa.
 TEST_F(FqMaxEst, AdhesionFactor) {
   struct Case {
     const char* what;
@@ -187,6 +188,8 @@ TEST_F(FqMaxEst, AdhesionFactor) {
   const Case cases[] = {
       // psi = 2/100/0.05 = 0.4: alpha = 0.790569
       {"psi below 1", kEnglish, 2.0, 0.05, 100.0, 1.5811388300841895},
+      // psi = 2/200/0.1 = 0.1: 0.5/sqrt(psi) = 1.58114, at most 1: alpha*c = 2
+      {"psi below 0.25", kEnglish, 2.0, 0.1, 200.0, 2.0},
       // psi = 6: alpha = 0.319472, c < 3.47: alpha = 1
       {"soft, English", kEnglish, 3.0, 0.05, 10.0, 3.0},
       // c = 3.47 itself keeps alpha: psi = 6.94, alpha = 0.308056

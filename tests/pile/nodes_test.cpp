@@ -233,9 +233,10 @@ TEST_P(NodeBelowDeepestLayer, HeadBelowTheBottomFailsAtNodeTwo) {
   EXPECT_EQ(results(), fatalMessage("  0.12E+03", "  M"));
 }
 
-TEST_P(NodeBelowDeepestLayer, RoundingOfTheSumsCarriesTheTipBelowTheBottom) {
+TEST_P(NodeBelowDeepestLayer, RoundingOfTheSumsPlacesTheTipOnTheBottom) {
   // 4.9 / 10 added ten times gives 4.900000000000001, while 10 times the
-  // spacing gives 4.9.
+  // spacing gives 4.9: the tip the pile is given reaches the bottom, and
+  // it is placed there.
   const double h = 4.9 / 10;
   double x = 0.0;
   for (int i = 0; i < 10; ++i) x += h;
@@ -245,8 +246,40 @@ TEST_P(NodeBelowDeepestLayer, RoundingOfTheSumsCarriesTheTipBelowTheBottom) {
   pile(1, 1, 0.0, 4.9, 10);
   std::int32_t status = 0;
   call(status);
-  EXPECT_EQ(status, GetParam().code);
-  EXPECT_EQ(results(), fatalMessage("  0.49E+01", " IN"));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(job->work.pile(1).NODEDEP(11), 4.9);
+  EXPECT_EQ(first(1), (Nodes{1, 6}));
+  EXPECT_EQ(last(1), (Nodes{5, 11}));
+  EXPECT_EQ(results(), "");
+}
+
+// Beyond the deepest bottom by at most 1e-9 max(1, |bottom|) is the bottom;
+// further is below the soil.  The head at 0 and one segment: the tip is the
+// pile length.
+TEST_P(NodeBelowDeepestLayer, ReachOfTheRoundingBeyondTheBottom) {
+  struct Case {
+    double bottom, L;
+    bool passes;
+  };
+  const Case cases[] = {
+      {4.9, 4.9 + 4.0e-9, true},     // within 4.9e-9
+      {4.9, 4.9 + 6.0e-9, false},    // beyond it
+      {0.5, 0.5 + 0.8e-9, true},     // a bottom above 1: within 1e-9, not 0.5e-9
+      {0.5, 0.5 + 1.2e-9, false},
+      {-50.0, 50.0 + 40.0e-9, true},  // head at -100: tip 40e-9 beyond a bottom at -50, within 50e-9
+      {-50.0, 50.0 + 60.0e-9, false},
+  };
+  for (const Case& c : cases) {
+    const double head = c.bottom < 0.0 ? -100.0 : 0.0;
+    layers({{head, c.bottom}});
+    pile(1, 1, head, c.L, 1);
+    std::int32_t status = 0;
+    call(status);
+    EXPECT_EQ(status, c.passes ? 0 : GetParam().code) << c.bottom << " " << c.L;
+    if (c.passes) {
+      EXPECT_EQ(job->work.pile(1).NODEDEP(2), c.bottom) << c.L;
+    }
+  }
 }
 
 TEST_P(NodeBelowDeepestLayer, RoundingThatStaysAboveTheBottomPasses) {

@@ -15,8 +15,9 @@ namespace quorl::test {
 // the status word: a routine that returns as soon as its pile has failed
 // sees the earlier code.  Afterwards the records are written to the files,
 // the status word holds the first code (and the job the reason of a new
-// fault) and a pile that did not close sets KSOLCOND, as the loop over the
-// piles and the group solver do.
+// fault) and a pile that did not close sets KSOLCOND (an axial force
+// distribution that did not converge sets it to 4 unless it holds a code), as
+// the loop over the piles and the group solver do.
 template <class F>
 void onPile(model::Job& job, model::PileState& state, std::int32_t& status, F&& f) {
   state.diag.clear();
@@ -26,7 +27,8 @@ void onPile(model::Job& job, model::PileState& state, std::int32_t& status, F&& 
   state.diag.flush(job.io);
   status = state.diag.status();
   if (!earlier && !state.diag.detail().empty()) job.faultDetail = state.diag.detail();
-  if (state.diag.notClosed) job.py.KSOLCOND = 1;
+  if (state.diag.notClosed) job.py.KSOLCOND = model::condition::NOT_CLOSED;
+  if (state.diag.axialNotConverged) model::noteAxialSearchFailed(job.py);
 }
 
 // A diagnostics that writes its records at once and, when it goes out of
