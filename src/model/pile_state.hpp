@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "model/diagnostics.hpp"
+#include "model/input.hpp"
+#include "model/lateral_work.hpp"
 #include "model/nodes.hpp"
 #include "model/piles.hpp"
 #include "model/table.hpp"
@@ -43,6 +45,10 @@ struct PileState {
   // Column 1 the ground value PGROUND as refreshed by the p-y curves,
   // column 2 the soil resistance at the head computed with the cap width.
   Table<double, 2> CAPPDAT;
+  // The free-field soil movement projected on the pile: the depth of each
+  // movement point below the pile head and its movement along the pile's
+  // first and second lateral directions, rebuilt on every call.
+  Table<double, cap::NSMOV> SMTDEP, SMTY, SMTZ;
 
   Diagnostics diag;
 };
@@ -53,6 +59,8 @@ struct PileWork {
   // movement (two components), and the secant moduli, movement forces and
   // soil reactions the curves return.
   NodeVec Y, SMOVA, SMOVB, ES, PMOVE, PSOIL;
+  // The finite-difference solve of a lateral solution.
+  LateralWork lateral;
 };
 
 // The rows of every pile slot (the piles and the embedded cap) and a
