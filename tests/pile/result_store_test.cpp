@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "pile/lateral_test_support.hpp"
+#include "pile/pile_loop.hpp"
 #include "pile/result_store.hpp"
 
 namespace quorl::pile {
@@ -196,6 +198,131 @@ TEST_F(ResultStore, EnvelopesStartAtThePilesFirstClosedAnalysis) {
   job->results.resetEnvelopes(1);
   EXPECT_FALSE(rows().folded);
   EXPECT_EQ(rows().NODMIN(4, DEFL_Y), 0.0);
+}
+
+// A recording pass whose moduli are not numbers is a non-closure like any
+// other: the rows of the analysis before are cleared, not kept, and
+// nothing of it reaches the envelopes.
+TEST_F(ResultStore, NonFiniteRecordingPassLeavesNoRowsAndNoFold) {
+  geometry(1200.0, 20);
+  ASSERT_TRUE(analysis(1.0));
+  const model::NodeRecord min1 = rows().NODMIN, max1 = rows().NODMAX;
+  const model::PileTopRow pmax = rows().PILMAX;
+  values(job->soil.SLK, {std::nan(""), std::nan("")});
+  EXPECT_FALSE(analysis(2.0));
+  const auto& R = rows();
+  EXPECT_FALSE(R.recorded);
+  EXPECT_TRUE(R.folded);
+  EXPECT_EQ(job->py.KSOLCOND, 1);
+  for (int k = 4; k <= tip(); ++k)
+    for (int c = 1; c <= model::kNodeCols; ++c) {
+      EXPECT_EQ(R.NODRES(k, c), 0.0) << k << ", " << c;
+      EXPECT_EQ(R.NODMIN(k, c), min1(k, c)) << k << ", " << c;
+      EXPECT_EQ(R.NODMAX(k, c), max1(k, c)) << k << ", " << c;
+    }
+  for (int c = 1; c <= model::kPileCols; ++c) {
+    EXPECT_EQ(R.PILRES(c), 0.0) << c;
+    EXPECT_EQ(R.PILMAX(c), pmax(c)) << c;
+  }
+}
+
+// The recording passes of two analyses through the parallel loop over
+// piles, some piles not closing: every pile writes only its own rows, so
+// the store is the same at 1 and at 4 threads, the piles that did not
+// close hold no rows, and every pile's envelopes fold exactly the analyses
+// in which it closed.
+TEST_F(ResultStore, RecordingPassesThroughThePileLoop) {
+  constexpr int kPiles = 12;
+  job->piles.NPILES = kPiles;
+  for (int p = 1; p <= kPiles; ++p) pile(p, 0.5 * p);
+  // Sand: the closure takes several solves, the larger deflections more
+  // than the four allowed.
+  sec.EI = 2.3e11;
+  sec.b = 24.0;
+  geometry(1200.0, 100);
+  soil(4, 100.0);
+  values(job->soil.SLGAM, {0.06, 0.06});
+  values(job->soil.SLPHI, {0.6, 0.6});
+  job->ctl.TOLPILE = 1e-6;
+  job->ctl.MAXITPILE = 4;
+  // Head deflections of the two analyses: growing with the pile number in
+  // the first, falling in the second (and of the other sign).
+  const auto y0 = [](int analysis, int p) { return analysis == 1 ? 0.05 * p : -0.05 * (kPiles + 1 - p); };
+
+  std::vector<std::vector<model::PileResults>> stores;
+  std::vector<std::vector<int>> closedIn;  // per pile: bit 0 the first analysis closed, bit 1 the second
+  for (int threads : {1, 4}) {
+    job->results.resetEnvelopes(kPiles);
+    job->loop.NENVC = 1;
+    model::ResultStore& store = job->results;
+    std::vector<int> ok(kPiles, 0);
+    for (int a = 1; a <= 2; ++a) {
+      std::int32_t ISTAT = 0;
+      forEachPile(*job, 1, kPiles, threads, ISTAT,
+                  [&](const model::Job& shared, int p, model::PileState& s, model::PileWork& w) {
+                    NODE2D(shared, p, s);
+                    LateralHead head;
+                    head.y0 = head.u(2) = y0(a, p);
+                    head.N = 500.0;
+                    double Hp = 0.0, Mp = 0.0;
+                    if (LLP2D({shared, p, s, w, &store.pile(p)}, Pass::Record, head, T, um, nf, Hp, Mp))
+                      ok[static_cast<std::size_t>(p - 1)] |= 1 << (a - 1);
+                  });
+      EXPECT_EQ(ISTAT, 0);
+      ++job->loop.NENVC;
+    }
+    std::vector<model::PileResults> rows;
+    for (int p = 1; p <= kPiles; ++p) rows.push_back(store.pile(p));
+    stores.push_back(rows);
+    closedIn.push_back(ok);
+  }
+  ASSERT_EQ(closedIn[0], closedIn[1]);
+  // The case holds piles that close only in the first analysis and piles
+  // that close only in the second (their envelopes start there).
+  for (int c : {1, 2}) EXPECT_NE(std::count(closedIn[0].begin(), closedIn[0].end(), c), 0) << c;
+  const auto sameNodes = [](const model::NodeRecord& a, const model::NodeRecord& b) {
+    for (int k = 1; k <= model::kNodeSlots; ++k)
+      for (int c = 1; c <= model::kNodeCols; ++c)
+        if (!(a(k, c) == b(k, c))) return false;
+    return true;
+  };
+  const auto sameTop = [](const model::PileTopRow& a, const model::PileTopRow& b) {
+    for (int c = 1; c <= model::kPileCols; ++c)
+      if (!(a(c) == b(c))) return false;
+    return true;
+  };
+  for (int p = 1; p <= kPiles; ++p) {
+    const auto& one = stores[0][static_cast<std::size_t>(p - 1)];
+    const auto& four = stores[1][static_cast<std::size_t>(p - 1)];
+    EXPECT_TRUE(sameNodes(one.NODRES, four.NODRES)) << p;
+    EXPECT_TRUE(sameNodes(one.NODMIN, four.NODMIN)) << p;
+    EXPECT_TRUE(sameNodes(one.NODMAX, four.NODMAX)) << p;
+    EXPECT_TRUE(sameTop(one.PILRES, four.PILRES)) << p;
+    EXPECT_TRUE(sameTop(one.PILMIN, four.PILMIN)) << p;
+    EXPECT_TRUE(sameTop(one.PILMAX, four.PILMAX)) << p;
+
+    // The lateral head displacement (column 15) of the analyses the pile
+    // closed in, and nothing else, spans its envelope.
+    const int c = closedIn[0][static_cast<std::size_t>(p - 1)];
+    std::vector<double> seen;
+    for (int a = 1; a <= 2; ++a)
+      if (c & (1 << (a - 1))) seen.push_back(y0(a, p));
+    EXPECT_EQ(one.recorded, (c & 2) != 0) << p;
+    EXPECT_EQ(one.folded, c != 0) << p;
+    if (seen.empty()) {
+      EXPECT_EQ(one.PILMIN(15), 0.0) << p;
+      EXPECT_EQ(one.PILMAX(15), 0.0) << p;
+    } else {
+      EXPECT_EQ(one.PILMIN(15), *std::min_element(seen.begin(), seen.end())) << p;
+      EXPECT_EQ(one.PILMAX(15), *std::max_element(seen.begin(), seen.end())) << p;
+    }
+    if (!(c & 2)) {
+      EXPECT_EQ(one.PILRES(15), 0.0) << p;
+      EXPECT_EQ(one.NODRES(4, DEFL_Y), 0.0) << p;
+    } else {
+      EXPECT_EQ(one.PILRES(15), y0(2, p)) << p;
+    }
+  }
 }
 
 // The folding rule: strict comparisons, so equal values and values that do
