@@ -463,6 +463,36 @@ TEST_F(Llp2d, SandClosesAfterSeveralSolves) {
   for (int k = 4; k <= tip(); ++k) EXPECT_NEAR(R.NODRES(k, 15), lat().Es(k) * lat().y(k), 1e-9 * std::fabs(H)) << k;
 }
 
+// The solution keeps nothing between calls: in sand, where every call
+// starts again from the trial deflection, a call with other arguments and
+// one that does not close, made in between on the same workspace, leave no
+// trace: the repeated call gives the same head forces, moduli and
+// deflections bit for bit.
+TEST_F(Llp2d, RepeatedCallGivesTheSameResult) {
+  sec.EI = 2.3e11;
+  sec.b = 24.0;
+  geometry(1200.0, 100);
+  soil(4, 100.0);
+  values(job->soil.SLGAM, {0.06, 0.06});
+  values(job->soil.SLPHI, {0.6, 0.6});
+  job->ctl.TOLPILE = 1e-6;
+  ASSERT_TRUE(run(0.3, 0.001, 2e4));
+  const double H1 = H, M1 = Mh;
+  const model::LateralWork first = lat();
+  ASSERT_TRUE(run(-0.8, 0.0, 5e4));
+  job->ctl.MAXITPILE = 2;
+  EXPECT_FALSE(run(1.5, 0.0));
+  job->ctl.MAXITPILE = 100;
+  ASSERT_TRUE(run(0.3, 0.001, 2e4));
+  EXPECT_EQ(H, H1);
+  EXPECT_EQ(Mh, M1);
+  EXPECT_EQ(lat().solves, first.solves);
+  for (int k = 1; k <= tip() + 2; ++k) {
+    EXPECT_EQ(lat().y(k), first.y(k)) << k;
+    EXPECT_EQ(lat().Es(k), first.Es(k)) << k;
+  }
+}
+
 // ---- Parallel loop -------------------------------------------------------------------
 
 // Piles of different lengths, half of them with too few iterations allowed
