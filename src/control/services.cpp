@@ -23,8 +23,9 @@ class EngineServices final : public AnalysisServices {
   void SOLVE3D(model::Job& job, std::int32_t, std::int32_t&, std::int32_t& status, AnalysisVectors&) override {
     notAvailable(job, status, "THE THREE-DIMENSIONAL GROUP SOLVER");
   }
-  void ENVCLR2D(model::Job&) override {}
-  void ENVCLR3D(model::Job&) override {}
+  // The envelope reset: the cap envelopes and those of every pile to 0.
+  void ENVCLR2D(model::Job& job) override { job.results.resetEnvelopes(job.piles.NPILES); }
+  void ENVCLR3D(model::Job& job) override { job.results.resetEnvelopes(job.piles.NPILES); }
   // An envelope is written only after analyses were folded into it, and
   // without the solver no analysis reaches that point.
   void ENVEWR2D(model::Job&, std::int32_t, std::int32_t) override {}

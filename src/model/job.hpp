@@ -18,6 +18,7 @@
 #include "model/pile_state.hpp"
 #include "model/piles.hpp"
 #include "model/pyframe.hpp"
+#include "model/result_store.hpp"
 #include "model/sections.hpp"
 #include "model/soil.hpp"
 #include "model/table.hpp"
@@ -68,8 +69,12 @@ struct Job {
 
   // The rows every pile computation writes, and the threads' workspaces.
   PileStore work;
+  // The results of the latest recording pass of every pile, the envelopes
+  // and the equivalent springs of the stiffness pass.
+  ResultStore results;
 
   std::int32_t KPASS = 0;    // pass flag of the group solver
+  double TCUR = 0;           // load fraction being solved; scales the soil movement
   // 1 while the group solver has the pile-warning scratch file open around
   // the force evaluation of an equilibrium iteration: only then do the
   // pile-head curve failures write their warnings and count.

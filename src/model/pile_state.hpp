@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "model/diagnostics.hpp"
+#include "model/input.hpp"
+#include "model/lateral_work.hpp"
 #include "model/load_transfer.hpp"
 #include "model/nodes.hpp"
 #include "model/piles.hpp"
@@ -44,6 +46,10 @@ struct PileState {
   // Column 1 the ground value PGROUND as refreshed by the p-y curves,
   // column 2 the soil resistance at the head computed with the cap width.
   Table<double, 2> CAPPDAT;
+  // The free-field soil movement projected on the pile: the depth of each
+  // movement point below the pile head and its movement along the pile's
+  // first and second lateral directions, rebuilt on every call.
+  Table<double, cap::NSMOV> SMTDEP, SMTY, SMTZ;
 
   Diagnostics diag;
 };
@@ -57,6 +63,8 @@ struct PileWork {
   // The load-transfer tables of the axial force distribution, rebuilt for
   // every pile at every call.
   LoadTransferWork axial;
+  // The finite-difference solve of a lateral solution.
+  LateralWork lateral;
 };
 
 // The rows of every pile slot (the piles and the embedded cap) and a

@@ -1,0 +1,419 @@
+#include "pile/llp2d.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "model/unit_table.hpp"
+#include "pile/along_pile.hpp"
+#include "pile/result_store.hpp"
+#include "soil/lookups.hpp"
+#include "soil/py_input.hpp"
+#include "soil/pyframe.hpp"
+
+namespace quorl::pile {
+namespace {
+
+using soil::BendingAxis;
+using soil::SectionQuantity;
+
+// Below this (1.0E-14 in single precision) a capacity, an axial
+// displacement or a deflection counts as 0.
+constexpr double kTiny = static_cast<double>(1.0e-14f);
+
+// Two empty records, then the warning.
+constexpr platform::Layout kNoClosure =
+    R"((//,5X,"** WARNING **  ","NO CLOSURE OF A LLP AFTER ",I5,2X,"ITERATIONS",10X,"PILE GROUP",I5))";
+
+// One call: the pile, its geometry and the vectors it works on.
+struct Call {
+  const model::Job& job;
+  int p;
+  int prop;
+  int N;     // segments
+  int t;     // tip slot
+  double h;  // node spacing
+  model::PileState& st;
+  model::PileWork& W;
+  model::LateralWork& L;
+  bool user;      // the pile's springs come from its user p-y curves
+  bool movement;  // soil movement is part of the input
+  bool axialDistribution;  // the axial force along the pile is the distribution's
+};
+
+bool finite(const Vec& v, int first, int last) {
+  for (int k = first; k <= last; ++k)
+    if (!std::isfinite(v(k))) return false;
+  return true;
+}
+
+// The non-closure warning, to the results file and then the run log.
+void notClosed(const Call& c) {
+  const std::int32_t limit = c.job.ctl.MAXITPILE;
+  const std::int32_t pile = c.p;
+  c.st.diag.write(unit::RESFILE, kNoClosure, {limit, pile});
+  c.st.diag.write(unit::RUNFILE, kNoClosure, {limit, pile});
+  c.st.diag.notClosed = true;
+}
+
+// The p-y curves generated from the soil at the deflections the caller put
+// in W.Y (node numbering); the moduli and reactions come back in W.ES and
+// W.PSOIL.  False when a curve failed (the status is the pile's).
+bool generatedCurves(const Call& c) {
+  auto& W = c.W;
+  for (int i = 1; i <= c.N + 1; ++i) {
+    W.SMOVA(i) = c.L.m(i);
+    W.SMOVB(i) = 0.0;
+    W.ES(i) = 0.0;
+    W.PMOVE(i) = 0.0;
+    W.PSOIL(i) = 0.0;
+  }
+  soil::PyArrays a = soil::arraysOf(W);
+  const soil::PyMode mode = soil::PyMode::forAnalysis();
+  soil::PYGEN(c.job, mode, c.prop, c.p, c.st, a);
+  return !c.st.diag.failed();
+}
+
+// The user p-y curves of the pile at the current deflections, in slot
+// numbering.  The nodes below the last user curve keep their moduli.
+void userCurves(const Call& c) {
+  auto& W = c.W;
+  auto& L = c.L;
+  for (int k = 4; k <= c.t; ++k) {
+    W.Y(k) = L.y(k);
+    W.SMOVA(k) = L.m(k - 3);
+    W.SMOVB(k) = 0.0;
+    W.ES(k) = L.Es(k);
+    W.PMOVE(k) = 0.0;
+    W.PSOIL(k) = 0.0;
+  }
+  soil::PyArrays a = soil::arraysOf(W);
+  const soil::PyMode mode = soil::PyMode::forAnalysis();
+  soil::PYINPUT(c.job, mode, c.p, c.st, a);
+  for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k);
+}
+
+// New moduli from the current deflections, and with soil movement the
+// load Es m of the moving soil beside the distributed load.  False when a
+// generated curve failed.
+bool newModuli(const Call& c) {
+  auto& L = c.L;
+  if (c.user) {
+    userCurves(c);
+  } else {
+    for (int k = 4; k <= c.t; ++k) c.W.Y(k - 3) = L.y(k);
+    if (!generatedCurves(c)) return false;
+    for (int k = 4; k <= c.t; ++k) L.Es(k) = c.W.ES(k - 3);
+  }
+  if (c.movement)
+    for (int k = 4; k <= c.t; ++k) L.w(k) = L.Es(k) * L.m(k - 3) + L.wd(k - 3);
+  return true;
+}
+
+// The rows of the head: slots 1 and 2 pad, slot 3 the connection, slot 4
+// the prescribed deflection.
+void headRows(const Call& c, const LateralHead& head) {
+  auto& L = c.L;
+  const auto& P = c.job.piles;
+  const double y0 = head.y0, theta = head.theta, h = c.h;
+  for (int k = 1; k <= 2; ++k) L.A(k) = L.B(k) = L.C(k) = 0.0;
+  L.A(4) = y0;
+  L.B(4) = L.C(4) = 0.0;
+  L.B(3) = 0.0;
+  switch (P.PCONY(c.p)) {
+    case 1:  // pinned: y(3) - 2 y(4) + y(5) = 0
+      L.A(3) = 2.0 * y0;
+      L.C(3) = -1.0;
+      break;
+    case 2:  // fixed: (y(5) - y(3)) / 2h = theta
+      L.A(3) = -2.0 * h * theta;
+      L.C(3) = 1.0;
+      break;
+    default: {  // elastic restraint: EI y'' = k (y' - theta)
+      const double k = P.PSPRY(c.p), EI = L.EI(4);
+      const double den = 2.0 * EI + k * h;
+      L.A(3) = (4.0 * EI * y0 - 2.0 * k * theta * h * h) / den;
+      L.C(3) = (k * h - 2.0 * EI) / den;
+    }
+  }
+}
+
+// One solve with the current EI, Q, Es and w: elimination from the head
+// down, the two points below the tip from its conditions, back
+// substitution.
+void solve(const Call& c) {
+  auto& L = c.L;
+  const int t = c.t;
+  const double h2 = c.h * c.h, h4 = h2 * h2;
+  for (int i = 5; i <= t; ++i) {
+    const double a = L.EI(i - 1), e = L.EI(i + 1);
+    const double b = -2.0 * L.EI(i - 1) - 2.0 * L.EI(i) + L.Q(i) * h2;
+    const double cc = L.EI(i - 1) + 4.0 * L.EI(i) + L.EI(i + 1) - 2.0 * L.Q(i) * h2 + L.Es(i) * h4;
+    const double d = -2.0 * L.EI(i) - 2.0 * L.EI(i + 1) + L.Q(i) * h2;
+    const double f = L.w(i) * h4;
+    const double D1 = a * L.B(i - 2) + b;
+    const double DEN = cc + a * L.C(i - 2) + D1 * L.B(i - 1);
+    const double q = DEN == 0.0 ? 0.0 : -1.0 / DEN;
+    L.C(i) = e * q;
+    L.B(i) = (d + D1 * L.C(i - 1)) * q;
+    L.A(i) = (D1 * L.A(i - 1) + a * L.A(i - 2) - f) * q;
+  }
+  for (int k = 4; k <= t; ++k) L.yold(k) = L.y(k);
+
+  // The tip: zero moment y(t-1) - 2 y(t) + y(t+1) = 0 and zero shear
+  // y(t+2) + G y(t+1) - G y(t-1) - y(t-2) = 0, in the two points u1 =
+  // y(t+1), u2 = y(t+2) below it.
+  const double G = L.Q(t) * h2 / L.EI(t) - 2.0;
+  const double g = L.B(t - 2) + G;
+  const double P22 = L.C(t - 1) + 1.0 + L.B(t) * (L.B(t - 1) - 2.0);
+  const double P21 = (L.B(t - 1) - 2.0) * L.C(t);
+  const double R2 = L.A(t - 1) + L.A(t) * (L.B(t - 1) - 2.0);
+  const double P11 = (L.C(t - 2) + g * L.B(t - 1)) * L.C(t) - 1.0;
+  const double P12 = L.C(t - 2) * L.B(t) + (L.B(t - 1) * L.B(t) + L.C(t - 1)) * g - G;
+  const double R1 = L.A(t - 2) + L.A(t) * L.C(t - 2) + (L.A(t - 1) + L.B(t - 1) * L.A(t)) * g;
+  const double DET = P11 * P22 - P12 * P21;
+  double u1 = 0.0, u2 = 0.0;
+  if (DET != 0.0) {
+    u1 = (P21 * R1 - P11 * R2) / DET;
+    u2 = (P12 * R2 - P22 * R1) / DET;
+  }
+  L.y(t + 1) = u1;
+  L.y(t + 2) = u2;
+  L.y(t + 3) = 0.0;
+  for (int i = t; i >= 1; --i) L.y(i) = L.A(i) + L.B(i) * L.y(i + 1) + L.C(i) * L.y(i + 2);
+}
+
+bool closed(const Call& c) {
+  const double tol = c.job.ctl.TOLPILE;
+  for (int k = 4; k <= c.t; ++k)
+    if (!(std::fabs(c.L.yold(k) - c.L.y(k)) < tol)) return false;
+  return true;
+}
+
+// Moment, slope, shear, soil reaction, head forces and section checks;
+// false when a force or moment is not a finite number.
+bool results(const Call& c, double& H, double& Mh) {
+  auto& L = c.L;
+  const model::Job& job = c.job;
+  const int t = c.t;
+  const double h = c.h, h2 = h * h;
+  for (int i = 4; i <= t + 1; ++i) {
+    L.M(i) = -L.EI(i) * (L.y(i - 1) - 2.0 * L.y(i) + L.y(i + 1)) / h2;
+    L.S(i) = (L.y(i + 1) - L.y(i - 1)) / (2.0 * h);
+  }
+  L.V(4) = L.Q(4) * L.S(4) - (L.M(5) - L.M(4)) / h;
+  for (int i = 5; i <= t; ++i) L.V(i) = L.Q(i) * L.S(i) - (L.M(i + 1) - L.M(i - 1)) / (2.0 * h);
+  for (int k = 4; k <= t; ++k) L.P(k) = L.Es(k) * L.y(k);
+
+  // The resultant of the soil reactions less the lateral loads, by the
+  // trapezoid rule for both: the force that holds the pile in equilibrium.
+  double sum = 0.5 * (L.P(4) - L.w(4)) + 0.5 * (L.P(t) - L.w(t));
+  for (int k = 5; k <= t - 1; ++k) sum += L.P(k) - L.w(k);
+  const double Hc = h * sum, Mc = L.M(4);
+  if (!std::isfinite(Hc) || !std::isfinite(Mc) || !finite(L.M, 4, t) || !finite(L.V, 4, t) || !finite(L.P, 4, t))
+    return false;
+
+  const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;
+  for (int k = 4; k <= t; ++k) {
+    const double x = c.st.NODEDEP(k - 3);
+    const double D = soil::SECSHAPE(job, c.p, c.prop, x) < 2 ? soil::SECDIAM(job, c.p, c.prop, x)
+                                                              : soil::SECWID(job, c.p, c.prop, x, BendingAxis::Y);
+    const double Iz = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Iz);
+    const double area = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Area);
+    const double Mn = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Mn);
+    const double Vn = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Vn);
+    // A section without a moment of inertia or an area has no stress of
+    // that kind, and a capacity or a resistance factor of 0 no ratio.
+    const double bending = Iz > 0.0 ? std::fabs(L.M(k)) * D / (2.0 * Iz) : 0.0;
+    const double axial = area > 0.0 ? std::fabs(L.Q(k)) / area : 0.0;
+    L.stress(k) = bending + axial;
+    L.DCM(k) = Mn > kTiny && BENDRF > 0.0 ? std::fabs(L.M(k)) / Mn / BENDRF : 0.0;
+    L.DCV(k) = Vn > kTiny && SHEARRF > 0.0 ? std::fabs(L.V(k)) / Vn / SHEARRF : 0.0;
+  }
+  H = Hc;
+  Mh = Mc;
+  return true;
+}
+
+// The recording pass: the pile-top row and the node table, folded into the
+// pile's envelopes.
+void record(const Call& c, model::PileResults& R, const LateralHead& head, const Transform2D& T, double H,
+            double Mh) {
+  auto& L = c.L;
+  const model::Job& job = c.job;
+  const int t = c.t;
+  const double N = head.N, u1 = head.u(1);
+  // The head forces in the cap's axes.
+  const double f[3] = {N, H, Mh};
+  double Fg[3] = {0.0, 0.0, 0.0};
+  for (int i = 1; i <= 3; ++i)
+    for (int j = 1; j <= 3; ++j) Fg[i - 1] += T(3 * (j - 1) + i) * f[j - 1];
+  const double a = job.piles.PANGLE(c.p), ca = std::cos(a), sa = std::sin(a);
+  const double X = u1 * ca - L.y(4) * sa, Yd = u1 * sa + L.y(4) * ca;
+
+  const bool first = firstFold(job, R);
+  PILENV2D(R, first, {X, Yd, L.S(4), u1, L.y(4), L.S(4), Fg[0], Fg[1], L.M(4), N, H, L.M(4), L.stress(4)});
+
+  // The node table carries the moment as +EI y'', the opposite sign of Mh.
+  for (int k = 4; k <= t; ++k) L.M(k) = -L.M(k);
+  if (c.movement) {
+    // The reaction for the displacement of the pile relative to the soil,
+    // as the last p-y evaluation gave it.
+    for (int k = 4; k <= t; ++k) L.P(k) = c.user ? c.W.PSOIL(k) : c.W.PSOIL(k - 3);
+    if (job.loop.ICOMB == 0)
+      for (int k = 4; k <= t; ++k) L.DCM(k) = L.DCV(k) = 0.0;
+  }
+  if (!c.axialDistribution)
+    for (int k = 4; k <= t; ++k) {
+      L.nf(k) = N;
+      L.um(k) = 0.0;
+    }
+  // Global displacements of the nodes.  Without the axial distribution the
+  // nodes move along the axis with the head, so that the head node agrees
+  // with the pile-top row; the node's own axial column stays 0 then.
+  for (int k = 4; k <= t; ++k) {
+    const double axial = c.axialDistribution ? L.um(k) : u1;
+    L.Xg(k) = axial * ca - L.y(k) * sa;
+    L.Yg(k) = axial * sa + L.y(k) * ca;
+  }
+  if (c.movement)
+    for (int k = 4; k <= t; ++k) L.w(k) = L.wd(k - 3);
+  PILREC2D(L.record, L.y, L.M, L.V, L.P, L.stress, L.EI, L.DCM, L.DCV, L.um, L.nf, L.Xg, L.Yg, L.w);
+  NODENV(R, first, t, L.record);
+  recorded(R);
+}
+
+// The stiffness pass: the pile's equivalent springs.
+void springs(const Call& c, model::PileResults& R, const LateralHead& head) {
+  const auto& L = c.L;
+  const double u1 = head.u(1);
+  R.EQFAX = head.N;
+  R.EQKAX = std::fabs(u1) > kTiny ? head.N / u1 : 0.0;
+  // In two dimensions this element carries the node spacing.
+  R.EQKTOR = c.h;
+  for (int j = 0; j <= c.N; ++j) {
+    const int k = 4 + j;
+    R.EQNDEP(k) = j * c.h;
+    R.EQNKY(k) = std::fabs(L.y(k)) <= kTiny ? 0.0 : L.P(k) / L.y(k);
+  }
+  R.springs = true;
+}
+
+}  // namespace
+
+bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Transform2D& T,
+           const model::NodeVec& um, const model::NodeVec& nf, double& H, double& Mh) {
+  const model::Job& job = lp.job;
+  const auto& P = job.piles;
+  const int p = lp.pile;
+  const int prop = P.PPROP(p);
+  model::LateralWork& L = lp.work.lateral;
+  L.solves = 0;
+
+  model::PileResults* R = lp.results;
+  if (pass != Pass::Solve && R == nullptr)
+    throw std::logic_error("LLP2D: the recording and stiffness passes need the pile's result rows");
+  // Until this pass has closed, the pile's rows hold nothing of it.
+  if (pass == Pass::Record) R->clearRecorded();
+  if (pass == Pass::Stiffness) R->clearSprings();
+  if (lp.state.diag.failed()) return false;
+
+  const int N = job.props.PRINC(prop);
+  const Call c{job,
+               p,
+               prop,
+               N,
+               N + 4,
+               job.nodes.HINC(prop),
+               lp.state,
+               lp.work,
+               L,
+               job.opt.IUSRPY == 1 && P.PPYCRV(p) > 0,
+               job.optin.NSMOV > 0,
+               job.ctl.KAXDIST == 1 && P.KAXCURV(p) <= 0};
+  const int t = c.t;
+  const double h = c.h;
+
+  // Set-up.
+  for (int k = 1; k <= N + 7; ++k) {
+    L.y(k) = L.Q(k) = L.EI(k) = L.Es(k) = L.w(k) = 0.0;
+    L.A(k) = L.B(k) = L.C(k) = L.yold(k) = 0.0;
+  }
+  for (int i = 1; i <= N + 1; ++i) L.m(i) = L.wd(i) = 0.0;
+  for (int k = 1; k <= model::kNodeSlots; ++k) {
+    L.um(k) = um(k);
+    L.nf(k) = nf(k);
+  }
+  if (c.movement) {
+    SMOVTAB(job, p, lp.state);
+    SOILMOV1(job, p, lp.state, L.m);
+  }
+  if (P.PDLNPT(p) != 0) {
+    NODEDLOAD(job, prop, p, L.wd);
+    for (int k = 4; k <= t; ++k) L.w(k) = L.wd(k - 3);
+  }
+
+  // First moduli: a modulus growing with the depth below the head for user
+  // curves, otherwise the curves at a deflection falling linearly from y0
+  // at the head to 0 at the tip.
+  if (c.user) {
+    for (int j = 0; j <= N; ++j) L.Es(4 + j) = j * h;
+  } else {
+    for (int i = 1; i <= N + 1; ++i) lp.work.Y(i) = head.y0 * (1.0 - static_cast<double>(i - 1) / N);
+    if (!generatedCurves(c)) return false;
+    for (int j = 0; j <= N; ++j) L.Es(4 + j) = lp.work.ES(j + 1);
+  }
+  if (!finite(L.Es, 4, t)) {
+    notClosed(c);
+    return false;
+  }
+
+  // Axial force of the P-delta terms and flexural rigidity.
+  if (c.axialDistribution) {
+    for (int k = 4; k <= t; ++k) L.Q(k) = L.nf(k);
+    L.Q(3) = L.nf(4);
+    L.Q(t + 1) = L.Q(t + 2) = L.nf(t);
+  } else {
+    for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
+  }
+  for (int k = 3; k <= t + 2; ++k) {
+    const int node = std::clamp(k - 3, 1, N + 1);
+    L.EI(k) = soil::SECEI(job, p, prop, lp.state.NODEDEP(node), BendingAxis::Z);
+  }
+  headRows(c, head);
+
+  // Iteration to closure.
+  const bool mphi = job.opt.IUSRMPHI == 1;
+  for (int iteration = 1;; ) {
+    solve(c);
+    ++L.solves;
+    if (!finite(L.y, 1, t + 2)) {
+      notClosed(c);
+      return false;
+    }
+    if (mphi) EIMPHI(job, p, lp.state, head.N, L.EI, L.y);
+    if (iteration != 1 && closed(c)) break;
+    if (++iteration > job.ctl.MAXITPILE) {
+      notClosed(c);
+      return false;
+    }
+    if (!newModuli(c)) return false;
+    if (!finite(L.Es, 4, t) || !finite(L.w, 4, t)) {
+      notClosed(c);
+      return false;
+    }
+  }
+
+  double Hc = 0.0, Mc = 0.0;
+  if (!results(c, Hc, Mc)) {
+    notClosed(c);
+    return false;
+  }
+  H = Hc;
+  Mh = Mc;
+  if (pass == Pass::Record) record(c, *R, head, T, Hc, Mc);
+  if (pass == Pass::Stiffness) springs(c, *R, head);
+  return true;
+}
+
+}  // namespace quorl::pile
