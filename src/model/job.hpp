@@ -75,6 +75,10 @@ struct Job {
 
   std::int32_t KPASS = 0;    // pass flag of the group solver
   double TCUR = 0;           // load fraction being solved; scales the soil movement
+  // 1 while the group solver has the pile-warning scratch file open around
+  // the force evaluation of an equilibrium iteration: only then do the
+  // pile-head curve failures write their warnings and count.
+  std::int32_t KWARN25 = 0;
   bool filesOpen = false;  // the job's files were connected at the start
   // Lines the end-of-run report adds to the message of the final status:
   // what made the input unreadable, or the fault of the program.

@@ -1,0 +1,183 @@
+#include "pile/axforce.hpp"
+
+#include <cmath>
+#include <string_view>
+
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
+
+namespace quorl::pile {
+namespace {
+
+// What the lookup of a displacement on a pile-head curve found.
+enum class Outcome {
+  Inside,     // on the curve, ends included
+  Beyond,     // beyond the last point: the last point's value is held
+  Below,      // below the first point: the first point's value is held
+  NoCurve,    // fewer than two points: 0
+  NotFinite,  // no finite displacement or no finite value: 0
+};
+
+struct Lookup {
+  double value = 0.0;
+  Outcome outcome = Outcome::Inside;
+  double limit = 0.0;  // the abscissa the displacement passed (0 without a curve)
+};
+
+// The value of curve c at the abscissa x: linear between the first point i
+// from 2 on whose abscissa is at least x and the point before it.  The
+// abscissae are expected to increase from point to point; two equal ones
+// (a zero-width segment, which only x equal to both can reach) give the
+// value of the first of them instead of dividing by zero.
+Lookup lookUp(const model::HeadCurve& c, double x) {
+  if (!std::isfinite(x)) return {0.0, Outcome::NotFinite, 0.0};
+  const int n = c.points();
+  if (n < 2) return {0.0, Outcome::NoCurve, 0.0};
+  int i = 2;
+  while (i <= n && !(c.x(i) >= x)) ++i;
+  Lookup r;
+  if (i > n) {
+    r = {c.value(n), Outcome::Beyond, c.x(n)};
+  } else if (x < c.x(1)) {
+    r = {c.value(1), Outcome::Below, c.x(1)};
+  } else {
+    const double x0 = c.x(i - 1);
+    const double dx = c.x(i) - x0;
+    const double v0 = c.value(i - 1);
+    if (!(dx > 0.0)) {
+      r.value = v0;
+    } else if (x == c.x(i)) {
+      // The point itself, free of the rounding of the interpolation.
+      r.value = c.value(i);
+    } else {
+      r.value = v0 + (c.value(i) - v0) * (x - x0) / dx;
+    }
+  }
+  if (!std::isfinite(r.value)) return {0.0, Outcome::NotFinite, 0.0};
+  return r;
+}
+
+// The failure texts of the warning record, 32 characters each.  A bearing
+// failure of a three-dimensional analysis ends in a comma.
+constexpr std::string_view kPullOut = "APPARENT FAILURE IN PULL OUT    ";
+constexpr std::string_view kBearing2D = "APPARENT FAILURE IN BEARING     ";
+constexpr std::string_view kBearing3D = "APPARENT FAILURE IN BEARING    ,";
+constexpr std::string_view kTorsion = "APPARENT FAILURE IN TORSION     ";
+
+// The three records of a failure warning on the pile-warning scratch file:
+// an empty record, the failure and the pile, then the displacement, the
+// limit it passed and the resulting value.
+constexpr platform::Layout kFailureWarning =
+    R"((/,5X,"** WARNING **  ",A32,2X,"PILE GROUP",I5,/,20X,A10,E12.4," > ",E12.4,5X,A10,E12.4))";
+
+struct Quantity {
+  std::string_view displacement;  // 10 characters
+  std::string_view result;        // 10 characters
+};
+constexpr Quantity kAxial{"AX. DISP.=", "AX. FORCE="};
+constexpr Quantity kTwist{"ROTATION =", "T. MOMENT="};
+
+// A failure writes its warning and counts only while the group solver has
+// the scratch file open for the force evaluation of an iteration.
+void failure(const model::Job& job, model::PileState& state, int pile, std::string_view text, std::int32_t& counter,
+             const Quantity& q, double x, const Lookup& r) {
+  if (job.KWARN25 != 1) return;
+  state.diag.write(unit::WARNSCR, kFailureWarning, {text, pile, q.displacement, x, r.limit, q.result, r.value});
+  ++counter;
+}
+
+// Reports a lookup that did not find a point inside the curve.
+void report(const model::Job& job, model::PileState& state, int pile, const Lookup& r, const Quantity& q, double x,
+            bool torsion) {
+  model::Diagnostics& d = state.diag;
+  switch (r.outcome) {
+    case Outcome::Inside:
+      return;
+    case Outcome::NotFinite:
+      d.notClosed = true;
+      return;
+    case Outcome::Below:
+      if (torsion) {
+        failure(job, state, pile, kTorsion, d.NFAILT, q, x, r);
+      } else {
+        failure(job, state, pile, kPullOut, d.NFAILP, q, x, r);
+      }
+      return;
+    case Outcome::Beyond:
+    case Outcome::NoCurve:
+      if (torsion) {
+        failure(job, state, pile, kTorsion, d.NFAILT, q, x, r);
+      } else {
+        failure(job, state, pile, job.opt.KANALYS == 3 ? kBearing3D : kBearing2D, d.NFAILB, q, x, r);
+      }
+      return;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// CALL POINT OF THE AXIAL LOAD DISTRIBUTION ALONG THE PILE.
+//
+// The axial movement and force at every node of the pile, for the head
+// displacement x on the generated load-settlement curve of the pile's
+// property: the t-z curves of the pile, the q-w curve of its tip, and the
+// search of the tip movement whose march reproduces x.  On success it fills
+// slots 4 to 4 + PRINC of both vectors and returns true; on a failure it
+// leaves the status in the pile's diagnostics and returns false.
+//
+// Not part of the engine yet: a job that asks for the distribution ends the
+// run with the status that says so.
+bool axialDistribution(const model::Job&, int, double, model::NodeVec&, model::NodeVec&, model::PileState& state,
+                       model::PileWork&) {
+  state.diag.fail(status::NOT_AVAILABLE, {"    THE AXIAL LOAD DISTRIBUTION ALONG THE PILES"});
+  return false;
+}
+// ---------------------------------------------------------------------------
+
+// Below this magnitude the distribution's head force is taken as the
+// displacement itself (a single-precision constant).
+constexpr double kTinyDisplacement = static_cast<double>(1e-25f);
+
+}  // namespace
+
+void AXFORCE(const model::Job& job, int pile, double x, double& N, model::NodeVec& movement, model::NodeVec& force,
+             model::PileState& state, model::PileWork& work) {
+  movement.fill(0.0);
+  force.fill(0.0);
+  N = 0.0;
+  if (x == 0.0) return;
+  const std::int32_t selector = job.piles.KAXCURV(pile);
+  const Lookup r = lookUp(model::axialCurve(job.curves, selector), x);
+  report(job, state, pile, r, kAxial, x, false);
+  N = r.value;
+  if (r.outcome != Outcome::Inside || job.ctl.KAXDIST != 1 || selector >= 0) return;
+
+  // The distribution runs only while no status is set.
+  if (state.diag.failed() || !axialDistribution(job, pile, x, movement, force, state, work)) {
+    N = 0.0;
+    movement.fill(0.0);
+    force.fill(0.0);
+    return;
+  }
+  N = std::fabs(x) < kTinyDisplacement ? x : force(4);
+  const double factor = job.piles.PFAXL(pile);
+  bool finite = std::isfinite(N);
+  for (int s = model::NodeVec::first; s <= model::NodeVec::last; ++s) {
+    force(s) *= factor;
+    finite = finite && std::isfinite(force(s)) && std::isfinite(movement(s));
+  }
+  // Node values that are no numbers are a distribution that did not close.
+  if (!finite) {
+    state.diag.notClosed = true;
+    N = 0.0;
+    movement.fill(0.0);
+    force.fill(0.0);
+  }
+}
+
+void TORQROT(const model::Job& job, int pile, double rotation, double& T, model::PileState& state) {
+  const Lookup r = lookUp(model::torsionCurve(job.curves, job.piles.KTQCURV(pile)), rotation);
+  report(job, state, pile, r, kTwist, rotation, true);
+  T = r.value;
+}
+
+}  // namespace quorl::pile
