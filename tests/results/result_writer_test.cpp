@@ -171,6 +171,37 @@ TEST_F(WriterJob, ThreeDimensionalResultsDataColumns) {
   EXPECT_EQ(cols(d[5], 113, 127), "     20.0000000");
 }
 
+// The three-dimensional cap envelope prints wider on the report than on the
+// summary; the pile-top summary rows start their values in column 17.
+TEST_F(WriterJob, ThreeDimensionalCapTableAndSummaryRows) {
+  make(3, 2, 1);
+  job->results.CAPMIN(1) = -10.0;
+  job->results.pile(1).PILMIN(2) = 4.0;
+  job->results.pile(2).PILMIN(2) = -4.0;
+  ENVEWR(*job, job->io, 1, 1, status);
+  ASSERT_EQ(status, 0);
+  // Report: PRTBLANK(8), PRTREAL(18, 5): -10 has k = 1, F18.4.
+  const auto r = lines(file(".out"));
+  const int hr = find(r, "VERT. LOAD,");
+  ASSERT_GE(hr, 0);
+  EXPECT_EQ(cols(r[static_cast<std::size_t>(hr + 1)], 1, 26), std::string(8, ' ') + "          -10.0000");
+  // Summary: PRTBLANK(5), PRTREAL(19, 4): F19.3.
+  const auto s = lines(file(".sum"));
+  const int hs = find(s, "VERT. LOAD,");
+  ASSERT_GE(hs, 0);
+  EXPECT_EQ(cols(s[static_cast<std::size_t>(hs + 1)], 1, 24), std::string(5, ' ') + "            -10.000");
+  // Pile rows and extreme rows: value k in columns 17 + 13(k-1) to
+  // 29 + 13(k-1); the piles of the extremes end 4 columns earlier.
+  const int mn = find(s, "  MINIMUM  ");
+  ASSERT_GE(mn, 0);
+  const std::string values = std::string("       0.0000") + "      -4.0000";
+  EXPECT_EQ(cols(s[static_cast<std::size_t>(mn - 2)], 1, 42), std::string(10, ' ') + "2" + std::string(5, ' ') + values);
+  EXPECT_EQ(cols(s[static_cast<std::size_t>(mn)], 1, 42), "       MINIMUM  " + values);
+  const std::string label = "       Pile N.     ";
+  EXPECT_EQ(cols(s[static_cast<std::size_t>(mn + 1)], 1, 38), label + "     1" + std::string(7, ' ') + "     2");
+  EXPECT_EQ(cols(s[static_cast<std::size_t>(mn + 3)], 1, 38), label + "     1" + std::string(7, ' ') + "     1");
+}
+
 // The summary's extremes come from the rounded scratch values; a tie names
 // the lower pile; a minimum is the most negative value.
 TEST_F(WriterJob, SummaryExtremesOverThePiles) {
