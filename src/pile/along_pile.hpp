@@ -43,9 +43,10 @@ void EIMPHIZ(const model::Job& job, int pile, const model::PileState& state, dou
 // The profile's points lie at depths along the pile measured from its head
 // (point k at (k - 1) h, as the load distribution writes them); node i is
 // taken at the depth (i - 1) h formed the same way, by repeated addition
-// of the spacing.  Outside the profile the load is 0; between two points
-// less than TOL5 apart, the mean of their values; elsewhere linear between
-// the two points that bracket the node.  The first argument, the pile's
+// of the spacing.  Outside the profile the load is 0; a node at a jump of
+// the profile (two points less than TOL5 apart) takes the mean of their
+// values; elsewhere the load is linear between the two points that bracket
+// the node.  The first argument, the pile's
 // property, is not used.
 void NODEDLOAD(const model::Job& job, int prop, int pile, Vec& w);
 void NODEDLOADZ(const model::Job& job, int prop, int pile, Vec& w);

@@ -268,9 +268,13 @@ void record(const Call& c, model::PileResults& R, const LateralHead& head, const
       L.nf(k) = N;
       L.um(k) = 0.0;
     }
+  // Global displacements of the nodes.  Without the axial distribution the
+  // nodes move along the axis with the head, so that the head node agrees
+  // with the pile-top row; the node's own axial column stays 0 then.
   for (int k = 4; k <= t; ++k) {
-    L.Xg(k) = L.um(k) * ca - L.y(k) * sa;
-    L.Yg(k) = L.um(k) * sa + L.y(k) * ca;
+    const double axial = c.axialDistribution ? L.um(k) : u1;
+    L.Xg(k) = axial * ca - L.y(k) * sa;
+    L.Yg(k) = axial * sa + L.y(k) * ca;
   }
   if (c.movement)
     for (int k = 4; k <= t; ++k) L.w(k) = L.wd(k - 3);
