@@ -39,10 +39,16 @@ class Loop {
     io_.close(unit::CAPKFILE);
     // An envelope is written only when analyses of its kind were folded into
     // it: the counter starts at 1 with the reset and grows with each one.
-    if (job_.loads.ENVOPT(1, 1) > 0 && job_.loads.NLCASE > 0 && job_.loop.NENVC > 1) envelopes(1);
+    if (job_.loads.ENVOPT(1, 1) > 0 && job_.loads.NLCASE > 0 && job_.loop.NENVC > 1) {
+      envelopes(1);
+      if (status_ != 0) return;
+    }
     for (int m = 1; m <= job_.loads.NLCOMB; ++m)
       if (!combination(m)) return;
-    if (job_.loads.ENVOPT(2, 1) > 0 && job_.loads.NLCOMB > 0 && job_.loop.NENVC > 1) envelopes(2);
+    if (job_.loads.ENVOPT(2, 1) > 0 && job_.loads.NLCOMB > 0 && job_.loop.NENVC > 1) {
+      envelopes(2);
+      if (status_ != 0) return;
+    }
     endOutput(curveflag);
   }
 
@@ -277,11 +283,11 @@ class Loop {
 
   void envelopes(std::int32_t kind) {
     if (twoD()) {
-      sv_.ENVEWR2D(job_, kind, 1);
-      sv_.ENVEWR2D(job_, kind, 2);
+      sv_.ENVEWR2D(job_, kind, 1, status_);
+      sv_.ENVEWR2D(job_, kind, 2, status_);
     } else {
-      sv_.ENVEWR(job_, kind, 1);
-      sv_.ENVEWR(job_, kind, 2);
+      sv_.ENVEWR(job_, kind, 1, status_);
+      sv_.ENVEWR(job_, kind, 2, status_);
     }
   }
 

@@ -1,6 +1,7 @@
 #include "control/services.hpp"
 
 #include "model/status_codes.hpp"
+#include "results/result_writer.hpp"
 #include "soil/py_print.hpp"
 
 namespace quorl::control {
@@ -23,13 +24,15 @@ class EngineServices final : public AnalysisServices {
   void SOLVE3D(model::Job& job, std::int32_t, std::int32_t&, std::int32_t& status, AnalysisVectors&) override {
     notAvailable(job, status, "THE THREE-DIMENSIONAL GROUP SOLVER");
   }
-  // The envelope reset: the cap envelopes and those of every pile to 0.
-  void ENVCLR2D(model::Job& job) override { job.results.resetEnvelopes(job.piles.NPILES); }
-  void ENVCLR3D(model::Job& job) override { job.results.resetEnvelopes(job.piles.NPILES); }
-  // An envelope is written only after analyses were folded into it, and
-  // without the solver no analysis reaches that point.
-  void ENVEWR2D(model::Job&, std::int32_t, std::int32_t) override {}
-  void ENVEWR(model::Job&, std::int32_t, std::int32_t) override {}
+  // The envelope reset and the envelope tables of the result writer.
+  void ENVCLR2D(model::Job& job) override { results::ENVCLR2D(job); }
+  void ENVCLR3D(model::Job& job) override { results::ENVCLR3D(job); }
+  void ENVEWR2D(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) override {
+    results::ENVEWR2D(job, job.io, kind, env, status);
+  }
+  void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) override {
+    results::ENVEWR(job, job.io, kind, env, status);
+  }
   void PYPRINT(model::Job& job, std::int32_t& status) override { soil::PYPRINT(job, status); }
   void PLTGEOM(model::Job& job, std::int32_t, std::int32_t& status) override {
     notAvailable(job, status, "THE GRAPHICS FILE RECORDS");

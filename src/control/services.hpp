@@ -35,11 +35,12 @@ class AnalysisServices {
                        AnalysisVectors& v) = 0;
 
   // Envelopes: reset, and the tables of kind 1 load cases or 2 combinations,
-  // env 1 minimum or 2 maximum.
+  // env 1 minimum or 2 maximum; a file that cannot be written ends the run
+  // through the status word.
   virtual void ENVCLR2D(model::Job& job) = 0;
   virtual void ENVCLR3D(model::Job& job) = 0;
-  virtual void ENVEWR2D(model::Job& job, std::int32_t kind, std::int32_t env) = 0;
-  virtual void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env) = 0;
+  virtual void ENVEWR2D(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
+  virtual void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
 
   // End-of-run curve output: the listing of requested p-y curves and the
   // per-pile records of the graphics file.

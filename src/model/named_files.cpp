@@ -7,12 +7,16 @@
 namespace quorl::model {
 
 bool openNamed(Job& job, int record, int u, platform::Form form, std::int32_t& status) {
+  return openNamed(job, job.io, record, u, form, status);
+}
+
+bool openNamed(Job& job, platform::FileUnits& io, int record, int u, platform::Form form, std::int32_t& status) {
   const std::string name = job.names.file(record);
   if (name.empty()) {
     status = status::NAMES_BLANK;
     return false;
   }
-  if (!job.io.open(u, name, form)) {
+  if (!io.open(u, name, form)) {
     status = status::FILE_NOT_OPENED;
     return false;
   }

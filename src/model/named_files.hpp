@@ -10,5 +10,7 @@ namespace quorl::model {
 // Opens the file of a run-control record on its unit after the run has
 // started: a blank name or a file that cannot be opened ends the run.
 bool openNamed(Job& job, int record, int unit, platform::Form form, std::int32_t& status);
+// The same on the file units given (the job's own, or a caller's).
+bool openNamed(Job& job, platform::FileUnits& io, int record, int unit, platform::Form form, std::int32_t& status);
 
 }  // namespace quorl::model

@@ -78,8 +78,12 @@ class RecordingServices : public control::AnalysisServices {
   }
   void ENVCLR2D(model::Job&) override { events.push_back("ENVCLR2D"); }
   void ENVCLR3D(model::Job&) override { events.push_back("ENVCLR3D"); }
-  void ENVEWR2D(model::Job& job, std::int32_t kind, std::int32_t env) override { envelope("ENVEWR2D", job, kind, env); }
-  void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env) override { envelope("ENVEWR", job, kind, env); }
+  void ENVEWR2D(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t&) override {
+    envelope("ENVEWR2D", job, kind, env);
+  }
+  void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t&) override {
+    envelope("ENVEWR", job, kind, env);
+  }
   void PYPRINT(model::Job& job, std::int32_t& status) override {
     curve("PYPRINT", job, status);
     job.io.write(unit::ECHOFILE, R"((5X,"CURVES OF THE TEST DOUBLE"))");

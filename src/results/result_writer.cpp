@@ -1,0 +1,180 @@
+#include "results/result_writer.hpp"
+
+#include <exception>
+#include <string_view>
+
+#include "group/threads.hpp"
+#include "model/named_files.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
+#include "report/print.hpp"
+#include "results/pile_output.hpp"
+#include "results/pile_summary.hpp"
+
+namespace quorl::results {
+
+using report::PRTBLANK;
+using report::PRTEOL;
+using report::PRTREAL;
+
+namespace {
+
+// 1 when every pile has a user load-settlement curve (and when there is no
+// pile), else -1.
+std::int32_t axialAll(const model::Job& job) {
+  for (int p = 1; p <= job.piles.NPILES; ++p)
+    if (job.piles.KAXCURV(p) <= 0) return -1;
+  return 1;
+}
+
+// A row of TABLE L: three cap entries from first.
+void capRow(platform::FileUnits& io, int u, const Table<double, model::kCapEnvCols>& cap, int first, int lead, int w,
+            int d) {
+  PRTBLANK(io, u, lead);
+  for (int k = first; k < first + 3; ++k) PRTREAL(io, u, w, d, cap(k));
+  PRTEOL(io, u);
+}
+
+void tableL3D(const model::Job& job, platform::FileUnits& io, int u, const Table<double, model::kCapEnvCols>& cap) {
+  const auto& L = job.lbl;
+  const bool summary = u == unit::SUMFILE;
+  const int lead = summary ? 5 : 8, w = summary ? 19 : 18, d = summary ? 4 : 5;
+  io.write(u, R"~((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))~");
+  io.write(u, R"~((/,/,5X,"* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))~");
+  io.write(u, R"~((/,/,11X,"VERT. LOAD,",A4,4X,"HOR. LOAD Y,",A4,3X,"HOR. LOAD Z,",A4))~",
+           {L.UFORCE4, L.UFORCE4, L.UFORCE4});
+  capRow(io, u, cap, 1, lead, w, d);
+  io.write(u, R"~((/,10X,"MOMENT X ,",A2,A1,A3,4X,"MOMENT Y,",A2,A1,A3,4X,"MOMENT Z,",A2,A1,A3))~",
+           {L.ULEN2, L.UDASH, L.UFORCE3, L.ULEN2, L.UDASH, L.UFORCE3, L.ULEN2, L.UDASH, L.UFORCE3});
+  capRow(io, u, cap, 4, lead, w, d);
+  io.write(u, R"~((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT ORIGIN *"))~");
+  io.write(u, R"~((/,/,10X,"  VERTICAL ,",A2,6X,"HORIZONTAL Y,",A2,5X,"HORIZONTAL Z,",A2))~",
+           {L.ULEN2, L.ULEN2, L.ULEN2});
+  capRow(io, u, cap, 7, lead, w, d);
+  io.write(u, R"~((/,10X,"ANGLE ROT. X,",A3,4X,"ANGLE ROT. Y,",A3,4X,"ANGLE ROT. Z,",A3))~", {L.URAD, L.URAD, L.URAD});
+  capRow(io, u, cap, 10, lead, w, d);
+}
+
+void tableL2D(const model::Job& job, platform::FileUnits& io, int u, const Table<double, model::kCapEnvCols>& cap) {
+  const auto& L = job.lbl;
+  io.write(u, R"~((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))~");
+  io.write(u, R"~((/,/,5X,"* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))~");
+  io.write(u, R"~((/,13X,"VERT. LOAD,",A4,4X,"HORI. LOAD,",A4,4X,"MOMENT,",A2,A1,A3))~",
+           {L.UFORCE4, L.UFORCE4, L.ULEN2, L.UDASH, L.UFORCE3});
+  capRow(io, u, cap, 1, 8, 18, 5);
+  io.write(u, R"~((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT ORIGIN *"))~");
+  io.write(u, R"~((/,16X,"VERTICAL,",A2,6X,"HORIZONTAL,",A2,4X,"ROTATION,",A3))~", {L.ULEN2, L.ULEN2, L.URAD});
+  capRow(io, u, cap, 7, 8, 18, 5);
+}
+
+// The cap block of the results data file: the load entries, then the
+// displacement entries, three or six of each.
+void capData(platform::FileUnits& io, const Table<double, model::kCapEnvCols>& cap, int ndof) {
+  constexpr int d = unit::RESDATA;
+  io.write(d, R"~((5X,"* TABLE L *   COMPUTATION ON PILE CAP"))~");
+  io.write(d, R"~(("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))~");
+  for (int k = 1; k <= ndof; ++k) {
+    PRTREAL(io, d, 18, 8, cap(k));
+    PRTBLANK(io, d, 5);
+  }
+  PRTEOL(io, d);
+  io.write(d, R"~(("* DISPLACEMENT OF PILE CAP AT ORIGIN *"))~");
+  for (int k = 7; k < 7 + ndof; ++k) {
+    PRTREAL(io, d, 18, 8, cap(k));
+    PRTBLANK(io, d, 5);
+  }
+  PRTEOL(io, d);
+}
+
+// Headings, status lines and cap table of an envelope.
+void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, bool threeD) {
+  const auto& cap = env == 1 ? job.results.CAPMIN : job.results.CAPMAX;
+  const std::string_view lc = kind == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
+  const std::string_view nc = kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
+  const std::string_view k = env == 1 ? "1" : "2";
+  const std::string_view e = env == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
+  for (int u : {unit::RESFILE, unit::SUMFILE}) io.write(u, "(/,/,/,5X,A,A,/,5X,A,A)", {lc, k, nc, e});
+  io.write(unit::RESDATA, "(A,A)", {lc, k});
+  io.write(unit::STATFILE, "(A,A,/,6X,A)", {lc, k, e});
+  io.write(unit::STATFILE, R"~(("    1 CALCULATED AND PRINTED"))~");
+  for (int u : {unit::RESFILE, unit::SUMFILE}) {
+    if (threeD) tableL3D(job, io, u, cap);
+    else tableL2D(job, io, u, cap);
+  }
+  for (int u : {unit::RESFILE, unit::SUMFILE})
+    io.write(u, R"~((/,/,/,5X,"* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"))~");
+  capData(io, cap, threeD ? 6 : 3);
+}
+
+// The two output passes over the piles: section 0 the results data file,
+// section 1 the report and the scratch file.  Each file receives the piles
+// in order whichever thread runs its pass; a fault of either pass is
+// thrown again on the calling thread.
+void pilePasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads) {
+  const int n = job.piles.NPILES;
+  std::exception_ptr fault[2];
+#pragma omp parallel sections num_threads(threads)
+  {
+#pragma omp section
+    {
+      try {
+        for (int p = 1; p <= n; ++p) resultsDataBlock(job, io, pileSet(job, p, kind, env));
+      } catch (...) {
+        fault[0] = std::current_exception();
+      }
+    }
+#pragma omp section
+    {
+      try {
+        for (int p = 1; p <= n; ++p) reportBlock(job, io, pileSet(job, p, kind, env));
+      } catch (...) {
+        fault[1] = std::current_exception();
+      }
+    }
+  }
+  for (auto& f : fault)
+    if (f) std::rethrow_exception(f);
+}
+
+void writeResults(model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env,
+                  std::int32_t& status, bool threeD) {
+  if (status != 0) return;
+  const int npiles = job.piles.NPILES;
+  job.results.ensurePiles(npiles);
+  const std::int32_t KAXALL = axialAll(job);
+  if (env > 0) envelopeHead(job, io, kind, env, threeD);
+  io.write(unit::RESDATA, R"~(("* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"))~");
+
+  if (!model::openNamed(job, io, rec::PILESCR, unit::PILESCR, platform::Form::Formatted, status)) return;
+  // A call holds only its own records, also when it has no pile.
+  io.truncate(unit::PILESCR);
+  auto& t = job.timing;
+  const std::int32_t threads = group::SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, npiles, true);
+  const double start = job.clock->wallSeconds();
+  pilePasses(job, io, kind, env, threads);
+  t.TPRINT += job.clock->wallSeconds() - start;
+  if (!io.close(unit::PILESCR)) {
+    status = status::FILE_NOT_OPENED;
+    job.faultDetail = {"    PILE RESULT SCRATCH FILE: CANNOT BE WRITTEN"};
+    return;
+  }
+
+  const std::int32_t envelopeFlag = kind != 0 ? 1 : 0;
+  const ColumnFlags flags = COLSEL(job, envelopeFlag, KAXALL, job.ctl.KAXDIST, job.opt.KANALYS);
+  if (threeD) PILESUM(job, io, npiles, flags, status);
+  else PILESUM2D(job, io, npiles, flags, status);
+}
+
+}  // namespace
+
+void ENVEWR2D(model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, std::int32_t& status) {
+  writeResults(job, io, kind, env, status, false);
+}
+void ENVEWR(model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, std::int32_t& status) {
+  writeResults(job, io, kind, env, status, true);
+}
+
+void ENVCLR2D(model::Job& job) { job.results.resetEnvelopes(job.piles.NPILES); }
+void ENVCLR3D(model::Job& job) { job.results.resetEnvelopes(job.piles.NPILES); }
+
+}  // namespace quorl::results
