@@ -13,66 +13,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 #include <string>
 #include <unistd.h>
 
+#include "alloc_count.hpp"
 #include "echo/echo_curves.hpp"
 #include "model/job.hpp"
 #include "model/soil.hpp"
 #include "model/unit_table.hpp"
 #include "pile/axforce.hpp"
 
-// ---------------------------------------------------------------------------
-// Every heap allocation of the program is counted.
-
-namespace {
-std::atomic<long long> gAllocations{0};
-
-void* counted(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* countedAligned(std::size_t n, std::align_val_t a) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const auto align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -173,7 +127,7 @@ void BM_AxialForceWithDistribution(benchmark::State& state) {
   double sum = 0.0;
   int k = 0;
   long long calls = 0;
-  const long long before = gAllocations.load();
+  const long long before = quorl::bench::allocations();
   for (auto _ : state) {
     pile.diag.clear();
     double N = 0.0;
@@ -183,7 +137,7 @@ void BM_AxialForceWithDistribution(benchmark::State& state) {
     k = (k + 1) % n;
     ++calls;
   }
-  const long long allocations = gAllocations.load() - before;
+  const long long allocations = quorl::bench::allocations() - before;
   state.counters["calls/s"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate);
   state.counters["allocs/call"] = calls > 0 ? static_cast<double>(allocations) / static_cast<double>(calls) : 0.0;
   state.counters["not converged"] = pile.diag.axialNotConverged ? 1.0 : 0.0;

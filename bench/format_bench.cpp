@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +23,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -32,54 +30,8 @@
 
 #include <unistd.h>
 
+#include "alloc_count.hpp"
 #include "platform/units.hpp"
-
-// ---------------------------------------------------------------------------
-// Every heap allocation of the program is counted.
-
-namespace {
-std::atomic<long long> gAllocations{0};
-
-void* counted(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-
-void* countedAligned(std::size_t n, std::align_val_t a) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  const auto align = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(align, (n + align - 1) / align * align)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  try {
-    return counted(n);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -217,7 +169,7 @@ void recordsPerSecond(benchmark::State& state, const Shared& shared, const Case&
   for (int pass = 0; pass < 4; ++pass)
     for (const auto& r : shared.rows) c.write(io, r);
   io.truncate(kUnit);
-  const long long before = gAllocations.load(std::memory_order_relaxed);
+  const long long before = quorl::bench::allocations();
   std::size_t k = 0;
   int passes = 0;
   bool ok = true;
@@ -228,7 +180,7 @@ void recordsPerSecond(benchmark::State& state, const Shared& shared, const Case&
       if (++passes % 16 == 0) io.truncate(kUnit);
     }
   }
-  const long long allocations = gAllocations.load(std::memory_order_relaxed) - before;
+  const long long allocations = quorl::bench::allocations() - before;
   io.close(kUnit);
   if (!ok) state.SkipWithError("a write failed");
   state.SetItemsProcessed(state.iterations());

@@ -13,37 +13,17 @@
 // takes.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "alloc_count.hpp"
 #include "model/job.hpp"
 #include "pile/llp2d.hpp"
 #include "pile/nodes.hpp"
 #include "platform/clock.hpp"
 #include "report/units.hpp"
 
-namespace {
-
-// Heap allocations of the whole program, counted by the replaced global
-// allocation functions below.
-std::atomic<std::int64_t> gAllocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -138,7 +118,7 @@ void solve(benchmark::State& s, bool nodesInside) {
 
   double H = 0.0, Mh = 0.0;
   std::int64_t solves = 0, calls = 0, failures = 0;
-  const std::int64_t before = gAllocations.load();
+  const std::int64_t before = quorl::bench::allocations();
   for (auto _ : s) {
     st.diag.clear();
     if (nodesInside) pile::NODE2D(j, 1, st);
@@ -148,7 +128,7 @@ void solve(benchmark::State& s, bool nodesInside) {
     benchmark::DoNotOptimize(H);
     benchmark::DoNotOptimize(Mh);
   }
-  const std::int64_t allocations = gAllocations.load() - before;
+  const std::int64_t allocations = quorl::bench::allocations() - before;
   if (failures != 0) s.SkipWithError("the pile did not close");
   s.counters["solves/s"] = benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsRate);
   s.counters["allocs/solve"] = calls ? static_cast<double>(allocations) / static_cast<double>(calls) : 0.0;
