@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "model/status_codes.hpp"
-#include "model/unit_table.hpp"
 #include "pile/load_transfer.hpp"
 
 namespace quorl::pile {
@@ -19,16 +17,6 @@ constexpr double kLooseTolerance = 10.0 * sp(1e-4f);
 constexpr double kStep = sp(1e-6f);  // of the tip movement, for the Newton slope
 constexpr int kLooseAfter = 10;      // cycles after which the loose tolerance holds
 constexpr int kCycles = 25;          // cycles after the first
-
-constexpr platform::Layout kNoE50 =
-    R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"))";
-constexpr platform::Layout kNoCohesion =
-    R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"))";
-
-void warn(model::Diagnostics& d, const platform::Layout& layout) {
-  d.write(unit::RESFILE, layout);
-  d.write(unit::RUNFILE, layout);
-}
 
 // A point of the search: head movement T and tip movement P.
 struct Point {
@@ -71,22 +59,7 @@ void AXQWGEN(const model::Job& job, int p, double x, model::PileState& state, mo
   stationsBelowHead(job, p, w.tz);
   TipState tip;
   if (!tipRules(job, p, x >= 0.0, tip, d)) return;
-  switch (clayTipCheck(job, prop, tip)) {
-    case TipCheck::NoE50:
-      warn(d, kNoE50);
-      d.fail(status::LS_CURVE_NO_E50);
-      return;
-    case TipCheck::NoCapacity:
-      warn(d, kNoCohesion);
-      d.fail(status::LS_CURVE_NO_COHESION);
-      return;
-    case TipCheck::NoTipDiameter:
-      d.fail(status::DATA_ERROR, tipDiameterFault(job, prop, "TABLE H, GENERATED AXIAL CURVES"));
-      return;
-    case TipCheck::Ok:
-      break;
-  }
-  qwCurve(job, prop, tip, w.tz.phiDeg(w.tz.count), w.qw);
+  if (!axialTipCurve(job, prop, tip, w.tz.phiDeg(w.tz.count), w.qw, d)) return;
 }
 
 void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, model::PileWork& work,

@@ -61,10 +61,6 @@ constexpr platform::Layout kTableHeading = R"f((/,5X,"  N  ","  DEPTH ",5X,"AXIA
 constexpr platform::Layout kTableUnits = "(13X,A3,12X,A3,16X,A3)";
 constexpr platform::Layout kTableRow = "(3X,I5,F10.3,2X,E15.7,5X,E15.7)";
 
-constexpr platform::Layout kNoE50Ls =
-    R"f((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"))f";
-constexpr platform::Layout kNoCohesionLs =
-    R"f((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"))f";
 constexpr platform::Layout kNoE50Tr =
     R"f((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"))f";
 constexpr platform::Layout kNoCohesionTr =
@@ -139,22 +135,7 @@ void LSCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status
 
   TipState tip;
   if (!tipRules(job, pile, !uplift, tip, d)) return;
-  switch (clayTipCheck(job, prop, tip)) {
-    case TipCheck::NoE50:
-      warn(d, kNoE50Ls);
-      d.fail(status::LS_CURVE_NO_E50);
-      return;
-    case TipCheck::NoCapacity:
-      warn(d, kNoCohesionLs);
-      d.fail(status::LS_CURVE_NO_COHESION);
-      return;
-    case TipCheck::NoTipDiameter:
-      d.fail(status::DATA_ERROR, tipDiameterFault(job, prop, "TABLE H, GENERATED AXIAL CURVES"));
-      return;
-    case TipCheck::Ok:
-      break;
-  }
-  qwCurve(job, prop, tip, w.tz.phiDeg(w.tz.count), w.qw);
+  if (!axialTipCurve(job, prop, tip, w.tz.phiDeg(w.tz.count), w.qw, d)) return;
 
   const double Lp = job.props.PRLEN(prop);
   const int N = job.props.PRINC(prop);

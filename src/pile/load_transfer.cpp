@@ -7,6 +7,8 @@
 #include <limits>
 
 #include "model/soil.hpp"
+#include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 #include "pile/nodes.hpp"
 #include "pile/tz_shapes.hpp"
 #include "report/text.hpp"
@@ -479,6 +481,38 @@ Segment marchSegment(const MarchSpec& m, int s, double Qb, double zb) {
   }
   g.settled = false;
   return g;
+}
+
+namespace {
+
+constexpr platform::Layout kNoE50 =
+    R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"))";
+constexpr platform::Layout kNoCohesion =
+    R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"))";
+
+}  // namespace
+
+bool axialTipCurve(const model::Job& job, int prop, const TipState& tip, double phiDegDeepest, model::QwCurve& qw,
+                   model::Diagnostics& d) {
+  switch (clayTipCheck(job, prop, tip)) {
+    case TipCheck::NoE50:
+      d.write(unit::RESFILE, kNoE50);
+      d.write(unit::RUNFILE, kNoE50);
+      d.fail(status::LS_CURVE_NO_E50);
+      return false;
+    case TipCheck::NoCapacity:
+      d.write(unit::RESFILE, kNoCohesion);
+      d.write(unit::RUNFILE, kNoCohesion);
+      d.fail(status::LS_CURVE_NO_COHESION);
+      return false;
+    case TipCheck::NoTipDiameter:
+      d.fail(status::DATA_ERROR, tipDiameterFault(job, prop, "TABLE H, GENERATED AXIAL CURVES"));
+      return false;
+    case TipCheck::Ok:
+      break;
+  }
+  qwCurve(job, prop, tip, phiDegDeepest, qw);
+  return true;
 }
 
 }  // namespace quorl::pile

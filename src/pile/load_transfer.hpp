@@ -158,6 +158,14 @@ std::vector<std::string> tipDiameterFault(const model::Job& job, int prop, std::
 // of the deepest station.
 void qwCurve(const model::Job& job, int prop, const TipState& tip, double phiDegDeepest, model::QwCurve& qw);
 
+// The q-w curve of the tip of a generated load-settlement curve (and of the
+// axial force distribution, which follows it), after the clay tip check: a
+// tip without E50 or without capacity writes its warning on the results
+// file and the run log and stores its status, a tip without its diameter
+// stores the data error.  False when the curve cannot be formed.
+bool axialTipCurve(const model::Job& job, int prop, const TipState& tip, double phiDegDeepest, model::QwCurve& qw,
+                   model::Diagnostics& d);
+
 // The tip force at the tip movement w >= 0: linear on the curve, its last
 // segment extended beyond it.
 double tipForce(const model::QwCurve& qw, double w);
