@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "pile/load_transfer.hpp"
+#include "model/single.hpp"
 
 namespace quorl::pile {
 namespace {
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using model::sp;
 
 constexpr double kPi = sp(3.1416f);
 constexpr double kZeroDisplacement = sp(1e-14f);

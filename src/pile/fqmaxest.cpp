@@ -16,13 +16,14 @@
 #include "model/soil.hpp"
 #include "pile/load_transfer.hpp"
 #include "soil/lookups.hpp"
+#include "model/single.hpp"
 
 namespace quorl::pile {
 namespace {
 
 namespace st = model::soiltype;
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using model::sp;
 
 constexpr double kMissing = sp(1e-10f);  // an input value below it is missing
 constexpr double kBearing = sp(9.0f);

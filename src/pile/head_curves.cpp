@@ -9,11 +9,12 @@
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "pile/load_transfer.hpp"
+#include "model/single.hpp"
 
 namespace quorl::pile {
 namespace {
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using model::sp;
 
 constexpr int kPoints = 9;
 constexpr int kResults = unit::RESFILE;

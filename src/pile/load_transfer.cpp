@@ -14,13 +14,14 @@
 #include "report/text.hpp"
 #include "soil/defaults.hpp"
 #include "soil/lookups.hpp"
+#include "model/single.hpp"
 
 namespace quorl::pile {
 namespace {
 
 namespace st = model::soiltype;
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using model::sp;
 
 constexpr std::int32_t kEnglish = 1;
 constexpr std::int32_t kSI = 2;

@@ -4,13 +4,14 @@
 #include <array>
 
 #include "model/soil.hpp"
+#include "model/single.hpp"
 
 namespace quorl::pile {
 namespace {
 
 namespace st = model::soiltype;
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using model::sp;
 constexpr std::int32_t kEnglish = 1;
 constexpr int kPoints = model::kTzPoints;
 

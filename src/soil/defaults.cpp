@@ -13,13 +13,14 @@
 #include <numbers>
 
 #include "model/soil.hpp"
+#include "model/single.hpp"
 
 namespace quorl::soil {
 namespace {
 
 namespace st = model::soiltype;
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using model::sp;
 
 constexpr std::int32_t kEnglish = 1;
 constexpr std::int32_t kSI = 2;

@@ -30,13 +30,13 @@
 #include <string_view>
 
 #include "soil/pyframe.hpp"
+#include "model/single.hpp"
 
 namespace quorl::soil {
 
 namespace clay {
 
-// A constant of the curves that is a single-precision value.
-constexpr double sp(float v) { return static_cast<double>(v); }
+using model::sp;
 
 // The model depth of the node: its depth z below the ground line in layer
 // 1; in a deeper layer l the distance below the layer top plus the layer's

@@ -38,11 +38,12 @@
 #include "report/print.hpp"
 #include "soil/pyframe.hpp"
 #include "soil/sand_wedge.hpp"
+#include "model/single.hpp"
 
 namespace quorl::soil {
 namespace {
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using model::sp;
 
 constexpr double kA0 = sp(3E-7f), kAExp = sp(6.05f);
 constexpr double kB0 = sp(2.80f), kBExp = sp(0.11f);

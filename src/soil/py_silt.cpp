@@ -48,11 +48,12 @@
 #include "soil/lookups.hpp"
 #include "soil/pyframe.hpp"
 #include "soil/sand_wedge.hpp"
+#include "model/single.hpp"
 
 namespace quorl::soil {
 namespace {
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using model::sp;
 
 constexpr double kK0 = sp(0.4f);
 constexpr double kNoFriction = 1.0E-10;

@@ -20,11 +20,12 @@
 #include <string>
 
 #include "soil/soil_test_support.hpp"
+#include "model/single.hpp"
 
 namespace quorl::pile {
 namespace {
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using quorl::model::sp;
 constexpr std::int32_t kEnglish = 1, kSI = 2, kGeneric = 3;
 
 struct Estimates {

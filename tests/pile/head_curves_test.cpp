@@ -22,11 +22,12 @@
 #include "pile/load_transfer.hpp"
 #include "soil/soil_test_support.hpp"
 #include "support/serial_calls.hpp"
+#include "model/single.hpp"
 
 namespace quorl::pile {
 namespace {
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using quorl::model::sp;
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::int32_t kEnglish = 1, kSI = 2;
 namespace st = model::soiltype;

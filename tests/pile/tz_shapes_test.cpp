@@ -7,6 +7,7 @@
 // 0.180000007152557, 0.0254 is 0.0253999996930361, 0.01 is
 // 0.00999999977648258).
 #include "pile/tz_shapes.hpp"
+#include "model/single.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 namespace quorl::pile {
 namespace {
 
-constexpr double sp(float v) { return static_cast<double>(v); }
+using quorl::model::sp;
 constexpr std::int32_t kEnglish = 1, kSI = 2, kGeneric = 3;
 
 std::vector<double> column(const Table2<double, model::kTzStations, model::kTzPoints>& t, int i) {
