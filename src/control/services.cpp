@@ -1,5 +1,6 @@
 #include "control/services.hpp"
 
+#include "group/solve2d.hpp"
 #include "model/status_codes.hpp"
 #include "soil/py_print.hpp"
 
@@ -17,8 +18,40 @@ void notAvailable(model::Job& job, std::int32_t& status, const char* what) {
 
 class EngineServices final : public AnalysisServices {
  public:
-  void SOLVE2D(model::Job& job, std::int32_t, std::int32_t&, std::int32_t& status, AnalysisVectors&) override {
-    notAvailable(job, status, "THE TWO-DIMENSIONAL GROUP SOLVER");
+  void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status,
+               AnalysisVectors& v) override {
+    // A pile whose axial selector is still 0 needs the generated
+    // load-settlement curve of its property, which this engine does not
+    // make yet.
+    for (int p = 1; p <= job.piles.NPILES; ++p)
+      if (job.piles.KAXCURV(p) == 0) {
+        notAvailable(job, status, "THE GENERATED LOAD-SETTLEMENT CURVES");
+        return;
+      }
+    // The vectors in the solver's order: X, Y and the rotation Z in
+    // positions 1 to 3.
+    group::Analysis2D a;
+    for (int k = 1; k <= 3; ++k) {
+      a.Papp(k) = v.PAPP(k);
+      a.Ppt(k) = v.PPT(k);
+      a.Upt(k) = v.UPT(k);
+      a.flags(k) = v.KPTFLG(k);
+      a.Pout(k) = v.PORIG(k);
+      a.Uout(k) = v.UORIG(k);
+    }
+    a.Xpt(1) = v.XPT(1);
+    a.Xpt(2) = v.XPT(2);
+    // The pile tables go to the result writer of these services.
+    struct Writer final : group::PileTableWriter {
+      explicit Writer(AnalysisServices& s) : sv(s) {}
+      void ENVEWR2D(model::Job& j, std::int32_t kind, std::int32_t env) override { sv.ENVEWR2D(j, kind, env); }
+      AnalysisServices& sv;
+    } writer(*this);
+    group::SOLVE2D(job, kind, pyflag, status, a, writer);
+    for (int k = 1; k <= 3; ++k) {
+      v.PORIG(k) = a.Pout(k);
+      v.UORIG(k) = a.Uout(k);
+    }
   }
   void SOLVE3D(model::Job& job, std::int32_t, std::int32_t&, std::int32_t& status, AnalysisVectors&) override {
     notAvailable(job, status, "THE THREE-DIMENSIONAL GROUP SOLVER");
@@ -26,8 +59,9 @@ class EngineServices final : public AnalysisServices {
   // The envelope reset: the cap envelopes and those of every pile to 0.
   void ENVCLR2D(model::Job& job) override { job.results.resetEnvelopes(job.piles.NPILES); }
   void ENVCLR3D(model::Job& job) override { job.results.resetEnvelopes(job.piles.NPILES); }
-  // An envelope is written only after analyses were folded into it, and
-  // without the solver no analysis reaches that point.
+  // The result writer (pile tables after an analysis, envelope tables
+  // after the load cases and after the combinations) is not part of this
+  // engine yet: it writes nothing.
   void ENVEWR2D(model::Job&, std::int32_t, std::int32_t) override {}
   void ENVEWR(model::Job&, std::int32_t, std::int32_t) override {}
   void PYPRINT(model::Job& job, std::int32_t& status) override { soil::PYPRINT(job, status); }

@@ -59,6 +59,9 @@ struct PileWork {
   // movement (two components), and the secant moduli, movement forces and
   // soil reactions the curves return.
   NodeVec Y, SMOVA, SMOVB, ES, PMOVE, PSOIL;
+  // The axial movement and axial force along the pile that the axial
+  // solution hands to the lateral solution of the same pile.
+  NodeVec AXMOV, AXFRC;
   // The finite-difference solve of a lateral solution.
   LateralWork lateral;
 };

@@ -544,7 +544,9 @@ INSTANTIATE_TEST_SUITE_P(CaseLoopModes, CaseLoopStiffnessMode,
                                                          "- ANALYSIS FOR LOAD CASE   3/  3 STARTED\n\n\n"}),
                          [](const ::testing::TestParamInfo<StiffnessCase>& p) { return std::string(p.param.name); });
 
-// The engine's own services have no group solver yet.
+// The engine's own services have no three-dimensional group solver yet,
+// and the two-dimensional one needs the generated load-settlement curves
+// of piles without an input curve, which they do not make yet.
 struct EngineCase {
   const char* name;
   const char* fixture;
@@ -567,7 +569,7 @@ TEST_P(CaseLoopEngineServices, EndTheRunAtTheFirstAnalysis) {
 
 INSTANTIATE_TEST_SUITE_P(
     CaseLoopSolvers, CaseLoopEngineServices,
-    ::testing::Values(EngineCase{"TwoDimensional", "caseloop_dist_2d.inp", "    THE TWO-DIMENSIONAL GROUP SOLVER"},
+    ::testing::Values(EngineCase{"TwoDimensional", "caseloop_dist_2d.inp", "    THE GENERATED LOAD-SETTLEMENT CURVES"},
                       EngineCase{"ThreeDimensional", "caseloop_3d.inp", "    THE THREE-DIMENSIONAL GROUP SOLVER"}),
     [](const ::testing::TestParamInfo<EngineCase>& p) { return std::string(p.param.name); });
 
