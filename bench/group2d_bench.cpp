@@ -46,9 +46,10 @@ using namespace quorl;
 
 constexpr int kPiles = 2000;
 
-// The sample job with its two pile rows replaced by 2000 rows along Y.
+// The sample job with an input axial curve, its two pile rows replaced by
+// 2000 rows along Y.
 std::string bigJob() {
-  std::ifstream in(std::string(QUORL_EXAMPLES_DIR) + "/two_piles_2d.inp");
+  std::ifstream in(std::string(QUORL_EXAMPLES_DIR) + "/two_piles_2d_axial_curve.inp");
   std::stringstream all;
   all << in.rdbuf();
   std::string text = all.str();

@@ -530,7 +530,10 @@ class Solver {
       const int k = job_.loop.IPOINT;
       const double P = k >= 1 && k <= 3 ? Pt_(k) : 0.0;
       const double full = k >= 1 && k <= 3 ? a_.Papp(k) : 0.0;
-      flexRecords(job_, P, std::span<const double>(U_.raw(), 3), std::fabs(full) < kSingular);
+      // No load reached in the loaded degree of freedom (no step run)
+      // gives the plain displacements, as a zero load does, rather than a
+      // division by zero.
+      flexRecords(job_, P, std::span<const double>(U_.raw(), 3), std::fabs(full) < kSingular || P == 0.0);
       statusLine(job_, 1);
       return;
     }
