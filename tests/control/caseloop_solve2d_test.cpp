@@ -45,7 +45,7 @@ TEST_F(Solve2DLoop, EveryAnalysisCompletes) {
   const std::string res = file(".out");
   EXPECT_NE(res.find("                80000.0           10000.0       1.20000E+05 \n"), std::string::npos);
   EXPECT_NE(res.find("                40000.0           4000.00           50000.0 \n"), std::string::npos);
-  EXPECT_NE(res.find("               160000.0           18400.0       2.24000E+05 \n"), std::string::npos);
+  EXPECT_NE(res.find("            1.60000E+05           18400.0       2.24000E+05 \n"), std::string::npos);
   // Each pile of case 1 carries 40000 on the first branch of the axial
   // curve (100000 at 0.1): the cap settles 0.04.
   EXPECT_NE(res.find("              0.0400000 "), std::string::npos);
