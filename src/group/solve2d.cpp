@@ -166,6 +166,33 @@ bool invertCap(const Mat3& K, Mat3& Kinv) {
   return true;
 }
 
+Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double U2, double h) {
+  Passive2D r;
+  r.Xr = Xb;
+  if (m1 >= kGroundTol) return r;
+  const double d = std::fabs(m1);
+  double H = d, pt = 0.0;
+  if (d > t) {
+    H = t;
+    pt = (d - t) * m2 / d;
+  }
+  r.P = (m2 + pt) * 0.5 * H;
+  // First moment about the cap bottom.
+  const double Q = 0.5 * H * (pt * H + (m2 - pt) * H / 3.0);
+  // No resistance (m2 = 0): no force, and its resultant at the cap bottom
+  // rather than a division by zero.
+  r.Xr = r.P != 0.0 ? Xb - Q / r.P : Xb;
+  const double s = U2 < 0.0 ? -1.0 : 1.0;
+  r.Ps = s * r.P;
+  r.Ms = s * H * (pt * (0.5 * H - Xb) + 0.5 * (m2 - pt) * (H / 3.0 - Xb));
+  auto v2 = [&](double u2) { return -(u2 < 0.0 ? -1.0 : 1.0) * r.P; };
+  if (h > 0.0) {
+    r.D22 = (v2(U2 + h) - v2(U2 - h)) * 0.5 / h;
+    r.D32 = r.D22 * r.Xr;
+  }
+  return r;
+}
+
 void CAPENV2D(model::Job& job, const Cap3& P, const Cap3& U) {
   auto& r = job.results;
   if (job.loop.NENVC == 1)
@@ -427,33 +454,15 @@ class Solver {
     }
     job_.grp.CAPPASZ = m1;
     job_.grp.CAPPASF = m2;
+    // The head level of the last pile stands for the cap bottom.
     const double Xb = n > 0 ? job_.piles.XHEAD(n) : 0.0;
-    double P = 0.0;
-    Ps_ = 0.0;
-    Xr_ = Xb;
-    if (m1 >= kGroundTol) return;
-    const double d = std::fabs(m1), t = job_.capin.CAPTHK;
-    double H = d, pt = 0.0;
-    if (d > t) {
-      H = t;
-      pt = (d - t) * m2 / d;
-    }
-    P = (m2 + pt) * 0.5 * H;
-    const double Q = 0.5 * H * (pt * H + (m2 - pt) * H / 3.0);
-    // No resistance (m2 = 0): no force, and its resultant at the cap bottom.
-    Xr_ = P != 0.0 ? Xb - Q / P : Xb;
-    const double sgn = U_(2) < 0.0 ? -1.0 : 1.0;
-    Ps_ = sgn * P;
-    const double Ms = sgn * H * (pt * (0.5 * H - Xb) + 0.5 * (m2 - pt) * (H / 3.0 - Xb));
-    Pt_(2) -= Ps_;
-    Pt_(3) += Ms;
-    // The change of the passive vector (0, -s P, -s P Xr) between the
-    // perturbed displacements: nonzero only where U2 lies within a step of
-    // 0, where the sign of the movement changes.
-    auto vec2 = [&](double u2) { return -(u2 < 0.0 ? -1.0 : 1.0) * P; };
-    const double dv = (vec2(U_(2) + h_) - vec2(U_(2) - h_)) * 0.5 / h_;
-    at(D, 2, 2) = dv;
-    at(D, 3, 2) = dv * Xr_;
+    const Passive2D r = passiveResistance2D(m1, m2, Xb, job_.capin.CAPTHK, U_(2), h_);
+    Ps_ = r.Ps;
+    Xr_ = r.Xr;
+    Pt_(2) -= r.Ps;
+    Pt_(3) += r.Ms;
+    at(D, 2, 2) = r.D22;
+    at(D, 3, 2) = r.D32;
   }
 
   // Keeps the state of a converged step for the result stage.
