@@ -58,7 +58,7 @@ std::string bigJob() {
   std::string rows = "PILE GROUP\n" + std::to_string(kPiles) + "\n";
   for (int p = 1; p <= kPiles; ++p) {
     const double y = -36.0 * (kPiles - 1) / 2.0 + 36.0 * (p - 1);
-    rows += "2 1 1 0 0 0\n0.0 0.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + " 0.0 0.0\n";
+    rows += "2 1 1 0 1 0\n0.0 0.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + " 0.0 0.0\n";
   }
   return text.substr(0, from) + rows + text.substr(to);
 }
@@ -116,7 +116,11 @@ void BM_NewtonIteration(benchmark::State& state) {
   f.job->ctl.NTHREQ = static_cast<std::int32_t>(state.range(0));
   newtonIteration(*f.job, f.status);  // warm the thread team and the workspaces
   for (auto _ : state) newtonIteration(*f.job, f.status);
-  if (f.status != 0) state.SkipWithError("the group force failed");
+  if (f.status != 0) {
+    std::string why = "the group force failed: status " + std::to_string(f.status);
+    for (const auto& l : f.job->faultDetail) why += " /" + l;
+    state.SkipWithError(why.c_str());
+  }
   state.counters["threads"] = f.job->timing.NTHUSED;
   state.counters["piles_not_closed"] = f.job->py.KSOLCOND;
 }
