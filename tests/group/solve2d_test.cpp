@@ -323,6 +323,46 @@ TEST_F(KinkedGroup, PartialResultsAreThoseOfTheAcceptedStep) {
   EXPECT_EQ(file(".out").find("POINT OF DEFINITION"), std::string::npos);
 }
 
+// Two batter piles (+-0.3 rad, pinned, at Y = -+30) on an axial curve that
+// ends at the displacement d = 0.01, beyond which a pile may fail in
+// bearing.  Each carries the vertical load with k = ka c^2 + kyy s^2 =
+// 2e5 * 0.9127 + 2e4 * 0.0873 = 184286 (kyy = 2 EI beta^3 = 2e4 for a
+// pinned long pile), so its axial displacement c U1 = c V t / (2 k)
+// reaches d at V t = 2 k d / c = 3858: with V = 3858 / 0.69 the curve ends
+// at t = 0.69.  Steps 0.25, 0.5 converge, 0.75 passes the end of the curve
+// (its second iteration writes the bearing warnings and is cut by the
+// iteration limit), 0.625 converges, 0.75 fails again, and the increment
+// 0.0625 is below the minimum.  The report is that of the accepted step at
+// 0.625, which had no failing pile: no bearing warning is copied.
+TEST_F(Solve2D, WarningsOfAFailedAttemptAreNotReported) {
+  auto& C = job->curves;
+  C.AXDISP(1, 1) = -100.0;
+  C.AXLOAD(1, 1) = -100.0 * ka;
+  C.AXDISP(1, 2) = 0.0;
+  C.AXLOAD(1, 2) = 0.0;
+  C.AXDISP(1, 3) = 0.01;
+  C.AXLOAD(1, 3) = 0.01 * ka;
+  C.NAXPT(1) = 3;
+  addPile(1, -30.0, 0.3, 1);
+  addPile(2, 30.0, -0.3, 1);
+  a.Papp(1) = 3858.0 / 0.69;
+  job->ctl.FACINC = 0.25;
+  job->ctl.FACMIN = 0.1;
+  job->ctl.MAXITCAP = 1;
+  // The axial force softens the lateral response a little (see above): a
+  // step on the curve converges to 1e-4 in its second iteration.
+  job->ctl.TOLCAP = 1e-4;
+  solve();
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(file(".stat"), "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD\n");
+  // The failed attempt did write bearing warnings into the scratch file.
+  EXPECT_NE(file(".wscr").find("AX. DISP.="), std::string::npos);
+  const std::string res = file(".out");
+  EXPECT_EQ(res.find("MAY FAIL IN BEARING"), std::string::npos);
+  EXPECT_EQ(res.find("AX. DISP.="), std::string::npos);
+  EXPECT_NEAR(Pcap(1), 0.625 * a.Papp(1), 1e-9 * a.Papp(1));
+}
+
 // Prescribed displacements in every degree of freedom at the point (Xp, Yp)
 // = (0, 20): uX = 0.01, uY = 0.02, rotation 1e-3 fix the cap whatever its
 // stiffness: U3 = 1e-3, U2 = uY - U3 Xp = 0.02, U1 = uX + U3 Yp = 0.03.
