@@ -1,6 +1,9 @@
 #include "control/services.hpp"
 
+#include "group/solve2d.hpp"
+#include "model/data_error.hpp"
 #include "model/status_codes.hpp"
+#include "report/text.hpp"
 #include "results/result_writer.hpp"
 #include "soil/py_print.hpp"
 
@@ -18,8 +21,42 @@ void notAvailable(model::Job& job, std::int32_t& status, const char* what) {
 
 class EngineServices final : public AnalysisServices {
  public:
-  void SOLVE2D(model::Job& job, std::int32_t, std::int32_t&, std::int32_t& status, AnalysisVectors&) override {
-    notAvailable(job, status, "THE TWO-DIMENSIONAL GROUP SOLVER");
+  void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status,
+               AnalysisVectors& v) override {
+    // A pile without an input axial curve takes the generated curve of its
+    // property, which needs soil layers: without them it has none.
+    for (int p = 1; p <= job.piles.NPILES; ++p)
+      if (job.piles.KAXCURV(p) == 0) {
+        model::dataError(job, status, "PILE " + report::num(p) + " HAS NO LOAD-SETTLEMENT CURVE",
+                         "TABLE D: NO INPUT CURVE IS NAMED AND NO SOIL LAYERS ARE GIVEN TO GENERATE ONE");
+        return;
+      }
+    // The vectors in the solver's order: X, Y and the rotation Z in
+    // positions 1 to 3.
+    group::Analysis2D a;
+    for (int k = 1; k <= 3; ++k) {
+      a.Papp(k) = v.PAPP(k);
+      a.Ppt(k) = v.PPT(k);
+      a.Upt(k) = v.UPT(k);
+      a.flags(k) = v.KPTFLG(k);
+      a.Pout(k) = v.PORIG(k);
+      a.Uout(k) = v.UORIG(k);
+    }
+    a.Xpt(1) = v.XPT(1);
+    a.Xpt(2) = v.XPT(2);
+    // The pile tables go to the result writer of these services.
+    struct Writer final : group::PileTableWriter {
+      explicit Writer(AnalysisServices& s) : sv(s) {}
+      void ENVEWR2D(model::Job& j, std::int32_t kind, std::int32_t env, std::int32_t& st) override {
+        sv.ENVEWR2D(j, kind, env, st);
+      }
+      AnalysisServices& sv;
+    } writer(*this);
+    group::SOLVE2D(job, kind, pyflag, status, a, writer);
+    for (int k = 1; k <= 3; ++k) {
+      v.PORIG(k) = a.Pout(k);
+      v.UORIG(k) = a.Uout(k);
+    }
   }
   void SOLVE3D(model::Job& job, std::int32_t, std::int32_t&, std::int32_t& status, AnalysisVectors&) override {
     notAvailable(job, status, "THE THREE-DIMENSIONAL GROUP SOLVER");

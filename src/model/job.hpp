@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/control_block.hpp"
+#include "model/group_state.hpp"
 #include "model/curves.hpp"
 #include "model/input.hpp"
 #include "model/labels.hpp"
@@ -72,6 +73,8 @@ struct Job {
   // The results of the latest recording pass of every pile, the envelopes
   // and the equivalent springs of the stiffness pass.
   ResultStore results;
+  // The group solver's shared values.
+  GroupState grp;
 
   std::int32_t KPASS = 0;    // pass flag of the group solver
   double TCUR = 0;           // load fraction being solved; scales the soil movement

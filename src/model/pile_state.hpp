@@ -63,6 +63,9 @@ struct PileWork {
   // The load-transfer tables of the axial force distribution, rebuilt for
   // every pile at every call.
   LoadTransferWork axial;
+  // The axial movement and axial force along the pile that the axial
+  // solution hands to the lateral solution of the same pile.
+  NodeVec AXMOV, AXFRC;
   // The finite-difference solve of a lateral solution.
   LateralWork lateral;
 };

@@ -544,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(CaseLoopModes, CaseLoopStiffnessMode,
                                                          "- ANALYSIS FOR LOAD CASE   3/  3 STARTED\n\n\n"}),
                          [](const ::testing::TestParamInfo<StiffnessCase>& p) { return std::string(p.param.name); });
 
-// The engine's own services have no group solver yet.
+// The engine's own services have no three-dimensional group solver yet.
 struct EngineCase {
   const char* name;
   const char* fixture;
@@ -567,9 +567,33 @@ TEST_P(CaseLoopEngineServices, EndTheRunAtTheFirstAnalysis) {
 
 INSTANTIATE_TEST_SUITE_P(
     CaseLoopSolvers, CaseLoopEngineServices,
-    ::testing::Values(EngineCase{"TwoDimensional", "caseloop_dist_2d.inp", "    THE TWO-DIMENSIONAL GROUP SOLVER"},
-                      EngineCase{"ThreeDimensional", "caseloop_3d.inp", "    THE THREE-DIMENSIONAL GROUP SOLVER"}),
+    ::testing::Values(EngineCase{"ThreeDimensional", "caseloop_3d.inp", "    THE THREE-DIMENSIONAL GROUP SOLVER"}),
     [](const ::testing::TestParamInfo<EngineCase>& p) { return std::string(p.param.name); });
+
+// A two-dimensional job whose piles take the generated load-settlement
+// curves of their properties is solved through every case and combination.
+TEST_F(CaseLoopRun, EngineServicesSolveEveryAnalysisOfATwoDimensionalJob) {
+  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_dist_2d.inp")));
+  for (int p = 1; p <= job->piles.NPILES; ++p) EXPECT_LT(job->piles.KAXCURV(p), 0) << "pile " << p;
+  runLoop(engineServices());
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(job->faultDetail.empty());
+  finish();
+  EXPECT_EQ(file(".prog"), "- ANALYSIS FOR LOAD COMB.   1/  1 FINISHED\n\n\n");
+}
+
+// Without soil layers a pile without an input axial curve has no curve at
+// all: the first analysis ends with a data error naming it, not with a
+// lookup outside the curve tables.
+TEST_F(CaseLoopRun, APileWithoutAnyAxialCurveIsADataError) {
+  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_dist_2d.inp")));
+  job->piles.KAXCURV(2) = 0;
+  runLoop(engineServices());
+  EXPECT_EQ(status, status::DATA_ERROR);
+  EXPECT_EQ(job->faultDetail,
+            (std::vector<std::string>{"    PILE 2 HAS NO LOAD-SETTLEMENT CURVE",
+                                      "    TABLE D: NO INPUT CURVE IS NAMED AND NO SOIL LAYERS ARE GIVEN TO GENERATE ONE"}));
+}
 
 // The run driver hands the loop the engine's services.
 TEST_F(CaseLoopRun, RunOfAJobWithLoadCasesEndsAtTheSolver) {

@@ -317,8 +317,8 @@ TEST_F(EchoGroupJob, ZeroDiameterIsNoFaultWhenTheInputValuesAreListed) {
 class EchoGroupRun : public test::EchoJob {};
 
 TEST_F(EchoGroupRun, TableKEndsTheEchoOfARun) {
-  // The run stops at the first analysis, after the echo.
-  EXPECT_EQ(run(options2D("1")), status::NOT_AVAILABLE);
+  // The echo ends with TABLE K; the run then solves its analyses.
+  EXPECT_EQ(run(options2D("1")), 0);
   EXPECT_EQ(test::echoBlock(test::readFile(dir / "job.echo"), "* TABLE K *", "(end of the echo)"),
             kTitleK + diameter("    24.000  IN") + kHeading2D +
                 rows({{"0.9314", "1.0000"}, {"0.7287", "1.0000"}, {"0.9081", "1.0000"}}));

@@ -1,0 +1,751 @@
+#include "group/solve2d.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "group/eqstfwr.hpp"
+#include "group/matrix.hpp"
+#include "group/solver_records.hpp"
+#include "group/threads.hpp"
+#include "model/data_error.hpp"
+#include "model/unit_table.hpp"
+#include "pile/axforce.hpp"
+#include "pile/llp2d.hpp"
+#include "pile/nodes.hpp"
+#include "pile/result_store.hpp"
+#include "report/print.hpp"
+#include "report/units.hpp"
+
+namespace quorl::group {
+namespace {
+
+// Single-precision constants of the tests, as the double values compared.
+constexpr double kSingular = 9.9999998245167e-15;  // 1.0e-14
+constexpr double kFloor = 1.000000013351432e-10;   // 1.0e-10
+constexpr double kEndFraction = 1.100000023841858;  // 1.1: ends the stepping
+constexpr double kGroundTol = -9.999999974752427e-7;  // -1.0e-6
+
+double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
+double at(const Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
+
+// The transfer matrix of pile p (by columns).
+pile::Transform2D transfer(const model::PileArrays& P, int p) {
+  const double a = P.PANGLE(p), s = std::sin(a), c = std::cos(a);
+  const double X = P.XHEAD(p), Y = P.YHEAD(p);
+  pile::Transform2D A;
+  A(1) = c;
+  A(2) = s;
+  A(3) = X * s - Y * c;
+  A(4) = -s;
+  A(5) = c;
+  A(6) = X * c + Y * s;
+  A(7) = 0.0;
+  A(8) = 0.0;
+  A(9) = 1.0;
+  return A;
+}
+
+bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) && std::isfinite(x(3)); }
+
+}  // namespace
+
+pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status) {
+  F.fill(0.0);
+  const int n = job.piles.NPILES;
+  auto& t = job.timing;
+  const std::int32_t threads = SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, n, false);
+  const double start = job.clock->wallSeconds();
+  auto& forces = job.grp.pileForce;
+  if (static_cast<int>(forces.size()) < n) forces.resize(static_cast<std::size_t>(n));
+  const pile::Pass pass = pile::passOf(job.KPASS);
+  if (pass != pile::Pass::Solve) job.results.ensurePiles(n);
+  model::ResultStore& store = job.results;
+  std::array<double, 3>* out = forces.data();
+  const double U1 = U(1), U2 = U(2), U3 = U(3);
+
+  pile::PileLoopSummary sum = pile::forEachPile(
+      job, 1, n, threads, status,
+      [&, out](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+        std::array<double, 3>& f = out[p - 1];
+        f = {0.0, 0.0, 0.0};
+        const auto& P = jb.piles;
+        const pile::Transform2D A = transfer(P, p);
+        pile::LateralHead head;
+        head.u(1) = A(1) * U1 + A(2) * U2 + A(3) * U3;
+        head.u(2) = A(4) * U1 + A(5) * U2 + A(6) * U3;
+        head.u(3) = U3;
+        double N = 0.0, V = 0.0, M = 0.0;
+        pile::AXFORCE(jb, p, head.u(1), N, work.AXMOV, work.AXFRC, state, work);
+        if (state.diag.failed()) return;
+        N *= P.PFAXL(p);
+        pile::NODE2D(jb, p, state);
+        if (state.diag.failed()) return;
+        head.y0 = head.u(2);
+        head.theta = head.u(3);
+        head.N = N;
+        model::PileResults* rows = pass == pile::Pass::Solve ? nullptr : &store.pile(p);
+        pile::LLP2D({jb, p, state, work, rows}, pass, head, A, work.AXMOV, work.AXFRC, V, M);
+        if (state.diag.failed()) return;
+        const double k = P.PNPILE(p);
+        const double fn = N * k, fv = V * k, fm = M * k;
+        f = {A(1) * fn + A(4) * fv, A(2) * fn + A(5) * fv, A(3) * fn + A(6) * fv + fm};
+      });
+  // The sum in pile order, whatever the threads.
+  for (int p = 1; p <= n; ++p) {
+    const auto& f = forces[static_cast<std::size_t>(p - 1)];
+    if (sum.failedPile != 0 && p >= sum.failedPile) break;
+    F(1) += f[0];
+    F(2) += f[1];
+    F(3) += f[2];
+  }
+  if (sum.notClosed) job.py.KSOLCOND = 1;
+  const double elapsed = job.clock->wallSeconds() - start;
+  if (job.KPASS == 0) t.TPARAL += elapsed;
+  else t.TPRINT += elapsed;
+  return sum;
+}
+
+void DRNORM2D(const Cap3& x, double& t, double& r) {
+  t = std::sqrt(x(1) * x(1) + x(2) * x(2));
+  r = std::fabs(x(3));
+}
+
+void DRMAX2D(const Cap3& x, double& t, double& r) {
+  t = std::max(std::fabs(x(1)), std::fabs(x(2)));
+  r = std::fabs(x(3));
+}
+
+void tangentSteps(const model::Job& job, double& h, double& hr) {
+  h = job.opt.IUNITS == 2 ? 2.5399999051378116e-7 : 9.999999747378752e-6;
+  hr = 1.0000000222353253e-8;
+  const double tol = job.ctl.TOLPILE;
+  if (!(tol > 0.0)) return;
+  double longest = 0.0;
+  const auto& P = job.piles;
+  for (int p = 1; p <= P.NPILES; ++p) {
+    const int prop = P.PPROP(p);
+    if (prop >= 1 && prop <= model::kPropRows) longest = std::max(longest, job.props.PRLEN(prop));
+  }
+  h = std::max(h, 100.0 * tol);
+  if (longest > 0.0) hr = std::max(hr, 100.0 * tol / longest);
+}
+
+bool invertCap(const Mat3& K, Mat3& Kinv) {
+  double d[4];
+  for (int i = 1; i <= 3; ++i) {
+    const double k = at(K, i, i);
+    if (!std::isfinite(k) || k == 0.0) return false;
+    d[i] = 1.0 / std::sqrt(std::fabs(k));
+  }
+  // The cofactors of the matrix scaled to a unit diagonal magnitude, S =
+  // D K D: its determinant measures singularity in any units.
+  Mat3 S;
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) at(S, i, j) = at(K, i, j) * d[i] * d[j];
+  auto s = [&](int i, int j) { return at(S, i, j); };
+  const double c11 = s(2, 2) * s(3, 3) - s(3, 2) * s(2, 3);
+  const double c12 = s(3, 1) * s(2, 3) - s(3, 3) * s(2, 1);
+  const double c13 = s(3, 2) * s(2, 1) - s(3, 1) * s(2, 2);
+  const double det = s(1, 1) * c11 + s(1, 2) * c12 + s(1, 3) * c13;
+  if (!std::isfinite(det) || std::fabs(det) <= kSingular) return false;
+  // S^-1 = adj(S) / det, and K^-1 = D S^-1 D.
+  Mat3 adj;
+  at(adj, 1, 1) = c11;
+  at(adj, 2, 1) = c12;
+  at(adj, 3, 1) = c13;
+  at(adj, 1, 2) = s(3, 2) * s(1, 3) - s(1, 2) * s(3, 3);
+  at(adj, 2, 2) = s(1, 1) * s(3, 3) - s(3, 1) * s(1, 3);
+  at(adj, 3, 2) = s(3, 1) * s(1, 2) - s(1, 1) * s(3, 2);
+  at(adj, 1, 3) = s(1, 2) * s(2, 3) - s(2, 2) * s(1, 3);
+  at(adj, 2, 3) = s(2, 1) * s(1, 3) - s(1, 1) * s(2, 3);
+  at(adj, 3, 3) = s(1, 1) * s(2, 2) - s(2, 1) * s(1, 2);
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) at(Kinv, i, j) = at(adj, i, j) / det * d[i] * d[j];
+  return true;
+}
+
+Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double U2, double h) {
+  Passive2D r;
+  r.Xr = Xb;
+  if (m1 >= kGroundTol) return r;
+  const double d = std::fabs(m1);
+  double H = d, pt = 0.0;
+  if (d > t) {
+    H = t;
+    pt = (d - t) * m2 / d;
+  }
+  r.P = (m2 + pt) * 0.5 * H;
+  // First moment about the cap bottom.
+  const double Q = 0.5 * H * (pt * H + (m2 - pt) * H / 3.0);
+  // No resistance (m2 = 0): no force, and its resultant at the cap bottom
+  // rather than a division by zero.
+  r.Xr = r.P != 0.0 ? Xb - Q / r.P : Xb;
+  const double s = U2 < 0.0 ? -1.0 : 1.0;
+  r.Ps = s * r.P;
+  r.Ms = s * H * (pt * (0.5 * H - Xb) + 0.5 * (m2 - pt) * (H / 3.0 - Xb));
+  auto v2 = [&](double u2) { return -(u2 < 0.0 ? -1.0 : 1.0) * r.P; };
+  if (h > 0.0) {
+    r.D22 = (v2(U2 + h) - v2(U2 - h)) * 0.5 / h;
+    r.D32 = r.D22 * r.Xr;
+  }
+  return r;
+}
+
+void CAPENV2D(model::Job& job, const Cap3& P, const Cap3& U) {
+  auto& r = job.results;
+  if (job.loop.NENVC == 1)
+    for (int i = 1; i <= 3; ++i) {
+      r.CAPMIN(i) = r.CAPMAX(i) = P(i);
+      r.CAPMIN(6 + i) = r.CAPMAX(6 + i) = U(i);
+    }
+  for (int i = 1; i <= 3; ++i) {
+    pile::UPDMAX(r.CAPMAX(i), P(i));
+    pile::UPDMAX(r.CAPMAX(6 + i), U(i));
+    pile::UPDMIN(r.CAPMIN(i), P(i));
+    pile::UPDMIN(r.CAPMIN(6 + i), U(i));
+  }
+}
+
+namespace {
+
+enum class Outcome { Converged, Cut, Ended };
+
+// What the result stage reports: the state of the last converged step.
+struct Accepted {
+  Cap3 Pt, Ptp, F;
+  Mat3 K;  // as formed, before the symmetrisation
+  int iterations = 0;
+  double Ps = 0, Xr = 0;
+  std::int32_t NFAILB = 0, NFAILP = 0;
+  std::vector<std::string> warnings;  // the pile-warning records of its last evaluation
+};
+
+class Solver {
+ public:
+  Solver(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis2D& a, PileTableWriter& writer)
+      : job_(job), io_(job.io), kind_(kind), status_(status), a_(a), writer_(writer) {
+    point_ = kind == 0 && job.loop.ICASE >= 1 && job.loop.ICASE <= model::cap::NLCASE && job.loads.LCSPEC(job.loop.ICASE) > 0;
+  }
+
+  void run(std::int32_t& pyflag) {
+    auto& ctl = job_.ctl;
+    job_.KPASS = 0;
+    job_.KWARN25 = 0;
+    job_.py.KSOLCOND = 0;
+    pyflag = job_.opt.KPYPRINT;
+    job_.opt.KPYPRINT = 0;
+    // Increments that never grow the fraction or never fall below the
+    // minimum would step for ever.
+    const std::string where = std::string(kind_ == 0 ? "LOAD CASE " : "LOAD COMBINATION ") + std::to_string(job_.loop.ICASE);
+    if (!(ctl.FACINC > 0.0) || !std::isfinite(ctl.FACINC)) {
+      model::dataError(job_, status_, "LOAD INCREMENT FACTOR " + std::to_string(ctl.FACINC) + " IS NOT ABOVE 0", where);
+      return;
+    }
+    if (!(ctl.FACMIN > 0.0) || !std::isfinite(ctl.FACMIN)) {
+      model::dataError(job_, status_, "MINIMUM LOAD INCREMENT " + std::to_string(ctl.FACMIN) + " IS NOT ABOVE 0", where);
+      return;
+    }
+    traceHeading(job_);
+    tangentSteps(job_, h_, hr_);
+    double TCUR = ctl.FACINC, DTCUR = ctl.FACINC;
+    reached_ = 0.0;
+    U_.fill(0.0);
+    U0_.fill(0.0);
+    F_.fill(0.0);
+    Pt_.fill(0.0);
+    Ptp_.fill(0.0);
+    K_.fill(0.0);
+    if (ctl.FACINC > 1.0) {
+      job_.TCUR = 1.0;
+    } else {
+      bool clamped = false;
+      bool repeat = false;  // a step retried after a cut keeps its number
+      while (TCUR <= 1.0) {
+        if (!repeat) ++step_;
+        job_.TCUR = TCUR;
+        traceStep(job_, step_, TCUR, DTCUR);
+        dUs_.fill(0.0);
+        job_.grp.KPYMODE = 0;
+        const Outcome o = iterate(TCUR);
+        if (o == Outcome::Ended) return;
+        lastConverged_ = o == Outcome::Converged;
+        repeat = !lastConverged_;
+        if (lastConverged_) {
+          anyConverged_ = true;
+          reached_ = TCUR;
+          U0_ = U_;
+          keep();
+          TCUR = snapped(TCUR + DTCUR, DTCUR);
+          clamped = false;
+          if (TCUR > 1.0 && reached_ < 1.0) {
+            TCUR = 1.0;
+            clamped = true;
+          }
+        } else {
+          // A cut halves the increment actually tried: after a step
+          // shortened to end at 1 that is the rest of the load, so the
+          // retry never falls below the fraction already reached.
+          DTCUR = clamped ? (TCUR - reached_) / 2.0 : DTCUR / 2.0;
+          clamped = false;
+          U_ = U0_;
+          if (DTCUR < ctl.FACMIN) {
+            if (job_.py.KSOLCOND != 2) warnNotConverged(job_, ctl.MAXITCAP);
+            TCUR = kEndFraction;
+          } else {
+            TCUR = snapped(reached_ + DTCUR, DTCUR);
+          }
+        }
+      }
+    }
+    finish();
+  }
+
+ private:
+  // A fraction that falls short of 1 by rounding alone (ten increments of
+  // 0.1) is 1.
+  static double snapped(double t, double dt) { return t < 1.0 && 1.0 - t <= 1e-9 * dt ? 1.0 : t; }
+
+  // The Newton iterations of one load step.
+  Outcome iterate(double TCUR) {
+    const auto& ctl = job_.ctl;
+    for (int it = 1;; ++it) {
+      iter_ = it;
+      job_.py.KSOLCOND = 0;
+      NFAILB_ = NFAILP_ = 0;
+      progressLine(job_, kind_, step_, TCUR, it, true);
+      if (stopRequested(job_)) {
+        status_ = status::STOPPED;
+        return Outcome::Ended;
+      }
+      io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
+      job_.KWARN25 = 1;
+      const pile::PileLoopSummary s = FVEC2D(job_, F_, U_, status_);
+      io_.close(unit::WARNSCR);
+      job_.KWARN25 = 0;
+      NFAILB_ = s.NFAILB;
+      NFAILP_ = s.NFAILP;
+      if (status_ != 0) return Outcome::Ended;
+      if (job_.py.KSOLCOND == 1) return Outcome::Cut;
+      for (int k = 1; k <= 3; ++k) {
+        Pt_(k) = TCUR * a_.Papp(k);
+        Ptp_(k) = TCUR * a_.Ppt(k);
+      }
+      Mat3 D;
+      D.fill(0.0);
+      if (job_.opt.ICAPOPT == 1) passive(D);
+      Cap3 R;
+      for (int k = 1; k <= 3; ++k) R(k) = Pt_(k) - F_(k);
+      dumpIteration(job_, it);
+      if (!tangent(D)) return status_ != 0 ? Outcome::Ended : Outcome::Cut;
+      dumpStiffness(job_, std::span<const double>(K_.raw(), 9), 3, true);
+      Kformed_ = K_;
+      if (it == 1) {
+        for (auto [i, j] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}}) {
+          const double m = (at(K_, i, j) + at(K_, j, i)) / 2.0;
+          at(K_, i, j) = at(K_, j, i) = m;
+        }
+      }
+      Cap3 dU;
+      Vec6x d, r, q;
+      if (!solve(R, dU, d, r, q)) {
+        warnSingular(job_);
+        job_.py.KSOLCOND = 2;
+        return Outcome::Cut;
+      }
+      for (int k = 1; k <= 3; ++k) {
+        U_(k) += dU(k);
+        dUs_(k) += dU(k);
+      }
+      dump(dU, R, d, r, q);
+      IterationNorms n;
+      DRNORM2D(dU, n.IncDsp, n.IncRot);
+      DRNORM2D(dUs_, n.TotDsp, n.TotRot);
+      DRMAX2D(dU, n.MaxDsp, n.MaxRot);
+      n.ErrDsp = n.TotDsp == 0.0 ? n.IncDsp : n.IncDsp / n.TotDsp;
+      n.ErrRot = n.TotRot == 0.0 ? n.IncRot : n.IncRot / n.TotRot;
+      traceIteration(job_, it, n);
+      if (it > 1) {
+        const bool alt = ctl.KTOLALT == 1;
+        const bool dsp = ctl.TOLCAP >= n.ErrDsp || n.IncDsp <= kFloor || n.TotDsp <= kFloor ||
+                         (alt && ctl.TOLCAPD >= n.MaxDsp);
+        const bool rot = ctl.TOLCAP >= n.ErrRot || n.IncRot <= kFloor || n.TotRot <= kFloor ||
+                         (alt && ctl.TOLCAPR >= n.MaxRot);
+        if (dsp && rot) return Outcome::Converged;
+      }
+      if (it > ctl.MAXITCAP) return Outcome::Cut;
+    }
+  }
+
+  // The tangent by central differences of the group force; false when a
+  // pile did not close (or the run status was set).
+  bool tangent(const Mat3& D) {
+    Cap3 Fm[4], Fp[4];
+    const double step[4] = {0.0, h_, h_, hr_};
+    for (int j = 1; j <= 3; ++j) {
+      Cap3 Uj = U_;
+      Uj(j) -= step[j];
+      FVEC2D(job_, Fm[j], Uj, status_);
+      if (status_ != 0) return false;
+    }
+    for (int j = 1; j <= 3; ++j) {
+      Cap3 Uj = U_;
+      Uj(j) += step[j];
+      FVEC2D(job_, Fp[j], Uj, status_);
+      if (status_ != 0) return false;
+    }
+    if (job_.py.KSOLCOND == 1) return false;
+    for (int j = 1; j <= 3; ++j)
+      for (int i = 1; i <= 3; ++i) at(K_, i, j) = (Fp[j](i) - Fm[j](i)) * 0.5 / step[j] - at(D, i, j);
+    return true;
+  }
+
+  // The solution of the iteration; false when the system is singular or
+  // gives no finite increment.
+  bool solve(const Cap3& R, Cap3& dU, Vec6x& d, Vec6x& r, Vec6x& q) {
+    if (point_) {
+      Mat6 B;
+      PTMAT2D(B, K_, a_.Xpt, a_.flags);
+      std::int32_t ierr = 0;
+      MATINV(std::span<double>(B.raw(), 36), 6, 6, ierr);
+      if (ierr != 0) return false;
+      PTRES2D(r, q, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
+      MATV6N(std::span<double>(d.raw(), 6), std::span<const double, 36>(B.raw(), 36),
+             std::span<const double>(r.raw(), 6), 1);
+      for (int k = 1; k <= 3; ++k) dU(k) = d(k);
+    } else {
+      Mat3 Kinv;
+      if (!invertCap(K_, Kinv)) return false;
+      MATV3(values(dU), values(Kinv), values(R));
+    }
+    return finite3(dU);
+  }
+
+  void dump(const Cap3& dU, const Cap3& R, const Vec6x& d, const Vec6x& r, const Vec6x& q) {
+    if (point_) {
+      Vec6x ud, tot;
+      for (int k = 1; k <= 3; ++k) {
+        ud(k) = dUs_(k);
+        tot(k) = U_(k);
+        ud(3 + k) = tot(3 + k) = d(3 + k);
+      }
+      auto sp = [](const Vec6x& v) { return std::span<const double>(v.raw(), 6); };
+      dumpVectors(job_, {sp(d), sp(r), sp(ud), sp(tot), sp(r), sp(q)}, true, true);
+    } else {
+      auto sp = [](const Cap3& v) { return std::span<const double>(v.raw(), 3); };
+      dumpVectors(job_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, true);
+    }
+  }
+
+  // The passive resistance in front of an embedded cap: a trapezoid of
+  // soil resistance over the embedded height of the cap, opposing the
+  // horizontal movement; it changes the applied load and fills D.
+  void passive(Mat3& D) {
+    const int n = job_.piles.NPILES;
+    double m1 = 0.0, m2 = 0.0;
+    for (int p = 1; p <= n; ++p) {
+      m1 += job_.work.pile(p).CAPPDAT(1);
+      m2 += job_.work.pile(p).CAPPDAT(2);
+    }
+    if (n > 0) {
+      m1 /= n;
+      m2 /= n;
+    }
+    job_.grp.CAPPASZ = m1;
+    job_.grp.CAPPASF = m2;
+    // The head level of the last pile stands for the cap bottom.
+    const double Xb = n > 0 ? job_.piles.XHEAD(n) : 0.0;
+    const Passive2D r = passiveResistance2D(m1, m2, Xb, job_.capin.CAPTHK, U_(2), h_);
+    Ps_ = r.Ps;
+    Xr_ = r.Xr;
+    Pt_(2) -= r.Ps;
+    Pt_(3) += r.Ms;
+    at(D, 2, 2) = r.D22;
+    at(D, 3, 2) = r.D32;
+  }
+
+  // Keeps the state of a converged step for the result stage.
+  void keep() {
+    acc_.Pt = Pt_;
+    acc_.Ptp = Ptp_;
+    acc_.F = F_;
+    acc_.K = Kformed_;
+    acc_.iterations = iter_;
+    acc_.Ps = Ps_;
+    acc_.Xr = Xr_;
+    acc_.NFAILB = NFAILB_;
+    acc_.NFAILP = NFAILP_;
+    acc_.warnings.clear();
+    const std::int32_t records = 3 * (NFAILB_ + NFAILP_);
+    if (records > 0 && io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR))) {
+      std::string text;
+      for (std::int32_t i = 0; i < records && io_.readText(unit::WARNSCR, 256, text).ok(); ++i)
+        acc_.warnings.push_back(text);
+      io_.close(unit::WARNSCR);
+    }
+  }
+
+  // Puts the warnings of the accepted step back into the scratch file when
+  // a later attempt overwrote them.
+  void restoreWarnings() {
+    if (!io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR))) return;
+    io_.truncate(unit::WARNSCR);
+    for (const std::string& w : acc_.warnings) io_.write(unit::WARNSCR, "(A)", {std::string_view(w)});
+    io_.close(unit::WARNSCR);
+  }
+
+  void finish() {
+    auto& g = job_.grp;
+    const bool steps = step_ > 0;
+    // The last attempt was cut after an accepted step: report that step.
+    const bool useAccepted = anyConverged_ && !lastConverged_;
+    std::int32_t NFAILB = NFAILB_, NFAILP = NFAILP_;
+    if (useAccepted) {
+      NFAILB = acc_.NFAILB;
+      NFAILP = acc_.NFAILP;
+      if (NFAILB + NFAILP > 0) restoreWarnings();
+    }
+    if (NFAILB > 0 || NFAILP > 0) {
+      copyPileWarnings(job_, NFAILB, NFAILP, 0, true);
+      job_.py.KSOLCOND = 3;
+      if (g.KESTMODE == 1) g.KESTATE = -1;
+    }
+    const std::int32_t cond = job_.py.KSOLCOND;
+    if (cond == 1 || cond == 2) {
+      statusLine(job_, cond == 1 ? 6 : 7);
+      if (!anyConverged_ && job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
+      if (g.KESTMODE == 1) g.KESTATE = -1;
+      return;
+    }
+    if (steps && !anyConverged_) {
+      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
+      statusLine(job_, 3);
+      if (g.KESTMODE == 1) g.KESTATE = -1;
+      return;
+    }
+    if (anyConverged_) {
+      Pt_ = acc_.Pt;
+      Ptp_ = acc_.Ptp;
+      F_ = acc_.F;
+      K_ = acc_.K;
+      iter_ = acc_.iterations;
+      Ps_ = acc_.Ps;
+      Xr_ = acc_.Xr;
+    } else {
+      iter_ = 0;
+    }
+    if (job_.loop.KDOFMODE == 2) {
+      const int k = job_.loop.IPOINT;
+      const double P = k >= 1 && k <= 3 ? Pt_(k) : 0.0;
+      const double full = k >= 1 && k <= 3 ? a_.Papp(k) : 0.0;
+      // No load reached in the loaded degree of freedom (no step run)
+      // gives the plain displacements, as a zero load does, rather than a
+      // division by zero.
+      flexRecords(job_, P, std::span<const double>(U_.raw(), 3), std::fabs(full) < kSingular || P == 0.0);
+      statusLine(job_, 1);
+      return;
+    }
+    results();
+  }
+
+  void values3(int u, int lead, int w, int d, const Cap3& v) {
+    report::PRTBLANK(io_, u, lead);
+    for (int k = 1; k <= 3; ++k) report::PRTREAL(io_, u, w, d, v(k));
+    report::PRTEOL(io_, u);
+  }
+
+  void originBlocks(int u, const Cap3& P0) {
+    const auto& L = job_.lbl;
+    io_.write(u, R"((/,/,5X,"* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
+    io_.write(u, R"((/,13X,"VERT. LOAD,",A4,4X,"HORI. LOAD,",A4,4X,"MOMENT,",A2,"-",A3))",
+              {std::string_view(L.UFORCE4), std::string_view(L.UFORCE4), std::string_view(L.ULEN2),
+               std::string_view(L.UFORCE3)});
+    values3(u, 5, 18, 5, P0);
+    io_.write(u, R"((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT ORIGIN *"))");
+    io_.write(u, R"((/,16X,"VERTICAL,",A2,6X,"HORIZONTAL,",A2,5X,"ROTATION,",A3))",
+              {std::string_view(L.ULEN2), std::string_view(L.ULEN2), std::string_view(L.URAD)});
+    values3(u, 5, 18, 5, U_);
+  }
+
+  void pointBlocks(int u, const Cap3& up, const Cap3& pp, const std::string& mp, const std::string& mu) {
+    const auto& L = job_.lbl;
+    auto m = [](const std::string& s, int k) { return std::string_view(s).substr(static_cast<std::size_t>(k - 1), 1); };
+    io_.write(u, R"((/,/,5X,"* POINT OF DEFINITION"," DISPLACEMENT/LOADS *"))");
+    io_.write(u, R"((/,/,10X,"  COORD. X ,",A2,6X,"   COORD. Y ,",A2))",
+              {std::string_view(L.UOLEN2), std::string_view(L.UOLEN2)});
+    report::PRTBLANK(io_, u, 5);
+    report::PRTREAL(io_, u, 19, 5, report::UNLEN(job_, a_.Xpt(1)));
+    report::PRTREAL(io_, u, 19, 5, report::UNLEN(job_, a_.Xpt(2)));
+    report::PRTEOL(io_, u);
+    io_.write(u, R"((/,/,5X,"* CONCENTRATED LOAD"," AT SPECIFIED POINT *"))");
+    io_.write(u, R"((/,13X,"VERT. LOAD,",A4,A1,3X,"HORI. LOAD,",A4,A1,3X,"MOMENT,",A2,"-",A3,A1))",
+              {std::string_view(L.UFORCE4), m(mp, 1), std::string_view(L.UFORCE4), m(mp, 2),
+               std::string_view(L.ULEN2), std::string_view(L.UFORCE3), m(mp, 3)});
+    values3(u, 5, 18, 5, pp);
+    io_.write(u, R"((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT SPECIFIED POINT *"))");
+    io_.write(u, R"((/,16X,"VERTICAL,",A2,A1,5X,"HORIZONTAL,",A2,A1,4X,"ROTATION,",A3,A1))",
+              {std::string_view(L.ULEN2), m(mu, 1), std::string_view(L.ULEN2), m(mu, 2), std::string_view(L.URAD),
+               m(mu, 3)});
+    values3(u, 5, 18, 5, up);
+  }
+
+  // The table of the cap, the recording pass and the pile tables; in a
+  // stiffness-estimation trial the target test and the stiffness pass.
+  void results() {
+    auto& g = job_.grp;
+    if (g.KESTMODE == 1) {
+      a_.Pout = Pt_;
+      a_.Uout = U_;
+      if (g.KESTATE > 0) {
+        if (estimation()) stiffnessPass();
+        return;
+      }
+    }
+    const double r = reached_;
+    Cap3 P0;
+    for (int k = 1; k <= 3; ++k) P0(k) = r * a_.Papp(k);
+    job_.TCUR = r;
+    for (int k = 1; k <= 3; ++k) Ptp_(k) = r * a_.Ppt(k);
+    io_.write(unit::RESFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
+    if (point_) {
+      P0 = F_;
+      Cap3 up, pp;
+      bool shown = false;
+      PTORIG2D(U_, P0, a_.Xpt, up, pp, Ptp_, a_.flags, shown);
+      std::string mp, mu;
+      PTLABEL2D(a_.flags, mp, mu);
+      if (shown)
+        for (int u : {unit::RESFILE, unit::SUMFILE}) pointBlocks(u, up, pp, mp, mu);
+    }
+    originBlocks(unit::RESFILE, P0);
+    io_.write(unit::RESFILE, R"((/,/,10X,"NUMBER OF ITERATIONS = ",I3))", {iter_});
+    traceIterationCount(job_, iter_);
+    capSummary(job_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3), true);
+    if (g.IDOFTARG >= 1 && g.IDOFTARG <= 3) g.DEFCOMP = U_(g.IDOFTARG);
+    io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
+    originBlocks(unit::SUMFILE, P0);
+    io_.write(unit::RESDATA, R"((5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
+    io_.write(unit::RESDATA, R"(("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
+    frontEndLine(P0);
+    io_.write(unit::RESDATA, R"(("* DISPLACEMENT OF PILE CAP AT ORIGIN *"))");
+    frontEndLine(U_);
+    CAPENV2D(job_, P0, U_);
+    if (r < 1.0) {
+      warnPartialLoad(job_, r);
+      statusLine(job_, 2, r);
+    } else {
+      statusLine(job_, 1);
+    }
+    job_.KPASS = 1;
+    const auto& ctl = job_.ctl;
+    if (ctl.KPRINT > 0) {
+      for (int u : {unit::RESFILE, unit::SUMFILE}) {
+        if (job_.opt.ICAPOPT == 1) {
+          io_.write(u, R"((/,/,5X,"* PASIVE RESISTANCE IN PILE CAP *"))");
+          io_.write(u, R"((/,5X,9X,"HORI. LOAD,",A3,6X,"POSITION,",A3))",
+                    {std::string_view(job_.lbl.UFORCE3), std::string_view(job_.lbl.ULEN3)});
+          report::PRTBLANK(io_, u, 10);
+          report::PRTREAL(io_, u, 18, 5, Ps_);
+          report::PRTREAL(io_, u, 18, 5, Xr_);
+          report::PRTEOL(io_, u);
+        }
+        io_.write(u, R"((/,/,/,5X,"* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"))");
+      }
+    }
+    // The recording pass: every pile stores its results.
+    io_.open(unit::PILESCR, job_.names.file(rec::PILESCR));
+    Cap3 F;
+    FVEC2D(job_, F, U_, status_);
+    io_.close(unit::PILESCR);
+    if (status_ != 0) return;
+    job_.grp.KPRENV = ctl.KPRINT;
+    job_.grp.NPRENV = ctl.NPRNODE;
+    writer_.ENVEWR2D(job_, 0, 0, status_);
+    if (status_ != 0) return;
+    if (job_.loop.KDOFMODE == 0) job_.loop.NENVC += 1;
+  }
+
+  void frontEndLine(const Cap3& v) {
+    for (int k = 1; k <= 3; ++k) {
+      report::PRTREAL(io_, unit::RESDATA, 18, 8, v(k));
+      report::PRTBLANK(io_, unit::RESDATA, 5);
+    }
+    report::PRTEOL(io_, unit::RESDATA);
+  }
+
+  // The target test of a trial; false when the trial ends here (outside
+  // its tolerance: another trial follows).
+  bool estimation() {
+    auto& g = job_.grp;
+    const int k = g.IDOFTARG;
+    const double Uc = k >= 1 && k <= 3 ? U_(k) : 0.0;
+    // A target of 0 has no relative error: only an exact hit meets it.
+    const double e = g.DEFTARG != 0.0 ? std::fabs((Uc - g.DEFTARG) / g.DEFTARG) : (Uc == 0.0 ? 0.0 : INFINITY);
+    g.DEFCOMP = Uc;
+    if (g.KESTATE == 2) {
+      estimationLine(job_, false, Uc, g.DEFTARG, 100.0 * e);
+      if (e > g.ESTTOL / 100.0) {
+        statusLine(job_, 10);
+        return false;
+      }
+      g.KESTATE = 0;
+    } else if (g.KESTATE == 1) {
+      estimationLine(job_, true, Uc, g.DEFTARG, 100.0 * e);
+    } else if (g.KESTATE == 3) {
+      g.KESTATE = 0;
+    }
+    return true;
+  }
+
+  // The cap matrix and the equivalent springs of every pile.
+  void stiffnessPass() {
+    io_.write(unit::EQSTFFILE, R"((5X,"* EQV. STIFFNESS MATRIX AT ORIGIN *"))");
+    for (int i = 1; i <= 3; ++i) {
+      report::PRTBLANK(io_, unit::EQSTFFILE, 5);
+      for (int j = 1; j <= 3; ++j) report::PRTREAL(io_, unit::EQSTFFILE, 19, 5, at(K_, i, j));
+      report::PRTEOL(io_, unit::EQSTFFILE);
+    }
+    job_.KPASS = 2;
+    io_.open(unit::PILESCR, job_.names.file(rec::PILESCR));
+    Cap3 F;
+    FVEC2D(job_, F, U_, status_);
+    io_.close(unit::PILESCR);
+    if (status_ != 0) return;
+    job_.grp.KPRENV = job_.ctl.KPRINT;
+    job_.grp.NPRENV = job_.ctl.NPRNODE;
+    EQSTFWR2D(job_);
+    writer_.ENVEWR2D(job_, 0, 0, status_);
+    if (status_ != 0) return;
+    statusLine(job_, 1);
+    job_.KPASS = 0;
+  }
+
+  model::Job& job_;
+  platform::FileUnits& io_;
+  const std::int32_t kind_;
+  std::int32_t& status_;
+  Analysis2D& a_;
+  PileTableWriter& writer_;
+  bool point_ = false;
+
+  double h_ = 0, hr_ = 0;
+  Cap3 U_, U0_, dUs_, F_, Pt_, Ptp_;
+  Mat3 K_, Kformed_;
+  double Ps_ = 0, Xr_ = 0;
+  double reached_ = 0;
+  int step_ = 0, iter_ = 0;
+  std::int32_t NFAILB_ = 0, NFAILP_ = 0;
+  bool anyConverged_ = false, lastConverged_ = false;
+  Accepted acc_;
+};
+
+}  // namespace
+
+void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status, Analysis2D& a,
+             PileTableWriter& writer) {
+  Solver s(job, kind, status, a, writer);
+  s.run(pyflag);
+}
+
+}  // namespace quorl::group

@@ -1,0 +1,109 @@
+// The two-dimensional rigid-cap solution of one load case or combination.
+//
+// The cap has three degrees of freedom at the global origin: X (vertical,
+// positive downward), Y (horizontal) and the rotation about Z.  The group
+// force F(U) is the sum over the pile rows of the forces that the cap exerts
+// on the pile heads, moved to the origin: for pile p at angle a (s = sin a,
+// c = cos a) with its head at (X, Y), the transfer matrix A (by columns)
+//
+//     A = [ c   -s      0 ]      head displacement in pile axes u = A' U,
+//         [ s    c      0 ]      pile force at the origin A (N, V, M) n,
+//         [ Xs-Yc Xc+Ys 1 ]
+//
+// with the axial force N of the pile-head curve, the lateral force V and
+// the moment M of the lateral solution, and n the identical piles the row
+// stands for.  The driver steps the load fraction from the first increment
+// up to 1, halving the increment of a step that fails, and at every step
+// solves K dU = Pt - F by Newton's method with the tangent K from central
+// differences of F.  An embedded cap adds the passive soil resistance in
+// front of it; a point of definition prescribes loads or displacements at a
+// point of the cap (group/point2d.hpp).
+//
+// After the stepping it reports the pile failures and the outcome, and
+// writes the cap table TABLE L, folds the cap envelopes, runs the recording
+// pass and hands the pile tables to the result writer; a per-degree-of-
+// freedom flexibility run writes its flexibility records instead, and the
+// trial of a stiffness estimation its estimation line and the stiffness
+// pass.
+//
+// Sums over the piles are formed in pile order after the parallel loop, so
+// every report is the same at any thread count.
+#pragma once
+
+#include <cstdint>
+
+#include "group/point2d.hpp"
+#include "model/job.hpp"
+#include "pile/pile_loop.hpp"
+
+namespace quorl::group {
+
+// The writer of the pile tables after the recording pass (the result
+// writer of the run).
+class PileTableWriter {
+ public:
+  virtual ~PileTableWriter() = default;
+  virtual void ENVEWR2D(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
+};
+
+// The point of definition of the analysis, and what the driver returns.
+struct Analysis2D {
+  Cap3 Papp;     // applied load at the origin (point loads included)
+  Cap3 Ppt;      // prescribed loads at the point of definition
+  Cap3 Upt;      // prescribed displacements there
+  Point2 Xpt;    // its X and Y coordinates
+  Flags3 flags;  // per degree of freedom: nonzero a load, 0 a displacement prescribed
+  // Out, in a stiffness-estimation trial: the applied load of the last
+  // accepted iteration and the cap displacement.
+  Cap3 Pout;
+  Cap3 Uout;
+};
+
+// One analysis: kind 0 a load case, 1 a combination.  pyflag receives the
+// curve-print switch, which is 0 during the analysis.
+void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status, Analysis2D& a,
+             PileTableWriter& writer);
+
+// The group force F at the cap displacement U, and what the pile loop
+// merged (failure counters, not-closed flag; KSOLCOND = 1 when a pile did
+// not close).  A pile that fails with a status adds nothing.
+pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status);
+
+// Norms of a cap vector: DRNORM2D t = |(x1, x2)|, r = |x3|; DRMAX2D t =
+// max(|x1|, |x2|), r = |x3|.
+void DRNORM2D(const Cap3& x, double& t, double& r);
+void DRMAX2D(const Cap3& x, double& t, double& r);
+
+// The steps of the difference tangent: the translation step (1e-5 inch, in
+// metres in the SI system) and the rotation step, each raised to at least
+// 100 times the pile closure tolerance (over the longest pile for the
+// rotation), so that the perturbed solutions differ by more than their
+// closure noise.
+void tangentSteps(const model::Job& job, double& h, double& hr);
+
+// The inverse of a 3 x 3 cap stiffness by cofactors; false when it is
+// singular: a zero or non-finite diagonal, or a determinant of the matrix
+// scaled to a unit diagonal at most 1e-14.
+bool invertCap(const Mat3& K, Mat3& Kinv);
+
+// The passive soil resistance in front of an embedded cap: a trapezoid of
+// resistance over the embedded height H of the cap (m2 at the cap bottom
+// Xb, the value at the cap top for a cap embedded deeper than its
+// thickness t), from the mean ground level m1 (negative: above the cap
+// bottom) and the mean resistance m2 of the piles at the cap.  It opposes
+// the horizontal movement U2 (U2 = 0 counts as positive): the force Ps =
+// s P, its moment Ms = -Ps Xr about the origin with Xr the X of the
+// resultant; the ground not above the cap bottom (m1 >= -1e-6) gives
+// none.  D22 and D32 are the changes of the passive vector (0, -s P,
+// -s P Xr) between U2 - h and U2 + h, over 2 h: nonzero only where the
+// sign of the movement changes within the step.
+struct Passive2D {
+  double P = 0, Ps = 0, Ms = 0, Xr = 0, D22 = 0, D32 = 0;
+};
+Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double U2, double h);
+
+// CAPENV2D: folds the load P and the displacement U at the origin into the
+// cap envelopes (loads 1 to 3, displacements 7 to 9).
+void CAPENV2D(model::Job& job, const Cap3& P, const Cap3& U);
+
+}  // namespace quorl::group

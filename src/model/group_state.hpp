@@ -1,0 +1,44 @@
+// What the group solver shares with the rest of the run beyond the flag
+// block: the passive resistance of an embedded cap, the print options it
+// hands to the result writer, the curve-request mode it resets, the state of
+// a stiffness estimation, and the per-pile forces of the latest group-force
+// evaluation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace quorl::model {
+
+struct GroupState {
+  // Mean ground level and mean soil resistance at the cap over the piles,
+  // refreshed by every iteration of an analysis of an embedded cap.
+  double CAPPASZ = 0;
+  double CAPPASF = 0;
+  // Print options of the result writer: the print switch and the node
+  // interval of the pile tables, copied just before each call.
+  std::int32_t KPRENV = 0;
+  std::int32_t NPRENV = 0;
+  // Curve-request mode of the p-y curves; 0 during the analyses.
+  std::int32_t KPYMODE = 0;
+
+  // A stiffness estimation: 1 while a trial runs; the state of the target
+  // search (1 last allowed trial, 2 another may follow, 3 no target search;
+  // 0 accepted, -1 failed); the target, its tolerance in percent, its degree
+  // of freedom and the displacement computed there.
+  std::int32_t KESTMODE = 0;
+  std::int32_t KESTATE = 0;
+  std::int32_t IDOFTARG = 0;
+  double DEFTARG = 0;
+  double ESTTOL = 0;
+  double DEFCOMP = 0;
+
+  // The force of every pile row on the cap at the origin from the latest
+  // group-force evaluation (pile p in element p - 1), made once per
+  // analysis on the calling thread; each pile writes only its own element,
+  // and the sum is formed in pile order after the loop.
+  std::vector<std::array<double, 3>> pileForce;
+};
+
+}  // namespace quorl::model
