@@ -99,7 +99,9 @@ bool FESTRES(platform::FileUnits& io, const PlateContext& ctx, const PlateDeck& 
         s[2 + i] = sum;
       }
       const double gx = rec.GPXY(1, igp), gy = rec.GPXY(2, igp);
-      ok = io.write(plateunit::LISTING, kPoint, {static_cast<std::int32_t>(igp), gx, gy, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]}) && ok;
+      ok = io.write(plateunit::LISTING, kPoint,
+                    {static_cast<std::int32_t>(igp), gx, gy, s[0], s[1], s[2], s[3], s[4], s[5], s[6], s[7]}) &&
+           ok;
 
       // Extremes; of equal values the first met stays.
       for (int i = 0; i < 8; ++i) {

@@ -39,7 +39,9 @@ Output stresses(test::PlateRun& run, std::initializer_list<int> steps) {
 }
 
 // Value f (1..14) of a step-data node row (I5,15E12.4).
-double field(const std::string& row, int f) { return std::stod(row.substr(static_cast<std::size_t>(5 + 12 * (f - 1)), 12)); }
+double field(const std::string& row, int f) {
+  return std::stod(row.substr(static_cast<std::size_t>(5 + 12 * (f - 1)), 12));
+}
 
 // A uniform stretch u1 = eps x1 on a 2 x 2 mesh of 8-node elements: plane
 // stress sxx = E eps / (1 - nu^2) = 1000 * 0.001 / 0.91 = 1.0989011,

@@ -103,19 +103,21 @@ struct SyntheticSystem {
     return c;
   }
 
+  // The global variable (0-based) of element e's variable k.
+  std::size_t global(int e, int k) const { return var(deck.ELNODE((k - 1) / 6 + 1, e), (k - 1) % 6 + 1); }
+
   Matrix assembled() const {
     Matrix K = test::zeros(6 * deck.c.NPOIN);
     for (int e = 1; e <= deck.c.NELEM; ++e)
       for (int i = 1; i <= 24; ++i)
         for (int j = 1; j <= 24; ++j)
-          K[var(deck.ELNODE((i - 1) / 6 + 1, e), (i - 1) % 6 + 1)][var(deck.ELNODE((j - 1) / 6 + 1, e), (j - 1) % 6 + 1)] +=
-              ESTORE((i - 1) * 24 + j, e);
+          K[global(e, i)][global(e, j)] += ESTORE((i - 1) * 24 + j, e);
     return K;
   }
   std::vector<double> loads() const {
     std::vector<double> f(static_cast<std::size_t>(6 * deck.c.NPOIN), 0.0);
     for (int e = 1; e <= deck.c.NELEM; ++e)
-      for (int i = 1; i <= 24; ++i) f[var(deck.ELNODE((i - 1) / 6 + 1, e), (i - 1) % 6 + 1)] += ERESID(i, e);
+      for (int i = 1; i <= 24; ++i) f[global(e, i)] += ERESID(i, e);
     return f;
   }
 
@@ -411,9 +413,8 @@ TEST(Frontal, ZeroOrNotFinitePivotStopsNegativePivotSolves) {
     const char* listing;  // empty: solved
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const Case k : {Case{0.0, false, "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    3 OF VALUE      0.000000E+00\n"},
-                       Case{0.0, true, "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    3 OF VALUE      0.000000E+00\n"},
-                       Case{nan, false, ""}, Case{-2.0, false, ""}}) {
+  const char* zero = "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    3 OF VALUE      0.000000E+00\n";
+  for (const Case k : {Case{0.0, false, zero}, Case{0.0, true, zero}, Case{nan, false, ""}, Case{-2.0, false, ""}}) {
     SyntheticSystem s(1, k.prescribed ? 1 : 0);
     for (int i = 1; i <= 24; ++i)
       for (int j = 1; j <= 24; ++j) s.ESTORE((i - 1) * 24 + j, 1) = i == j ? 1.0 : 0.0;
