@@ -22,6 +22,9 @@ enum class FaultKind : std::int32_t {
   RecordSide,           // an edge record names a side outside 1 to 4
   RecordComponent,      // an edge record names a component outside 1 to 6
   PointNotLocated,      // a concentrated load whose point lies in no element
+  ElementNode,          // an element names a node outside 1 to NPOIN
+  SingularPivot,        // the frontal solver met a pivot too small for its diagonal, or not finite
+  FrontFull,            // a variable found no free place in the front (front limit too small)
 };
 
 // The deck block of a record.
@@ -35,6 +38,7 @@ enum class RecordBlock : std::int32_t {
   ConcentratedSpring,
   EdgeLoad,
   EdgeSpring,
+  Restraint,
 };
 
 struct [[nodiscard]] Fault {
@@ -42,11 +46,13 @@ struct [[nodiscard]] Fault {
   std::int32_t element = 0;  // the element, when the fault is about one
   RecordBlock block = RecordBlock::None;
   std::int32_t record = 0;   // the record of that block, in the order read
+  std::int32_t variable = 0; // the global variable, for a fault of the frontal solver
 
   explicit operator bool() const { return kind != FaultKind::None; }
 
-  static Fault ofElement(FaultKind k, std::int32_t e) { return {k, e, RecordBlock::None, 0}; }
-  static Fault ofRecord(FaultKind k, RecordBlock b, std::int32_t r) { return {k, 0, b, r}; }
+  static Fault ofElement(FaultKind k, std::int32_t e) { return {k, e, RecordBlock::None, 0, 0}; }
+  static Fault ofRecord(FaultKind k, RecordBlock b, std::int32_t r) { return {k, 0, b, r, 0}; }
+  static Fault ofVariable(FaultKind k, std::int32_t v) { return {k, 0, RecordBlock::None, 0, v}; }
 };
 
 }  // namespace quorl::plate

@@ -29,7 +29,8 @@ inline constexpr int kMaxPlate = 27;      // 3 per node
 
 // Units of the plate path's files.
 namespace plateunit {
-inline constexpr int LISTING = 6;  // the plate listing
+inline constexpr int LISTING = 6;   // the plate listing
+inline constexpr int STEPDATA = 7;  // the step-data file the front end reads
 }  // namespace plateunit
 
 // What the stress output needs of one element after a converged step: the

@@ -1,0 +1,249 @@
+#include "plate/frontal.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "plate/element_lib.hpp"
+
+namespace quorl::plate {
+
+namespace {
+
+constexpr int NDOFN = PlateControl::NDOFN;
+
+// A pivot at most this fraction of its variable's assembled diagonal is
+// taken as zero: what is left of the diagonal after the eliminations is
+// rounding.
+constexpr double kPivotRatio = 1e-12;
+
+constexpr platform::Layout kPivotStop =
+    R"((" ",3X,"NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ",I4," OF VALUE ",E17.6))";
+
+bool nodeInRange(const PlateControl& c, int n) { return n >= 1 && n <= c.NPOIN; }
+
+bool singular(double pivot, double diagonal) {
+  if (!std::isfinite(pivot) || !std::isfinite(diagonal)) return true;
+  return std::fabs(pivot) <= kPivotRatio * std::fabs(diagonal);
+}
+
+}  // namespace
+
+std::int32_t frontWidth(const PlateDeck& deck) {
+  const PlateControl& c = deck.c;
+  if (c.NELEM <= 0) return 0;
+  // Front increment of each element: a node enters at its first element
+  // and leaves after its last, so the element after the last one loses it.
+  std::vector<std::int32_t> increment(static_cast<std::size_t>(c.NELEM) + 2, 0);
+  std::vector<std::int32_t> first(static_cast<std::size_t>(c.NPOIN) + 1, 0), last(first);
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int k = 1; k <= c.NNODE; ++k) {
+      const int n = deck.ELNODE(k, e);
+      if (!nodeInRange(c, n)) continue;
+      if (first[static_cast<std::size_t>(n)] == 0) first[static_cast<std::size_t>(n)] = e;
+      last[static_cast<std::size_t>(n)] = e;
+    }
+  for (int n = 1; n <= c.NPOIN; ++n) {
+    const auto f = static_cast<std::size_t>(first[static_cast<std::size_t>(n)]);
+    if (f == 0) continue;
+    increment[f] += NDOFN;
+    increment[static_cast<std::size_t>(last[static_cast<std::size_t>(n)]) + 1] -= NDOFN;
+  }
+  std::int32_t width = 0, largest = 0;
+  for (int e = 1; e <= c.NELEM; ++e) {
+    width += increment[static_cast<std::size_t>(e)];
+    largest = std::max(largest, width);
+  }
+  return largest;
+}
+
+std::int32_t MAXFRONT(std::int32_t width) { return width > kMinFront ? width + 1 : kMinFront; }
+
+FrontalWork::FrontalWork(const PlateControl& c, std::int32_t maxfront)
+    : MAXFRONT_(std::max(maxfront, kMinFront)),
+      FRSTIF(MAXFRONT_ * (MAXFRONT_ + 1) / 2),
+      FRRHS(MAXFRONT_),
+      FRDIAG(MAXFRONT_),
+      PIVROW(MAXFRONT_),
+      FRSOL(MAXFRONT_),
+      FRVAR(MAXFRONT_),
+      KFIXV(NDOFN * c.NPOIN),
+      FRPOS(NDOFN * c.NPOIN),
+      LASTEL(c.NPOIN),
+      LASTPL(c.NPOIN) {
+  equations_.reserve(static_cast<std::size_t>(NDOFN) * static_cast<std::size_t>(std::max(c.NPOIN, 0)));
+}
+
+double& FrontalWork::front(int r, int c) {
+  if (r > c) std::swap(r, c);
+  return FRSTIF(c * (c - 1) / 2 + r);
+}
+
+std::size_t FrontalWork::keptBytes() const {
+  return rows_.capacity() * sizeof(double) + equations_.capacity() * sizeof(EliminatedEquation);
+}
+
+Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, FrontalWork& w, const Array2<double>& ERESID,
+              const Array2<double>& ESTORE, Array2<double>& DSDIS, Array1<double>& REACT) {
+  const PlateControl& c = deck.c;
+  const int NEVAB = c.NEVAB();
+  const int NVAR = NDOFN * c.NPOIN;
+
+  // Every node the elements and the restraint records name must exist.
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int k = 1; k <= c.NNODE; ++k)
+      if (!nodeInRange(c, deck.ELNODE(k, e))) return Fault::ofElement(FaultKind::ElementNode, e);
+  for (int j = 1; j <= c.NVFIX; ++j)
+    if (!nodeInRange(c, deck.NODF(j))) return Fault::ofRecord(FaultKind::RecordNode, RecordBlock::Restraint, j);
+
+  // Restraints: the value and the code of every component of every
+  // restraint record, a later record of the same node replacing an
+  // earlier one.
+  for (int v = 1; v <= NVAR; ++v) {
+    REACT(v) = 0.0;
+    w.KFIXV(v) = 0;
+    w.FRPOS(v) = 0;
+  }
+  for (int j = 1; j <= c.NVFIX; ++j)
+    for (int d = 1; d <= NDOFN; ++d) {
+      const int v = (deck.NODF(j) - 1) * NDOFN + d;
+      REACT(v) = deck.FIXVAL(d, j);
+      w.KFIXV(v) = deck.CODF(d, j);
+    }
+
+  // The element, and the place in it, where each node appears last: its
+  // variables are eliminated there.
+  w.LASTEL.fill(0);
+  w.LASTPL.fill(0);
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int k = 1; k <= c.NNODE; ++k) {
+      const int n = deck.ELNODE(k, e);
+      w.LASTEL(n) = e;
+      w.LASTPL(n) = k;
+    }
+
+  w.FRSTIF.fill(0.0);
+  w.FRRHS.fill(0.0);
+  w.FRDIAG.fill(0.0);
+  w.PIVROW.fill(0.0);
+  w.FRSOL.fill(0.0);
+  w.FRVAR.fill(0);
+  w.equations_.clear();
+  w.rows_.clear();
+  int NFRONT = 0;
+
+  Table<std::int32_t, kMaxVariables> ELVAR;  // global variable, negative at the node's last place
+  Table<std::int32_t, kMaxVariables> ELPOS;  // front position
+
+  for (int e = 1; e <= c.NELEM; ++e) {
+    // Element variables and their front positions; a variable new to the
+    // front takes the lowest free position.
+    for (int i = 1; i <= c.NNODE; ++i) {
+      const int n = deck.ELNODE(i, e);
+      const bool last = w.LASTEL(n) == e && w.LASTPL(n) == i;
+      for (int d = 1; d <= NDOFN; ++d) {
+        const int v = (n - 1) * NDOFN + d;
+        const int k = (i - 1) * NDOFN + d;
+        ELVAR(k) = last ? -v : v;
+        if (w.FRPOS(v) == 0) {
+          int p = 1;
+          while (p <= w.MAXFRONT_ && w.FRVAR(p) != 0) ++p;
+          if (p > w.MAXFRONT_) return Fault::ofVariable(FaultKind::FrontFull, v);
+          w.FRVAR(p) = v;
+          w.FRPOS(v) = p;
+          NFRONT = std::max(NFRONT, p);
+        }
+        ELPOS(k) = w.FRPOS(v);
+      }
+    }
+
+    // Assembly of the element's lower triangle (row k, columns 1..k),
+    // taken as symmetric.
+    for (int k = 1; k <= NEVAB; ++k) {
+      const int p = ELPOS(k);
+      w.FRRHS(p) += ERESID(k, e);
+      for (int m = 1; m <= k; ++m) w.front(p, ELPOS(m)) += ESTORE((k - 1) * NEVAB + m, e);
+      w.FRDIAG(p) += ESTORE((k - 1) * NEVAB + k, e);
+    }
+
+    // Eliminations of the variables of the nodes finished here.
+    for (int k = 1; k <= NEVAB; ++k) {
+      if (ELVAR(k) > 0) continue;
+      const int v = -ELVAR(k);
+      const int p = w.FRPOS(v);
+      for (int j = 1; j <= NFRONT; ++j) {
+        double& f = w.front(p, j);
+        w.PIVROW(j) = f;
+        f = 0.0;
+      }
+      const double r = w.FRRHS(p);
+      w.FRRHS(p) = 0.0;
+      const double pivot = w.PIVROW(p);
+
+      EliminatedEquation eq;
+      eq.offset = w.rows_.size();
+      eq.length = NFRONT;
+      eq.rhs = r;
+      eq.position = p;
+      eq.variable = v;
+      for (int j = 1; j <= NFRONT; ++j) w.rows_.push_back(w.PIVROW(j));
+      w.equations_.push_back(eq);
+
+      // The test comes before the restraint code: a prescribed variable
+      // without stiffness of its own stops the solution as well.
+      if (singular(pivot, w.FRDIAG(p))) {
+        ctx.listing.write(plateunit::LISTING, kPivotStop, {static_cast<std::int32_t>(v), pivot});
+        return Fault::ofVariable(FaultKind::SingularPivot, v);
+      }
+
+      w.PIVROW(p) = 0.0;
+      if (w.KFIXV(v) == 1) {
+        // The prescribed value moves to the right-hand sides of the
+        // variables coupled to it.
+        const double value = REACT(v);
+        for (int i = 1; i <= NFRONT; ++i) w.FRRHS(i) -= w.PIVROW(i) * value;
+      } else {
+        for (int i = 1; i <= NFRONT; ++i) {
+          const double pi = w.PIVROW(i);
+          w.FRRHS(i) -= (r * pi) / pivot;
+          if (std::fabs(pi) < kTiny) continue;
+          for (int j = 1; j <= i; ++j) w.front(j, i) -= (w.PIVROW(j) * pi) / pivot;
+        }
+      }
+      w.PIVROW(p) = pivot;
+      w.FRVAR(p) = 0;
+      w.FRPOS(v) = 0;
+      w.FRDIAG(p) = 0.0;
+      for (int j = 1; j <= NFRONT; ++j) w.PIVROW(j) = 0.0;
+      while (NFRONT > 0 && w.FRVAR(NFRONT) == 0) --NFRONT;
+    }
+  }
+
+  // Back-substitution in reverse order of elimination: every position of a
+  // stored row that couples to the equation holds, in FRSOL, the solution
+  // of a variable eliminated later, already solved.
+  for (auto it = w.equations_.rbegin(); it != w.equations_.rend(); ++it) {
+    const EliminatedEquation& eq = *it;
+    const double* row = w.rows_.data() + eq.offset;
+    const int p = eq.position;
+    const int v = eq.variable;
+    const double pivot = row[p - 1];
+    double s = eq.rhs;
+    const int n = (v - 1) / NDOFN + 1;
+    const int d = (v - 1) % NDOFN + 1;
+    if (w.KFIXV(v) == 1) {
+      w.FRSOL(p) = REACT(v);
+      for (int j = 1; j <= eq.length; ++j) s -= w.FRSOL(j) * row[j - 1];
+      REACT(v) = -s;
+    } else {
+      for (int j = 1; j <= eq.length; ++j)
+        if (j != p) s -= w.FRSOL(j) * row[j - 1];
+      w.FRSOL(p) = s / pivot;
+      if (w.KFIXV(v) == 2) REACT(v) = w.FRSOL(p) * REACT(v);
+    }
+    DSDIS(d, n) = w.FRSOL(p);
+  }
+  return {};
+}
+
+}  // namespace quorl::plate

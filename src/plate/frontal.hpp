@@ -1,0 +1,111 @@
+// The frontal solver of the plate's linear equations, and the front limit
+// of a mesh.
+//
+// FRONTAL solves one Newton iteration's system: the element matrices of
+// ESTORE and the element right-hand sides of ERESID, assembled element by
+// element in element order into a small dense symmetric front that holds
+// only the variables of nodes met and not yet finished.  A node's six
+// variables leave the front, by Gaussian elimination with the front's
+// diagonal as pivot (no pivot search, no reordering), as soon as the last
+// element holding the node is assembled.  Each eliminated equation (its
+// front row at the time of elimination, its right-hand side, its front
+// position and its variable) is kept in memory; after the last element the
+// equations are solved in reverse order of elimination.
+//
+// Restraint codes of a component (from the deck's restraint records):
+//   1        prescribed: the variable takes the record's value, and REACT
+//            receives its reaction (its stiffness row times the solution
+//            minus its right-hand side);
+//   2        free; REACT receives the solution times the record's value;
+//   other    free; REACT keeps the record's value.
+// Variables of nodes without a restraint record are free with REACT 0.
+//
+// A pivot that is not finite, or whose magnitude is at most 1e-12 times the
+// variable's assembled diagonal (the sum of its diagonal terms over the
+// elements, before any elimination), means the plate can move without
+// resistance in some way (an unsupported plate, a mechanism): the call
+// stops with a SingularPivot fault and writes the pivot record to the
+// listing, instead of returning noise.  Negative pivots are eliminated
+// like any other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "plate/deck.hpp"
+#include "plate/fault.hpp"
+#include "plate/plate_array.hpp"
+#include "plate/plate_context.hpp"
+
+namespace quorl::plate {
+
+inline constexpr std::int32_t kMinFront = 60;  // the front limit is never below it
+
+// The largest number of variables in the front at once for the deck's mesh
+// (counted after an element's assembly, before its eliminations), from the
+// element in which each node first and last appears; element entries
+// outside 1..NPOIN are not counted.  0 without elements.
+std::int32_t frontWidth(const PlateDeck& deck);
+
+// The front limit for a largest front width: the width plus one when the
+// width is more than 60, else 60.
+std::int32_t MAXFRONT(std::int32_t width);
+
+// One eliminated equation.  Its front row is row[0 .. length) of the
+// store's rows from offset on: positions beyond length were free when it
+// was eliminated and hold 0.
+struct EliminatedEquation {
+  std::size_t offset = 0;
+  std::int32_t length = 0;  // the front width when it was eliminated
+  double rhs = 0.0;
+  std::int32_t position = 0;
+  std::int32_t variable = 0;
+};
+
+// The front and the kept equations of the plate run, sized once for its
+// deck and front limit and reused by every call (the kept rows grow on the
+// first call and keep their capacity).
+class FrontalWork {
+ public:
+  FrontalWork(const PlateControl& control, std::int32_t maxfront);
+
+  std::int32_t maxfront() const { return MAXFRONT_; }
+
+  // The equations of the latest call, in elimination order.
+  const std::vector<EliminatedEquation>& equations() const { return equations_; }
+  // Bytes held by the kept equations (their rows at their capacity).
+  std::size_t keptBytes() const;
+
+ private:
+  friend Fault FRONTAL(PlateContext&, const PlateDeck&, FrontalWork&, const Array2<double>&, const Array2<double>&,
+                       Array2<double>&, Array1<double>&);
+
+  double& front(int r, int c);  // symmetric entry (r, c) of the packed upper triangle
+
+  std::int32_t MAXFRONT_;
+  Array1<double> FRSTIF;  // MAXFRONT (MAXFRONT + 1) / 2
+  Array1<double> FRRHS;
+  Array1<double> FRDIAG;  // assembled diagonal of the variable at each position
+  Array1<double> PIVROW;
+  Array1<double> FRSOL;
+  Array1<std::int32_t> FRVAR;  // variable at each position, 0 free
+  Array1<std::int32_t> KFIXV;  // restraint code of each global variable
+  Array1<std::int32_t> FRPOS;  // front position of each global variable, 0 outside
+  Array1<std::int32_t> LASTEL; // last element holding each node, and
+  Array1<std::int32_t> LASTPL; // the node's last place in it
+  std::vector<EliminatedEquation> equations_;
+  std::vector<double> rows_;
+};
+
+// ERESID (NEVAB, NELEM) and ESTORE (NEVAB * NEVAB, NELEM, each element's
+// matrix row after row; its lower triangle with the diagonal is read) are
+// only read.  DSDIS (6, NPOIN) receives the solution of every variable of
+// every node that belongs to an element (no other entry is written);
+// REACT (6 NPOIN) is set for every variable by the table of restraint
+// codes.  A fault (an element or restraint node outside 1..NPOIN, a full
+// front, a singular pivot) leaves DSDIS and REACT incomplete.
+Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, FrontalWork& work, const Array2<double>& ERESID,
+              const Array2<double>& ESTORE, Array2<double>& DSDIS, Array1<double>& REACT);
+
+}  // namespace quorl::plate
