@@ -63,8 +63,11 @@ struct PileWork {
   // The load-transfer tables of the axial force distribution, rebuilt for
   // every pile at every call.
   LoadTransferWork axial;
-  // The finite-difference solve of a lateral solution.
+  // The finite-difference solve of a lateral solution; in two bending
+  // planes `lateral` holds the first plane (deflection along the pile's y
+  // axis) and `lateralZ` the second.
   LateralWork lateral;
+  LateralWork lateralZ;
 };
 
 // The rows of every pile slot (the piles and the embedded cap) and a
