@@ -68,6 +68,9 @@ struct PileWork {
   // axis) and `lateralZ` the second.
   LateralWork lateral;
   LateralWork lateralZ;
+  // The axial movement and axial force by node slot that the axial solution
+  // hands to the lateral one in three dimensions.
+  NodeVec axialMove, axialForce;
 };
 
 // The rows of every pile slot (the piles and the embedded cap) and a
