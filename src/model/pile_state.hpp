@@ -63,11 +63,14 @@ struct PileWork {
   // The load-transfer tables of the axial force distribution, rebuilt for
   // every pile at every call.
   LoadTransferWork axial;
+  // The finite-difference solve of a lateral solution; in two bending
+  // planes `lateral` holds the first plane (deflection along the pile's y
+  // axis) and `lateralZ` the second.
+  LateralWork lateral;
+  LateralWork lateralZ;
   // The axial movement and axial force along the pile that the axial
   // solution hands to the lateral solution of the same pile.
   NodeVec AXMOV, AXFRC;
-  // The finite-difference solve of a lateral solution.
-  LateralWork lateral;
 };
 
 // The rows of every pile slot (the piles and the embedded cap) and a

@@ -6,6 +6,7 @@
 
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
+#include "pile/lateral_plane.hpp"
 #include "pile/result_store.hpp"
 #include "soil/lookups.hpp"
 #include "soil/py_input.hpp"
@@ -110,84 +111,10 @@ bool newModuli(const Call& c) {
   return true;
 }
 
-// The rows of the head: slots 1 and 2 pad, slot 3 the connection, slot 4
-// the prescribed deflection.
+// The rows of the head with the pile's connection of its one plane.
 void headRows(const Call& c, const LateralHead& head) {
-  auto& L = c.L;
   const auto& P = c.job.piles;
-  const double y0 = head.y0, theta = head.theta, h = c.h;
-  for (int k = 1; k <= 2; ++k) L.A(k) = L.B(k) = L.C(k) = 0.0;
-  L.A(4) = y0;
-  L.B(4) = L.C(4) = 0.0;
-  L.B(3) = 0.0;
-  switch (P.PCONY(c.p)) {
-    case 1:  // pinned: y(3) - 2 y(4) + y(5) = 0
-      L.A(3) = 2.0 * y0;
-      L.C(3) = -1.0;
-      break;
-    case 2:  // fixed: (y(5) - y(3)) / 2h = theta
-      L.A(3) = -2.0 * h * theta;
-      L.C(3) = 1.0;
-      break;
-    default: {  // elastic restraint: EI y'' = k (y' - theta)
-      const double k = P.PSPRY(c.p), EI = L.EI(4);
-      const double den = 2.0 * EI + k * h;
-      L.A(3) = (4.0 * EI * y0 - 2.0 * k * theta * h * h) / den;
-      L.C(3) = (k * h - 2.0 * EI) / den;
-    }
-  }
-}
-
-// One solve with the current EI, Q, Es and w: elimination from the head
-// down, the two points below the tip from its conditions, back
-// substitution.
-void solve(const Call& c) {
-  auto& L = c.L;
-  const int t = c.t;
-  const double h2 = c.h * c.h, h4 = h2 * h2;
-  for (int i = 5; i <= t; ++i) {
-    const double a = L.EI(i - 1), e = L.EI(i + 1);
-    const double b = -2.0 * L.EI(i - 1) - 2.0 * L.EI(i) + L.Q(i) * h2;
-    const double cc = L.EI(i - 1) + 4.0 * L.EI(i) + L.EI(i + 1) - 2.0 * L.Q(i) * h2 + L.Es(i) * h4;
-    const double d = -2.0 * L.EI(i) - 2.0 * L.EI(i + 1) + L.Q(i) * h2;
-    const double f = L.w(i) * h4;
-    const double D1 = a * L.B(i - 2) + b;
-    const double DEN = cc + a * L.C(i - 2) + D1 * L.B(i - 1);
-    const double q = DEN == 0.0 ? 0.0 : -1.0 / DEN;
-    L.C(i) = e * q;
-    L.B(i) = (d + D1 * L.C(i - 1)) * q;
-    L.A(i) = (D1 * L.A(i - 1) + a * L.A(i - 2) - f) * q;
-  }
-  for (int k = 4; k <= t; ++k) L.yold(k) = L.y(k);
-
-  // The tip: zero moment y(t-1) - 2 y(t) + y(t+1) = 0 and zero shear
-  // y(t+2) + G y(t+1) - G y(t-1) - y(t-2) = 0, in the two points u1 =
-  // y(t+1), u2 = y(t+2) below it.
-  const double G = L.Q(t) * h2 / L.EI(t) - 2.0;
-  const double g = L.B(t - 2) + G;
-  const double P22 = L.C(t - 1) + 1.0 + L.B(t) * (L.B(t - 1) - 2.0);
-  const double P21 = (L.B(t - 1) - 2.0) * L.C(t);
-  const double R2 = L.A(t - 1) + L.A(t) * (L.B(t - 1) - 2.0);
-  const double P11 = (L.C(t - 2) + g * L.B(t - 1)) * L.C(t) - 1.0;
-  const double P12 = L.C(t - 2) * L.B(t) + (L.B(t - 1) * L.B(t) + L.C(t - 1)) * g - G;
-  const double R1 = L.A(t - 2) + L.A(t) * L.C(t - 2) + (L.A(t - 1) + L.B(t - 1) * L.A(t)) * g;
-  const double DET = P11 * P22 - P12 * P21;
-  double u1 = 0.0, u2 = 0.0;
-  if (DET != 0.0) {
-    u1 = (P21 * R1 - P11 * R2) / DET;
-    u2 = (P12 * R2 - P22 * R1) / DET;
-  }
-  L.y(t + 1) = u1;
-  L.y(t + 2) = u2;
-  L.y(t + 3) = 0.0;
-  for (int i = t; i >= 1; --i) L.y(i) = L.A(i) + L.B(i) * L.y(i + 1) + L.C(i) * L.y(i + 2);
-}
-
-bool closed(const Call& c) {
-  const double tol = c.job.ctl.TOLPILE;
-  for (int k = 4; k <= c.t; ++k)
-    if (!(std::fabs(c.L.yold(k) - c.L.y(k)) < tol)) return false;
-  return true;
+  plane::headRows(c.L, P.PCONY(c.p), P.PSPRY(c.p), head.y0, head.theta, c.h);
 }
 
 // Moment, slope, shear, soil reaction, head forces and section checks;
@@ -196,22 +123,9 @@ bool results(const Call& c, double& H, double& Mh) {
   auto& L = c.L;
   const model::Job& job = c.job;
   const int t = c.t;
-  const double h = c.h, h2 = h * h;
-  for (int i = 4; i <= t + 1; ++i) {
-    L.M(i) = -L.EI(i) * (L.y(i - 1) - 2.0 * L.y(i) + L.y(i + 1)) / h2;
-    L.S(i) = (L.y(i + 1) - L.y(i - 1)) / (2.0 * h);
-  }
-  L.V(4) = L.Q(4) * L.S(4) - (L.M(5) - L.M(4)) / h;
-  for (int i = 5; i <= t; ++i) L.V(i) = L.Q(i) * L.S(i) - (L.M(i + 1) - L.M(i - 1)) / (2.0 * h);
-  for (int k = 4; k <= t; ++k) L.P(k) = L.Es(k) * L.y(k);
-
-  // The resultant of the soil reactions less the lateral loads, by the
-  // trapezoid rule for both: the force that holds the pile in equilibrium.
-  double sum = 0.5 * (L.P(4) - L.w(4)) + 0.5 * (L.P(t) - L.w(t));
-  for (int k = 5; k <= t - 1; ++k) sum += L.P(k) - L.w(k);
-  const double Hc = h * sum, Mc = L.M(4);
-  if (!std::isfinite(Hc) || !std::isfinite(Mc) || !finite(L.M, 4, t) || !finite(L.V, 4, t) || !finite(L.P, 4, t))
-    return false;
+  const double h = c.h;
+  double Hc = 0.0, Mc = 0.0;
+  if (!plane::forces(L, t, h, Hc, Mc)) return false;
 
   const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;
   for (int k = 4; k <= t; ++k) {
@@ -385,14 +299,14 @@ bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Tran
   // Iteration to closure.
   const bool mphi = job.opt.IUSRMPHI == 1;
   for (int iteration = 1;; ) {
-    solve(c);
+    plane::solve(L, t, h);
     ++L.solves;
     if (!finite(L.y, 1, t + 2)) {
       notClosed(c);
       return false;
     }
     if (mphi) EIMPHI(job, p, lp.state, head.N, L.EI, L.y);
-    if (iteration != 1 && closed(c)) break;
+    if (iteration != 1 && plane::closed(L, t, job.ctl.TOLPILE)) break;
     if (++iteration > job.ctl.MAXITPILE) {
       notClosed(c);
       return false;

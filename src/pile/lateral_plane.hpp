@@ -1,0 +1,32 @@
+// The finite-difference beam-column of one bending plane, shared by the
+// lateral solutions in one plane (LLP2D) and in two (LLP3D): the rows of
+// the head, one solve (elimination from the head down, the tip conditions,
+// back substitution), the closure test and the forces along the pile.  See
+// llp2d.hpp for the scheme.  Each works on the plane's vectors in a
+// LateralWork; t is the tip slot, h the node spacing.
+#pragma once
+
+#include <cstdint>
+
+#include "model/lateral_work.hpp"
+
+namespace quorl::pile::plane {
+
+// Slots 1 to 4 of the elimination: the prescribed deflection d0 at the
+// head and the connection (1 pinned, 2 fixed, else elastic restraint of
+// rotational spring k) for the head rotation theta.  Reads L.EI(4).
+void headRows(model::LateralWork& L, std::int32_t connection, double k, double d0, double theta, double h);
+
+// One solve with the current EI, Q, Es and w; the deflections of the
+// previous solve go to yold.
+void solve(model::LateralWork& L, int t, double h);
+
+// No deflection of slots 4 to t moved by tol or more in the latest solve.
+bool closed(const model::LateralWork& L, int t, double tol);
+
+// Moment, slope, shear and soil reaction Es y along the pile, the head
+// force H (the integral of P - w) and the head moment Mh; false when one
+// of them is not a finite number.
+bool forces(model::LateralWork& L, int t, double h, double& H, double& Mh);
+
+}  // namespace quorl::pile::plane

@@ -1,0 +1,427 @@
+#include "pile/llp3d.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "model/unit_table.hpp"
+#include "pile/along_pile.hpp"
+#include "pile/lateral_plane.hpp"
+#include "pile/result_store.hpp"
+#include "soil/eqdepth.hpp"
+#include "soil/lookups.hpp"
+#include "soil/py_input.hpp"
+#include "soil/pyframe.hpp"
+
+namespace quorl::pile {
+namespace {
+
+using soil::BendingAxis;
+using soil::SectionQuantity;
+
+// Below this (1.0E-14 in single precision) a capacity, a displacement or a
+// deflection counts as 0.
+constexpr double kTiny = static_cast<double>(1.0e-14f);
+
+// Two empty records, then the warning.
+constexpr platform::Layout kNoClosure =
+    R"((//,5X,"** WARNING **  ","NO CLOSURE OF A LLP AFTER ",I5,2X,"ITERATIONS",10X,"PILE GROUP",I5))";
+
+// One call: the pile, its geometry and the two planes it works on.
+struct Call {
+  const model::Job& job;
+  int p;
+  int prop;
+  int N;     // segments
+  int t;     // tip slot
+  double h;  // node spacing
+  model::PileState& st;
+  model::PileWork& W;
+  model::LateralWork& Ly;  // the y plane; holds the shared Es, stress, DCM, DCV, um, nf
+  model::LateralWork& Lz;  // the z plane
+  bool user;               // the pile's springs come from its user p-y curves
+  bool movement;           // soil movement is part of the input
+  bool axialDistribution;  // the axial force along the pile is the distribution's
+};
+
+bool finite(const Vec& v, int first, int last) {
+  for (int k = first; k <= last; ++k)
+    if (!std::isfinite(v(k))) return false;
+  return true;
+}
+
+void notClosed(const Call& c) {
+  const std::int32_t limit = c.job.ctl.MAXITPILE;
+  const std::int32_t pile = c.p;
+  c.st.diag.write(unit::RESFILE, kNoClosure, {limit, pile});
+  c.st.diag.write(unit::RUNFILE, kNoClosure, {limit, pile});
+  c.st.diag.notClosed = true;
+}
+
+// The user p-y curves at the deflections r (slot numbering, slots 4 to t),
+// with the soil movement of both planes; the moduli go to Ly.Es.
+void userCurves(const Call& c, const Vec& r) {
+  auto& W = c.W;
+  for (int k = 4; k <= c.t; ++k) {
+    W.Y(k) = r(k);
+    W.SMOVA(k) = c.Ly.m(k - 3);
+    W.SMOVB(k) = c.Lz.m(k - 3);
+    W.ES(k) = c.Ly.Es(k);
+    W.PMOVE(k) = 0.0;
+    W.PSOIL(k) = 0.0;
+  }
+  soil::PyArrays a = soil::arraysOf(W);
+  const soil::PyMode mode = soil::PyMode::forAnalysis();
+  soil::PYINPUT(c.job, mode, c.p, c.st, a);
+  for (int k = 4; k <= c.t; ++k) c.Ly.Es(k) = W.ES(k);
+}
+
+// The generated p-y curves at the deflections r (slot numbering); false
+// when a curve failed (the status is the pile's).
+bool generatedCurves(const Call& c, const Vec& r) {
+  auto& W = c.W;
+  for (int i = 1; i <= c.N + 1; ++i) {
+    W.Y(i) = r(i + 3);
+    W.SMOVA(i) = c.Ly.m(i);
+    W.SMOVB(i) = c.Lz.m(i);
+    W.ES(i) = 0.0;
+    W.PMOVE(i) = 0.0;
+    W.PSOIL(i) = 0.0;
+  }
+  soil::PyArrays a = soil::arraysOf(W);
+  const soil::PyMode mode = soil::PyMode::forAnalysis();
+  soil::PYGEN(c.job, mode, c.prop, c.p, c.st, a);
+  if (c.st.diag.failed()) return false;
+  for (int k = 4; k <= c.t; ++k) c.Ly.Es(k) = W.ES(k - 3);
+  if (c.movement)
+    for (int k = 4; k <= c.t; ++k) {
+      const double Es = W.ES(k - 3);
+      c.Ly.w(k) = Es * c.Ly.m(k - 3) + c.Ly.wd(k - 3);
+      c.Lz.w(k) = Es * c.Lz.m(k - 3) + c.Lz.wd(k - 3);
+    }
+  return true;
+}
+
+// New moduli from the resultant deflection of the two planes; the z plane
+// takes the same moduli.  False when a generated curve failed.
+bool newModuli(const Call& c) {
+  // The resultant deflection, in a vector of the z plane the iteration
+  // does not use.
+  Vec& r = c.Lz.Xg;
+  for (int k = 4; k <= c.t; ++k) r(k) = std::sqrt(c.Ly.y(k) * c.Ly.y(k) + c.Lz.y(k) * c.Lz.y(k));
+  if (c.user) {
+    userCurves(c, r);
+  } else if (!generatedCurves(c, r)) {
+    return false;
+  }
+  for (int k = 4; k <= c.t; ++k) c.Lz.Es(k) = c.Ly.Es(k);
+  return true;
+}
+
+// The first moduli: with generated curves a modulus SOILKDEF x the depth
+// below the ground line, 0 above the top of the first soil layer; with user
+// curves the curves at zero deflection.
+void firstModuli(const Call& c) {
+  const model::Job& job = c.job;
+  if (c.user) {
+    Vec& r = c.Lz.Xg;
+    for (int k = 4; k <= c.t; ++k) r(k) = 0.0;
+    userCurves(c, r);
+  } else {
+    const auto& S = job.soil;
+    int l = 1;
+    for (int k = 4; k <= c.t; ++k) {
+      const double x = c.st.NODEDEP(k - 3);
+      if (l <= S.NLAYWK && S.ZLTOP(l) <= x) ++l;
+      const double d = x - job.piles.XHEAD(c.p) - job.piles.PGROUND(c.p);
+      c.Ly.Es(k) = l == 1 ? 0.0 : soil::SOILKDEF(job, x) * d;
+    }
+  }
+  for (int k = 4; k <= c.t; ++k) c.Lz.Es(k) = c.Ly.Es(k);
+}
+
+// Section checks with the moments and shears of both planes.
+void sectionChecks(const Call& c) {
+  const model::Job& job = c.job;
+  auto& Ly = c.Ly;
+  const auto& Lz = c.Lz;
+  const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;
+  for (int k = 4; k <= c.t; ++k) {
+    const double x = c.st.NODEDEP(k - 3);
+    const double D = soil::SECDIAM(job, c.p, c.prop, x);
+    const double Iz = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Iz);
+    const double Iy = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Iy);
+    const double area = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Area);
+    const double Mn = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Mn);
+    const double Vn = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Vn);
+    // A section without a moment of inertia or an area has no stress of
+    // that kind, and a capacity or a resistance factor of 0 no ratio.
+    const double sy = Iz > 0.0 ? Ly.M(k) * D / (2.0 * Iz) : 0.0;
+    const double sz = Iy > 0.0 ? Lz.M(k) * D / (2.0 * Iy) : 0.0;
+    const double axial = area > 0.0 ? std::fabs(Ly.Q(k)) / area : 0.0;
+    Ly.stress(k) = axial + std::sqrt(sy * sy + sz * sz);
+    const double M = std::sqrt(Ly.M(k) * Ly.M(k) + Lz.M(k) * Lz.M(k));
+    const double V = std::sqrt(Ly.V(k) * Ly.V(k) + Lz.V(k) * Lz.V(k));
+    Ly.DCM(k) = Mn > kTiny && BENDRF > 0.0 ? M / Mn / BENDRF : 0.0;
+    Ly.DCV(k) = Vn > kTiny && SHEARRF > 0.0 ? V / Vn / SHEARRF : 0.0;
+  }
+}
+
+// The recording pass: the pile-top row in global and pile axes, and the
+// node record with the resultants of the two planes.
+void record(const Call& c, model::PileResults& R, const LateralHead3D& head, const Mat6& RT,
+            const HeadForces3D& f) {
+  const model::Job& job = c.job;
+  auto& Ly = c.Ly;
+  auto& Lz = c.Lz;
+  const int t = c.t;
+  const double N = head.N;
+
+  Vec6 Fl, Fg, Ug;
+  Fl(1) = N;
+  Fl(2) = f.Hy;
+  Fl(3) = f.Hz;
+  Fl(4) = head.T;
+  Fl(5) = -f.Mhz;
+  Fl(6) = f.Mhy;
+  for (int i = 1; i <= 6; ++i) {
+    double a = 0.0, b = 0.0;
+    for (int j = 1; j <= 6; ++j) {
+      a += RT(6 * (j - 1) + i) * Fl(j);
+      b += RT(6 * (j - 1) + i) * head.ul(j);
+    }
+    Fg(i) = a;
+    Ug(i) = b;
+  }
+  const bool first = firstFold(job, R);
+  PTOPSTO3D(R, first, Ly.stress(4), Ug, head.ul, Fg, Fl);
+
+  // Vectors of the z plane the record does not carry hold the resultants
+  // and the global displacements.
+  Vec& rDefl = Lz.stress;
+  Vec& rMom = Lz.DCM;
+  Vec& rSoil = Lz.DCV;
+  Vec& rShear = Lz.um;
+  Vec& Xg = Ly.Xg;
+  Vec& Yg = Ly.Yg;
+  Vec& Zg = Lz.Xg;
+  Vec& rGlob = Lz.Yg;
+  for (int k = 1; k <= model::kNodeSlots; ++k) rDefl(k) = rMom(k) = rSoil(k) = rShear(k) = Xg(k) = Yg(k) = Zg(k) = rGlob(k) = 0.0;
+  for (int k = 4; k <= t; ++k) {
+    // The node table carries the moments with the opposite sign of the
+    // head moments.
+    Ly.M(k) = -Ly.M(k);
+    Lz.M(k) = -Lz.M(k);
+    double Rk = 0.0;
+    if (c.movement) {
+      // The reaction of the last p-y evaluation acts along the soil movement.
+      Rk = c.user ? c.W.PSOIL(k) : c.W.PSOIL(k - 3);
+      const double my = Ly.m(k - 3), mz = Lz.m(k - 3);
+      const double g = std::sqrt(my * my + mz * mz);
+      if (g != 0.0) {
+        Ly.P(k) = Rk * my / g;
+        Lz.P(k) = Rk * mz / g;
+      }
+    }
+    rDefl(k) = soil::VECMAG2(Ly.y(k), Lz.y(k));
+    rMom(k) = soil::VECMAG2(Ly.M(k), Lz.M(k));
+    rShear(k) = soil::VECMAG2(Ly.V(k), Lz.V(k));
+    rSoil(k) = c.movement ? Rk : soil::VECMAG2(Ly.P(k), Lz.P(k));
+    if (!c.axialDistribution) {
+      Ly.nf(k) = N;
+      Ly.um(k) = 0.0;
+    }
+    PHEADROT(job.piles, c.p, Ly.um(k), Ly.y(k), Lz.y(k), Xg(k), Yg(k), Zg(k));
+    rGlob(k) = soil::VECMAG2(Yg(k), Zg(k));
+    if (job.loop.ICOMB == 0) Ly.DCM(k) = Ly.DCV(k) = 0.0;
+  }
+  if (c.movement)
+    for (int k = 4; k <= t; ++k) {
+      Ly.w(k) = Ly.wd(k - 3);
+      Lz.w(k) = Lz.wd(k - 3);
+    }
+  PILREC(Ly.record, {&Ly.y, &Lz.y, &Ly.M, &Lz.M, &Ly.V, &Lz.V, &Ly.P, &Lz.P, &Ly.stress, &Ly.EI, &Lz.EI, &rDefl,
+                     &rMom, &rSoil, &rShear, &Ly.DCM, &Ly.DCV, &Ly.um, &Ly.nf, &Xg, &Yg, &Zg, &rGlob, &Ly.w,
+                     &Lz.w});
+  NODENV(R, first, t, Ly.record);
+  recorded(R);
+}
+
+// The stiffness pass: the pile's equivalent springs.
+void springs(const Call& c, model::PileResults& R, const LateralHead3D& head) {
+  const auto& Ly = c.Ly;
+  const auto& Lz = c.Lz;
+  R.EQFAX = head.N;
+  R.EQKAX = std::fabs(head.ul(1)) > kTiny ? head.N / head.ul(1) : CRVSLOPE(c.job, c.p, 1);
+  R.EQKTOR = std::fabs(head.ul(4)) > kTiny ? head.T / head.ul(4) : TQSLOPE(c.job, c.p, 1);
+  R.EQHINC = c.h;
+  for (int j = 0; j <= c.N; ++j) {
+    const int k = 4 + j;
+    R.EQNDEP(k) = j * c.h;
+    R.EQNKY(k) = std::fabs(Ly.y(k)) <= kTiny ? 0.0 : Ly.P(k) / Ly.y(k);
+    R.EQNKZ(k) = std::fabs(Lz.y(k)) <= kTiny ? 0.0 : Lz.P(k) / Lz.y(k);
+  }
+  R.springs = true;
+}
+
+double slope(const model::HeadCurve& crv, std::int32_t mode) {
+  const int n = crv.points();
+  if (n < 2) return 0.0;
+  int i = n, j = 1;
+  if (mode != 0) {
+    i = 2;
+    while (i < n && crv.x(i) < 0.0) ++i;
+    j = i - 1;
+  }
+  const double dx = crv.x(i) - crv.x(j);
+  return dx == 0.0 ? 0.0 : (crv.value(i) - crv.value(j)) / dx;
+}
+
+}  // namespace
+
+void PHEADROT(const model::PileArrays& P, int pile, double a0, double b0, double c0, double& X, double& Y,
+              double& Z) {
+  const double a = P.PALPHA(pile), b = P.PBETA(pile);
+  const double sa = std::sin(a), ca = std::cos(a), sb = std::sin(b), cb = std::cos(b);
+  X = a0 * sb - b0 * cb;
+  const double s = a0 * cb + b0 * sb;
+  Y = s * ca - c0 * sa;
+  Z = s * sa + c0 * ca;
+}
+
+double CRVSLOPE(const model::Job& job, int pile, std::int32_t mode) {
+  return slope(model::axialCurve(job.curves, job.piles.KAXCURV(pile)), mode);
+}
+
+double TQSLOPE(const model::Job& job, int pile, std::int32_t mode) {
+  return slope(model::torsionCurve(job.curves, job.piles.KTQCURV(pile)), mode);
+}
+
+bool LLP3D(const LateralPile& lp, Pass pass, const LateralHead3D& head, const Mat6& RT, const model::NodeVec& um,
+           const model::NodeVec& nf, HeadForces3D& f) {
+  const model::Job& job = lp.job;
+  const auto& P = job.piles;
+  const int p = lp.pile;
+  const int prop = P.PPROP(p);
+  model::LateralWork& Ly = lp.work.lateral;
+  model::LateralWork& Lz = lp.work.lateralZ;
+  Ly.solves = 0;
+
+  model::PileResults* R = lp.results;
+  if (pass != Pass::Solve && R == nullptr)
+    throw std::logic_error("LLP3D: the recording and stiffness passes need the pile's result rows");
+  // Until this pass has closed, the pile's rows hold nothing of it.
+  if (pass == Pass::Record) R->clearRecorded();
+  if (pass == Pass::Stiffness) R->clearSprings();
+  if (lp.state.diag.failed()) return false;
+
+  const int N = job.props.PRINC(prop);
+  const Call c{job,
+               p,
+               prop,
+               N,
+               N + 4,
+               job.nodes.HINC(prop),
+               lp.state,
+               lp.work,
+               Ly,
+               Lz,
+               job.opt.IUSRPY == 1 && P.PPYCRV(p) > 0,
+               job.optin.NSMOV > 0,
+               job.ctl.KAXDIST == 1 && P.KAXCURV(p) <= 0};
+  const int t = c.t;
+  const double h = c.h;
+
+  // Set-up.
+  for (model::LateralWork* L : {&Ly, &Lz}) {
+    for (int k = 1; k <= model::kNodeSlots; ++k) {
+      L->y(k) = L->Q(k) = L->EI(k) = L->Es(k) = L->w(k) = 0.0;
+      L->A(k) = L->B(k) = L->C(k) = L->yold(k) = 0.0;
+      L->m(k) = L->wd(k) = 0.0;
+      L->M(k) = L->S(k) = L->V(k) = L->P(k) = 0.0;
+    }
+  }
+  for (int k = 1; k <= model::kNodeSlots; ++k) {
+    Ly.um(k) = um(k);
+    Ly.nf(k) = nf(k);
+    Ly.stress(k) = Ly.DCM(k) = Ly.DCV(k) = 0.0;
+  }
+  if (c.movement) {
+    SMOVTAB(job, p, lp.state);
+    SOILMOV1(job, p, lp.state, Ly.m);
+    SOILMOV2(job, p, lp.state, Lz.m);
+  }
+  if (P.PDLNPT(p) != 0) {
+    NODEDLOAD(job, prop, p, Ly.wd);
+    NODEDLOADZ(job, prop, p, Lz.wd);
+    for (int k = 4; k <= t; ++k) {
+      Ly.w(k) = Ly.wd(k - 3);
+      Lz.w(k) = Lz.wd(k - 3);
+    }
+  }
+  firstModuli(c);
+  if (!finite(Ly.Es, 4, t)) {
+    notClosed(c);
+    return false;
+  }
+
+  // Axial force of the P-delta terms, the same in both planes, and the
+  // flexural rigidities.
+  if (c.axialDistribution) {
+    for (int k = 4; k <= t; ++k) Ly.Q(k) = Ly.nf(k);
+    Ly.Q(3) = Ly.nf(4);
+    Ly.Q(t + 1) = Ly.Q(t + 2) = Ly.nf(t);
+  } else {
+    for (int k = 3; k <= t + 2; ++k) Ly.Q(k) = head.N;
+  }
+  for (int k = 3; k <= t + 2; ++k) {
+    Lz.Q(k) = Ly.Q(k);
+    const double x = lp.state.NODEDEP(std::clamp(k - 3, 1, N + 1));
+    Ly.EI(k) = soil::SECEI(job, p, prop, x, BendingAxis::Z);
+    Lz.EI(k) = soil::SECEI(job, p, prop, x, BendingAxis::Y);
+  }
+  // The head rows with the head slope -r of each plane.
+  plane::headRows(Ly, P.PCONY(p), P.PSPRY(p), head.y0, -head.ry, h);
+  plane::headRows(Lz, P.PCONZ(p), P.PSPRZ(p), head.z0, -head.rz, h);
+
+  // Iteration to closure of both planes.
+  const bool mphi = job.opt.IUSRMPHI == 1;
+  const double tol = job.ctl.TOLPILE;
+  for (int iteration = 1;;) {
+    plane::solve(Ly, t, h);
+    plane::solve(Lz, t, h);
+    ++Ly.solves;
+    if (!finite(Ly.y, 1, t + 2) || !finite(Lz.y, 1, t + 2)) {
+      notClosed(c);
+      return false;
+    }
+    if (mphi) {
+      EIMPHI(job, p, lp.state, head.N, Ly.EI, Ly.y);
+      EIMPHIZ(job, p, lp.state, head.N, Lz.EI, Lz.y);
+    }
+    if (iteration != 1 && plane::closed(Ly, t, tol) && plane::closed(Lz, t, tol)) break;
+    if (++iteration > job.ctl.MAXITPILE) {
+      notClosed(c);
+      return false;
+    }
+    if (!newModuli(c)) return false;
+    if (!finite(Ly.Es, 4, t) || !finite(Ly.w, 4, t) || !finite(Lz.w, 4, t)) {
+      notClosed(c);
+      return false;
+    }
+  }
+
+  HeadForces3D r;
+  if (!plane::forces(Ly, t, h, r.Hy, r.Mhy) || !plane::forces(Lz, t, h, r.Hz, r.Mhz)) {
+    notClosed(c);
+    return false;
+  }
+  // Both shears carry the P-delta term of the one axial force.
+  sectionChecks(c);
+  f = r;
+  if (pass == Pass::Record) record(c, *R, head, RT, r);
+  if (pass == Pass::Stiffness) springs(c, *R, head);
+  return true;
+}
+
+}  // namespace quorl::pile

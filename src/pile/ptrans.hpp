@@ -1,0 +1,34 @@
+// The transformation matrices of a pile of a three-dimensional analysis.
+//
+// The cap displacement and the cap loads are six-component vectors at the
+// origin of the global axes (X down, Y and Z horizontal, right-handed):
+// three translations then three rotations, three forces then three
+// moments.  Each pile is solved at its head and in its own axes: x' down
+// the pile axis, y' across it in the vertical plane of the axis, z'
+// horizontal.  PTRANS gives, for pile p with its head at r = (X, Y, Z),
+// azimuth a = PALPHA(p) and inclination b = PBETA(p) above the horizontal:
+//
+//   T  = [[I, B], [0, I]]   head displacement = T (u, theta) = (u + theta x r, theta)
+//   TT = T^T                force at the origin = TT (F, M) = (F, M + r x F)
+//   R  = [[Q, 0], [0, Q]]   vector in pile axes = R . vector in global axes
+//   RT = R^T                vector in global axes = RT . vector in pile axes
+//
+// with Q the rotation whose rows are x', y', z' in global components.
+// Every 6 x 6 matrix is stored by columns (element (i, j) is value
+// 6 (j - 1) + i); all 144 values are written.  The argument order, the
+// transposed matrix before the matrix, is the one every caller uses.
+//
+// A pure function of the pile's geometry: it reads the pile arrays, writes
+// only the caller's matrices and allocates nothing.
+#pragma once
+
+#include "model/piles.hpp"
+#include "model/table.hpp"
+
+namespace quorl::pile {
+
+using Mat6 = Table<double, 36>;
+
+void PTRANS(const model::PileArrays& P, int pile, Mat6& TT, Mat6& T, Mat6& RT, Mat6& R);
+
+}  // namespace quorl::pile
