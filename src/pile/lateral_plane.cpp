@@ -2,16 +2,10 @@
 
 #include <cmath>
 
+#include "model/unit_table.hpp"
+#include "platform/edit_format.hpp"
+
 namespace quorl::pile::plane {
-namespace {
-
-bool finite(const model::LateralWork::Vec& v, int first, int last) {
-  for (int k = first; k <= last; ++k)
-    if (!std::isfinite(v(k))) return false;
-  return true;
-}
-
-}  // namespace
 
 void headRows(model::LateralWork& L, std::int32_t connection, double k, double d0, double theta, double h) {
   for (int i = 1; i <= 2; ++i) L.A(i) = L.B(i) = L.C(i) = 0.0;
@@ -99,6 +93,21 @@ bool forces(model::LateralWork& L, int t, double h, double& H, double& Mh) {
   H = h * sum;
   Mh = L.M(4);
   return std::isfinite(H) && std::isfinite(Mh) && finite(L.M, 4, t) && finite(L.V, 4, t) && finite(L.P, 4, t);
+}
+
+bool finite(const model::LateralWork::Vec& v, int first, int last) {
+  for (int k = first; k <= last; ++k)
+    if (!std::isfinite(v(k))) return false;
+  return true;
+}
+
+void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile) {
+  // Two empty records, then the warning.
+  constexpr platform::Layout kNoClosure =
+      R"((//,5X,"** WARNING **  ","NO CLOSURE OF A LLP AFTER ",I5,2X,"ITERATIONS",10X,"PILE GROUP",I5))";
+  d.write(unit::RESFILE, kNoClosure, {limit, pile});
+  d.write(unit::RUNFILE, kNoClosure, {limit, pile});
+  d.notClosed = true;
 }
 
 }  // namespace quorl::pile::plane

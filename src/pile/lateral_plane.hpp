@@ -8,9 +8,22 @@
 
 #include <cstdint>
 
+#include "model/diagnostics.hpp"
 #include "model/lateral_work.hpp"
 
 namespace quorl::pile::plane {
+
+// Below this (1.0E-14 in single precision) a capacity, an axial
+// displacement or a deflection counts as 0.
+inline constexpr double kTiny = static_cast<double>(1.0e-14f);
+
+// Every value of v in slots first to last is a finite number.
+bool finite(const model::LateralWork::Vec& v, int first, int last);
+
+// The warning of a lateral solution that did not close in `limit`
+// iterations, to the results file and then the run log; the pile is
+// marked not closed.
+void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile);
 
 // Slots 1 to 4 of the elimination: the prescribed deflection d0 at the
 // head and the connection (1 pinned, 2 fixed, else elastic restraint of

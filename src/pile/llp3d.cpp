@@ -19,13 +19,8 @@ namespace {
 using soil::BendingAxis;
 using soil::SectionQuantity;
 
-// Below this (1.0E-14 in single precision) a capacity, a displacement or a
-// deflection counts as 0.
-constexpr double kTiny = static_cast<double>(1.0e-14f);
-
-// Two empty records, then the warning.
-constexpr platform::Layout kNoClosure =
-    R"((//,5X,"** WARNING **  ","NO CLOSURE OF A LLP AFTER ",I5,2X,"ITERATIONS",10X,"PILE GROUP",I5))";
+using plane::finite;
+using plane::kTiny;
 
 // One call: the pile, its geometry and the two planes it works on.
 struct Call {
@@ -44,19 +39,8 @@ struct Call {
   bool axialDistribution;  // the axial force along the pile is the distribution's
 };
 
-bool finite(const Vec& v, int first, int last) {
-  for (int k = first; k <= last; ++k)
-    if (!std::isfinite(v(k))) return false;
-  return true;
-}
-
-void notClosed(const Call& c) {
-  const std::int32_t limit = c.job.ctl.MAXITPILE;
-  const std::int32_t pile = c.p;
-  c.st.diag.write(unit::RESFILE, kNoClosure, {limit, pile});
-  c.st.diag.write(unit::RUNFILE, kNoClosure, {limit, pile});
-  c.st.diag.notClosed = true;
-}
+// The non-closure warning, to the results file and then the run log.
+void notClosed(const Call& c) { plane::notClosed(c.st.diag, c.job.ctl.MAXITPILE, c.p); }
 
 // The user p-y curves at the deflections r (slot numbering, slots 4 to t),
 // with the soil movement of both planes; the moduli go to Ly.Es.
