@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
@@ -198,6 +199,16 @@ void springs(const Call& c, model::PileResults& R, const LateralHead& head) {
 
 }  // namespace
 
+bool startPass(const LateralPile& lp, Pass pass, const char* solver) {
+  model::PileResults* R = lp.results;
+  if (pass != Pass::Solve && R == nullptr)
+    throw std::logic_error(std::string(solver) + ": the recording and stiffness passes need the pile's result rows");
+  // Until this pass has closed, the pile's rows hold nothing of it.
+  if (pass == Pass::Record) R->clearRecorded();
+  if (pass == Pass::Stiffness) R->clearSprings();
+  return !lp.state.diag.failed();
+}
+
 bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Transform2D& T,
            const model::NodeVec& um, const model::NodeVec& nf, double& H, double& Mh) {
   const model::Job& job = lp.job;
@@ -208,12 +219,7 @@ bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Tran
   L.solves = 0;
 
   model::PileResults* R = lp.results;
-  if (pass != Pass::Solve && R == nullptr)
-    throw std::logic_error("LLP2D: the recording and stiffness passes need the pile's result rows");
-  // Until this pass has closed, the pile's rows hold nothing of it.
-  if (pass == Pass::Record) R->clearRecorded();
-  if (pass == Pass::Stiffness) R->clearSprings();
-  if (lp.state.diag.failed()) return false;
+  if (!startPass(lp, pass, "LLP2D")) return false;
 
   const int N = job.props.PRINC(prop);
   const Call c{job,

@@ -89,6 +89,13 @@ struct LateralHead {
 // origin, 3 x 3 by columns; the recording pass turns the head forces with it.
 using Transform2D = Table<double, 9>;
 
+// The start of a pass of a lateral solution (in one plane or two): the
+// recording and stiffness passes need the pile's result rows (a logic
+// error without them, named after `solver`) and clear what they will write,
+// so that a pass that does not close leaves nothing of an earlier one.
+// False when the pile already holds a status.
+bool startPass(const LateralPile& c, Pass pass, const char* solver);
+
 // The lateral solution of pile c.pile; true when it closed, with H and Mh
 // stored.  um and nf: axial movement and axial force by node slot, from
 // the axial solution (used when the axial force distribution ran).

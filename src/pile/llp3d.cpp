@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
@@ -292,12 +291,7 @@ bool LLP3D(const LateralPile& lp, Pass pass, const LateralHead3D& head, const Ma
   Ly.solves = 0;
 
   model::PileResults* R = lp.results;
-  if (pass != Pass::Solve && R == nullptr)
-    throw std::logic_error("LLP3D: the recording and stiffness passes need the pile's result rows");
-  // Until this pass has closed, the pile's rows hold nothing of it.
-  if (pass == Pass::Record) R->clearRecorded();
-  if (pass == Pass::Stiffness) R->clearSprings();
-  if (lp.state.diag.failed()) return false;
+  if (!startPass(lp, pass, "LLP3D")) return false;
 
   const int N = job.props.PRINC(prop);
   const Call c{job,
