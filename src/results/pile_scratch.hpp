@@ -23,6 +23,7 @@
 #include <variant>
 
 #include "model/job.hpp"
+#include "platform/fixed_read.hpp"
 #include "model/table.hpp"
 
 namespace quorl::results {
@@ -50,15 +51,8 @@ void writeTopRecords(platform::FileUnits& io, int p, const PileTop& top);
 // Records 5 to 8 of pile p; label is the two-character output length label.
 void writeExtremeRecords(platform::FileUnits& io, int p, const NodeExtremes& e, std::string_view label);
 
-// One field taken from a fixed-column record.
-using ReadTarget = std::variant<std::int32_t*, double*, std::string*>;
-
-// Reads the record by a layout of input descriptors: nX skips n columns, Iw
-// reads an integer and Fw.d, Ew.d, Dw.d, Gw.d a real from the next w
-// columns (blanks inside the field ignored, an empty field 0), Aw the next
-// w characters (a short record padded with blanks), quoted texts skip
-// their length, groups repeat; the read stops when every target is filled.
-// False when a field holds no number of its kind.
-bool readFields(std::string_view record, const platform::Layout& layout, std::span<const ReadTarget> targets);
+// The summary tables read the scratch records back by their layouts.
+using platform::ReadTarget;
+using platform::readFields;
 
 }  // namespace quorl::results
