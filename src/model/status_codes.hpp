@@ -52,6 +52,12 @@ inline constexpr std::int32_t INTERNAL = 47;
 inline constexpr std::int32_t INPUT_ERROR = 48;
 inline constexpr std::int32_t DATA_ERROR = 49;
 inline constexpr std::int32_t NOT_AVAILABLE = 50;
+// Faults of the flexible cap's plate run, after its diagnosis in the plate
+// listing.
+inline constexpr std::int32_t PLATE_DECK_ERROR = 51;      // the plate data deck failed a check
+inline constexpr std::int32_t PLATE_SINGULAR_PIVOT = 52;  // the plate equations have a zero or non-finite pivot
+inline constexpr std::int32_t PLATE_JACOBIAN = 53;        // an element's Jacobian determinant is not positive
+inline constexpr std::int32_t PLATE_FRONT_FULL = 54;      // the front of the plate equations is full
 
 inline constexpr std::string_view kErrorLine = "    * ERROR IN ANALYSIS *";
 
@@ -61,7 +67,7 @@ struct Message {
   std::string_view line2;  // empty when the message has one line
 };
 
-inline constexpr std::array<Message, 35> kMessages{{
+inline constexpr std::array<Message, 39> kMessages{{
     {COMPLETED, "    ANALYSIS COMPLETED", ""},
     {1, "    1, UNKNOWN CODE", ""},
     {2, "    2, UNKNOWN CODE", ""},
@@ -97,6 +103,10 @@ inline constexpr std::array<Message, 35> kMessages{{
     {INPUT_ERROR, "    FATAL ERROR IN THE INPUT DATA FILE", ""},
     {DATA_ERROR, "    FATAL ERROR IN THE JOB DATA", ""},
     {NOT_AVAILABLE, "    THE JOB NEEDS A PART OF THE ANALYSIS", "    THAT THIS ENGINE DOES NOT PROVIDE YET:"},
+    {PLATE_DECK_ERROR, "    THE PLATE DATA DECK OF THE FLEXIBLE CAP", "    FAILED ITS CHECKS, SEE THE PLATE LISTING"},
+    {PLATE_SINGULAR_PIVOT, "    PLATE EQUATIONS OF THE FLEXIBLE CAP ARE", "    SINGULAR, SEE THE PLATE LISTING"},
+    {PLATE_JACOBIAN, "    A PLATE ELEMENT OF THE FLEXIBLE CAP HAS", "    A JACOBIAN THAT IS NOT POSITIVE"},
+    {PLATE_FRONT_FULL, "    THE FRONT OF THE PLATE EQUATIONS", "    OF THE FLEXIBLE CAP IS FULL"},
 }};
 
 // The message of a code, or nullptr for a code without one (written as
