@@ -8,6 +8,7 @@
 #include "group/eqstfwr.hpp"
 #include "group/matrix.hpp"
 #include "group/solver_records.hpp"
+#include "group/stepping.hpp"
 #include "group/threads.hpp"
 #include "model/data_error.hpp"
 #include "model/unit_table.hpp"
@@ -24,7 +25,6 @@ namespace {
 // Single-precision constants of the tests, as the double values compared.
 constexpr double kSingular = 9.9999998245167e-15;  // 1.0e-14
 constexpr double kFloor = 1.000000013351432e-10;   // 1.0e-10
-constexpr double kEndFraction = 1.100000023841858;  // 1.1: ends the stepping
 constexpr double kGroundTol = -9.999999974752427e-7;  // -1.0e-6
 
 double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
@@ -210,8 +210,6 @@ void CAPENV2D(model::Job& job, const Cap3& P, const Cap3& U) {
 
 namespace {
 
-enum class Outcome { Converged, Cut, Ended };
-
 // What the result stage reports: the state of the last converged step.
 struct Accepted {
   Cap3 Pt, Ptp, F;
@@ -219,7 +217,7 @@ struct Accepted {
   int iterations = 0;
   double Ps = 0, Xr = 0;
   std::int32_t NFAILB = 0, NFAILP = 0;
-  std::vector<std::string> warnings;  // the pile-warning records of its last evaluation
+  AcceptedWarnings warnings;  // the pile-warning records of its last evaluation
 };
 
 class Solver {
@@ -236,21 +234,9 @@ class Solver {
     job_.py.KSOLCOND = 0;
     pyflag = job_.opt.KPYPRINT;
     job_.opt.KPYPRINT = 0;
-    // Increments that never grow the fraction or never fall below the
-    // minimum would step for ever.
-    const std::string where = std::string(kind_ == 0 ? "LOAD CASE " : "LOAD COMBINATION ") + std::to_string(job_.loop.ICASE);
-    if (!(ctl.FACINC > 0.0) || !std::isfinite(ctl.FACINC)) {
-      model::dataError(job_, status_, "LOAD INCREMENT FACTOR " + std::to_string(ctl.FACINC) + " IS NOT ABOVE 0", where);
-      return;
-    }
-    if (!(ctl.FACMIN > 0.0) || !std::isfinite(ctl.FACMIN)) {
-      model::dataError(job_, status_, "MINIMUM LOAD INCREMENT " + std::to_string(ctl.FACMIN) + " IS NOT ABOVE 0", where);
-      return;
-    }
+    if (!usableIncrements(job_, kind_, status_)) return;
     traceHeading(job_);
     tangentSteps(job_, h_, hr_);
-    double TCUR = ctl.FACINC, DTCUR = ctl.FACINC;
-    reached_ = 0.0;
     U_.fill(0.0);
     U0_.fill(0.0);
     F_.fill(0.0);
@@ -260,53 +246,24 @@ class Solver {
     if (ctl.FACINC > 1.0) {
       job_.TCUR = 1.0;
     } else {
-      bool clamped = false;
-      bool repeat = false;  // a step retried after a cut keeps its number
-      while (TCUR <= 1.0) {
-        if (!repeat) ++step_;
-        job_.TCUR = TCUR;
-        traceStep(job_, step_, TCUR, DTCUR);
-        dUs_.fill(0.0);
-        job_.grp.KPYMODE = 0;
-        const Outcome o = iterate(TCUR);
-        if (o == Outcome::Ended) return;
-        lastConverged_ = o == Outcome::Converged;
-        repeat = !lastConverged_;
-        if (lastConverged_) {
-          anyConverged_ = true;
-          reached_ = TCUR;
-          U0_ = U_;
-          keep();
-          TCUR = snapped(TCUR + DTCUR, DTCUR);
-          clamped = false;
-          if (TCUR > 1.0 && reached_ < 1.0) {
-            TCUR = 1.0;
-            clamped = true;
-          }
-        } else {
-          // A cut halves the increment actually tried: after a step
-          // shortened to end at 1 that is the rest of the load, so the
-          // retry never falls below the fraction already reached.
-          DTCUR = clamped ? (TCUR - reached_) / 2.0 : DTCUR / 2.0;
-          clamped = false;
-          U_ = U0_;
-          if (DTCUR < ctl.FACMIN) {
-            if (job_.py.KSOLCOND != 2) warnNotConverged(job_, ctl.MAXITCAP);
-            TCUR = kEndFraction;
-          } else {
-            TCUR = snapped(reached_ + DTCUR, DTCUR);
-          }
-        }
-      }
+      const bool ran = steps_.run(
+          job_,
+          [this](double, double) {
+            dUs_.fill(0.0);
+            job_.grp.KPYMODE = 0;
+          },
+          [this](double T) { return iterate(T); },
+          [this](double) {
+            U0_ = U_;
+            keep();
+          },
+          [this] { U_ = U0_; });
+      if (!ran) return;
     }
     finish();
   }
 
  private:
-  // A fraction that falls short of 1 by rounding alone (ten increments of
-  // 0.1) is 1.
-  static double snapped(double t, double dt) { return t < 1.0 && 1.0 - t <= 1e-9 * dt ? 1.0 : t; }
-
   // The Newton iterations of one load step.
   Outcome iterate(double TCUR) {
     const auto& ctl = job_.ctl;
@@ -314,7 +271,7 @@ class Solver {
       iter_ = it;
       job_.py.KSOLCOND = 0;
       NFAILB_ = NFAILP_ = 0;
-      progressLine(job_, kind_, step_, TCUR, it, true);
+      progressLine(job_, kind_, steps_.step, TCUR, it, true);
       if (stopRequested(job_)) {
         status_ = status::STOPPED;
         return Outcome::Ended;
@@ -476,35 +433,19 @@ class Solver {
     acc_.Xr = Xr_;
     acc_.NFAILB = NFAILB_;
     acc_.NFAILP = NFAILP_;
-    acc_.warnings.clear();
-    const std::int32_t records = 3 * (NFAILB_ + NFAILP_);
-    if (records > 0 && io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR))) {
-      std::string text;
-      for (std::int32_t i = 0; i < records && io_.readText(unit::WARNSCR, 256, text).ok(); ++i)
-        acc_.warnings.push_back(text);
-      io_.close(unit::WARNSCR);
-    }
-  }
-
-  // Puts the warnings of the accepted step back into the scratch file when
-  // a later attempt overwrote them.
-  void restoreWarnings() {
-    if (!io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR))) return;
-    io_.truncate(unit::WARNSCR);
-    for (const std::string& w : acc_.warnings) io_.write(unit::WARNSCR, "(A)", {std::string_view(w)});
-    io_.close(unit::WARNSCR);
+    acc_.warnings.keep(job_, 3 * (NFAILB_ + NFAILP_));
   }
 
   void finish() {
     auto& g = job_.grp;
-    const bool steps = step_ > 0;
+    const bool steps = steps_.step > 0;
     // The last attempt was cut after an accepted step: report that step.
-    const bool useAccepted = anyConverged_ && !lastConverged_;
+    const bool useAccepted = steps_.anyConverged && !steps_.lastConverged;
     std::int32_t NFAILB = NFAILB_, NFAILP = NFAILP_;
     if (useAccepted) {
       NFAILB = acc_.NFAILB;
       NFAILP = acc_.NFAILP;
-      if (NFAILB + NFAILP > 0) restoreWarnings();
+      if (NFAILB + NFAILP > 0) acc_.warnings.restore(job_);
     }
     if (NFAILB > 0 || NFAILP > 0) {
       copyPileWarnings(job_, NFAILB, NFAILP, 0, true);
@@ -514,17 +455,17 @@ class Solver {
     const std::int32_t cond = job_.py.KSOLCOND;
     if (cond == 1 || cond == 2) {
       statusLine(job_, cond == 1 ? 6 : 7);
-      if (!anyConverged_ && job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
+      if (!steps_.anyConverged && job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
       if (g.KESTMODE == 1) g.KESTATE = -1;
       return;
     }
-    if (steps && !anyConverged_) {
+    if (steps && !steps_.anyConverged) {
       if (job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
       statusLine(job_, 3);
       if (g.KESTMODE == 1) g.KESTATE = -1;
       return;
     }
-    if (anyConverged_) {
+    if (steps_.anyConverged) {
       Pt_ = acc_.Pt;
       Ptp_ = acc_.Ptp;
       F_ = acc_.F;
@@ -598,11 +539,12 @@ class Solver {
       a_.Pout = Pt_;
       a_.Uout = U_;
       if (g.KESTATE > 0) {
-        if (estimation()) stiffnessPass();
+        const int k = g.IDOFTARG;
+        if (targetTest(job_, k >= 1 && k <= 3 ? U_(k) : 0.0)) stiffnessPass();
         return;
       }
     }
-    const double r = reached_;
+    const double r = steps_.reached;
     Cap3 P0;
     for (int k = 1; k <= 3; ++k) P0(k) = r * a_.Papp(k);
     job_.TCUR = r;
@@ -674,30 +616,6 @@ class Solver {
     report::PRTEOL(io_, unit::RESDATA);
   }
 
-  // The target test of a trial; false when the trial ends here (outside
-  // its tolerance: another trial follows).
-  bool estimation() {
-    auto& g = job_.grp;
-    const int k = g.IDOFTARG;
-    const double Uc = k >= 1 && k <= 3 ? U_(k) : 0.0;
-    // A target of 0 has no relative error: only an exact hit meets it.
-    const double e = g.DEFTARG != 0.0 ? std::fabs((Uc - g.DEFTARG) / g.DEFTARG) : (Uc == 0.0 ? 0.0 : INFINITY);
-    g.DEFCOMP = Uc;
-    if (g.KESTATE == 2) {
-      estimationLine(job_, false, Uc, g.DEFTARG, 100.0 * e);
-      if (e > g.ESTTOL / 100.0) {
-        statusLine(job_, 10);
-        return false;
-      }
-      g.KESTATE = 0;
-    } else if (g.KESTATE == 1) {
-      estimationLine(job_, true, Uc, g.DEFTARG, 100.0 * e);
-    } else if (g.KESTATE == 3) {
-      g.KESTATE = 0;
-    }
-    return true;
-  }
-
   // The cap matrix and the equivalent springs of every pile.
   void stiffnessPass() {
     io_.write(unit::EQSTFFILE, R"((5X,"* EQV. STIFFNESS MATRIX AT ORIGIN *"))");
@@ -733,10 +651,9 @@ class Solver {
   Cap3 U_, U0_, dUs_, F_, Pt_, Ptp_;
   Mat3 K_, Kformed_;
   double Ps_ = 0, Xr_ = 0;
-  double reached_ = 0;
-  int step_ = 0, iter_ = 0;
+  LoadStepping steps_;
+  int iter_ = 0;
   std::int32_t NFAILB_ = 0, NFAILP_ = 0;
-  bool anyConverged_ = false, lastConverged_ = false;
   Accepted acc_;
 };
 

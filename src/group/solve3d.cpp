@@ -9,6 +9,7 @@
 #include "group/eqstfwr.hpp"
 #include "group/matrix.hpp"
 #include "group/solver_records.hpp"
+#include "group/stepping.hpp"
 #include "model/data_error.hpp"
 #include "model/unit_table.hpp"
 #include "pile/result_store.hpp"
@@ -23,7 +24,6 @@ namespace {
 constexpr double kFloor = 9.999999960041972e-13;      // 1.0e-12
 constexpr double kFloorLate = 9.99999993922529e-09;   // 1.0e-8, from iteration 41
 constexpr double kZeroLoad = 9.9999998245167e-15;     // 1.0e-14
-constexpr double kEndFraction = 1.100000023841858;    // 1.1: ends the stepping
 constexpr double kPivot = 1e-12;                      // smallest pivot of the scaled cap matrix
 
 double& at(Mat6x6& K, int i, int j) { return K(6 * (j - 1) + i); }
@@ -100,8 +100,6 @@ void CAPENV(model::Job& job, const Vec6& L, const Vec6& D) {
 
 namespace {
 
-enum class Outcome { Converged, Cut, Ended };
-
 // What the result stage reports: the state of the last accepted step.
 struct Accepted {
   Vec6 Pt, F;
@@ -110,7 +108,7 @@ struct Accepted {
   int iterations = 0;
   CapPassiveData passive;
   std::int32_t NFAILB = 0, NFAILP = 0, NFAILT = 0;
-  std::vector<std::string> warnings;  // the pile-warning records of its last evaluation
+  AcceptedWarnings warnings;  // the pile-warning records of its last evaluation
 };
 
 std::span<const double> sp(const Vec6& v) { return std::span<const double>(v.raw(), 6); }
@@ -130,17 +128,7 @@ class Solver {
     job_.KWARN25 = 0;
     job_.py.KSOLCOND = 0;
     job_.grp.KPYMODE = 0;
-    // Increments that never grow the fraction or never fall below the
-    // minimum would step for ever.
-    const std::string where = std::string(kind_ == 0 ? "LOAD CASE " : "LOAD COMBINATION ") + std::to_string(job_.loop.ICASE);
-    if (!(ctl.FACINC > 0.0) || !std::isfinite(ctl.FACINC)) {
-      model::dataError(job_, status_, "LOAD INCREMENT FACTOR " + std::to_string(ctl.FACINC) + " IS NOT ABOVE 0", where);
-      return;
-    }
-    if (!(ctl.FACMIN > 0.0) || !std::isfinite(ctl.FACMIN)) {
-      model::dataError(job_, status_, "MINIMUM LOAD INCREMENT " + std::to_string(ctl.FACMIN) + " IS NOT ABOVE 0", where);
-      return;
-    }
+    if (!usableIncrements(job_, kind_, status_)) return;
     P0_ = a_.Papp;
     Pt_ = a_.Papp;
     U_.fill(0.0);
@@ -152,8 +140,6 @@ class Solver {
     X12tc_.fill(0.0);
     traceHeading(job_);
     io_.flush(unit::RUNFILE);
-    double T = ctl.FACINC, DT = ctl.FACINC;
-    reached_ = 0.0;
     if (ctl.FACINC > 1.0) {
       // No step: the zero state is the solution for no load.
       job_.TCUR = 1.0;
@@ -161,59 +147,28 @@ class Solver {
       results();
       return;
     }
-    bool clamped = false;
-    bool repeat = false;  // a step retried after a cut keeps its number
-    while (T <= 1.0) {
-      if (!repeat) ++step_;
-      job_.TCUR = T;
-      traceStep(job_, step_, T, DT);
-      io_.flush(unit::RUNFILE);
-      dUs_.fill(0.0);
-      X12s_.fill(0.0);
-      const Outcome o = iterate(T);
-      if (o == Outcome::Ended) return;
-      lastConverged_ = o == Outcome::Converged;
-      repeat = !lastConverged_;
-      if (lastConverged_) {
-        anyConverged_ = true;
-        for (int k = 1; k <= 6; ++k) Uc_(k) += dUs_(k);
-        U_ = Uc_;
-        X12tc_ = X12t_;
-        reached_ = T;
-        keep();
-        T = snapped(T + DT, DT);
-        clamped = false;
-        if (T > 1.0 && reached_ < 1.0) {
-          T = 1.0;
-          clamped = true;
-        }
-      } else {
-        // A cut halves the increment actually tried: after a step
-        // shortened to end at 1 that is the rest of the load, so the retry
-        // never falls below the fraction already reached.
-        DT = clamped ? (T - reached_) / 2.0 : DT * 0.5;
-        clamped = false;
-        U_ = Uc_;
-        X12t_ = X12tc_;
-        if (DT < ctl.FACMIN) {
-          if (job_.py.KSOLCOND != 2) {
-            warnNotConverged(job_, ctl.MAXITCAP);
-            io_.flush(unit::RUNFILE);
-          }
-          T = kEndFraction;
-        } else {
-          T = snapped(reached_ + DT, DT);
-        }
-      }
-    }
+    const bool ran = steps_.run(
+        job_,
+        [this](double, double) {
+          dUs_.fill(0.0);
+          X12s_.fill(0.0);
+        },
+        [this](double T) { return iterate(T); },
+        [this](double) {
+          for (int k = 1; k <= 6; ++k) Uc_(k) += dUs_(k);
+          U_ = Uc_;
+          X12tc_ = X12t_;
+          keep();
+        },
+        [this] {
+          U_ = Uc_;
+          X12t_ = X12tc_;
+        });
+    if (!ran) return;
     finish();
   }
 
  private:
-  // A fraction that falls short of 1 by rounding alone (ten increments of
-  // 0.1) is 1.
-  static double snapped(double t, double dt) { return t < 1.0 && 1.0 - t <= 1e-9 * dt ? 1.0 : t; }
-
   // The multipliers of closely spaced piles for the current direction of
   // movement.
   void groupFactors() {
@@ -257,7 +212,7 @@ class Solver {
       iter_ = it;
       job_.py.KSOLCOND = 0;
       NFAILB_ = NFAILP_ = NFAILT_ = 0;
-      progressLine(job_, kind_, step_, T, it, false);
+      progressLine(job_, kind_, steps_.step, T, it, false);
       if (stopRequested(job_)) {
         status_ = status::STOPPED;
         return Outcome::Ended;
@@ -369,23 +324,7 @@ class Solver {
     acc_.NFAILB = NFAILB_;
     acc_.NFAILP = NFAILP_;
     acc_.NFAILT = NFAILT_;
-    acc_.warnings.clear();
-    const std::int32_t records = 3 * (NFAILB_ + NFAILP_ + NFAILT_);
-    if (records > 0 && io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR))) {
-      std::string text;
-      for (std::int32_t i = 0; i < records && io_.readText(unit::WARNSCR, 256, text).ok(); ++i)
-        acc_.warnings.push_back(text);
-      io_.close(unit::WARNSCR);
-    }
-  }
-
-  // Puts the warnings of the accepted step back into the scratch file when
-  // a later attempt overwrote them.
-  void restoreWarnings() {
-    if (!io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR))) return;
-    io_.truncate(unit::WARNSCR);
-    for (const std::string& w : acc_.warnings) io_.write(unit::WARNSCR, "(A)", {std::string_view(w)});
-    io_.close(unit::WARNSCR);
+    acc_.warnings.keep(job_, 3 * (NFAILB_ + NFAILP_ + NFAILT_));
   }
 
   void endWithoutResults() {
@@ -395,13 +334,13 @@ class Solver {
 
   void finish() {
     // The last attempt was cut after an accepted step: report that step.
-    const bool useAccepted = anyConverged_ && !lastConverged_;
+    const bool useAccepted = steps_.anyConverged && !steps_.lastConverged;
     std::int32_t NFAILB = NFAILB_, NFAILP = NFAILP_, NFAILT = NFAILT_;
     if (useAccepted) {
       NFAILB = acc_.NFAILB;
       NFAILP = acc_.NFAILP;
       NFAILT = acc_.NFAILT;
-      if (NFAILB + NFAILP + NFAILT > 0) restoreWarnings();
+      if (NFAILB + NFAILP + NFAILT > 0) acc_.warnings.restore(job_);
     }
     if (NFAILB > 0 || NFAILP > 0 || NFAILT > 0) {
       copyPileWarnings(job_, NFAILB, NFAILP, NFAILT, false);
@@ -412,11 +351,11 @@ class Solver {
     const std::int32_t cond = job_.py.KSOLCOND;
     if (cond == 1 || cond == 2) {
       statusLine(job_, cond == 1 ? 6 : 7);
-      if (!anyConverged_ && job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
+      if (!steps_.anyConverged && job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
       endWithoutResults();
       return;
     }
-    if (!anyConverged_) {
+    if (!steps_.anyConverged) {
       if (job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
       statusLine(job_, 3);
       endWithoutResults();
@@ -546,7 +485,7 @@ class Solver {
   void results() {
     auto& g = job_.grp;
     auto& loop = job_.loop;
-    const double r = reached_;
+    const double r = steps_.reached;
     if (loop.KDOFMODE == 2) {
       const int d = loop.IPOINT;
       const double p = d >= 1 && d <= 6 ? Pt_(d) : 0.0;
@@ -559,7 +498,8 @@ class Solver {
       a_.Pout = Pt_;
       a_.Uout = U_;
       if (g.KESTATE > 0) {
-        if (estimation()) stiffnessPass();
+        const int k = g.IDOFTARG;
+        if (targetTest(job_, k >= 1 && k <= 6 ? U_(k) : 0.0)) stiffnessPass();
         job_.KPASS = 0;
         return;
       }
@@ -634,30 +574,6 @@ class Solver {
     loop.NENVC += 1;
   }
 
-  // The target test of a trial; false when the trial ends here (outside
-  // its tolerance: another trial follows).
-  bool estimation() {
-    auto& g = job_.grp;
-    const int k = g.IDOFTARG;
-    const double Uk = k >= 1 && k <= 6 ? U_(k) : 0.0;
-    // A target of 0 has no relative error: only an exact hit meets it.
-    const double e = g.DEFTARG != 0.0 ? std::fabs((Uk - g.DEFTARG) / g.DEFTARG) : (Uk == 0.0 ? 0.0 : INFINITY);
-    g.DEFCOMP = Uk;
-    if (g.KESTATE == 1) {
-      estimationLine(job_, true, Uk, g.DEFTARG, 100.0 * e);
-    } else if (g.KESTATE == 2) {
-      estimationLine(job_, false, Uk, g.DEFTARG, 100.0 * e);
-      if (e > g.ESTTOL / 100.0) {
-        statusLine(job_, 10);
-        return false;
-      }
-      g.KESTATE = 0;
-    } else if (g.KESTATE == 3) {
-      g.KESTATE = 0;
-    }
-    return true;
-  }
-
   // The cap matrix and the equivalent springs of every pile.
   void stiffnessPass() {
     io_.write(unit::EQSTFFILE, R"((5X,"* EQV. STIFFNESS MATRIX AT ORIGIN *"))");
@@ -689,10 +605,9 @@ class Solver {
   Vec12 c12_, X12s_, X12t_, X12tc_;
   Mat6x6 Kc_;
   CapPassiveData passive_;
-  double reached_ = 0;
-  int step_ = 0, iter_ = 0;
+  LoadStepping steps_;
+  int iter_ = 0;
   std::int32_t NFAILB_ = 0, NFAILP_ = 0, NFAILT_ = 0;
-  bool anyConverged_ = false, lastConverged_ = false;
   Accepted acc_;
 };
 

@@ -1,0 +1,61 @@
+#include "group/stepping.hpp"
+
+#include <cmath>
+
+#include "model/data_error.hpp"
+
+namespace quorl::group {
+
+bool usableIncrements(model::Job& job, std::int32_t kind, std::int32_t& status) {
+  const auto& ctl = job.ctl;
+  const std::string where =
+      std::string(kind == 0 ? "LOAD CASE " : "LOAD COMBINATION ") + std::to_string(job.loop.ICASE);
+  if (!(ctl.FACINC > 0.0) || !std::isfinite(ctl.FACINC)) {
+    model::dataError(job, status, "LOAD INCREMENT FACTOR " + std::to_string(ctl.FACINC) + " IS NOT ABOVE 0", where);
+    return false;
+  }
+  if (!(ctl.FACMIN > 0.0) || !std::isfinite(ctl.FACMIN)) {
+    model::dataError(job, status, "MINIMUM LOAD INCREMENT " + std::to_string(ctl.FACMIN) + " IS NOT ABOVE 0", where);
+    return false;
+  }
+  return true;
+}
+
+void AcceptedWarnings::keep(model::Job& job, std::int32_t records) {
+  records_.clear();
+  auto& io = job.io;
+  if (records <= 0 || !io.open(unit::WARNSCR, job.names.file(rec::WARNSCR))) return;
+  std::string text;
+  for (std::int32_t i = 0; i < records && io.readText(unit::WARNSCR, 256, text).ok(); ++i) records_.push_back(text);
+  io.close(unit::WARNSCR);
+}
+
+void AcceptedWarnings::restore(model::Job& job) const {
+  auto& io = job.io;
+  if (!io.open(unit::WARNSCR, job.names.file(rec::WARNSCR))) return;
+  io.truncate(unit::WARNSCR);
+  for (const std::string& w : records_) io.write(unit::WARNSCR, "(A)", {std::string_view(w)});
+  io.close(unit::WARNSCR);
+}
+
+bool targetTest(model::Job& job, double Uk) {
+  auto& g = job.grp;
+  // A target of 0 has no relative error: only an exact hit meets it.
+  const double e = g.DEFTARG != 0.0 ? std::fabs((Uk - g.DEFTARG) / g.DEFTARG) : (Uk == 0.0 ? 0.0 : INFINITY);
+  g.DEFCOMP = Uk;
+  if (g.KESTATE == 1) {
+    estimationLine(job, true, Uk, g.DEFTARG, 100.0 * e);
+  } else if (g.KESTATE == 2) {
+    estimationLine(job, false, Uk, g.DEFTARG, 100.0 * e);
+    if (e > g.ESTTOL / 100.0) {
+      statusLine(job, 10);
+      return false;
+    }
+    g.KESTATE = 0;
+  } else if (g.KESTATE == 3) {
+    g.KESTATE = 0;
+  }
+  return true;
+}
+
+}  // namespace quorl::group

@@ -1,0 +1,114 @@
+// The load stepping shared by the two- and three-dimensional rigid-cap
+// solutions, and the pieces of their result stage that do not depend on
+// the number of cap degrees of freedom.
+//
+// The load fraction starts at the first increment FACINC and grows by the
+// increment after every accepted step; a step that lands beyond 1 when the
+// fraction reached is below 1 is shortened to end at 1 exactly.  A step
+// that fails is cut: the increment actually tried is halved (after a
+// shortened step that is the rest of the load, so the retry never falls
+// below the fraction reached) and the step is retried under the same
+// number from the last accepted state; once the increment falls below
+// FACMIN the stepping gives up, with the warning that the cap did not
+// converge unless the last attempt met a singular matrix.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "group/solver_records.hpp"
+#include "model/job.hpp"
+#include "model/unit_table.hpp"
+
+namespace quorl::group {
+
+enum class Outcome { Converged, Cut, Ended };
+
+// Refuses increments that would step for ever: a first increment or a
+// minimum increment that is not above 0 is a data error of the analysis
+// (kind 0 a load case, 1 a combination).  True when both are usable.
+bool usableIncrements(model::Job& job, std::int32_t kind, std::int32_t& status);
+
+// A fraction that falls short of 1 by rounding alone (ten increments of
+// 0.1) is 1.
+inline double snappedFraction(double t, double dt) { return t < 1.0 && 1.0 - t <= 1e-9 * dt ? 1.0 : t; }
+
+struct LoadStepping {
+  int step = 0;            // step number; a retried step keeps it
+  double reached = 0.0;    // fraction of the last accepted step
+  bool anyConverged = false;
+  bool lastConverged = false;
+
+  // Runs the steps from FACINC (at most 1).  begin(T, DT) starts an
+  // attempt after its trace line, iterate(T) runs its Newton iterations,
+  // accepted(T) keeps an accepted step's state and cut() goes back to the
+  // last accepted one.  False when an iteration ended the analysis.
+  template <class Begin, class Iterate, class Accepted, class Cut>
+  bool run(model::Job& job, Begin&& begin, Iterate&& iterate, Accepted&& accepted, Cut&& cut) {
+    const auto& ctl = job.ctl;
+    double T = ctl.FACINC, DT = ctl.FACINC;
+    bool clamped = false, repeat = false;
+    while (T <= 1.0) {
+      if (!repeat) ++step;
+      job.TCUR = T;
+      traceStep(job, step, T, DT);
+      job.io.flush(unit::RUNFILE);
+      begin(T, DT);
+      const Outcome o = iterate(T);
+      if (o == Outcome::Ended) return false;
+      lastConverged = o == Outcome::Converged;
+      repeat = !lastConverged;
+      if (lastConverged) {
+        anyConverged = true;
+        reached = T;
+        accepted(T);
+        T = snappedFraction(T + DT, DT);
+        clamped = false;
+        if (T > 1.0 && reached < 1.0) {
+          T = 1.0;
+          clamped = true;
+        }
+      } else {
+        DT = clamped ? (T - reached) / 2.0 : DT * 0.5;
+        clamped = false;
+        cut();
+        if (DT < ctl.FACMIN) {
+          if (job.py.KSOLCOND != 2) {
+            warnNotConverged(job, ctl.MAXITCAP);
+            job.io.flush(unit::RUNFILE);
+          }
+          T = kEndFraction;
+        } else {
+          T = snappedFraction(reached + DT, DT);
+        }
+      }
+    }
+    return true;
+  }
+
+  // 1.1 in single precision: a fraction that ends the stepping.
+  static constexpr double kEndFraction = 1.100000023841858;
+};
+
+// The pile-warning records of an accepted step's last force evaluation,
+// kept so that they can be put back into the scratch file when a later
+// attempt that was cut overwrote them.
+class AcceptedWarnings {
+ public:
+  // Reads the first `records` records of the scratch file.
+  void keep(model::Job& job, std::int32_t records);
+  // Writes them back as the scratch file's only records.
+  void restore(model::Job& job) const;
+
+ private:
+  std::vector<std::string> records_;
+};
+
+// The target test of a stiffness-estimation trial for the displacement Uk
+// of the target degree of freedom: writes the estimation line and sets
+// DEFCOMP and KESTATE; false when the trial ends here (outside its
+// tolerance, with status line 10: another trial follows).
+bool targetTest(model::Job& job, double Uk);
+
+}  // namespace quorl::group
