@@ -194,18 +194,7 @@ Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double 
 }
 
 void CAPENV2D(model::Job& job, const Cap3& P, const Cap3& U) {
-  auto& r = job.results;
-  if (job.loop.NENVC == 1)
-    for (int i = 1; i <= 3; ++i) {
-      r.CAPMIN(i) = r.CAPMAX(i) = P(i);
-      r.CAPMIN(6 + i) = r.CAPMAX(6 + i) = U(i);
-    }
-  for (int i = 1; i <= 3; ++i) {
-    pile::UPDMAX(r.CAPMAX(i), P(i));
-    pile::UPDMAX(r.CAPMAX(6 + i), U(i));
-    pile::UPDMIN(r.CAPMIN(i), P(i));
-    pile::UPDMIN(r.CAPMIN(6 + i), U(i));
-  }
+  foldCapEnvelopes(job, std::span<const double>(P.raw(), 3), std::span<const double>(U.raw(), 3));
 }
 
 namespace {
@@ -567,11 +556,7 @@ class Solver {
     if (g.IDOFTARG >= 1 && g.IDOFTARG <= 3) g.DEFCOMP = U_(g.IDOFTARG);
     io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
     originBlocks(unit::SUMFILE, P0);
-    io_.write(unit::RESDATA, R"((5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
-    io_.write(unit::RESDATA, R"(("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
-    frontEndLine(P0);
-    io_.write(unit::RESDATA, R"(("* DISPLACEMENT OF PILE CAP AT ORIGIN *"))");
-    frontEndLine(U_);
+    frontEndCapTable(job_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3));
     CAPENV2D(job_, P0, U_);
     if (r < 1.0) {
       warnPartialLoad(job_, r);
@@ -608,13 +593,6 @@ class Solver {
     if (job_.loop.KDOFMODE == 0) job_.loop.NENVC += 1;
   }
 
-  void frontEndLine(const Cap3& v) {
-    for (int k = 1; k <= 3; ++k) {
-      report::PRTREAL(io_, unit::RESDATA, 18, 8, v(k));
-      report::PRTBLANK(io_, unit::RESDATA, 5);
-    }
-    report::PRTEOL(io_, unit::RESDATA);
-  }
 
   // The cap matrix and the equivalent springs of every pile.
   void stiffnessPass() {

@@ -84,18 +84,7 @@ bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU) {
 }
 
 void CAPENV(model::Job& job, const Vec6& L, const Vec6& D) {
-  auto& r = job.results;
-  if (job.loop.NENVC == 1)
-    for (int i = 1; i <= 6; ++i) {
-      r.CAPMIN(i) = r.CAPMAX(i) = L(i);
-      r.CAPMIN(6 + i) = r.CAPMAX(6 + i) = D(i);
-    }
-  for (int i = 1; i <= 6; ++i) {
-    pile::UPDMAX(r.CAPMAX(i), L(i));
-    pile::UPDMAX(r.CAPMAX(6 + i), D(i));
-    pile::UPDMIN(r.CAPMIN(i), L(i));
-    pile::UPDMIN(r.CAPMIN(6 + i), D(i));
-  }
+  foldCapEnvelopes(job, std::span<const double>(L.raw(), 6), std::span<const double>(D.raw(), 6));
 }
 
 namespace {
@@ -474,13 +463,6 @@ class Solver {
       }
   }
 
-  void frontEndLine(const Vec6& v) {
-    for (int k = 1; k <= 6; ++k) {
-      report::PRTREAL(io_, unit::RESDATA, 18, 8, v(k));
-      report::PRTBLANK(io_, unit::RESDATA, 5);
-    }
-    report::PRTEOL(io_, unit::RESDATA);
-  }
 
   void results() {
     auto& g = job_.grp;
@@ -533,11 +515,7 @@ class Solver {
     if (g.IDOFTARG >= 1 && g.IDOFTARG <= 6) g.DEFCOMP = U_(g.IDOFTARG);
     io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
     originBlock(unit::SUMFILE, P);
-    io_.write(unit::RESDATA, R"((5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
-    io_.write(unit::RESDATA, R"(("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
-    frontEndLine(P);
-    io_.write(unit::RESDATA, R"(("* DISPLACEMENT OF PILE CAP AT ORIGIN *"))");
-    frontEndLine(U_);
+    frontEndCapTable(job_, std::span<const double>(P.raw(), 6), std::span<const double>(U_.raw(), 6));
     CAPENV(job_, P, U_);
     if (r < 1.0) {
       warnPartialLoad(job_, r);

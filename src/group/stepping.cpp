@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "model/data_error.hpp"
+#include "pile/result_store.hpp"
+#include "report/print.hpp"
 
 namespace quorl::group {
 
@@ -56,6 +58,38 @@ bool targetTest(model::Job& job, double Uk) {
     g.KESTATE = 0;
   }
   return true;
+}
+
+void frontEndCapTable(model::Job& job, std::span<const double> P, std::span<const double> U) {
+  auto& io = job.io;
+  auto line = [&](std::span<const double> v) {
+    for (double x : v) {
+      report::PRTREAL(io, unit::RESDATA, 18, 8, x);
+      report::PRTBLANK(io, unit::RESDATA, 5);
+    }
+    report::PRTEOL(io, unit::RESDATA);
+  };
+  io.write(unit::RESDATA, R"((5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
+  io.write(unit::RESDATA, R"(("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
+  line(P);
+  io.write(unit::RESDATA, R"(("* DISPLACEMENT OF PILE CAP AT ORIGIN *"))");
+  line(U);
+}
+
+void foldCapEnvelopes(model::Job& job, std::span<const double> P, std::span<const double> U) {
+  auto& r = job.results;
+  const int n = static_cast<int>(P.size());
+  for (int i = 1; i <= n; ++i) {
+    const double p = P[static_cast<std::size_t>(i - 1)], u = U[static_cast<std::size_t>(i - 1)];
+    if (job.loop.NENVC == 1) {
+      r.CAPMIN(i) = r.CAPMAX(i) = p;
+      r.CAPMIN(6 + i) = r.CAPMAX(6 + i) = u;
+    }
+    pile::UPDMAX(r.CAPMAX(i), p);
+    pile::UPDMAX(r.CAPMAX(6 + i), u);
+    pile::UPDMIN(r.CAPMIN(i), p);
+    pile::UPDMIN(r.CAPMIN(6 + i), u);
+  }
 }
 
 }  // namespace quorl::group

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,5 +111,14 @@ class AcceptedWarnings {
 // DEFCOMP and KESTATE; false when the trial ends here (outside its
 // tolerance, with status line 10: another trial follows).
 bool targetTest(model::Job& job, double Uk);
+
+// The cap table of the front end's results data: the equivalent load P and
+// the cap displacement U at the origin (NDOF values each).
+void frontEndCapTable(model::Job& job, std::span<const double> P, std::span<const double> U);
+
+// Folds the load P and the displacement U at the origin into the cap
+// envelopes (loads from 1, displacements from 7); the first analysis after
+// an envelope reset (NENVC = 1) starts them.
+void foldCapEnvelopes(model::Job& job, std::span<const double> P, std::span<const double> U);
 
 }  // namespace quorl::group
