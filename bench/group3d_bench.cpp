@@ -7,21 +7,14 @@
 //
 //   ./build-release/bench/quorl_group3d_bench
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <cstdint>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "alloc_count.hpp"
-#include "control/run.hpp"
-#include "echo/echo.hpp"
+#include "bench_job.hpp"
 #include "group/group3d.hpp"
-#include "group/threads.hpp"
-#include "input/readinp.hpp"
-#include "platform/clock.hpp"
 
 namespace {
 
@@ -32,45 +25,21 @@ constexpr int kRows = 40, kCols = 50, kPiles = kRows * kCols;
 // The three-dimensional example with its four piles replaced by 2000 on a
 // grid of 2.4 m, every fourth one battered.
 std::string bigJob() {
-  std::ifstream in(std::string(QUORL_EXAMPLES_DIR) + "/four_piles_3d.inp");
-  std::stringstream all;
-  all << in.rdbuf();
-  std::string text = all.str();
-  const auto from = text.find("PILE GROUP\n");
-  const auto to = text.find("PILE PROPERTIES\n");
+  const std::string text = bench::exampleText("four_piles_3d.inp");
   std::string rows = "PILE GROUP\n" + std::to_string(kPiles) + "\n";
   for (int p = 0; p < kPiles; ++p) {
     const double y = 2.4 * (p % kCols) - 1.2 * (kCols - 1), z = 2.4 * (p / kCols) - 1.2 * (kRows - 1);
     rows += "2 2 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + " " + std::to_string(z) +
             (p % 4 == 3 ? " 0.0 80.54 0.0\n" : " 0.0 90.0 0.0\n");
   }
-  return text.substr(0, from) + rows + text.substr(to);
+  return bench::withPileGroup(text, rows);
 }
 
 struct Fixture {
   std::unique_ptr<model::Job> job;
   std::int32_t status = 0;
 
-  Fixture() {
-    char tmpl[] = "/tmp/quorl-group3d-bench-XXXXXX";
-    const char* dir = ::mkdtemp(tmpl);
-    if (!dir || ::chdir(dir) != 0) std::abort();
-    std::ofstream("job.inp") << bigJob();
-    std::ofstream names("Names.dat");
-    names << "0.1.0\nbanner one\nbanner two\nbench\njob.inp\n";
-    for (const char* ext : {".echo", ".out", ".sum", ".plt", ".run", ".sta", ".rdat", ".prog", ".axc", ".flx", ".dof",
-                            ".pscr", ".stop", ".eqk", ".capk", ".wscr", ".itr", ".lst", ".gra", ".stfd", ".csum"})
-      names << "job" << ext << "\n";
-    names.close();
-    job = std::make_unique<model::Job>(platform::systemClock());
-    control::OPENFILES(*job, status);
-    input::READINP(*job, status);
-    echo::ECHOINP(*job, status);
-    if (status != 0) std::abort();
-    echo::copyControlOfCase(*job, 1);
-    job->timing.NPROCS = group::processorCount();
-    job->KPASS = 0;
-  }
+  Fixture() : job(bench::preparedJob(bigJob())) {}
 };
 
 Fixture& fixture() {

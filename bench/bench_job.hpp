@@ -1,0 +1,63 @@
+// A job of a benchmark: the input written with its run-control file into a
+// fresh temporary folder (which becomes the working folder), its files
+// opened, the input read and echoed, and the control block of load case 1
+// in effect.  Aborts when the job cannot be prepared.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "control/run.hpp"
+#include "echo/echo.hpp"
+#include "group/threads.hpp"
+#include "input/readinp.hpp"
+#include "platform/clock.hpp"
+
+namespace quorl::bench {
+
+// The text of an example job.
+inline std::string exampleText(const std::string& name) {
+  std::ifstream in(std::string(QUORL_EXAMPLES_DIR) + "/" + name);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+// The example's text with the rows between "PILE GROUP" and "PILE
+// PROPERTIES" replaced by `rows`.
+inline std::string withPileGroup(const std::string& text, const std::string& rows) {
+  const auto from = text.find("PILE GROUP\n");
+  const auto to = text.find("PILE PROPERTIES\n");
+  if (from == std::string::npos || to == std::string::npos) std::abort();
+  return text.substr(0, from) + rows + text.substr(to);
+}
+
+inline std::unique_ptr<model::Job> preparedJob(const std::string& input) {
+  char tmpl[] = "/tmp/quorl-bench-XXXXXX";
+  const char* dir = ::mkdtemp(tmpl);
+  if (!dir || ::chdir(dir) != 0) std::abort();
+  std::ofstream("job.inp") << input;
+  std::ofstream names("Names.dat");
+  names << "0.1.0\nbanner one\nbanner two\nbench\njob.inp\n";
+  for (const char* ext : {".echo", ".out", ".sum", ".plt", ".run", ".sta", ".rdat", ".prog", ".axc", ".flx", ".dof",
+                          ".pscr", ".stop", ".eqk", ".capk", ".wscr", ".itr", ".lst", ".gra", ".stfd", ".csum"})
+    names << "job" << ext << "\n";
+  names.close();
+  auto job = std::make_unique<model::Job>(platform::systemClock());
+  std::int32_t status = 0;
+  control::OPENFILES(*job, status);
+  input::READINP(*job, status);
+  echo::ECHOINP(*job, status);
+  if (status != 0) std::abort();
+  echo::copyControlOfCase(*job, 1);
+  job->timing.NPROCS = group::processorCount();
+  job->KPASS = 0;
+  return job;
+}
+
+}  // namespace quorl::bench
