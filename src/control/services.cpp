@@ -32,24 +32,39 @@ bool everyPileHasAxialCurve(model::Job& job, std::int32_t& status) {
   return true;
 }
 
+// The vectors of the analysis in the solver's form: ndof components (two
+// dimensions: X, Y and the rotation Z in positions 1 to 3) and the point's
+// nx coordinates.
+template <class Analysis>
+void takeVectors(const AnalysisVectors& v, Analysis& a, int ndof, int nx) {
+  for (int k = 1; k <= ndof; ++k) {
+    a.Papp(k) = v.PAPP(k);
+    a.Ppt(k) = v.PPT(k);
+    a.Upt(k) = v.UPT(k);
+    a.flags(k) = v.KPTFLG(k);
+    a.Pout(k) = v.PORIG(k);
+    a.Uout(k) = v.UORIG(k);
+  }
+  for (int k = 1; k <= nx; ++k) a.Xpt(k) = v.XPT(k);
+}
+
+// What the solver returns of the analysis: the loads and the displacement
+// at the origin of a stiffness-estimation trial.
+template <class Analysis>
+void giveVectors(const Analysis& a, AnalysisVectors& v, int ndof) {
+  for (int k = 1; k <= ndof; ++k) {
+    v.PORIG(k) = a.Pout(k);
+    v.UORIG(k) = a.Uout(k);
+  }
+}
+
 class EngineServices final : public AnalysisServices {
  public:
   void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status,
                AnalysisVectors& v) override {
     if (!everyPileHasAxialCurve(job, status)) return;
-    // The vectors in the solver's order: X, Y and the rotation Z in
-    // positions 1 to 3.
     group::Analysis2D a;
-    for (int k = 1; k <= 3; ++k) {
-      a.Papp(k) = v.PAPP(k);
-      a.Ppt(k) = v.PPT(k);
-      a.Upt(k) = v.UPT(k);
-      a.flags(k) = v.KPTFLG(k);
-      a.Pout(k) = v.PORIG(k);
-      a.Uout(k) = v.UORIG(k);
-    }
-    a.Xpt(1) = v.XPT(1);
-    a.Xpt(2) = v.XPT(2);
+    takeVectors(v, a, 3, 2);
     // The pile tables go to the result writer of these services.
     struct Writer final : group::PileTableWriter {
       explicit Writer(AnalysisServices& s) : sv(s) {}
@@ -59,10 +74,7 @@ class EngineServices final : public AnalysisServices {
       AnalysisServices& sv;
     } writer(*this);
     group::SOLVE2D(job, kind, pyflag, status, a, writer);
-    for (int k = 1; k <= 3; ++k) {
-      v.PORIG(k) = a.Pout(k);
-      v.UORIG(k) = a.Uout(k);
-    }
+    giveVectors(a, v, 3);
   }
   void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t&, std::int32_t& status, AnalysisVectors& v) override {
     // A flexible cap is analysed as a plate, which this engine does not
@@ -73,15 +85,7 @@ class EngineServices final : public AnalysisServices {
     }
     if (!everyPileHasAxialCurve(job, status)) return;
     group::Analysis3D a;
-    for (int k = 1; k <= 6; ++k) {
-      a.Papp(k) = v.PAPP(k);
-      a.Ppt(k) = v.PPT(k);
-      a.Upt(k) = v.UPT(k);
-      a.flags(k) = v.KPTFLG(k);
-      a.Pout(k) = v.PORIG(k);
-      a.Uout(k) = v.UORIG(k);
-    }
-    for (int k = 1; k <= 3; ++k) a.Xpt(k) = v.XPT(k);
+    takeVectors(v, a, 6, 3);
     struct Writer final : group::ResultTableWriter {
       explicit Writer(AnalysisServices& s) : sv(s) {}
       void ENVEWR(model::Job& j, std::int32_t kind, std::int32_t env, std::int32_t& st) override {
@@ -90,11 +94,8 @@ class EngineServices final : public AnalysisServices {
       AnalysisServices& sv;
     } writer(*this);
     group::SOLVE3D(job, kind, status, a, writer);
-    for (int k = 1; k <= 6; ++k) {
-      v.PAPP(k) = a.Papp(k);
-      v.PORIG(k) = a.Pout(k);
-      v.UORIG(k) = a.Uout(k);
-    }
+    giveVectors(a, v, 6);
+    for (int k = 1; k <= 6; ++k) v.PAPP(k) = a.Papp(k);
   }
   // The envelope reset and the envelope tables of the result writer.
   void ENVCLR2D(model::Job& job) override { results::ENVCLR2D(job); }

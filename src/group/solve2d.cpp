@@ -558,12 +558,7 @@ class Solver {
     originBlocks(unit::SUMFILE, P0);
     frontEndCapTable(job_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3));
     CAPENV2D(job_, P0, U_);
-    if (r < 1.0) {
-      warnPartialLoad(job_, r);
-      statusLine(job_, 2, r);
-    } else {
-      statusLine(job_, 1);
-    }
+    resultsOutcome(job_, r);
     job_.KPASS = 1;
     const auto& ctl = job_.ctl;
     if (ctl.KPRINT > 0) {

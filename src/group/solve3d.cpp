@@ -517,12 +517,7 @@ class Solver {
     originBlock(unit::SUMFILE, P);
     frontEndCapTable(job_, std::span<const double>(P.raw(), 6), std::span<const double>(U_.raw(), 6));
     CAPENV(job_, P, U_);
-    if (r < 1.0) {
-      warnPartialLoad(job_, r);
-      statusLine(job_, 2, r);
-    } else {
-      statusLine(job_, 1);
-    }
+    resultsOutcome(job_, r);
     job_.KPASS = 1;
     const auto& ctl = job_.ctl;
     if (ctl.KPRINT > 0) {

@@ -76,6 +76,15 @@ void frontEndCapTable(model::Job& job, std::span<const double> P, std::span<cons
   line(U);
 }
 
+void resultsOutcome(model::Job& job, double r) {
+  if (r < 1.0) {
+    warnPartialLoad(job, r);
+    statusLine(job, 2, r);
+  } else {
+    statusLine(job, 1);
+  }
+}
+
 void foldCapEnvelopes(model::Job& job, std::span<const double> P, std::span<const double> U) {
   auto& r = job.results;
   const int n = static_cast<int>(P.size());

@@ -116,6 +116,11 @@ bool targetTest(model::Job& job, double Uk);
 // the cap displacement U at the origin (NDOF values each).
 void frontEndCapTable(model::Job& job, std::span<const double> P, std::span<const double> U);
 
+// The outcome of an analysis that produced results for the fraction r of
+// its load: below 1 the warning on the report and the summary and status
+// line 2 with the percentage reached, else status line 1.
+void resultsOutcome(model::Job& job, double r);
+
 // Folds the load P and the displacement U at the origin into the cap
 // envelopes (loads from 1, displacements from 7); the first analysis after
 // an envelope reset (NENVC = 1) starts them.
