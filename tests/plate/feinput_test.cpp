@@ -283,6 +283,38 @@ TEST(PlateDeck, NodeWithoutRecordKeepsTheOriginAndLabelZero) {
   EXPECT_NE(run.listing.find("\n        0       0.0000       0.0000\n"), std::string::npos);
 }
 
+// One 9-node element over (0, 0)-(2, 2) with a pile at (1.5, 0.5): the
+// element row carries its label, material and nine nodes in one 12I8
+// record, and the pile point lies at (xi, eta) = (0.5, -0.5) (x = 1 + xi,
+// y = 1 + eta).  Nine nodes of six variables: a front of 54, limit 60.
+TEST(PlateDeck, NineNodeElementWithAPilePoint) {
+  const std::vector<std::string> lines = {
+      "NINE NODES",
+      "9 1 1 9 3 1 0 0 0 0 0 0 0 0 1 1",
+      "1.0 0.0 1.0 1.0 3 0.0",
+      "1 7 1 1 2 3 4 5 6 7 8 9",
+      "1 1 0.0 0.0", "2 2 2.0 0.0", "3 3 2.0 2.0", "4 4 0.0 2.0",
+      "5 5 1.0 0.0", "6 6 2.0 1.0", "7 7 1.0 2.0", "8 8 0.0 1.0", "9 9 1.0 1.0",
+      "1 1 1 1 1 1 1 0.0 0.0 0.0 0.0 0.0 0.0",
+      "1 2.0E7 0.2 0.5",
+      "1.5 0.5",
+  };
+  const DeckRun run = readDeck(join(lines));
+  ASSERT_EQ(run.r.status, 0) << run.listing;
+  EXPECT_NE(run.listing.find("\n       7       1       1       2       3       4       5       6       7       8       9\n"),
+            std::string::npos);
+  EXPECT_NE(run.listing.find("\n CONCENTRATED TOTAL STIFFNESSES\n       X          Y \n     1.5000    0.5000\n"),
+            std::string::npos);
+  const PlateDeck& d = *run.r.deck;
+  EXPECT_EQ(d.c.KPILRES, 1);
+  EXPECT_EQ(d.ELNODE(9, 1), 9);
+  EXPECT_EQ(d.PILEL(1), 1);
+  EXPECT_NEAR(d.PILXY(1, 1), 0.5, 1e-12);
+  EXPECT_NEAR(d.PILXY(2, 1), -0.5, 1e-12);
+  EXPECT_EQ(run.r.frontwidth, 54);
+  EXPECT_EQ(run.r.maxfront, 60);
+}
+
 // A deck made of parts: the two-element strip (1, 0)-(3, 1), two 4-node
 // elements, nodes 1-3 along y = 0 and 4-6 along y = 1, one restraint, one
 // material and no loads; then a line after the last block.
