@@ -1,0 +1,166 @@
+#include "plate/checks.hpp"
+
+#include <cmath>
+#include <cstdint>
+
+#include "plate/frontal.hpp"
+#include "plate/plate_context.hpp"
+
+namespace quorl::plate {
+
+namespace {
+
+constexpr platform::Layout kCheck1 = R"((/,/," *** DIAGNOSIS BY CHECK1, ERROR",I3))";
+constexpr platform::Layout kCheck2 = R"((/,/," *** DIAGNOSIS BY CHECK2, ERROR",I3,6X," ASSOCIATED NUMBER",I5))";
+constexpr platform::Layout kReader =
+    R"((/,/," *** DIAGNOSIS BY FEINPUT, ERROR",I3,6X," ASSOCIATED NUMBER",I5,6X," FIRST AT LINE",I6))";
+constexpr platform::Layout kNeverAppears = R"((/," CHECK WHY NODE",I4," NEVER APPEARS"))";
+constexpr platform::Layout kFrontWidth = R"((/,/," MAXIMUM FRONTWIDTH ENCOUNTERED =",I5))";
+
+// |x| + |y| above it puts a node that no element holds away from the origin.
+constexpr double kOriginTolerance = static_cast<double>(1.0e-30f);
+
+bool nodeInMesh(const PlateControl& c, std::int32_t n) { return n >= 1 && n <= c.NPOIN; }
+
+}  // namespace
+
+bool DeckErrors::any() const {
+  for (int n = 1; n <= deckerr::COUNT; ++n)
+    if (ERRCNT(n) != 0) return true;
+  return false;
+}
+
+bool CHECK1(DeckOutput& out, const PlateControl& c, std::int32_t npiles, DeckErrors& err) {
+  err.ERRCNT.fill(0);
+  err.firstLine.fill(0);
+  // NPOIN > NELEM * NNODE in 64 bits: the product of two counts of any size.
+  const std::int64_t slots = static_cast<std::int64_t>(c.NELEM) * c.NNODE;
+  const bool nnodeKnown = c.NNODE == 4 || c.NNODE == 8 || c.NNODE == 9;
+  const std::int32_t counts[] = {c.NPOIN, c.NELEM, c.NMATS, c.NNODE, c.NGAUS, c.NVFIX, c.NNLOD, c.NNSTI,
+                                 c.NDLOD, c.NDSTI, c.NCLOD, c.NCSTI, c.NELOD, c.NESTI, c.NCTSTI};
+  // Counts whose negative values no other test catches.
+  const std::int32_t blocks[] = {c.NELEM, c.NNLOD, c.NNSTI, c.NDLOD, c.NDSTI,
+                                 c.NCLOD, c.NCSTI, c.NELOD, c.NESTI, c.NCTSTI};
+  bool negative = false, tooLarge = false;
+  for (const std::int32_t v : blocks) negative = negative || v < 0;
+  for (const std::int32_t v : counts) tooLarge = tooLarge || v > kMaxDeckCount;
+
+  const bool failed[deckerr::COUNT + 1] = {
+      false,
+      c.NPOIN < 1,
+      c.NPOIN > slots,
+      c.NVFIX < 0 || c.NVFIX > c.NPOIN,
+      kNCASE < 1,
+      kNTYPE < 0 || kNTYPE > 2,
+      !nnodeKnown,  // the element library has 4-, 8- and 9-node elements only
+      PlateControl::NDOFN < 2 || PlateControl::NDOFN > 6,
+      c.NMATS < 1 || c.NMATS > c.NELEM,
+      PlateControl::NPROP < 3 || PlateControl::NPROP > 5,
+      c.NGAUS < 1 || c.NGAUS > 3,
+      PlateControl::NDIME < 1 || PlateControl::NDIME > 3,
+      PlateControl::NSTRE < 2 || PlateControl::NSTRE > 8,
+      false, false, false, false, false, false, false, false, false, false, false, false,  // 13-24
+      !(c.DT > 0.0),
+      !(c.DTMIN > 0.0),
+      negative,
+      tooLarge,
+      c.KPILRES > 0 && c.NCTSTI > npiles,
+  };
+  bool any = false;
+  for (int n = 1; n <= deckerr::MORE_PILE_POINTS; ++n) {
+    if (!failed[n]) continue;
+    err.ERRCNT(n) = 1;
+    any = true;
+  }
+  for (std::int32_t n = 1; n <= deckerr::MORE_PILE_POINTS; ++n) {
+    if (err.ERRCNT(n) == 0) continue;
+    if (out.io.isOpen(kPlateLogUnit)) out.write(kPlateLogUnit, kCheck1, {n});
+    out.write(plateunit::LISTING, kCheck1, {n});
+  }
+  return any;
+}
+
+FrontLimit CHECK2(DeckOutput& out, const PlateDeck& deck, DeckErrors& err) {
+  const PlateControl& c = deck.c;
+
+  // Nodes at one position: every pair counts.
+  for (int i = 2; i <= c.NPOIN; ++i)
+    for (int j = 1; j < i; ++j)
+      if (deck.NODXY(1, i) == deck.NODXY(1, j) && deck.NODXY(2, i) == deck.NODXY(2, j))
+        ++err.ERRCNT(13);
+
+  for (int e = 1; e <= c.NELEM; ++e) {
+    const std::int32_t m = deck.ELMAT(e);
+    if (m < 1 || m > c.NMATS) ++err.ERRCNT(14);
+  }
+
+  // Element entries: 0, outside the mesh, repeated within the element; and
+  // the elements that hold each node.
+  Array1<std::int32_t> inElement(c.NPOIN);
+  for (int e = 1; e <= c.NELEM; ++e)
+    for (int k = 1; k <= c.NNODE; ++k) {
+      const std::int32_t n = deck.ELNODE(k, e);
+      if (n == 0) ++err.ERRCNT(15);
+      if (n < 0 || n > c.NPOIN) ++err.ERRCNT(16);
+      if (!nodeInMesh(c, n)) continue;
+      inElement(n) = 1;
+      for (int l = 1; l < k; ++l)
+        if (deck.ELNODE(l, e) == n) {
+          ++err.ERRCNT(17);
+          break;
+        }
+    }
+
+  for (std::int32_t n = 1; n <= c.NPOIN; ++n) {
+    if (inElement(n) != 0) continue;
+    out.write(plateunit::LISTING, kNeverAppears, {n});
+    ++err.ERRCNT(18);
+    if (std::fabs(deck.NODXY(1, n)) + std::fabs(deck.NODXY(2, n)) > kOriginTolerance) ++err.ERRCNT(19);
+    for (int i = 1; i <= c.NVFIX; ++i)
+      if (deck.NODF(i) == n) ++err.ERRCNT(20);
+  }
+
+  const std::int32_t width = frontWidth(deck);
+  out.write(plateunit::LISTING, kFrontWidth, {width});
+  if (width > kMaxFrontWidth) ++err.ERRCNT(deckerr::FRONT_TOO_WIDE);
+
+  for (int i = 1; i <= c.NVFIX; ++i) {
+    const std::int32_t n = deck.NODF(i);
+    if (!nodeInMesh(c, n)) ++err.ERRCNT(22);
+    bool restrained = false;
+    for (int d = 1; d <= 6; ++d) restrained = restrained || deck.CODF(d, i) > 0;
+    if (!restrained) ++err.ERRCNT(23);
+    for (int j = 1; j < i; ++j)
+      if (deck.NODF(j) == n) ++err.ERRCNT(24);
+  }
+
+  // Materials: an element of a material without a positive modulus and
+  // thickness, or with a Poisson's ratio at or beyond -1 or 1, has no
+  // usable stiffness (a zero or negative G, or 1 - nu^2 = 0).
+  for (int m = 1; m <= c.NMATS; ++m) {
+    const double E = deck.MATPRP(1, m), nu = deck.MATPRP(2, m), t = deck.MATPRP(3, m);
+    if (!(E > 0.0)) ++err.ERRCNT(deckerr::MODULUS);
+    if (!(nu > -1.0 && nu < 1.0)) ++err.ERRCNT(deckerr::POISSON);
+    if (!(t > 0.0)) ++err.ERRCNT(deckerr::THICKNESS);
+  }
+
+  return {width, MAXFRONT(width)};
+}
+
+bool diagnoseDeck(DeckOutput& out, const DeckErrors& err) {
+  bool any = false;
+  for (std::int32_t n = 13; n <= deckerr::COUNT; ++n) {
+    const std::int32_t count = err.ERRCNT(n);
+    if (count == 0) continue;
+    any = true;
+    if (n >= deckerr::DECK_ENDS && n <= deckerr::POINT_OUTSIDE) {
+      const long line = err.firstLine(n);
+      out.write(plateunit::LISTING, kReader, {n, count, static_cast<std::int32_t>(line)});
+    } else {
+      out.write(plateunit::LISTING, kCheck2, {n, count});
+    }
+  }
+  return any;
+}
+
+}  // namespace quorl::plate

@@ -1,0 +1,130 @@
+// The data checks of the plate data deck and their diagnoses.
+//
+// A deck is checked in three places:
+//   - CHECK1, right after the control values are echoed: the counts, the
+//     fixed values and the load-stepping values.  A deck that fails it is
+//     read no further, and nothing is allocated for it.
+//   - the reader, record by record: a number that indexes a table (an
+//     element, node or material number, the node of a nodal record, the
+//     element of a distributed or edge record, the side and component of an
+//     edge record) outside that table, a point that lies in no element, a
+//     deck that ends before its counts are satisfied and a value that
+//     cannot be read.  A record with a number outside its table is not
+//     stored; the reader goes on to the end of the deck, except after the
+//     last two faults, which end the reading at once.
+//   - CHECK2, after the whole deck: the mesh, the materials, the restraints
+//     and the front width of the frontal solver.
+// Each error has its number and a counter of its occurrences (ERRCNT).
+// Number 21 is not used.
+//
+// Diagnoses go to the plate listing; those of CHECK1 go first to the plate
+// log when the caller has connected it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "model/table.hpp"
+#include "plate/deck.hpp"
+#include "platform/units.hpp"
+
+namespace quorl::plate {
+
+// The fixed values of the deck that PlateControl does not hold: one load
+// case, problem type 0 (the echo prints them, CHECK1 tests them).
+inline constexpr std::int32_t kNCASE = 1;
+inline constexpr std::int32_t kNTYPE = 0;
+
+// The plate log: CHECK1's diagnoses are written to it when it is connected.
+inline constexpr int kPlateLogUnit = 8;
+
+// Every count of the control record is at most this: the echo and the
+// diagnoses print counts and node numbers in four-digit fields, and it
+// bounds the arrays sized from the counts (ESTORE of 9-node elements holds
+// 2916 reals per element).
+inline constexpr std::int32_t kMaxDeckCount = 9999;
+
+// The largest front width the frontal solver is given room for: its front
+// holds MAXFRONT (MAXFRONT + 1) / 2 reals (about 144 MB at this width).  A
+// mesh of 9999 nodes numbered across its shorter side stays far below it.
+inline constexpr std::int32_t kMaxFrontWidth = 6000;
+
+// Error numbers.
+namespace deckerr {
+// CHECK1: 1 to 12 as tested there, and
+inline constexpr int DT_NOT_POSITIVE = 25;     // DT <= 0: the load factor never reaches TEND
+inline constexpr int DTMIN_NOT_POSITIVE = 26;  // DTMIN <= 0: a failing step is halved without end
+inline constexpr int COUNT_NEGATIVE = 27;      // a count of elements or of a load block below 0
+inline constexpr int COUNT_TOO_LARGE = 28;     // a count above kMaxDeckCount
+inline constexpr int MORE_PILE_POINTS = 29;    // more pile points than piles, with piles at the points
+// The reader:
+inline constexpr int DECK_ENDS = 30;           // the deck ends before its counts are satisfied
+inline constexpr int BAD_VALUE = 31;           // a value that cannot be read
+inline constexpr int ELEMENT_NUMBER = 32;      // an element record's number outside 1..NELEM
+inline constexpr int NODE_NUMBER = 33;         // a node record's number outside 1..NPOIN
+inline constexpr int MATERIAL_NUMBER = 34;     // a material record's number outside 1..NMATS
+inline constexpr int RECORD_NODE = 35;         // a nodal load or spring naming a node outside 1..NPOIN
+inline constexpr int RECORD_ELEMENT = 36;      // a distributed or edge record naming an element outside 1..NELEM
+inline constexpr int EDGE_SIDE = 37;           // an edge record's side outside 1..4
+inline constexpr int EDGE_COMPONENT = 38;      // an edge record's degree of freedom outside 1..6
+inline constexpr int POINT_OUTSIDE = 39;       // a concentrated load or spring or a pile point in no element
+// CHECK2: 13 to 24 as tested there, and
+inline constexpr int MODULUS = 40;             // a material's Young's modulus <= 0
+inline constexpr int POISSON = 41;             // a material's Poisson's ratio outside (-1, 1)
+inline constexpr int THICKNESS = 42;           // a material's thickness <= 0
+inline constexpr int FRONT_TOO_WIDE = 43;      // maximum front width above kMaxFrontWidth
+inline constexpr int COUNT = 43;               // numbers in use: 1 to 43
+}  // namespace deckerr
+
+// The error counters of one deck, and for the reader's errors the deck line
+// of the first occurrence.
+struct DeckErrors {
+  Table<std::int32_t, deckerr::COUNT> ERRCNT{};
+  Table<long, deckerr::COUNT> firstLine{};
+
+  void count(int n, long line = 0) {
+    if (ERRCNT(n) == 0) firstLine(n) = line;
+    ++ERRCNT(n);
+  }
+  bool any() const;
+};
+
+// Records of the checks on the listing (and the log), remembering whether
+// every one could be written.
+struct DeckOutput {
+  platform::FileUnits& io;
+  bool ok = true;
+
+  void write(int unit, const platform::Layout& layout, std::span<const platform::FmtItem> items) {
+    ok = io.write(unit, layout, items) && ok;
+  }
+  void write(int unit, const platform::Layout& layout, std::initializer_list<platform::FmtItem> items = {}) {
+    write(unit, layout, std::span<const platform::FmtItem>(items.begin(), items.size()));
+  }
+};
+
+// The control values.  Sets every counter to 0, then to 1 each error of the
+// control values found, writes their diagnoses, and returns true when there
+// was any.  npiles: the piles of the pile group, which the pile points
+// stand for when KPILRES > 0.
+bool CHECK1(DeckOutput& out, const PlateControl& c, std::int32_t npiles, DeckErrors& err);
+
+// The largest front width of a mesh and the front limit of the frontal
+// solver made from it.
+struct FrontLimit {
+  std::int32_t width = 0;
+  std::int32_t MAXFRONT = 0;
+};
+
+// The mesh, the materials and the restraints of a deck read in full, on top
+// of the counters the reader left.  Writes the nodes that belong to no
+// element and the maximum front width to the listing, and returns the front
+// limit.
+FrontLimit CHECK2(DeckOutput& out, const PlateDeck& deck, DeckErrors& err);
+
+// Writes the diagnoses of the errors from 13 on that have occurred, in
+// number order; true when there was any.
+bool diagnoseDeck(DeckOutput& out, const DeckErrors& err);
+
+}  // namespace quorl::plate
