@@ -310,6 +310,8 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     run.TCUR = t;
   }
 
+  // The piles at the pile points are solved once more at the final
+  // displacements by the flexible-cap analysis, after the run.
   io.write(plateunit::STEPDATA, kEnd);
   return out;
 }

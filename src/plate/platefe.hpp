@@ -26,6 +26,9 @@
 // reactions and stress resultants go to the listing and the step-data
 // file; "END_STEP_DATA" closes the step-data file.
 //
+// The step records and norm records go to the log and the trace; the run
+// writes nothing to the console.
+//
 // A component held at a prescribed value reaches that value: each
 // iteration imposes on its increment what is left of it, the value less
 // ASDIS + TSDIS.
