@@ -115,16 +115,18 @@ struct Iteration {
 void BM_PlateElementPass(benchmark::State& state) {
   Iteration it;
   it.elementPass();
+  // Heap allocations of further passes, counted outside the timing loop
+  // (the benchmark library allocates at the loop's ends).
   const std::int64_t before = quorl::bench::allocations();
-  std::int64_t calls = 0;
+  it.elementPass();
+  it.elementPass();
+  const double allocs = static_cast<double>(quorl::bench::allocations() - before) / 2.0;
   for (auto _ : state) {
     it.elementPass();
-    ++calls;
     benchmark::ClobberMemory();
   }
   state.counters["elements"] = kCells * kCells;
-  state.counters["allocs/pass"] =
-      static_cast<double>(quorl::bench::allocations() - before) / static_cast<double>(calls);
+  state.counters["allocs/pass"] = allocs;
 }
 BENCHMARK(BM_PlateElementPass)->Unit(benchmark::kMillisecond);
 
@@ -133,17 +135,17 @@ void BM_PlateFrontal(benchmark::State& state) {
   it.elementPass();
   it.solve();
   const std::int64_t before = quorl::bench::allocations();
-  std::int64_t calls = 0;
+  it.solve();
+  it.solve();
+  const double allocs = static_cast<double>(quorl::bench::allocations() - before) / 2.0;
   for (auto _ : state) {
     it.solve();
-    ++calls;
     benchmark::ClobberMemory();
   }
   state.counters["equations"] = 6 * it.deck.c.NPOIN;
   state.counters["MAXFRONT"] = it.run.front.maxfront();
   state.counters["kept MB"] = static_cast<double>(it.run.front.keptBytes()) / (1024.0 * 1024.0);
-  state.counters["allocs/solve"] =
-      static_cast<double>(quorl::bench::allocations() - before) / static_cast<double>(calls);
+  state.counters["allocs/solve"] = allocs;
   // The centre deflection, to keep the solution honest: 0.00406 q a^4 / D
   // (D = 1) for the plate with its rotations free along the edges.
   state.counters["w centre"] = it.run.DSDIS(3, (kCells / 2) * (3 * kCells + 2) + kCells + 1);
