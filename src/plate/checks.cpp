@@ -74,7 +74,7 @@ bool CHECK1(DeckOutput& out, const PlateControl& c, std::int32_t npiles, DeckErr
   }
   for (std::int32_t n = 1; n <= deckerr::MORE_PILE_POINTS; ++n) {
     if (err.ERRCNT(n) == 0) continue;
-    if (out.io.isOpen(kPlateLogUnit)) out.write(kPlateLogUnit, kCheck1, {n});
+    if (out.io.isOpen(plateunit::LOG)) out.write(plateunit::LOG, kCheck1, {n});
     out.write(plateunit::LISTING, kCheck1, {n});
   }
   return any;

@@ -27,6 +27,7 @@
 
 #include "model/table.hpp"
 #include "plate/deck.hpp"
+#include "plate/plate_context.hpp"
 #include "platform/units.hpp"
 
 namespace quorl::plate {
@@ -35,9 +36,6 @@ namespace quorl::plate {
 // case, problem type 0 (the echo prints them, CHECK1 tests them).
 inline constexpr std::int32_t kNCASE = 1;
 inline constexpr std::int32_t kNTYPE = 0;
-
-// The plate log: CHECK1's diagnoses are written to it when it is connected.
-inline constexpr int kPlateLogUnit = 8;
 
 // Every count of the control record is at most this: the echo and the
 // diagnoses print counts and node numbers in four-digit fields, and it

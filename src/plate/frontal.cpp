@@ -85,6 +85,12 @@ std::size_t FrontalWork::keptBytes() const {
 
 Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, FrontalWork& w, const Array2<double>& ERESID,
               const Array2<double>& ESTORE, Array2<double>& DSDIS, Array1<double>& REACT) {
+  return FRONTAL(ctx, deck, deck.FIXVAL, w, ERESID, ESTORE, DSDIS, REACT);
+}
+
+Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FIXVAL, FrontalWork& w,
+              const Array2<double>& ERESID, const Array2<double>& ESTORE, Array2<double>& DSDIS,
+              Array1<double>& REACT) {
   const PlateControl& c = deck.c;
   const int NEVAB = c.NEVAB();
   const int NVAR = NDOFN * c.NPOIN;
@@ -107,7 +113,7 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, FrontalWork& w, const Ar
   for (int j = 1; j <= c.NVFIX; ++j)
     for (int d = 1; d <= NDOFN; ++d) {
       const int v = (deck.NODF(j) - 1) * NDOFN + d;
-      REACT(v) = deck.FIXVAL(d, j);
+      REACT(v) = FIXVAL(d, j);
       w.KFIXV(v) = deck.CODF(d, j);
     }
 

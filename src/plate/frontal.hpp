@@ -78,8 +78,8 @@ class FrontalWork {
   std::size_t keptBytes() const;
 
  private:
-  friend Fault FRONTAL(PlateContext&, const PlateDeck&, FrontalWork&, const Array2<double>&, const Array2<double>&,
-                       Array2<double>&, Array1<double>&);
+  friend Fault FRONTAL(PlateContext&, const PlateDeck&, const Array2<double>&, FrontalWork&, const Array2<double>&,
+                       const Array2<double>&, Array2<double>&, Array1<double>&);
 
   double& front(int r, int c);  // symmetric entry (r, c) of the packed upper triangle
 
@@ -107,5 +107,13 @@ class FrontalWork {
 // front, a singular pivot) leaves DSDIS and REACT incomplete.
 Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, FrontalWork& work, const Array2<double>& ERESID,
               const Array2<double>& ESTORE, Array2<double>& DSDIS, Array1<double>& REACT);
+
+// The same with the values of the restraint records given apart from the
+// deck: FIXVAL (6, NVFIX) in place of the deck's.  The plate run imposes on
+// a held component, at every Newton iteration, what is left of its
+// prescribed value, not the whole value again.
+Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FIXVAL, FrontalWork& work,
+              const Array2<double>& ERESID, const Array2<double>& ESTORE, Array2<double>& DSDIS,
+              Array1<double>& REACT);
 
 }  // namespace quorl::plate

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "model/table.hpp"
@@ -29,6 +30,9 @@ class Array1 {
 
   int size() const { return n_; }
   void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  // All values, in index order, for the vector helpers.
+  std::span<T> values() { return data_; }
+  std::span<const T> values() const { return data_; }
 
  private:
   std::size_t offset(int i) const {
@@ -54,6 +58,9 @@ class Array2 {
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+  // All values, first index fastest, for the vector helpers.
+  std::span<T> values() { return data_; }
+  std::span<const T> values() const { return data_; }
 
  private:
   std::size_t offset(int i, int j) const {

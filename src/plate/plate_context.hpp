@@ -27,10 +27,13 @@ inline constexpr int kMaxVariables = 54;  // 6 per node
 inline constexpr int kMaxMembrane = 18;   // 2 per node
 inline constexpr int kMaxPlate = 27;      // 3 per node
 
-// Units of the plate path's files.
+// Units of the plate path's files (none of them is a unit of the main run).
 namespace plateunit {
+inline constexpr int DECK = 5;      // the plate data deck, while it is read
 inline constexpr int LISTING = 6;   // the plate listing
 inline constexpr int STEPDATA = 7;  // the step-data file the front end reads
+inline constexpr int LOG = 8;       // the plate log: step records, iteration norms, messages
+inline constexpr int TRACE = 9;     // the plate trace: the iteration's vectors, the pile springs
 }  // namespace plateunit
 
 // What the stress output needs of one element after a converged step: the

@@ -41,7 +41,7 @@ DeckRun readDeck(const std::string& text, std::int32_t npiles = -1, bool withLog
   platform::FileUnits io;
   EXPECT_TRUE(io.open(plateunit::LISTING, (dir / "listing").string()));
   if (withLog) {
-    EXPECT_TRUE(io.open(kPlateLogUnit, (dir / "log").string()));
+    EXPECT_TRUE(io.open(plateunit::LOG, (dir / "log").string()));
   }
   DeckRun run;
   run.r = npiles < 0 ? readPlateDeck(io, text) : readPlateDeck(io, text, npiles);

@@ -1,0 +1,399 @@
+#include "plate/platefe.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/status_codes.hpp"
+#include "plate/element_lib.hpp"
+#include "plate/fedisp.hpp"
+#include "plate/fedload.hpp"
+#include "plate/feinput.hpp"
+
+namespace quorl::plate {
+
+namespace {
+
+constexpr int NDOFN = PlateControl::NDOFN;
+
+// The default tolerance and the floors of the convergence tests, single
+// precision widened as the plate path has always used them.
+constexpr double kDefaultTol = static_cast<double>(1.0e-4f);
+constexpr double kFloor = static_cast<double>(1.0e-10f);
+// A load level this close to TEND, relative to the increment, is TEND:
+// what is left is the rounding of the sums of the increments.
+constexpr double kLevelSnap = 1e-9;
+// The deck read from a file: a longer line would be cut.
+constexpr int kDeckLineWidth = 4096;
+
+constexpr platform::Layout kStep = R"((/,"STEP ",I5,"   TCUR   =",F10.4,"  DT = ",F10.4))";
+constexpr platform::Layout kNorms =
+    R"(("ITER =",I5," ERR1 =",E11.4," D = ",E11.4," U =",E11.4," RHS = ",E11.4,/,"      ",5X," ERR2 =",E11.4," R = ",E11.4," RU=",E11.4," RRHS= ",E11.4))";
+constexpr platform::Layout kTraceRow = "(I5,7E13.5)";
+constexpr platform::Layout kLeast = R"(("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"))";
+constexpr platform::Layout kEnd = R"(("END_STEP_DATA"))";
+
+constexpr platform::Layout kFrontFull =
+    R"((/," *** THE FRONT OF THE PLATE EQUATIONS IS FULL AT VARIABLE NO.",I6,", FRONT LIMIT",I6))";
+constexpr platform::Layout kEndless =
+    R"((/," *** THE LOAD STEPPING WOULD NEVER END: DT =",1P,E13.5,"  DTMIN =",E13.5,"  TINI =",E13.5,"  TEND =",E13.5))";
+constexpr platform::Layout kRecordFault = R"((/," *** RECORD",I6," OF THE ",A," BLOCK ",A))";
+constexpr platform::Layout kElementFault = R"((/," *** ELEMENT",I6," ",A))";
+constexpr platform::Layout kDeckFault = R"((/," *** THE PLATE DATA DECK ",A))";
+constexpr platform::Layout kDeckOpen = R"((/," *** THE PLATE DATA DECK CANNOT BE OPENED: ",A))";
+constexpr platform::Layout kDeckLine =
+    R"((/," *** LINE",I8," OF THE PLATE DATA DECK IS LONGER THAN",I6," CHARACTERS"))";
+
+std::string_view blockName(RecordBlock b) {
+  switch (b) {
+    case RecordBlock::NodalLoad: return "NODAL LOAD";
+    case RecordBlock::NodalSpring: return "NODAL STIFFNESS";
+    case RecordBlock::DistributedLoad: return "DISTRIBUTED LOAD";
+    case RecordBlock::DistributedSpring: return "DISTRIBUTED STIFFNESS";
+    case RecordBlock::ConcentratedLoad: return "CONCENTRATED LOAD";
+    case RecordBlock::ConcentratedSpring: return "CONCENTRATED STIFFNESS";
+    case RecordBlock::EdgeLoad: return "EDGE LOAD";
+    case RecordBlock::EdgeSpring: return "EDGE STIFFNESS";
+    case RecordBlock::Restraint: return "RESTRAINT";
+    case RecordBlock::None: break;
+  }
+  return "DECK";
+}
+
+std::string_view recordFaultText(FaultKind k) {
+  switch (k) {
+    case FaultKind::RecordElement: return "NAMES AN ELEMENT OUTSIDE THE MESH";
+    case FaultKind::RecordNode: return "NAMES A NODE THAT NO ELEMENT HOLDS";
+    case FaultKind::RecordSide: return "NAMES A SIDE OUTSIDE 1 TO 4";
+    case FaultKind::RecordComponent: return "NAMES A DEGREE OF FREEDOM OUTSIDE 1 TO 6";
+    case FaultKind::PointNotLocated: return "HAS ITS POINT IN NO ELEMENT";
+    default: return "CANNOT BE USED";
+  }
+}
+
+// The status of a fault, with its record on the listing: the records the
+// element routines and the frontal solver queued, then the run's own.
+std::int32_t stopOn(platform::FileUnits& io, PlateRunState& run, const Fault& f) {
+  run.ctx.listing.flush(io);
+  switch (f.kind) {
+    case FaultKind::NonPositiveJacobian:
+      return status::PLATE_JACOBIAN;
+    case FaultKind::SingularPivot:
+      return status::PLATE_SINGULAR_PIVOT;
+    case FaultKind::FrontFull:
+      io.write(plateunit::LISTING, kFrontFull, {f.variable, run.front.maxfront()});
+      return status::PLATE_FRONT_FULL;
+    case FaultKind::NodeCount:
+      io.write(plateunit::LISTING, kDeckFault, {"ASKS FOR A NODE COUNT OTHER THAN 4, 8 OR 9"});
+      break;
+    case FaultKind::GaussCount:
+      io.write(plateunit::LISTING, kDeckFault, {"ASKS FOR A GAUSS POINT COUNT OUTSIDE 1 TO 3"});
+      break;
+    case FaultKind::PoissonRatio:
+      io.write(plateunit::LISTING, kElementFault, {f.element, "HAS A POISSON RATIO OUTSIDE (-1, 1)"});
+      break;
+    case FaultKind::ElementNode:
+      io.write(plateunit::LISTING, kElementFault, {f.element, "NAMES A NODE OUTSIDE THE MESH"});
+      break;
+    default:
+      io.write(plateunit::LISTING, kRecordFault, {f.record, blockName(f.block), recordFaultText(f.kind)});
+      break;
+  }
+  return status::PLATE_DECK_ERROR;
+}
+
+void traceVector(platform::FileUnits& io, std::string_view name, const Array2<double>& A, int NPOIN) {
+  io.writeFree(plateunit::TRACE, {name});
+  for (std::int32_t n = 1; n <= NPOIN; ++n)
+    io.write(plateunit::TRACE, kTraceRow, {n, A(1, n), A(2, n), A(3, n), A(4, n), A(5, n), A(6, n)});
+}
+
+void traceTotal(platform::FileUnits& io, const PlateRunState& run, int NPOIN) {
+  io.writeFree(plateunit::TRACE, {"ASDIS + TSDIS"});
+  for (std::int32_t n = 1; n <= NPOIN; ++n) {
+    auto u = [&](int d) { return run.ASDIS(d, n) + run.TSDIS(d, n); };
+    io.write(plateunit::TRACE, kTraceRow, {n, u(1), u(2), u(3), u(4), u(5), u(6)});
+  }
+}
+
+// The stepping values end the stepping: a positive increment and a
+// positive least increment (halving then stops), finite levels.
+bool steppingEnds(const PlateControl& c) {
+  return std::isfinite(c.DT) && c.DT > 0.0 && std::isfinite(c.DTMIN) && c.DTMIN > 0.0 && std::isfinite(c.TINI) &&
+         std::isfinite(c.TEND);
+}
+
+// A restraint record's node must exist: its total displacement is read.
+Fault checkRestraints(const PlateDeck& deck) {
+  for (int j = 1; j <= deck.c.NVFIX; ++j)
+    if (deck.NODF(j) < 1 || deck.NODF(j) > deck.c.NPOIN)
+      return Fault::ofRecord(FaultKind::RecordNode, RecordBlock::Restraint, j);
+  return {};
+}
+
+// What is left to impose on each held component, the prescribed value less
+// the total displacement reached; the values of the other codes as given.
+void imposedValues(const PlateDeck& deck, PlateRunState& run) {
+  for (int j = 1; j <= deck.c.NVFIX; ++j) {
+    const int n = deck.NODF(j);
+    for (int d = 1; d <= NDOFN; ++d)
+      run.FIXNOW(d, j) = deck.CODF(d, j) == 1 ? deck.FIXVAL(d, j) - (run.ASDIS(d, n) + run.TSDIS(d, n))
+                                              : deck.FIXVAL(d, j);
+  }
+}
+
+bool passes(double err, double inc, double total, double rhs, double tol) {
+  return err <= tol || inc <= kFloor || total <= kFloor || rhs <= kFloor;
+}
+
+// The level after a converged step at run.TCUR: TEND when the step would
+// pass it or ends within rounding of it.
+double nextLevel(const PlateControl& c, double TCUR, double DTSTEP) {
+  double t = TCUR + DTSTEP;
+  if (std::fabs(t - c.TEND) <= kLevelSnap * DTSTEP || t > c.TEND) t = c.TEND;
+  return t;
+}
+
+}  // namespace
+
+PlateRunState::PlateRunState(const PlateDeck& deck)
+    : ASDIS(NDOFN, deck.c.NPOIN),
+      TSDIS(NDOFN, deck.c.NPOIN),
+      DSDIS(NDOFN, deck.c.NPOIN),
+      REACT(NDOFN * deck.c.NPOIN),
+      ERESID(deck.c.NEVAB(), deck.c.NELEM),
+      ESTORE(deck.c.NEVAB() * deck.c.NEVAB(), deck.c.NELEM),
+      FIXNOW(NDOFN, deck.c.NVFIX),
+      nodal(deck.c),
+      ctx(deck.c),
+      front(deck.c, MAXFRONT(frontWidth(deck))) {}
+
+void VFILL(std::span<double> A, int N, double V) {
+  if (N <= 0) return;
+  if (static_cast<std::size_t>(N) > A.size()) throwTableIndex(N, 1, static_cast<long>(A.size()));
+  std::fill(A.begin(), A.begin() + N, V);
+}
+
+void VADD(std::span<double> A, std::span<const double> B, int N) {
+  if (N <= 0) return;
+  const std::size_t n = static_cast<std::size_t>(N);
+  if (n > A.size() || n > B.size()) throwTableIndex(N, 1, static_cast<long>(std::min(A.size(), B.size())));
+  for (std::size_t i = 0; i < n; ++i) A[i] += B[i];
+}
+
+void FEDRNORM(std::span<const double> V, double& TN, double& RN, int N) {
+  TN = RN = 0.0;
+  if (N < NDOFN) return;
+  const std::size_t groups = static_cast<std::size_t>(N / NDOFN);
+  if (groups * NDOFN > V.size()) throwTableIndex(N, 1, static_cast<long>(V.size()));
+  double t = 0.0, r = 0.0;
+  for (std::size_t g = 0; g < groups; ++g) {
+    const double* v = V.data() + g * NDOFN;
+    t += v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
+    r += v[3] * v[3] + v[4] * v[4] + v[5] * v[5];
+  }
+  TN = std::sqrt(t);
+  RN = std::sqrt(r);
+}
+
+PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunState& run, PileSprings* piles) {
+  const PlateControl& c = deck.c;
+  const int NVAR = NDOFN * c.NPOIN;
+  PlateOutcome out;
+
+  if (!steppingEnds(c)) {
+    io.write(plateunit::LISTING, kEndless, {c.DT, c.DTMIN, c.TINI, c.TEND});
+    out.status = status::PLATE_DECK_ERROR;
+    return out;
+  }
+  if (Fault f = GAUSPT(run.ctx)) {
+    out.status = stopOn(io, run, f);
+    return out;
+  }
+  if (Fault f = checkRestraints(deck)) {
+    out.status = stopOn(io, run, f);
+    return out;
+  }
+
+  run.DTSTEP = c.DT;
+  run.TCUR = c.TINI + c.DT;
+  if (std::fabs(run.TCUR - c.TEND) <= kLevelSnap * c.DT) run.TCUR = c.TEND;
+  run.ISTEP = 1;
+  run.TOL = c.TOL > 0.0 ? c.TOL : kDefaultTol;
+  run.ASDIS.fill(0.0);
+  run.DSDIS.fill(0.0);
+  run.TSDIS.fill(0.0);
+  const int maxIter = std::max(c.MAXITER, 2);
+
+  while (run.TCUR <= c.TEND) {
+    // One attempt of the step from the last converged state.
+    ++out.attempts;
+    run.ITER = 0;
+    io.write(plateunit::LOG, kStep, {run.ISTEP, run.TCUR, run.DTSTEP});
+    io.write(plateunit::TRACE, kStep, {run.ISTEP, run.TCUR, run.DTSTEP});
+    VFILL(run.TSDIS.values(), NVAR, 0.0);
+
+    bool converged = false;
+    for (;;) {
+      VFILL(run.ERESID.values(), c.NEVAB() * c.NELEM, 0.0);
+      VFILL(run.DSDIS.values(), NVAR, 0.0);
+      if (Fault f = FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, piles)) {
+        out.status = stopOn(io, run, f);
+        return out;
+      }
+      io.writeFree(plateunit::TRACE, {"ITER = ", run.ITER, run.ISTEP});
+      if (Fault f = FEDLOAD(run.ctx, deck, run.TCUR, run.ERESID)) {
+        out.status = stopOn(io, run, f);
+        return out;
+      }
+      double RHS = 0.0, RRHS = 0.0;
+      VFILL(run.REACT.values(), NVAR, 0.0);
+      FEASSEM(run.ERESID, run.REACT, deck);
+      FEDRNORM(run.REACT.values(), RHS, RRHS, NVAR);
+
+      VFILL(run.REACT.values(), NVAR, 0.0);
+      imposedValues(deck, run);
+      if (Fault f = FRONTAL(run.ctx, deck, run.FIXNOW, run.front, run.ERESID, run.ESTORE, run.DSDIS, run.REACT)) {
+        out.status = stopOn(io, run, f);
+        return out;
+      }
+      traceVector(io, "DSDIS", run.DSDIS, c.NPOIN);
+      VADD(run.TSDIS.values(), run.DSDIS.values(), NVAR);
+      traceVector(io, "TSDIS", run.TSDIS, c.NPOIN);
+      traceTotal(io, run, c.NPOIN);
+
+      double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
+      FEDRNORM(run.DSDIS.values(), D, R, NVAR);
+      FEDRNORM(run.TSDIS.values(), U, RU, NVAR);
+      ++run.ITER;
+      const double ERR1 = U != 0.0 ? D / U : D;
+      const double ERR2 = RU != 0.0 ? R / RU : R;
+      io.write(plateunit::LOG, kNorms, {run.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
+      io.write(plateunit::TRACE, kNorms, {run.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
+
+      // The first iteration of an attempt is never tested.
+      if (run.ITER == 1) continue;
+      if (passes(ERR1, D, U, RHS, run.TOL) && passes(ERR2, R, RU, RRHS, run.TOL)) {
+        converged = true;
+        break;
+      }
+      if (run.ITER >= maxIter) break;
+    }
+
+    if (!converged) {
+      run.DTSTEP *= 0.5;
+      if (run.DTSTEP < c.DTMIN) {
+        io.write(plateunit::LOG, kLeast);
+        out.belowMinimum = true;
+        break;
+      }
+      run.TCUR -= run.DTSTEP;
+      continue;
+    }
+
+    VADD(run.ASDIS.values(), run.TSDIS.values(), NVAR);
+    FEDISP(io, deck, run.ISTEP, run.TCUR, run.ASDIS, run.REACT);
+    FESTRES(io, run.ctx, deck, run.ISTEP, run.ASDIS, run.nodal);
+    ++out.stepsConverged;
+    out.lastIterations = run.ITER;
+    ++run.ISTEP;
+    // The step at TEND is the last.  A level that the increment no longer
+    // moves (an increment below the rounding of the level) would repeat
+    // the same step without end: the stepping stops as for an increment
+    // below the least.
+    if (run.TCUR >= c.TEND) break;
+    const double t = nextLevel(c, run.TCUR, run.DTSTEP);
+    if (!(t > run.TCUR)) {
+      io.write(plateunit::LOG, kLeast);
+      out.belowMinimum = true;
+      break;
+    }
+    run.TCUR = t;
+  }
+
+  // The piles at the pile points are solved once more at the final
+  // displacements by the flexible-cap analysis, after the run.
+  io.write(plateunit::STEPDATA, kEnd);
+  return out;
+}
+
+namespace {
+
+bool openOutput(platform::FileUnits& io, int unit, const std::string& path) {
+  io.close(unit);
+  return io.open(unit, path) && io.truncate(unit);
+}
+
+// Connects the listing, the step-data file and the log, emptied, and the
+// trace (kept when it is connected already).
+bool connect(platform::FileUnits& io, const PlateFiles& files) {
+  bool ok = openOutput(io, plateunit::LISTING, files.listing);
+  ok = ok && openOutput(io, plateunit::STEPDATA, files.stepData);
+  ok = ok && openOutput(io, plateunit::LOG, files.log);
+  if (ok && !files.trace.empty()) ok = io.open(plateunit::TRACE, files.trace);
+  return ok;
+}
+
+// Closes the listing, the step-data file and the log; the trace stays
+// connected for the runs that follow.
+bool disconnect(platform::FileUnits& io) {
+  bool ok = io.close(plateunit::LISTING);
+  ok = io.close(plateunit::STEPDATA) && ok;
+  ok = io.close(plateunit::LOG) && ok;
+  if (io.isOpen(plateunit::TRACE)) ok = io.flush(plateunit::TRACE) && ok;
+  return ok;
+}
+
+std::int32_t runConnected(platform::FileUnits& io, std::string_view deckText, PileSprings* piles) {
+  DeckRead read = readPlateDeck(io, deckText);
+  if (read.status != 0 || !read.deck) return read.status != 0 ? read.status : status::PLATE_DECK_ERROR;
+  PlateRunState run(*read.deck);
+  return runPlate(io, *read.deck, run, piles).status;
+}
+
+std::int32_t finish(platform::FileUnits& io, std::int32_t status) {
+  const bool closed = disconnect(io);
+  if (status == 0 && !closed) return status::FILE_NOT_OPENED;
+  return status;
+}
+
+}  // namespace
+
+std::int32_t PLATEFE(platform::FileUnits& io, std::string_view deckText, const PlateFiles& files,
+                     PileSprings* piles) {
+  if (!connect(io, files)) return finish(io, status::FILE_NOT_OPENED);
+  return finish(io, runConnected(io, deckText, piles));
+}
+
+std::int32_t PLATEFE(platform::FileUnits& io, const PlateFiles& files, PileSprings* piles) {
+  if (!connect(io, files)) return finish(io, status::FILE_NOT_OPENED);
+  if (!io.open(plateunit::DECK, files.deck, platform::Form::Formatted, platform::Existing::MustExist,
+               platform::Access::ReadOnly)) {
+    io.write(plateunit::LISTING, kDeckOpen, {std::string_view(files.deck)});
+    return finish(io, status::FILE_NOT_OPENED);
+  }
+  std::string text, line;
+  for (;;) {
+    const platform::ReadResult r = io.readText(plateunit::DECK, kDeckLineWidth, line);
+    if (r.code == platform::ReadResult::End) break;
+    if (!r.ok()) {
+      io.close(plateunit::DECK);
+      io.write(plateunit::LISTING, kDeckOpen, {std::string_view(files.deck)});
+      return finish(io, status::FILE_NOT_OPENED);
+    }
+    // A line that fills the whole width may have been cut: refused rather
+    // than read short.
+    if (line.back() != ' ') {
+      const std::int32_t number = static_cast<std::int32_t>(io.lineNumber(plateunit::DECK));
+      io.close(plateunit::DECK);
+      io.write(plateunit::LISTING, kDeckLine, {number, kDeckLineWidth});
+      return finish(io, status::PLATE_DECK_ERROR);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    text += line;
+    text += '\n';
+  }
+  io.close(plateunit::DECK);
+  return finish(io, runConnected(io, text, piles));
+}
+
+}  // namespace quorl::plate
