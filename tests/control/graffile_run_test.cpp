@@ -59,6 +59,11 @@ TEST_F(GraphicsRun, BothFormsOfTheSampleDecodeToTheSameRecords) {
   // framed by the count 12.
   EXPECT_EQ(bytes.substr(0, 20), std::string("\x0c\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\0\0\x0c\0\0\0", 20));
   EXPECT_EQ(text.substr(0, 31), "         2         2         1\n");
+  // Pile 2's geometry, written after pile 1's axial block: its first axis
+  // value is cos(pi/2) in double precision.
+  const std::string pile2 = text.substr(text.find("         2         4         0\n"));
+  EXPECT_NE(pile2.substr(0, 200).find("\n            6.12323400E-17   1.0000000    \n"), std::string::npos)
+      << pile2.substr(0, 200);
 
   const auto& a = formatted.records();
   const auto& b = unformatted.records();

@@ -224,6 +224,22 @@ TEST_F(SpringRecords, ATipWithoutE50EndsTheTipStationOnly) {
   EXPECT_NE(results().find("THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, LS CURVE"), std::string::npos);
 }
 
+// With the ground line less than half a segment above the tip (X = 37, the
+// last middle at 35 above it) the tip station's own middle (45) lies in the
+// ground, but no segment does: every station writes 0, 0, in both blocks.
+TEST_F(SpringRecords, ATipWithoutASegmentInTheGroundHasNoCurve) {
+  job->piles.PGROUND(1) = 37.0;
+  for (auto routine : {&AXRESP, &TORRESP}) {
+    ASSERT_TRUE(job->io.open(unit::GRAFFILE, (dir / "job.gra").string()));
+    routine(*job, 1, status);
+    std::vector<double> head;
+    const auto st = block(head);
+    ASSERT_EQ(st.size(), 5u);
+    for (const auto& s : st) EXPECT_EQ(s.header, (std::vector<double>{0, 0}));
+  }
+  EXPECT_EQ(status, 0);
+}
+
 // The depth of the side-friction estimates is measured from the pile's
 // ground line, below its head: a head at X = 50 with its ground 10 below
 // it has the estimate of the clay (alpha c) at the same depth as the pile

@@ -278,6 +278,21 @@ TEST_F(PyPlot, APileFollowsItsOwnGroundAndLeavesTheNodeTablesAlone) {
   }
 }
 
+// The tip station carries the half of the last segment only when that
+// segment's middle lies in the soil: with the ground line 36 below the head
+// (last middle at 35, 1 above it) no station has soil, the tip included,
+// although the tip itself lies below the ground line.
+TEST_F(PyPlot, TheTipHasSoilOnlyWhenItsSegmentHas) {
+  graphics(true);
+  job->piles.PGROUND(2) = 36.0;
+  PYPLOT(*job, 2, status);
+  EXPECT_EQ(status, 0);
+  GraphicsRecord head;
+  const auto st = pyBlock(file(), true, head);
+  ASSERT_EQ(st.size(), 5u);
+  for (const auto& s : st) EXPECT_EQ(s.header, (GraphicsRecord{0, 0, kCode}));
+}
+
 // A soil profile that ends at X = 22: the strength lookup at the middle of
 // segment 3 (X = 25) lies beyond it.  The block stays whole: stations 1 and
 // 2 have their curves, station 3 and every later one the header 0, 0, and
