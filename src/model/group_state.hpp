@@ -39,6 +39,11 @@ struct GroupState {
   // analysis on the calling thread; each pile writes only its own element,
   // and the sum is formed in pile order after the loop.
   std::vector<std::array<double, 3>> pileForce;
+  // The same for a three-dimensional analysis: the six force components of
+  // every pile at the origin, and its head stiffness moved to the origin
+  // (36 values by columns) from the latest tangent evaluation.
+  std::vector<std::array<double, 6>> pileForce6;
+  std::vector<std::array<double, 36>> pileStiff;
 };
 
 }  // namespace quorl::model

@@ -1,0 +1,123 @@
+#include "group/group3d.hpp"
+
+#include "group/pilestf.hpp"
+#include "group/threads.hpp"
+#include "pile/llp2d.hpp"
+#include "pile/pilesol.hpp"
+
+namespace quorl::group {
+
+void times6(const Mat6x6& A, const Vec6& x, Vec6& y) {
+  Vec6 r;
+  for (int i = 1; i <= 6; ++i) {
+    double s = 0.0;
+    for (int j = 1; j <= 6; ++j) s += A(6 * (j - 1) + i) * x(j);
+    r(i) = s;
+  }
+  y = r;
+}
+
+void product6(const Mat6x6& A, const Mat6x6& B, Mat6x6& C) {
+  Mat6x6 r;
+  for (int j = 1; j <= 6; ++j)
+    for (int i = 1; i <= 6; ++i) {
+      double s = 0.0;
+      for (int k = 1; k <= 6; ++k) s += A(6 * (k - 1) + i) * B(6 * (j - 1) + k);
+      r(6 * (j - 1) + i) = s;
+    }
+  C = r;
+}
+
+namespace {
+
+// The pile conditions the loop merged, into the flag block.
+void mergeConditions(model::Job& job, const pile::PileLoopSummary& s) {
+  if (s.notClosed) job.py.KSOLCOND = 1;
+  else if (s.axialNotConverged && job.py.KSOLCOND == 0) job.py.KSOLCOND = 4;
+}
+
+// The slots of the per-pile results, sized on the calling thread before a
+// loop (only the first call of a run grows them).
+template <class V>
+void ensureSlots(V& v, int n) {
+  if (static_cast<int>(v.size()) < n) v.resize(static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status) {
+  F.fill(0.0);
+  const int n = job.piles.NPILES;
+  auto& t = job.timing;
+  const std::int32_t threads = SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, n, false);
+  const double start = job.clock->wallSeconds();
+  ensureSlots(job.grp.pileForce6, n);
+  const pile::Pass pass = pile::passOf(job.KPASS);
+  if (pass != pile::Pass::Solve) job.results.ensurePiles(n);
+  model::ResultStore& store = job.results;
+  std::array<double, 6>* out = job.grp.pileForce6.data();
+  const Vec6 Uc = U;  // one copy that every thread reads
+
+  pile::PileLoopSummary sum = pile::forEachPile(
+      job, 1, n, threads, status,
+      [&, out](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+        std::array<double, 6>& slot = out[p - 1];
+        slot.fill(0.0);
+        pile::Mat6 TT, T, RT, R;
+        pile::PTRANS(jb.piles, p, TT, T, RT, R);
+        Vec6 u, f, fo;
+        times6(T, Uc, u);
+        model::PileResults* rows = pass == pile::Pass::Solve ? nullptr : &store.pile(p);
+        pile::PILESOL({jb, p, state, work, rows}, pass, f, u);
+        if (state.diag.failed()) return;
+        times6(TT, f, fo);
+        for (int i = 1; i <= 6; ++i) slot[static_cast<std::size_t>(i - 1)] = fo(i);
+      });
+  const int last = sum.failedPile != 0 ? sum.failedPile - 1 : n;
+  for (int p = 1; p <= last; ++p) {
+    const auto& f = job.grp.pileForce6[static_cast<std::size_t>(p - 1)];
+    for (int i = 1; i <= 6; ++i) F(i) += f[static_cast<std::size_t>(i - 1)];
+  }
+  mergeConditions(job, sum);
+  t.TPARAL += job.clock->wallSeconds() - start;
+  return sum;
+}
+
+pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status) {
+  K.fill(0.0);
+  const int n = job.piles.NPILES;
+  auto& t = job.timing;
+  const std::int32_t threads = SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, n, false);
+  const double start = job.clock->wallSeconds();
+  ensureSlots(job.grp.pileStiff, n);
+  std::array<double, 36>* out = job.grp.pileStiff.data();
+  const Vec6 Uc = U;
+
+  pile::PileLoopSummary sum = pile::forEachPile(
+      job, 1, n, threads, status,
+      [out, &Uc](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+        std::array<double, 36>& slot = out[p - 1];
+        slot.fill(0.0);
+        pile::Mat6 TT, T, RT, R, Kp, KT, Kc;
+        pile::PTRANS(jb.piles, p, TT, T, RT, R);
+        Vec6 u;
+        times6(T, Uc, u);
+        PILESTF({jb, p, state, work, nullptr}, Kp, u);
+        if (state.diag.failed()) return;
+        product6(Kp, T, KT);
+        product6(TT, KT, Kc);
+        for (int i = 1; i <= 36; ++i) slot[static_cast<std::size_t>(i - 1)] = Kc(i);
+      });
+  const int last = sum.failedPile != 0 ? sum.failedPile - 1 : n;
+  for (int p = 1; p <= last; ++p) {
+    const auto& k = job.grp.pileStiff[static_cast<std::size_t>(p - 1)];
+    for (int i = 1; i <= 36; ++i) K(i) += k[static_cast<std::size_t>(i - 1)];
+  }
+  mergeConditions(job, sum);
+  const double elapsed = job.clock->wallSeconds() - start;
+  if (job.KPASS == 0) t.TPARAL += elapsed;
+  else t.TPRINT += elapsed;
+  return sum;
+}
+
+}  // namespace quorl::group

@@ -1,0 +1,38 @@
+// The group force and its tangent in a three-dimensional analysis.
+//
+// The cap is rigid with six degrees of freedom at the global origin (three
+// translations, then the rotations about X, Y and Z).  For the cap
+// displacement U every pile p is solved at its head displacement Tp U
+// (PTRANS) and its head force fp (PILESOL: the force the pile exerts on
+// the cap, global axes) is moved back to the origin:
+//
+//   FVEC   F = sum over p of TTp fp
+//   STIFF  K = sum over p of TTp Kp Tp,  Kp = PILESTF at Tp U  (K = +dF/dU)
+//
+// Both loops run through the pile-loop helper; every pile writes its own
+// slot of the group state, and the sums are formed after the loop in pile
+// order, so F and K are the same at any thread count.  A pile that fails
+// with a status adds nothing, nor does any pile after the lowest failing
+// one; the run status then holds that pile's status.  A pile that does
+// not close sets KSOLCOND = 1; an axial force distribution that did not
+// converge sets KSOLCOND = 4 when no other condition is set.
+#pragma once
+
+#include <cstdint>
+
+#include "model/job.hpp"
+#include "pile/pile_loop.hpp"
+#include "pile/ptrans.hpp"
+
+namespace quorl::group {
+
+using Mat6x6 = pile::Mat6;
+
+pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status);
+pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status);
+
+// y = A x and C = A B for 6 x 6 matrices stored by columns.
+void times6(const Mat6x6& A, const Vec6& x, Vec6& y);
+void product6(const Mat6x6& A, const Mat6x6& B, Mat6x6& C);
+
+}  // namespace quorl::group
