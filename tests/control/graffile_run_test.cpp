@@ -81,6 +81,51 @@ TEST_F(GraphicsRun, BothFormsOfTheSampleDecodeToTheSameRecords) {
   EXPECT_EQ(a.size(), 1 + 2 * (13 + 176 + 106));
 }
 
+// The three-dimensional sample cut down to its first (vertical) pile, in
+// both forms: the torsional block follows the axial one of the pile.
+TEST_F(GraphicsRun, AOnePileThreeDimensionalJobInBothForms) {
+  std::string in = example("four_piles_3d.inp");
+  const std::string options = "2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+  const auto group = in.find("PILE GROUP");
+  const auto props = in.find("PILE PROPERTIES");
+  const std::string rows = in.substr(in.find('\n', in.find("4  four piles")) + 1);
+  std::string pile1;
+  {
+    std::size_t at = 0;
+    for (int line = 0; line < 3; ++line) {
+      const auto end = rows.find('\n', at);
+      pile1 += rows.substr(at, end - at + 1);
+      at = end + 1;
+    }
+  }
+  in.replace(group, props - group, "PILE GROUP\n1  one pile\n" + pile1);
+  in += "GRAPHICS OPTIONS\n4 0 0\n";
+  std::string texts[2];
+  for (int binary = 0; binary <= 1; ++binary) {
+    std::string job = in;
+    job.replace(job.find(options), options.size(), "2 3 0 0 0 0 0 0 0 0 0 0 0 0 1 " + std::to_string(binary));
+    std::int32_t status = -1;
+    texts[binary] = run(job, status);
+    ASSERT_EQ(status, 0) << test::readFile(dir / "job.run");
+  }
+  test::GraphicsReader formatted(texts[0], false), unformatted(texts[1], true);
+  ASSERT_TRUE(formatted.read()) << formatted.why();
+  ASSERT_TRUE(unformatted.read()) << unformatted.why();
+  // Header (1, 3, 2) in 12 bytes framed by 12.
+  EXPECT_EQ(texts[1].substr(0, 20), std::string("\x0c\0\0\0\x01\0\0\0\x03\0\0\0\x02\0\0\0\x0c\0\0\0", 20));
+  const auto& a = formatted.records();
+  const auto& b = unformatted.records();
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t r = 0; r < a.size(); ++r) {
+    ASSERT_EQ(a[r].size(), b[r].size()) << "record " << r;
+    for (std::size_t k = 0; k < a[r].size(); ++k)
+      EXPECT_NEAR(a[r][k], b[r][k], 5e-8 * std::fabs(b[r][k]) + 5e-5) << "record " << r << " item " << k;
+  }
+  // Geometry 1 + 1 + 1 + 3 + 4 x 2 = 14 records, p-y 1 + 5 x 2 + 5 x 33 =
+  // 176, axial and torsional 1 + 5 x 2 + 5 x 19 = 106 each.
+  EXPECT_EQ(a.size(), 1u + 14 + 176 + 106 + 106);
+}
+
 // The sample with an input axial curve, no analyses, and piles 800 long
 // in soil that ends at X = 720: the tip of pile 1's axial block lies below
 // the soil profile, whose strength lookup there fails (status 23).  The end
