@@ -151,8 +151,7 @@ void report(const Call& c, const PlaneHead& head, const Mat6& toGlobal, double H
   times(toGlobal, F, Fg);
   times(toGlobal, u, ug);
 
-  const std::string moment = lb.UFORCE3 + lb.UDASH + lb.ULEN2;
-  const std::string_view len = lb.ULEN3, rad = lb.URAD, force = lb.UFORCE3;
+  const std::string_view len = lb.ULEN3, rad = lb.URAD, force = lb.UFORCE3, dash = lb.UDASH, ulen = lb.ULEN2;
   const double stress = c.L.stress(4);
   auto& d = c.st.diag;
   for (int unit : {unit::RESFILE, unit::SUMFILE}) {
@@ -163,10 +162,11 @@ void report(const Call& c, const PlaneHead& head, const Mat6& toGlobal, double H
               {std::string_view(" VDISPL,"), len, std::string_view("HDISPLy,"), len, std::string_view("HDISPLz,"), len,
                std::string_view("ROT. V,"), rad, std::string_view("ROT.Hy,"), rad, std::string_view("ROT.Hz,"), rad});
       d.write(unit, "(7X,6(4X,E10.3))", {disp(1), disp(2), disp(3), disp(4), disp(5), disp(6)});
-      d.write(unit, "(7X,6(A8,A6))",
+      // Moments in force-length: the force label, a dash and the length label.
+      d.write(unit, "(7X,3(A8,A6),3(A8,A3,A1,A2))",
               {std::string_view("AXIAL,"), force, std::string_view("LATy,"), force, std::string_view("LATz,"), force,
-               std::string_view("MOMx,"), std::string_view(moment), std::string_view("MOMy,"),
-               std::string_view(moment), std::string_view("MOMz,"), std::string_view(moment)});
+               std::string_view("MOMx,"), force, dash, ulen, std::string_view("MOMy,"), force, dash, ulen,
+               std::string_view("MOMz,"), force, dash, ulen});
       d.write(unit, "(7X,6(4X,E10.3))", {frc(1), frc(2), frc(3), frc(4), frc(5), frc(6)});
       d.write(unit, "(7X,A8,A6,E10.3)", {std::string_view("STRESS,"), std::string_view(lb.USTRESS), stress});
     };
