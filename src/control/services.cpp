@@ -6,6 +6,8 @@
 #include "model/status_codes.hpp"
 #include "report/text.hpp"
 #include "results/result_writer.hpp"
+#include "pile/spring_records.hpp"
+#include "soil/py_plot.hpp"
 #include "soil/py_print.hpp"
 
 namespace quorl::control {
@@ -107,18 +109,11 @@ class EngineServices final : public AnalysisServices {
     results::ENVEWR(job, job.io, kind, env, status);
   }
   void PYPRINT(model::Job& job, std::int32_t& status) override { soil::PYPRINT(job, status); }
-  void PLTGEOM(model::Job& job, std::int32_t, std::int32_t& status) override {
-    notAvailable(job, status, "THE GRAPHICS FILE RECORDS");
-  }
-  void PYPLOT(model::Job& job, std::int32_t, std::int32_t& status) override {
-    notAvailable(job, status, "THE GRAPHICS FILE RECORDS");
-  }
-  void AXRESP(model::Job& job, std::int32_t, std::int32_t& status) override {
-    notAvailable(job, status, "THE GRAPHICS FILE RECORDS");
-  }
-  void TORRESP(model::Job& job, std::int32_t, std::int32_t& status) override {
-    notAvailable(job, status, "THE GRAPHICS FILE RECORDS");
-  }
+  // The graphics file: geometry, p-y, axial and torsional blocks of pile p.
+  void PLTGEOM(model::Job& job, std::int32_t p, std::int32_t& status) override { soil::PLTGEOM(job, p, status); }
+  void PYPLOT(model::Job& job, std::int32_t p, std::int32_t& status) override { soil::PYPLOT(job, p, status); }
+  void AXRESP(model::Job& job, std::int32_t p, std::int32_t& status) override { pile::AXRESP(job, p, status); }
+  void TORRESP(model::Job& job, std::int32_t p, std::int32_t& status) override { pile::TORRESP(job, p, status); }
 };
 
 }  // namespace

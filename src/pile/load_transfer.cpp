@@ -334,7 +334,8 @@ double stiffnessAt(const model::StiffnessList& k, double x) {
 
 // ---- Tip --------------------------------------------------------------------
 
-bool tipRules(const model::Job& job, int p, bool compression, TipState& tip, model::Diagnostics& d) {
+bool tipRules(const model::Job& job, int p, bool compression, TipState& tip, model::Diagnostics& d,
+              std::int32_t soilType) {
   const auto& S = job.soil;
   const int prop = job.piles.PPROP(p);
   const std::int32_t units = job.opt.IUNITS;
@@ -350,7 +351,8 @@ bool tipRules(const model::Job& job, int p, bool compression, TipState& tip, mod
       layer = l;
       break;
     }
-  tip.type = knownType(nl >= 1 ? S.LAYTYPE(layer) : st::SOFT_CLAY);
+  tip.type = knownType(soilType != 0 ? soilType : nl >= 1 ? S.LAYTYPE(layer) : st::SOFT_CLAY);
+  tip.Dtip = job.SECTAB.SDTOP(prop, nsec);
 
   tip.E50 = soil::SOILVAL(job, tip.Xt, soil::PointCurve::E50);
   tip.c = soil::SOILSTR(job, tip.Xt, d);
@@ -391,7 +393,7 @@ TipCheck clayTipCheck(const model::Job& job, int prop, const TipState& tip) {
   // parabola of the clay's q-w curve without a reach.
   if (tip.E50 < kTipZero) return TipCheck::NoE50;
   if (std::abs(tip.Qtip) < kTipZero) return TipCheck::NoCapacity;
-  if (!(job.SECTAB.SDTOP(prop, job.props.PRNSEC(prop)) > 0.0)) return TipCheck::NoTipDiameter;
+  if (!(tip.Dtip > 0.0)) return TipCheck::NoTipDiameter;
   return TipCheck::Ok;
 }
 
@@ -408,7 +410,7 @@ std::vector<std::string> tipDiameterFault(const model::Job& job, int prop, std::
 void qwCurve(const model::Job& job, int prop, const TipState& tip, double phiDegDeepest, model::QwCurve& qw) {
   const auto& T = job.SECTAB;
   const double D = T.SDTOP(prop, 1);
-  const double Dtip = T.SDTOP(prop, job.props.PRNSEC(prop));
+  const double Dtip = tip.Dtip;
   const bool driven = job.props.PRTYPE(prop) == kDriven;
   const double Qtip = tip.Qtip;
   qw.Qtip = Qtip;

@@ -134,18 +134,23 @@ struct TipState {
   std::int32_t type = 0;
   double E50 = 0.0, c = 0.0, phi = 0.0;
   double Atip = 0.0, Qtip = 0.0;
+  // The diameter over which the q-w curve of a driven pile's tip in clay
+  // or rock spreads: the top diameter of the last section.
+  double Dtip = 0.0;
 };
 
 // The tip of pile p: the area of the last section's bottom in compression
 // and 1e-4 in uplift.  A tip beyond the deepest layer's bottom by at most
 // the rounding of its coordinate is taken at that bottom.  A soil lookup
 // beyond the profile stores its code in d and ends the routine (false).
-bool tipRules(const model::Job& job, int p, bool compression, TipState& tip, model::Diagnostics& d);
+// A soil type other than 0 is the tip's soil instead of the type of the
+// layer that holds the tip.
+bool tipRules(const model::Job& job, int p, bool compression, TipState& tip, model::Diagnostics& d,
+              std::int32_t soilType = 0);
 
 // The data a driven pile's tip in clay or rock must have for its q-w curve:
 // a strain at 50 % stress above 1e-14, a capacity of magnitude 1e-14 or
-// more, and a positive top diameter of the last section, over which the
-// curve spreads.  Other tips need none of them.
+// more, and a positive diameter Dtip, over which the curve spreads.  Other tips need none of them.
 enum class TipCheck { Ok, NoE50, NoCapacity, NoTipDiameter };
 TipCheck clayTipCheck(const model::Job& job, int prop, const TipState& tip);
 

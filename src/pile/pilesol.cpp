@@ -2,6 +2,7 @@
 
 #include "pile/axforce.hpp"
 #include "pile/llp3d.hpp"
+#include "pile/llpplane.hpp"
 #include "pile/nodes.hpp"
 #include "pile/ptrans.hpp"
 
@@ -41,6 +42,26 @@ void PILESOL(const LateralPile& c, Pass pass, Vec6& F, const Vec6& u) {
   // A head pinned in either plane transmits no torque.
   if (P.PCONY(p) == 1 || P.PCONZ(p) == 1) Tq = 0.0;
   NODE(job, p, c.state);
+
+  if (job.opt.KANALYS == 2) {
+    // One bending plane, the pile's y plane; no torque in two dimensions.
+    PlaneHead plane;
+    plane.v = ul(2);
+    plane.theta = ul(6);
+    plane.N = N;
+    plane.T = 0.0;
+    plane.u = ul;
+    double H = 0.0, Mh = 0.0;
+    LLPPLANE(c, pass, plane, RT, um, nf, H, Mh);
+    if (c.state.diag.failed()) return;
+    const double n = P.PNPILE(p);
+    Vec6 fl;
+    fl(1) = -n * N;
+    fl(2) = -n * H;
+    fl(6) = -n * Mh;
+    times(RT, fl, F);
+    return;
+  }
 
   head.y0 = ul(2);
   head.ry = -ul(6);

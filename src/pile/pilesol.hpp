@@ -20,6 +20,11 @@
 // group solver discards the iteration) gives the axial force and torque
 // alone, without lateral forces or moments.  Nothing is kept between calls
 // and nothing is allocated.
+//
+// In a two-dimensional analysis (KANALYS 2), which obtains its pile forces
+// from its own force loop, the dispatcher solves the pile in its one y
+// plane instead (LLPPLANE, head rotation ul(6)) and returns
+// F = RT PNPILE (-N, -H, 0, 0, 0, -Mh), without torque.
 #pragma once
 
 #include "model/job.hpp"

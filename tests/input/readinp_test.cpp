@@ -1191,7 +1191,14 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"TooManySoilMovementPoints", {put(4, optrec({{14, 1}})), append("SOIL MOVEMENT\n21")},
               "INPUT DATA FILE, LINE 60, SECTION SOIL MOVEMENT", "NSMOV = 21 IS OUTSIDE 0 TO 20"},
         Fault{"TooManyGraphicsDeflections", {put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n26")},
-              "INPUT DATA FILE, LINE 61, SECTION GRAPHICS OPTIONS", "NGRY = 26 IS OUTSIDE 0 TO 25"}),
+              "INPUT DATA FILE, LINE 61, SECTION GRAPHICS OPTIONS", "NGRY = 26 IS OUTSIDE 0 TO 25"},
+        // The plots divide every pile into at least one segment, and their
+        // curves are drawn on increasing deflections.
+        Fault{"NoPlotSegments", {put(4, optrec({{15, 1}})), append("GRAPHICS\n0 0 0")},
+              "INPUT DATA FILE, LINE 60, SECTION GRAPHICS OPTIONS", "PLOT SEGMENTS NGRSTA = 0 IS BELOW 1"},
+        Fault{"RepeatedGraphicsDeflection", {put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n3\n0.1\n0.2\n0.2")},
+              "INPUT DATA FILE, LINE 64, SECTION GRAPHICS OPTIONS",
+              "GRYVAL(3) IS NOT GREATER THAN GRYVAL(2): THE GRAPHICS DEFLECTIONS MUST INCREASE"}),
     [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------

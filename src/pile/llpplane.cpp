@@ -1,0 +1,248 @@
+#include "pile/llpplane.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/unit_table.hpp"
+#include "pile/along_pile.hpp"
+#include "pile/lateral_plane.hpp"
+#include "pile/load_transfer.hpp"
+#include "soil/lookups.hpp"
+#include "soil/py_input.hpp"
+#include "soil/pyframe.hpp"
+
+namespace quorl::pile {
+namespace {
+
+using plane::finite;
+using plane::kTiny;
+using soil::BendingAxis;
+using soil::SectionQuantity;
+
+struct Call {
+  const model::Job& job;
+  int p;
+  int prop;
+  int N;     // segments
+  int t;     // tip slot
+  double h;  // node spacing
+  model::PileState& st;
+  model::PileWork& W;
+  model::LateralWork& L;
+  bool user;  // the pile's springs come from its user p-y curves
+};
+
+// To the results file and the summary file: five empty records, then the
+// warning.
+void notClosed(const Call& c) {
+  constexpr platform::Layout kNoClosure =
+      R"((/,/,/,/,/,10X,"NO CLOSURE OF A LLP AFTER ",I5,2X,"ITERATIONS",10X,"PILE GROUP",I3))";
+  c.st.diag.write(unit::RESFILE, kNoClosure, {c.job.ctl.MAXITPILE, c.p});
+  c.st.diag.write(unit::SUMFILE, kNoClosure, {c.job.ctl.MAXITPILE, c.p});
+  c.st.diag.notClosed = true;
+}
+
+// New moduli at the current deflections, from the user p-y curves or the
+// curves generated from the soil, without soil movement.  False when a
+// generated curve failed (the status is the pile's).
+bool newModuli(const Call& c) {
+  auto& W = c.W;
+  auto& L = c.L;
+  const soil::PyMode mode = soil::PyMode::forAnalysis();
+  if (c.user) {
+    for (int k = 4; k <= c.t; ++k) {
+      W.Y(k) = L.y(k);
+      W.SMOVA(k) = W.SMOVB(k) = W.PMOVE(k) = W.PSOIL(k) = 0.0;
+      W.ES(k) = L.Es(k);
+    }
+    soil::PyArrays a = soil::arraysOf(W);
+    soil::PYINPUT(c.job, mode, c.p, c.st, a);
+    for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k);
+    return true;
+  }
+  for (int i = 1; i <= c.N + 1; ++i) {
+    W.Y(i) = L.y(i + 3);
+    W.SMOVA(i) = W.SMOVB(i) = W.ES(i) = W.PMOVE(i) = W.PSOIL(i) = 0.0;
+  }
+  soil::PyArrays a = soil::arraysOf(W);
+  soil::PYGEN(c.job, mode, c.prop, c.p, c.st, a);
+  if (c.st.diag.failed()) return false;
+  for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k - 3);
+  return true;
+}
+
+// The moduli that start the iteration.
+void firstModuli(const Call& c) {
+  auto& L = c.L;
+  if (c.job.opt.IUSRPY != 0) {
+    for (int j = 0; j <= c.N; ++j) L.Es(4 + j) = j * c.h;
+    return;
+  }
+  const auto& S = c.job.soil;
+  for (int j = 0; j <= c.N; ++j) {
+    const double X = c.st.NODEDEP(j + 1);
+    double es = 0.0;
+    if (S.NLAYWK >= 1 && X >= S.ZLTOP(1)) {
+      const double z = depthBelowGround(c.job, c.p, X);
+      const double k = soil::SOILVAL(c.job, X, soil::PointCurve::K);
+      es = std::max(0.0, z) * std::max(0.0, k);
+    }
+    L.Es(4 + j) = es;
+  }
+}
+
+// Stress at every node with the head's axial force.
+void stresses(const Call& c, double N) {
+  auto& L = c.L;
+  for (int k = 4; k <= c.t; ++k) {
+    const double x = c.st.NODEDEP(k - 3);
+    const double D = soil::SECSHAPE(c.job, c.p, c.prop, x) < 2 ? soil::SECDIAM(c.job, c.p, c.prop, x)
+                                                                : soil::SECWID(c.job, c.p, c.prop, x, BendingAxis::Y);
+    const double Iz = soil::SECPROP(c.job, c.p, c.prop, x, SectionQuantity::Iz);
+    const double area = soil::SECPROP(c.job, c.p, c.prop, x, SectionQuantity::Area);
+    // A section without a moment of inertia or an area has no stress of
+    // that kind.
+    const double bending = Iz > 0.0 ? std::fabs(L.M(k)) * D / (2.0 * Iz) : 0.0;
+    const double axial = area > 0.0 ? std::fabs(N) / area : 0.0;
+    L.stress(k) = bending + axial;
+    L.DCM(k) = L.DCV(k) = 0.0;
+  }
+}
+
+// y = A x for a 6 x 6 matrix stored by columns.
+void times(const Mat6& A, const Vec6& x, Vec6& y) {
+  for (int i = 1; i <= 6; ++i) {
+    double s = 0.0;
+    for (int j = 1; j <= 6; ++j) s += A(6 * (j - 1) + i) * x(j);
+    y(i) = s;
+  }
+}
+
+// The report of the pile's head in the recording and stiffness passes.
+void report(const Call& c, const PlaneHead& head, const Mat6& toGlobal, double H, double Mh) {
+  const model::Job& job = c.job;
+  const auto& lb = job.lbl;
+  const Vec6& u = head.u;
+  const double v = head.v, theta = head.theta;
+  const bool pinned = job.piles.PCONY(c.p) == 1;
+  const bool moves = std::fabs(v) >= kTiny;
+  const bool turns = std::fabs(theta) >= kTiny && !pinned;
+
+  // The head forces in pile axes, each lateral component in the direction
+  // of the displacement (or rotation) that carries it.
+  Vec6 F;
+  F(1) = head.N;
+  F(4) = head.T;
+  if (moves) {
+    F(2) = u(2) * H / std::fabs(v);
+    F(3) = u(3) * H / std::fabs(v);
+  } else if (turns) {
+    F(2) = u(6) * H / std::fabs(theta);
+    F(3) = u(5) * H / std::fabs(theta);
+  }
+  if (turns) {
+    F(5) = u(5) * Mh / std::fabs(theta);
+    F(6) = u(6) * Mh / std::fabs(theta);
+  } else if (moves) {
+    F(5) = -u(3) * Mh / std::fabs(v);
+    F(6) = u(2) * Mh / std::fabs(v);
+  }
+  Vec6 Fg, ug;
+  times(toGlobal, F, Fg);
+  times(toGlobal, u, ug);
+
+  const std::string_view len = lb.ULEN3, rad = lb.URAD, force = lb.UFORCE3, dash = lb.UDASH, ulen = lb.ULEN2;
+  const double stress = c.L.stress(4);
+  auto& d = c.st.diag;
+  for (int unit : {unit::RESFILE, unit::SUMFILE}) {
+    d.write(unit, R"((/,/,7X,"* PILE GROUP *",I3,/,/,/,1X,"PILE TOP DISPLACEMENTS AND REACTIONS",/))", {c.p});
+    const auto system = [&](const platform::Layout& title, const Vec6& disp, const Vec6& frc) {
+      d.write(unit, title);
+      d.write(unit, "(7X,6(A8,A6))",
+              {std::string_view(" VDISPL,"), len, std::string_view("HDISPLy,"), len, std::string_view("HDISPLz,"), len,
+               std::string_view("ROT. V,"), rad, std::string_view("ROT.Hy,"), rad, std::string_view("ROT.Hz,"), rad});
+      d.write(unit, "(7X,6(4X,E10.3))", {disp(1), disp(2), disp(3), disp(4), disp(5), disp(6)});
+      // Moments in force-length: the force label, a dash and the length label.
+      d.write(unit, "(7X,3(A8,A6),3(A8,A3,A1,A2))",
+              {std::string_view("AXIAL,"), force, std::string_view("LATy,"), force, std::string_view("LATz,"), force,
+               std::string_view("MOMx,"), force, dash, ulen, std::string_view("MOMy,"), force, dash, ulen,
+               std::string_view("MOMz,"), force, dash, ulen});
+      d.write(unit, "(7X,6(4X,E10.3))", {frc(1), frc(2), frc(3), frc(4), frc(5), frc(6)});
+      d.write(unit, "(7X,A8,A6,E10.3)", {std::string_view("STRESS,"), std::string_view(lb.USTRESS), stress});
+    };
+    system(R"((/,7X,"THE GLOBAL STRUCTURAL COORDINATE SYSTEM",/,7X,"---------------------------------------"))", ug,
+           Fg);
+    system(R"((/,7X,"THE PILE COORDINATE SYSTEM",/,7X,"----------------------------"))", u, F);
+  }
+}
+
+}  // namespace
+
+bool LLPPLANE(const LateralPile& lp, Pass pass, const PlaneHead& head, const Mat6& toGlobal,
+              const model::NodeVec& /*um*/, const model::NodeVec& /*nf*/, double& H, double& Mh) {
+  const model::Job& job = lp.job;
+  const auto& P = job.piles;
+  const int p = lp.pile;
+  const int prop = P.PPROP(p);
+  model::LateralWork& L = lp.work.lateral;
+  L.solves = 0;
+  if (lp.state.diag.failed()) return false;
+
+  const int N = job.props.PRINC(prop);
+  const Call c{job, p, prop, N, N + 4, job.nodes.HINC(prop), lp.state, lp.work, L,
+               job.opt.IUSRPY == 1 && P.PPYCRV(p) > 0};
+  const int t = c.t;
+  const double h = c.h;
+
+  for (int k = 1; k <= N + 7; ++k) {
+    L.y(k) = L.Q(k) = L.EI(k) = L.Es(k) = L.w(k) = 0.0;
+    L.A(k) = L.B(k) = L.C(k) = L.yold(k) = 0.0;
+  }
+  for (int i = 1; i <= N + 1; ++i) L.m(i) = L.wd(i) = 0.0;
+  if (P.PDLNPT(p) != 0) {
+    NODEDLOAD(job, prop, p, L.wd);
+    for (int k = 4; k <= t; ++k) L.w(k) = L.wd(k - 3);
+  }
+  firstModuli(c);
+  for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
+  for (int k = 3; k <= t + 2; ++k) {
+    const int node = std::clamp(k - 3, 1, N + 1);
+    L.EI(k) = soil::SECEI(job, p, prop, lp.state.NODEDEP(node), BendingAxis::Z);
+  }
+  // The rotation enters the head rows with the opposite sign of LLP2D's.
+  plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.v, -head.theta, h);
+
+  const bool mphi = job.opt.IUSRMPHI == 1;
+  for (int iteration = 1;;) {
+    plane::solve(L, t, h);
+    ++L.solves;
+    if (!finite(L.y, 1, t + 2)) {
+      notClosed(c);
+      return false;
+    }
+    if (mphi) EIMPHI(job, p, lp.state, head.N, L.EI, L.y);
+    if (iteration != 1 && plane::closed(L, t, job.ctl.TOLPILE)) break;
+    if (++iteration > job.ctl.MAXITPILE) {
+      notClosed(c);
+      return false;
+    }
+    if (!newModuli(c)) return false;
+    if (!finite(L.Es, 4, t)) {
+      notClosed(c);
+      return false;
+    }
+  }
+
+  double Hc = 0.0, Mc = 0.0;
+  if (!plane::forces(L, t, h, Hc, Mc)) {
+    notClosed(c);
+    return false;
+  }
+  stresses(c, head.N);
+  H = Hc;
+  Mh = Mc;
+  if (pass != Pass::Solve) report(c, head, toGlobal, Hc, Mc);
+  return true;
+}
+
+}  // namespace quorl::pile
