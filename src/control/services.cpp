@@ -1,6 +1,7 @@
 #include "control/services.hpp"
 
 #include "group/solve2d.hpp"
+#include "group/solve3d.hpp"
 #include "model/data_error.hpp"
 #include "model/status_codes.hpp"
 #include "report/text.hpp"
@@ -19,18 +20,23 @@ void notAvailable(model::Job& job, std::int32_t& status, const char* what) {
   job.faultDetail = {std::string("    ") + what};
 }
 
+// A pile without an input axial curve takes the generated curve of its
+// property, which needs soil layers: without them it has none.
+bool everyPileHasAxialCurve(model::Job& job, std::int32_t& status) {
+  for (int p = 1; p <= job.piles.NPILES; ++p)
+    if (job.piles.KAXCURV(p) == 0) {
+      model::dataError(job, status, "PILE " + report::num(p) + " HAS NO LOAD-SETTLEMENT CURVE",
+                       "TABLE D: NO INPUT CURVE IS NAMED AND NO SOIL LAYERS ARE GIVEN TO GENERATE ONE");
+      return false;
+    }
+  return true;
+}
+
 class EngineServices final : public AnalysisServices {
  public:
   void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status,
                AnalysisVectors& v) override {
-    // A pile without an input axial curve takes the generated curve of its
-    // property, which needs soil layers: without them it has none.
-    for (int p = 1; p <= job.piles.NPILES; ++p)
-      if (job.piles.KAXCURV(p) == 0) {
-        model::dataError(job, status, "PILE " + report::num(p) + " HAS NO LOAD-SETTLEMENT CURVE",
-                         "TABLE D: NO INPUT CURVE IS NAMED AND NO SOIL LAYERS ARE GIVEN TO GENERATE ONE");
-        return;
-      }
+    if (!everyPileHasAxialCurve(job, status)) return;
     // The vectors in the solver's order: X, Y and the rotation Z in
     // positions 1 to 3.
     group::Analysis2D a;
@@ -58,8 +64,37 @@ class EngineServices final : public AnalysisServices {
       v.UORIG(k) = a.Uout(k);
     }
   }
-  void SOLVE3D(model::Job& job, std::int32_t, std::int32_t&, std::int32_t& status, AnalysisVectors&) override {
-    notAvailable(job, status, "THE THREE-DIMENSIONAL GROUP SOLVER");
+  void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t&, std::int32_t& status, AnalysisVectors& v) override {
+    // A flexible cap is analysed as a plate, which this engine does not
+    // provide yet.
+    if (job.opt.IFLEXCAP > 0) {
+      notAvailable(job, status, "THE FLEXIBLE-CAP PLATE ANALYSIS");
+      return;
+    }
+    if (!everyPileHasAxialCurve(job, status)) return;
+    group::Analysis3D a;
+    for (int k = 1; k <= 6; ++k) {
+      a.Papp(k) = v.PAPP(k);
+      a.Ppt(k) = v.PPT(k);
+      a.Upt(k) = v.UPT(k);
+      a.flags(k) = v.KPTFLG(k);
+      a.Pout(k) = v.PORIG(k);
+      a.Uout(k) = v.UORIG(k);
+    }
+    for (int k = 1; k <= 3; ++k) a.Xpt(k) = v.XPT(k);
+    struct Writer final : group::ResultTableWriter {
+      explicit Writer(AnalysisServices& s) : sv(s) {}
+      void ENVEWR(model::Job& j, std::int32_t kind, std::int32_t env, std::int32_t& st) override {
+        sv.ENVEWR(j, kind, env, st);
+      }
+      AnalysisServices& sv;
+    } writer(*this);
+    group::SOLVE3D(job, kind, status, a, writer);
+    for (int k = 1; k <= 6; ++k) {
+      v.PAPP(k) = a.Papp(k);
+      v.PORIG(k) = a.Pout(k);
+      v.UORIG(k) = a.Uout(k);
+    }
   }
   // The envelope reset and the envelope tables of the result writer.
   void ENVCLR2D(model::Job& job) override { results::ENVCLR2D(job); }

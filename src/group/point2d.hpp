@@ -46,9 +46,11 @@ void PTRES2D(Vec6x& r, Vec6x& q, const Cap3& R, const Cap3& F, const Cap3& Upt, 
 
 // The displacement up and the load pp at the point after the analysis, from
 // the cap displacement U and the load P0 at the origin; Ppt are the
-// prescribed point loads at the fraction reached.  A prescribed force
-// (flag 1) also replaces its component of P0.  A point at the origin
-// shows nothing (shown false) and leaves everything alone.
+// prescribed point loads at the fraction reached.  P0 stays the
+// equivalent load at the origin (the cap table, the front end's data and
+// the envelopes show that load), also where a force at the point is
+// prescribed.  A point at the origin shows nothing (shown false) and leaves
+// everything alone.
 void PTORIG2D(const Cap3& U, Cap3& P0, const Point2& Xp, Cap3& up, Cap3& pp, const Cap3& Ppt, const Flags3& flags,
               bool& shown);
 

@@ -11,6 +11,7 @@
 
 #include "model/control_block.hpp"
 #include "model/group_state.hpp"
+#include "model/springs.hpp"
 #include "model/curves.hpp"
 #include "model/input.hpp"
 #include "model/labels.hpp"
@@ -75,6 +76,8 @@ struct Job {
   ResultStore results;
   // The group solver's shared values.
   GroupState grp;
+  // The secant springs of a stiffness estimation.
+  SpringTables springs;
 
   std::int32_t KPASS = 0;    // pass flag of the group solver
   double TCUR = 0;           // load fraction being solved; scales the soil movement

@@ -403,3 +403,14 @@ bool LLP3D(const LateralPile& lp, Pass pass, const LateralHead3D& head, const Ma
 }
 
 }  // namespace quorl::pile
+
+namespace quorl::pile {
+
+void NODECOL(const model::Job& job, int pile, model::NodeVec& v) {
+  const int prop = job.piles.PPROP(pile);
+  if (prop < 1 || prop > model::kPropRows) return;
+  const int n = job.props.PRINC(prop);
+  for (int k = 0; k <= n; ++k) v(1 + k) = job.springs.SPNODE(pile, k);
+}
+
+}  // namespace quorl::pile

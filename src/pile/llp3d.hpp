@@ -71,4 +71,10 @@ void PHEADROT(const model::PileArrays& P, int pile, double a0, double b0, double
 double CRVSLOPE(const model::Job& job, int pile, std::int32_t mode);
 double TQSLOPE(const model::Job& job, int pile, std::int32_t mode);
 
+// The lateral nodal springs of the pile that the stiffness estimation read
+// back: v(1 + k) = SPNODE(pile, k) for the nodes k = 0 (head) to n = PRINC
+// of the pile's property (tip); the rest of v is left alone.  A property
+// outside the property table gives nothing.
+void NODECOL(const model::Job& job, int pile, model::NodeVec& v);
+
 }  // namespace quorl::pile

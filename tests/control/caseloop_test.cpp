@@ -544,31 +544,28 @@ INSTANTIATE_TEST_SUITE_P(CaseLoopModes, CaseLoopStiffnessMode,
                                                          "- ANALYSIS FOR LOAD CASE   3/  3 STARTED\n\n\n"}),
                          [](const ::testing::TestParamInfo<StiffnessCase>& p) { return std::string(p.param.name); });
 
-// The engine's own services have no three-dimensional group solver yet.
-struct EngineCase {
-  const char* name;
-  const char* fixture;
-  const char* detail;
-};
-
-void PrintTo(const EngineCase& c, std::ostream* os) { *os << c.name; }
-
-class CaseLoopEngineServices : public test::LoopJob, public ::testing::WithParamInterface<EngineCase> {};
-
-TEST_P(CaseLoopEngineServices, EndTheRunAtTheFirstAnalysis) {
-  const auto& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture(c.fixture)));
+// The engine's own services have no flexible-cap plate analysis yet: the
+// first analysis of a job with a flexible cap ends the run with the status
+// that says so.
+TEST_F(CaseLoopRun, AFlexibleCapEndsTheRunAtTheFirstAnalysis) {
+  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_3d.inp")));
+  job->opt.IFLEXCAP = 1;
   runLoop(engineServices());
   EXPECT_EQ(status, status::NOT_AVAILABLE);
-  EXPECT_EQ(job->faultDetail, (std::vector<std::string>{c.detail}));
+  EXPECT_EQ(job->faultDetail, (std::vector<std::string>{"    THE FLEXIBLE-CAP PLATE ANALYSIS"}));
   finish();
   EXPECT_EQ(file(".prog"), "- ANALYSIS FOR LOAD CASE   1/  2 STARTED\n\n\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CaseLoopSolvers, CaseLoopEngineServices,
-    ::testing::Values(EngineCase{"ThreeDimensional", "caseloop_3d.inp", "    THE THREE-DIMENSIONAL GROUP SOLVER"}),
-    [](const ::testing::TestParamInfo<EngineCase>& p) { return std::string(p.param.name); });
+// A three-dimensional job is solved through every case and combination.
+TEST_F(CaseLoopRun, EngineServicesSolveEveryAnalysisOfAThreeDimensionalJob) {
+  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_3d.inp")));
+  runLoop(engineServices());
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(job->faultDetail.empty());
+  finish();
+  EXPECT_NE(file(".prog").find("FINISHED"), std::string::npos) << file(".prog");
+}
 
 // A two-dimensional job whose piles take the generated load-settlement
 // curves of their properties is solved through every case and combination.
@@ -596,13 +593,11 @@ TEST_F(CaseLoopRun, APileWithoutAnyAxialCurveIsADataError) {
 }
 
 // The run driver hands the loop the engine's services.
-TEST_F(CaseLoopRun, RunOfAJobWithLoadCasesEndsAtTheSolver) {
+TEST_F(CaseLoopRun, RunOfAThreeDimensionalJobCompletes) {
   test::writeJob(dir.path(), "job", test::loopFixture("caseloop_3d.inp"));
-  EXPECT_EQ(runJob(clock), status::NOT_AVAILABLE);
-  EXPECT_NE(file(".run").find("     * ERROR IN ANALYSIS *\n     THE JOB NEEDS A PART OF THE ANALYSIS\n"
-                              "     THAT THIS ENGINE DOES NOT PROVIDE YET:\n     THE THREE-DIMENSIONAL GROUP SOLVER\n"),
-            std::string::npos);
-  EXPECT_EQ(file(".prog"), "- ANALYSIS FOR LOAD CASE   1/  2 STARTED\n\n\n");
+  EXPECT_EQ(runJob(clock), 0);
+  EXPECT_NE(file(".run").find("     ANALYSIS COMPLETED"), std::string::npos) << file(".run");
+  EXPECT_NE(file(".out").find("* TABLE L *   COMPUTATION ON PILE CAP"), std::string::npos);
 }
 
 TEST_F(CaseLoopRun, EngineServicesCompleteAJobWithoutAnalyses) {

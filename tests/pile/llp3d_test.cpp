@@ -259,3 +259,22 @@ TEST(Pheadrot, IsTheTranslationOfRT) {
 
 }  // namespace
 }  // namespace quorl::pile
+
+namespace quorl::pile {
+namespace {
+
+// The nodal springs of a pile, head to tip, in positions 1 to n + 1; the
+// rest of the vector is left alone.
+TEST_F(LateralJob, NodecolCopiesTheSpringsOfThePileFromHeadToTip) {
+  job->piles.PPROP(2) = 1;
+  job->props.PRINC(1) = 5;
+  for (int k = 0; k <= 6; ++k) job->springs.SPNODE(2, k) = 10.0 + k;
+  model::NodeVec v;
+  v.fill(-1.0);
+  NODECOL(*job, 2, v);
+  for (int k = 0; k <= 5; ++k) EXPECT_EQ(v(1 + k), 10.0 + k) << k;
+  EXPECT_EQ(v(7), -1.0);
+}
+
+}  // namespace
+}  // namespace quorl::pile

@@ -1,0 +1,130 @@
+// The group force and tangent of a three-dimensional job of 2000 nonlinear
+// piles (the four-pile example's piles and soil, fixed heads, vertical and
+// battered piles on a 40 x 50 grid): the time of one Newton iteration of
+// the cap, which costs one group-force evaluation and one tangent (twelve
+// more solutions per pile), at 1 and 8 threads, and the heap allocations
+// per pile solution.
+//
+//   ./build-release/bench/quorl_group3d_bench
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "alloc_count.hpp"
+#include "control/run.hpp"
+#include "echo/echo.hpp"
+#include "group/group3d.hpp"
+#include "group/threads.hpp"
+#include "input/readinp.hpp"
+#include "platform/clock.hpp"
+
+namespace {
+
+using namespace quorl;
+
+constexpr int kRows = 40, kCols = 50, kPiles = kRows * kCols;
+
+// The three-dimensional example with its four piles replaced by 2000 on a
+// grid of 2.4 m, every fourth one battered.
+std::string bigJob() {
+  std::ifstream in(std::string(QUORL_EXAMPLES_DIR) + "/four_piles_3d.inp");
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string text = all.str();
+  const auto from = text.find("PILE GROUP\n");
+  const auto to = text.find("PILE PROPERTIES\n");
+  std::string rows = "PILE GROUP\n" + std::to_string(kPiles) + "\n";
+  for (int p = 0; p < kPiles; ++p) {
+    const double y = 2.4 * (p % kCols) - 1.2 * (kCols - 1), z = 2.4 * (p / kCols) - 1.2 * (kRows - 1);
+    rows += "2 2 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + " " + std::to_string(z) +
+            (p % 4 == 3 ? " 0.0 80.54 0.0\n" : " 0.0 90.0 0.0\n");
+  }
+  return text.substr(0, from) + rows + text.substr(to);
+}
+
+struct Fixture {
+  std::unique_ptr<model::Job> job;
+  std::int32_t status = 0;
+
+  Fixture() {
+    char tmpl[] = "/tmp/quorl-group3d-bench-XXXXXX";
+    const char* dir = ::mkdtemp(tmpl);
+    if (!dir || ::chdir(dir) != 0) std::abort();
+    std::ofstream("job.inp") << bigJob();
+    std::ofstream names("Names.dat");
+    names << "0.1.0\nbanner one\nbanner two\nbench\njob.inp\n";
+    for (const char* ext : {".echo", ".out", ".sum", ".plt", ".run", ".sta", ".rdat", ".prog", ".axc", ".flx", ".dof",
+                            ".pscr", ".stop", ".eqk", ".capk", ".wscr", ".itr", ".lst", ".gra", ".stfd", ".csum"})
+      names << "job" << ext << "\n";
+    names.close();
+    job = std::make_unique<model::Job>(platform::systemClock());
+    control::OPENFILES(*job, status);
+    input::READINP(*job, status);
+    echo::ECHOINP(*job, status);
+    if (status != 0) std::abort();
+    echo::copyControlOfCase(*job, 1);
+    job->timing.NPROCS = group::processorCount();
+    job->KPASS = 0;
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;  // built once for all benchmarks
+  return f;
+}
+
+// One Newton iteration's worth of group evaluations at a cap displacement
+// in the nonlinear range of the soil.
+void newtonIteration(model::Job& job, std::int32_t& status) {
+  Vec6 U, F;
+  U.fill(0.0);
+  U(1) = 2.0e-3;
+  U(2) = 8.0e-3;
+  U(3) = -5.0e-3;
+  U(5) = 1.0e-5;
+  U(6) = -2.0e-5;
+  group::Mat6x6 K;
+  group::FVEC(job, F, U, status);
+  group::STIFF(job, K, U, status);
+  benchmark::DoNotOptimize(F);
+  benchmark::DoNotOptimize(K);
+}
+
+void BM_NewtonIteration(benchmark::State& state) {
+  Fixture& f = fixture();
+  f.job->ctl.NTHREQ = static_cast<std::int32_t>(state.range(0));
+  newtonIteration(*f.job, f.status);  // warm the thread team and the workspaces
+  for (auto _ : state) newtonIteration(*f.job, f.status);
+  if (f.status != 0) {
+    std::string why = "the group evaluation failed: status " + std::to_string(f.status);
+    for (const auto& l : f.job->faultDetail) why += " /" + l;
+    state.SkipWithError(why.c_str());
+  }
+  state.counters["threads"] = f.job->timing.NTHUSED;
+  state.counters["pile_condition"] = f.job->py.KSOLCOND;
+}
+BENCHMARK(BM_NewtonIteration)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_AllocationsPerPileSolve(benchmark::State& state) {
+  Fixture& f = fixture();
+  f.job->ctl.NTHREQ = static_cast<std::int32_t>(state.range(0));
+  newtonIteration(*f.job, f.status);
+  std::int64_t allocations = 0, solves = 0;
+  for (auto _ : state) {
+    const std::int64_t before = bench::allocations();
+    newtonIteration(*f.job, f.status);
+    allocations += bench::allocations() - before;
+    solves += 13 * kPiles;
+  }
+  state.counters["allocs_per_pile_solve"] = static_cast<double>(allocations) / static_cast<double>(solves);
+}
+BENCHMARK(BM_AllocationsPerPileSolve)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,706 @@
+#include "group/solve3d.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "group/embedded_cap.hpp"
+#include "group/eqstfwr.hpp"
+#include "group/matrix.hpp"
+#include "group/solver_records.hpp"
+#include "model/data_error.hpp"
+#include "model/unit_table.hpp"
+#include "pile/result_store.hpp"
+#include "report/print.hpp"
+#include "report/units.hpp"
+#include "soil/group_factors.hpp"
+
+namespace quorl::group {
+namespace {
+
+// Single-precision constants of the tests, as the double values compared.
+constexpr double kFloor = 9.999999960041972e-13;      // 1.0e-12
+constexpr double kFloorLate = 9.99999993922529e-09;   // 1.0e-8, from iteration 41
+constexpr double kZeroLoad = 9.9999998245167e-15;     // 1.0e-14
+constexpr double kEndFraction = 1.100000023841858;    // 1.1: ends the stepping
+constexpr double kPivot = 1e-12;                      // smallest pivot of the scaled cap matrix
+
+double& at(Mat6x6& K, int i, int j) { return K(6 * (j - 1) + i); }
+double at(const Mat6x6& K, int i, int j) { return K(6 * (j - 1) + i); }
+
+}  // namespace
+
+void DRNORM(const Vec6& v, double& d, double& r) {
+  d = std::sqrt(v(1) * v(1) + v(2) * v(2) + v(3) * v(3));
+  r = std::sqrt(v(4) * v(4) + v(5) * v(5) + v(6) * v(6));
+}
+
+void DRMAXAB(const Vec6& v, double& d, double& r) {
+  d = std::max({std::fabs(v(1)), std::fabs(v(2)), std::fabs(v(3))});
+  r = std::max({std::fabs(v(4)), std::fabs(v(5)), std::fabs(v(6))});
+}
+
+bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU) {
+  double D[7];
+  for (int i = 1; i <= 6; ++i) {
+    const double k = at(K, i, i);
+    if (!std::isfinite(k) || k == 0.0) return false;
+    D[i] = 1.0 / std::sqrt(std::fabs(k));
+  }
+  // S y = D R with S = D K D, then dU = D y.
+  double S[7][7], b[7];
+  for (int i = 1; i <= 6; ++i) {
+    for (int j = 1; j <= 6; ++j) S[i][j] = at(K, i, j) * D[i] * D[j];
+    b[i] = D[i] * R(i);
+  }
+  for (int c = 1; c <= 6; ++c) {
+    int piv = c;
+    for (int i = c + 1; i <= 6; ++i)
+      if (std::fabs(S[i][c]) > std::fabs(S[piv][c])) piv = i;
+    if (!(std::fabs(S[piv][c]) >= kPivot)) return false;
+    if (piv != c) {
+      for (int j = 1; j <= 6; ++j) std::swap(S[c][j], S[piv][j]);
+      std::swap(b[c], b[piv]);
+    }
+    for (int i = c + 1; i <= 6; ++i) {
+      const double m = S[i][c] / S[c][c];
+      if (m == 0.0) continue;
+      for (int j = c; j <= 6; ++j) S[i][j] -= m * S[c][j];
+      b[i] -= m * b[c];
+    }
+  }
+  double y[7];
+  for (int i = 6; i >= 1; --i) {
+    double s = b[i];
+    for (int j = i + 1; j <= 6; ++j) s -= S[i][j] * y[j];
+    y[i] = s / S[i][i];
+  }
+  for (int i = 1; i <= 6; ++i) {
+    dU(i) = D[i] * y[i];
+    if (!std::isfinite(dU(i))) return false;
+  }
+  return true;
+}
+
+void CAPENV(model::Job& job, const Vec6& L, const Vec6& D) {
+  auto& r = job.results;
+  if (job.loop.NENVC == 1)
+    for (int i = 1; i <= 6; ++i) {
+      r.CAPMIN(i) = r.CAPMAX(i) = L(i);
+      r.CAPMIN(6 + i) = r.CAPMAX(6 + i) = D(i);
+    }
+  for (int i = 1; i <= 6; ++i) {
+    pile::UPDMAX(r.CAPMAX(i), L(i));
+    pile::UPDMAX(r.CAPMAX(6 + i), D(i));
+    pile::UPDMIN(r.CAPMIN(i), L(i));
+    pile::UPDMIN(r.CAPMIN(6 + i), D(i));
+  }
+}
+
+namespace {
+
+enum class Outcome { Converged, Cut, Ended };
+
+// What the result stage reports: the state of the last accepted step.
+struct Accepted {
+  Vec6 Pt, F;
+  Vec12 c12;
+  Mat6x6 Kc;  // as formed, before the symmetrisation
+  int iterations = 0;
+  CapPassiveData passive;
+  std::int32_t NFAILB = 0, NFAILP = 0, NFAILT = 0;
+  std::vector<std::string> warnings;  // the pile-warning records of its last evaluation
+};
+
+std::span<const double> sp(const Vec6& v) { return std::span<const double>(v.raw(), 6); }
+std::span<const double> sp(const Vec12& v) { return std::span<const double>(v.raw(), 12); }
+
+class Solver {
+ public:
+  Solver(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis3D& a, ResultTableWriter& writer)
+      : job_(job), io_(job.io), kind_(kind), status_(status), a_(a), writer_(writer) {
+    point_ = kind == 0 && job.loop.ICASE >= 1 && job.loop.ICASE <= model::cap::NLCASE &&
+             job.loads.LCSPEC(job.loop.ICASE) >= 1;
+  }
+
+  void run() {
+    auto& ctl = job_.ctl;
+    job_.KPASS = 0;
+    job_.KWARN25 = 0;
+    job_.py.KSOLCOND = 0;
+    job_.grp.KPYMODE = 0;
+    // Increments that never grow the fraction or never fall below the
+    // minimum would step for ever.
+    const std::string where = std::string(kind_ == 0 ? "LOAD CASE " : "LOAD COMBINATION ") + std::to_string(job_.loop.ICASE);
+    if (!(ctl.FACINC > 0.0) || !std::isfinite(ctl.FACINC)) {
+      model::dataError(job_, status_, "LOAD INCREMENT FACTOR " + std::to_string(ctl.FACINC) + " IS NOT ABOVE 0", where);
+      return;
+    }
+    if (!(ctl.FACMIN > 0.0) || !std::isfinite(ctl.FACMIN)) {
+      model::dataError(job_, status_, "MINIMUM LOAD INCREMENT " + std::to_string(ctl.FACMIN) + " IS NOT ABOVE 0", where);
+      return;
+    }
+    P0_ = a_.Papp;
+    Pt_ = a_.Papp;
+    U_.fill(0.0);
+    Uc_.fill(0.0);
+    F_.fill(0.0);
+    Kc_.fill(0.0);
+    c12_.fill(0.0);
+    X12t_.fill(0.0);
+    X12tc_.fill(0.0);
+    traceHeading(job_);
+    io_.flush(unit::RUNFILE);
+    double T = ctl.FACINC, DT = ctl.FACINC;
+    reached_ = 0.0;
+    if (ctl.FACINC > 1.0) {
+      // No step: the zero state is the solution for no load.
+      job_.TCUR = 1.0;
+      iter_ = 0;
+      results();
+      return;
+    }
+    bool clamped = false;
+    bool repeat = false;  // a step retried after a cut keeps its number
+    while (T <= 1.0) {
+      if (!repeat) ++step_;
+      job_.TCUR = T;
+      traceStep(job_, step_, T, DT);
+      io_.flush(unit::RUNFILE);
+      dUs_.fill(0.0);
+      X12s_.fill(0.0);
+      const Outcome o = iterate(T);
+      if (o == Outcome::Ended) return;
+      lastConverged_ = o == Outcome::Converged;
+      repeat = !lastConverged_;
+      if (lastConverged_) {
+        anyConverged_ = true;
+        for (int k = 1; k <= 6; ++k) Uc_(k) += dUs_(k);
+        U_ = Uc_;
+        X12tc_ = X12t_;
+        reached_ = T;
+        keep();
+        T = snapped(T + DT, DT);
+        clamped = false;
+        if (T > 1.0 && reached_ < 1.0) {
+          T = 1.0;
+          clamped = true;
+        }
+      } else {
+        // A cut halves the increment actually tried: after a step
+        // shortened to end at 1 that is the rest of the load, so the retry
+        // never falls below the fraction already reached.
+        DT = clamped ? (T - reached_) / 2.0 : DT * 0.5;
+        clamped = false;
+        U_ = Uc_;
+        X12t_ = X12tc_;
+        if (DT < ctl.FACMIN) {
+          if (job_.py.KSOLCOND != 2) {
+            warnNotConverged(job_, ctl.MAXITCAP);
+            io_.flush(unit::RUNFILE);
+          }
+          T = kEndFraction;
+        } else {
+          T = snapped(reached_ + DT, DT);
+        }
+      }
+    }
+    finish();
+  }
+
+ private:
+  // A fraction that falls short of 1 by rounding alone (ten increments of
+  // 0.1) is 1.
+  static double snapped(double t, double dt) { return t < 1.0 && 1.0 - t <= 1e-9 * dt ? 1.0 : t; }
+
+  // The multipliers of closely spaced piles for the current direction of
+  // movement.
+  void groupFactors() {
+    const auto& o = job_.opt;
+    auto& P = job_.piles;
+    const int n = P.NPILES;
+    double cy = 0.0, cz = 0.0;
+    if (o.IGRPRED == 3) {
+      cy = std::fabs(o.GRPDIR(1));
+      cz = std::fabs(o.GRPDIR(2));
+      if (cy == 0.0 && cz == 0.0) cy = cz = 1.0;
+    } else {
+      if (o.IGRPRED == 1) {
+        soil::GRPRED(job_, U_(2) < 0.0 ? -1.0 : 1.0, status_);
+        soil::GRPREDZ(job_, U_(3) < 0.0 ? -1.0 : 1.0, status_);
+        for (int p = 1; p <= n; ++p) {
+          P.PFACY(p) = P.PFAC(p);
+          P.YFACY(p) = P.YFAC(p);
+        }
+      }
+      cy = std::fabs(U_(2));
+      cz = std::fabs(U_(3));
+      if (cy == 0.0 && cz == 0.0) {
+        cy = std::fabs(Pt_(2));
+        cz = std::fabs(Pt_(3));
+        if (cy == 0.0 && cz == 0.0) {
+          cy = 1.0;
+          cz = 0.0;
+        }
+      }
+    }
+    soil::combineGroupFactors(job_, cy, cz);
+  }
+
+  // The Newton iterations of one load step.
+  Outcome iterate(double T) {
+    const auto& ctl = job_.ctl;
+    Vec6 PT;
+    for (int k = 1; k <= 6; ++k) PT(k) = T * P0_(k);
+    for (int it = 1;; ++it) {
+      iter_ = it;
+      job_.py.KSOLCOND = 0;
+      NFAILB_ = NFAILP_ = NFAILT_ = 0;
+      progressLine(job_, kind_, step_, T, it, false);
+      if (stopRequested(job_)) {
+        status_ = status::STOPPED;
+        return Outcome::Ended;
+      }
+      if (job_.opt.IGRPRED > 0) {
+        groupFactors();
+        if (status_ != 0) return Outcome::Ended;
+      }
+      io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
+      io_.truncate(unit::WARNSCR);
+      job_.KWARN25 = 1;
+      const pile::PileLoopSummary s = FVEC(job_, F_, U_, status_);
+      io_.close(unit::WARNSCR);
+      job_.KWARN25 = 0;
+      NFAILB_ = s.NFAILB;
+      NFAILP_ = s.NFAILP;
+      NFAILT_ = s.NFAILT;
+      if (status_ != 0) return Outcome::Ended;
+      if (job_.py.KSOLCOND == 1) return Outcome::Cut;
+      Pt_ = PT;
+      Mat6x6 K;
+      STIFF(job_, K, U_, status_);
+      if (status_ != 0) return Outcome::Ended;
+      if (job_.opt.ICAPOPT >= 1) {
+        embeddedCap3D(job_, U_, F_, K, passive_, status_);
+        if (status_ != 0) return Outcome::Ended;
+      }
+      Vec6 R;
+      for (int k = 1; k <= 6; ++k) R(k) = -(Pt_(k) + F_(k));
+      if (job_.py.KSOLCOND == 1) return Outcome::Cut;
+      Kc_ = K;
+      dumpIteration(job_, it);
+      dumpStiffness(job_, std::span<const double>(K.raw(), 36), 6, false);
+      if (it == 1)
+        for (int j = 2; j <= 6; ++j)
+          for (int i = 1; i < j; ++i) {
+            const double m = (at(K, i, j) + at(K, j, i)) / 2.0;
+            at(K, i, j) = at(K, j, i) = m;
+          }
+      Vec6 dU;
+      Vec12 X12, b12;
+      if (!solve(K, R, dU, X12, b12)) {
+        warnSingular(job_);
+        io_.flush(unit::RUNFILE);
+        job_.py.KSOLCOND = 2;
+        return Outcome::Cut;
+      }
+      for (int k = 1; k <= 6; ++k) {
+        U_(k) += dU(k);
+        dUs_(k) += dU(k);
+      }
+      if (point_) {
+        for (int k = 1; k <= 12; ++k) {
+          X12s_(k) += X12(k);
+          X12t_(k) += X12(k);
+        }
+        dumpVectors(job_, {sp(X12), sp(b12), sp(X12s_), sp(X12t_), sp(b12), sp(c12_)}, true, false);
+      } else {
+        dumpVectors(job_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, false);
+      }
+      IterationNorms n;
+      DRNORM(dU, n.IncDsp, n.IncRot);
+      DRNORM(dUs_, n.TotDsp, n.TotRot);
+      DRMAXAB(dU, n.MaxDsp, n.MaxRot);
+      n.ErrDsp = n.TotDsp != 0.0 ? n.IncDsp / n.TotDsp : n.IncDsp;
+      n.ErrRot = n.TotRot != 0.0 ? n.IncRot / n.TotRot : n.IncRot;
+      traceIteration(job_, it, n);
+      // The first iteration is never tested.
+      if (it == 1) continue;
+      const bool alt = ctl.KTOLALT == 1;
+      const bool late = it >= 41;
+      const bool dsp = n.ErrDsp <= ctl.TOLCAP || n.IncDsp <= kFloor || n.TotDsp <= kFloor ||
+                       (late && (n.IncDsp <= kFloorLate || n.TotDsp <= kFloorLate)) ||
+                       (alt && n.MaxDsp <= ctl.TOLCAPD);
+      const bool rot = n.ErrRot <= ctl.TOLCAP || n.IncRot <= kFloor || n.TotRot <= kFloor ||
+                       (late && (n.IncRot <= kFloorLate || n.TotRot <= kFloorLate)) ||
+                       (alt && n.MaxRot <= ctl.TOLCAPR);
+      if (dsp && rot) return Outcome::Converged;
+      if (it > ctl.MAXITCAP) return Outcome::Cut;
+    }
+  }
+
+  // The increment of the iteration; false when the system is singular or
+  // gives no finite increment.
+  bool solve(const Mat6x6& K, const Vec6& R, Vec6& dU, Vec12& X12, Vec12& b12) {
+    if (!point_) return solveCap(K, R, dU);
+    Mat12 A;
+    PTMAT12(A, K, a_.Xpt, a_.flags);
+    std::int32_t ierr = 0;
+    MATINV(std::span<double>(A.raw(), 144), 12, 12, ierr);
+    if (ierr != 0) return false;
+    PTRES12(b12, c12_, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
+    MATV12(values(X12), values(A), values(b12));
+    for (int k = 1; k <= 6; ++k) {
+      dU(k) = X12(k);
+      if (!std::isfinite(dU(k))) return false;
+    }
+    return true;
+  }
+
+  // Keeps the state of an accepted step for the result stage.
+  void keep() {
+    acc_.Pt = Pt_;
+    acc_.F = F_;
+    acc_.c12 = c12_;
+    acc_.Kc = Kc_;
+    acc_.iterations = iter_;
+    acc_.passive = passive_;
+    acc_.NFAILB = NFAILB_;
+    acc_.NFAILP = NFAILP_;
+    acc_.NFAILT = NFAILT_;
+    acc_.warnings.clear();
+    const std::int32_t records = 3 * (NFAILB_ + NFAILP_ + NFAILT_);
+    if (records > 0 && io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR))) {
+      std::string text;
+      for (std::int32_t i = 0; i < records && io_.readText(unit::WARNSCR, 256, text).ok(); ++i)
+        acc_.warnings.push_back(text);
+      io_.close(unit::WARNSCR);
+    }
+  }
+
+  // Puts the warnings of the accepted step back into the scratch file when
+  // a later attempt overwrote them.
+  void restoreWarnings() {
+    if (!io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR))) return;
+    io_.truncate(unit::WARNSCR);
+    for (const std::string& w : acc_.warnings) io_.write(unit::WARNSCR, "(A)", {std::string_view(w)});
+    io_.close(unit::WARNSCR);
+  }
+
+  void endWithoutResults() {
+    if (job_.grp.KESTMODE == 1) job_.grp.KESTATE = -1;
+    job_.KPASS = 0;
+  }
+
+  void finish() {
+    // The last attempt was cut after an accepted step: report that step.
+    const bool useAccepted = anyConverged_ && !lastConverged_;
+    std::int32_t NFAILB = NFAILB_, NFAILP = NFAILP_, NFAILT = NFAILT_;
+    if (useAccepted) {
+      NFAILB = acc_.NFAILB;
+      NFAILP = acc_.NFAILP;
+      NFAILT = acc_.NFAILT;
+      if (NFAILB + NFAILP + NFAILT > 0) restoreWarnings();
+    }
+    if (NFAILB > 0 || NFAILP > 0 || NFAILT > 0) {
+      copyPileWarnings(job_, NFAILB, NFAILP, NFAILT, false);
+      io_.flush(unit::RUNFILE);
+      job_.py.KSOLCOND = 3;
+      if (job_.grp.KESTMODE == 1) job_.grp.KESTATE = -1;
+    }
+    const std::int32_t cond = job_.py.KSOLCOND;
+    if (cond == 1 || cond == 2) {
+      statusLine(job_, cond == 1 ? 6 : 7);
+      if (!anyConverged_ && job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
+      endWithoutResults();
+      return;
+    }
+    if (!anyConverged_) {
+      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
+      statusLine(job_, 3);
+      endWithoutResults();
+      return;
+    }
+    Pt_ = acc_.Pt;
+    F_ = acc_.F;
+    c12_ = acc_.c12;
+    Kc_ = acc_.Kc;
+    iter_ = acc_.iterations;
+    passive_ = acc_.passive;
+    results();
+  }
+
+  // ---- Result stage.
+
+  void row3(int u, double a, double b, double c) {
+    report::PRTBLANK(io_, u, 5);
+    report::PRTREAL(io_, u, 19, 5, a);
+    report::PRTREAL(io_, u, 19, 5, b);
+    report::PRTREAL(io_, u, 19, 5, c);
+    report::PRTEOL(io_, u);
+  }
+
+  void forceTitle(int u) {
+    const auto& L = job_.lbl;
+    const std::string_view f4 = L.UFORCE4;
+    io_.write(u, R"((/,/,11X,"VERT. LOAD,",A4,4X,"HOR. LOAD Y,",A4,3X,"HOR. LOAD Z,",A4))", {f4, f4, f4});
+  }
+  void momentTitle(int u) {
+    const auto& L = job_.lbl;
+    const std::string_view s2 = L.ULEN2, f3 = L.UFORCE3;
+    io_.write(u, R"((/,10X,"MOMENT X ,",A2,"-",A3,4X,"MOMENT Y,",A2,"-",A3,4X,"MOMENT Z,",A2,"-",A3))",
+              {s2, f3, s2, f3, s2, f3});
+  }
+  void displacementTitle(int u) {
+    const std::string_view s2 = job_.lbl.ULEN2;
+    io_.write(u, R"((/,/,10X,"  VERTICAL ,",A2,6X,"HORIZONTAL Y,",A2,5X,"HORIZONTAL Z,",A2))", {s2, s2, s2});
+  }
+  void rotationTitle(int u) {
+    io_.write(u, R"((/,10X,"ANGLE ROT. X,","RAD",4X,"ANGLE ROT. Y,","RAD",4X,"ANGLE ROT. Z,","RAD"))");
+  }
+
+  void originBlock(int u, const Vec6& P) {
+    io_.write(u, R"((/,/,5X,"* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
+    forceTitle(u);
+    row3(u, P(1), P(2), P(3));
+    momentTitle(u);
+    row3(u, P(4), P(5), P(6));
+    io_.write(u, R"((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT ORIGIN *"))");
+    displacementTitle(u);
+    row3(u, U_(1), U_(2), U_(3));
+    rotationTitle(u);
+    row3(u, U_(4), U_(5), U_(6));
+  }
+
+  // The point block; marks on the report, the origin block's titles on the
+  // summary.
+  void pointBlock(int u, bool marks, const Vec6& up, const Vec6& pp, const std::string& mp, const std::string& mu) {
+    const auto& L = job_.lbl;
+    const std::string_view f4 = L.UFORCE4, f3 = L.UFORCE3, s2 = L.ULEN2, c2 = L.UOLEN2;
+    auto m = [](const std::string& s, int k) { return std::string_view(s).substr(static_cast<std::size_t>(k - 1), 1); };
+    io_.write(u, R"((/,/,5X,"* POINT OF DEFINITION"," DISPLACEMENT/LOADS *"))");
+    io_.write(u, R"((/,/,10X,"  COORD. X ,",A2,6X,"   COORD. Y ,",A2,5X,"   COORD. Z ,",A2))", {c2, c2, c2});
+    row3(u, report::UNLEN(job_, a_.Xpt(1)), report::UNLEN(job_, a_.Xpt(2)), report::UNLEN(job_, a_.Xpt(3)));
+    io_.write(u, R"((/,/,5X,"* CONCENTRATED LOAD"," AT SPECIFIED POINT *"))");
+    if (marks)
+      io_.write(u, R"((/,/,11X,"VERT. LOAD,",A4,A1,3X,"HOR. LOAD Y,",A4,A1,2X,"HOR. LOAD Z,",A4,A1))",
+                {f4, m(mp, 1), f4, m(mp, 2), f4, m(mp, 3)});
+    else
+      forceTitle(u);
+    row3(u, pp(1), pp(2), pp(3));
+    if (marks)
+      io_.write(u,
+                R"((/,10X,"MOMENT X ,",A2,"-",A3,A1,3X,"MOMENT Y,",A2,"-",A3,A1,3X,"MOMENT Z,",A2,"-",A3,A1))",
+                {s2, f3, m(mp, 4), s2, f3, m(mp, 5), s2, f3, m(mp, 6)});
+    else
+      momentTitle(u);
+    row3(u, pp(4), pp(5), pp(6));
+    io_.write(u, R"((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT SPECIFIED POINT *"))");
+    if (marks)
+      io_.write(u, R"((/,/,10X,"  VERTICAL ,",A2,A1,5X,"HORIZONTAL Y,",A2,A1,4X,"HORIZONTAL Z,",A2,A1))",
+                {s2, m(mu, 1), s2, m(mu, 2), s2, m(mu, 3)});
+    else
+      displacementTitle(u);
+    row3(u, up(1), up(2), up(3));
+    if (marks)
+      io_.write(u, R"((/,10X,"ANGLE ROT. X,","RAD",A1,3X,"ANGLE ROT. Y,","RAD",A1,3X,"ANGLE ROT. Z,","RAD",A1))",
+                {m(mu, 4), m(mu, 5), m(mu, 6)});
+    else
+      rotationTitle(u);
+    row3(u, up(4), up(5), up(6));
+  }
+
+  void reductionFactors() {
+    const int option = job_.opt.IGRPRED;
+    for (int u : {unit::RESFILE, unit::SUMFILE}) {
+      io_.write(u, R"((/,7X,"REDUCTION FACTORS FOR CLOSELY-SPACED PILE",1X,"GROUPS, COMBINED Y AND Z DIRECTIONS"))");
+      if (option != 3)
+        io_.write(u, R"((7X,"ESTIMATED USING MOVEMENT IN",1X,"THE DIRECTION OF PILE CAP DISPLACEMENTS"))");
+      else
+        io_.write(u, R"((7X,"USING A PREDEFINED MOVEMENT"))");
+      io_.write(u, R"((7X,"                                 "))");
+      io_.write(u, R"((7X,"     GROUP NO     P-FACTOR     Y-FACTOR        ",/))");
+    }
+    const auto& P = job_.piles;
+    for (int p = 1; p <= P.NPILES; ++p)
+      for (int u : {unit::RESFILE, unit::SUMFILE}) {
+        report::PRTBLANK(io_, u, 12);
+        report::PRTINT(io_, u, 5, p);
+        report::PRTBLANK(io_, u, 5);
+        report::PRTREAL(io_, u, 12, 4, P.PFAC(p));
+        report::PRTBLANK(io_, u, 1);
+        report::PRTREAL(io_, u, 12, 4, P.YFAC(p));
+        report::PRTEOL(io_, u);
+      }
+  }
+
+  void frontEndLine(const Vec6& v) {
+    for (int k = 1; k <= 6; ++k) {
+      report::PRTREAL(io_, unit::RESDATA, 18, 8, v(k));
+      report::PRTBLANK(io_, unit::RESDATA, 5);
+    }
+    report::PRTEOL(io_, unit::RESDATA);
+  }
+
+  void results() {
+    auto& g = job_.grp;
+    auto& loop = job_.loop;
+    const double r = reached_;
+    if (loop.KDOFMODE == 2) {
+      const int d = loop.IPOINT;
+      const double p = d >= 1 && d <= 6 ? Pt_(d) : 0.0;
+      flexRecords(job_, p, sp(U_), std::fabs(p) < kZeroLoad);
+      statusLine(job_, 1);
+      job_.KPASS = 0;
+      return;
+    }
+    if (g.KESTMODE == 1) {
+      a_.Pout = Pt_;
+      a_.Uout = U_;
+      if (g.KESTATE > 0) {
+        if (estimation()) stiffnessPass();
+        job_.KPASS = 0;
+        return;
+      }
+    }
+    if (job_.opt.IGRPRED > 0) reductionFactors();
+    job_.TCUR = r;
+    Vec6 P;
+    for (int k = 1; k <= 6; ++k) P(k) = r * P0_(k);
+    io_.write(unit::RESFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
+    if (point_) {
+      // The equivalent load at the origin is the negated pile reaction.
+      Vec6 F;
+      for (int k = 1; k <= 6; ++k) F(k) = c12_(k);
+      VNEG6(values(F), values(P));
+      Vec6 Ppt, up, pp;
+      for (int k = 1; k <= 6; ++k) Ppt(k) = a_.Ppt(k) * r;
+      bool shown = false;
+      PTDISP(U_, P, a_.Xpt, up, pp, Ppt, a_.flags, shown);
+      std::string mp, mu;
+      PTLABEL(a_.flags, mp, mu);
+      if (shown) {
+        pointBlock(unit::RESFILE, true, up, pp, mp, mu);
+        pointBlock(unit::SUMFILE, false, up, pp, mp, mu);
+      }
+    }
+    a_.Papp = P;
+    originBlock(unit::RESFILE, P);
+    io_.write(unit::RESFILE, R"((/,/,10X,"NUMBER OF GLOBAL ITERATIONS = ",I4))", {iter_});
+    traceIterationCount(job_, iter_);
+    capSummary(job_, sp(P), sp(U_), false);
+    if (g.IDOFTARG >= 1 && g.IDOFTARG <= 6) g.DEFCOMP = U_(g.IDOFTARG);
+    io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
+    originBlock(unit::SUMFILE, P);
+    io_.write(unit::RESDATA, R"((5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
+    io_.write(unit::RESDATA, R"(("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
+    frontEndLine(P);
+    io_.write(unit::RESDATA, R"(("* DISPLACEMENT OF PILE CAP AT ORIGIN *"))");
+    frontEndLine(U_);
+    CAPENV(job_, P, U_);
+    if (r < 1.0) {
+      warnPartialLoad(job_, r);
+      statusLine(job_, 2, r);
+    } else {
+      statusLine(job_, 1);
+    }
+    job_.KPASS = 1;
+    const auto& ctl = job_.ctl;
+    if (ctl.KPRINT > 0) {
+      if (job_.opt.ICAPOPT >= 1 && job_.capin.ICAPSPR == 0) {
+        const std::string_view f3 = job_.lbl.UFORCE3, l3 = job_.lbl.UOLEN3;
+        for (int u : {unit::RESFILE, unit::SUMFILE}) {
+          io_.write(u, R"((/,/,5X,"* PASIVE RESISTANCE IN PILE CAP *"))");
+          io_.write(u, R"((/,13X,"HOR. LOAD Y,",A3,4X,"HOR. LOAD Z,",A3,6X,"POSITION,",A3))", {f3, f3, l3});
+          row3(u, passive_.FpY, passive_.FpZ, report::UNLEN(job_, passive_.position));
+        }
+      }
+      for (int u : {unit::RESFILE, unit::SUMFILE})
+        io_.write(u, R"((/,/,/,5X,"* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"))");
+    }
+    // The recording pass: every pile stores its results.
+    Vec6 F;
+    FVEC(job_, F, U_, status_);
+    if (status_ != 0) {
+      job_.KPASS = 0;
+      return;
+    }
+    g.KPRENV = ctl.KPRINT;
+    g.NPRENV = ctl.NPRNODE;
+    writer_.ENVEWR(job_, 0, 0, status_);
+    job_.KPASS = 0;
+    if (status_ != 0) return;
+    loop.NENVC += 1;
+  }
+
+  // The target test of a trial; false when the trial ends here (outside
+  // its tolerance: another trial follows).
+  bool estimation() {
+    auto& g = job_.grp;
+    const int k = g.IDOFTARG;
+    const double Uk = k >= 1 && k <= 6 ? U_(k) : 0.0;
+    // A target of 0 has no relative error: only an exact hit meets it.
+    const double e = g.DEFTARG != 0.0 ? std::fabs((Uk - g.DEFTARG) / g.DEFTARG) : (Uk == 0.0 ? 0.0 : INFINITY);
+    g.DEFCOMP = Uk;
+    if (g.KESTATE == 1) {
+      estimationLine(job_, true, Uk, g.DEFTARG, 100.0 * e);
+    } else if (g.KESTATE == 2) {
+      estimationLine(job_, false, Uk, g.DEFTARG, 100.0 * e);
+      if (e > g.ESTTOL / 100.0) {
+        statusLine(job_, 10);
+        return false;
+      }
+      g.KESTATE = 0;
+    } else if (g.KESTATE == 3) {
+      g.KESTATE = 0;
+    }
+    return true;
+  }
+
+  // The cap matrix and the equivalent springs of every pile.
+  void stiffnessPass() {
+    io_.write(unit::EQSTFFILE, R"((5X,"* EQV. STIFFNESS MATRIX AT ORIGIN *"))");
+    for (int i = 1; i <= 6; ++i) {
+      report::PRTBLANK(io_, unit::EQSTFFILE, 5);
+      for (int j = 1; j <= 6; ++j) report::PRTREAL(io_, unit::EQSTFFILE, 19, 5, at(Kc_, i, j));
+      report::PRTEOL(io_, unit::EQSTFFILE);
+    }
+    job_.KPASS = 2;
+    Vec6 F;
+    FVEC(job_, F, U_, status_);
+    if (status_ != 0) return;
+    job_.grp.KPRENV = job_.ctl.KPRINT;
+    job_.grp.NPRENV = job_.ctl.NPRNODE;
+    EQSTFWR(job_);
+    job_.KPASS = 0;
+    statusLine(job_, 1);
+  }
+
+  model::Job& job_;
+  platform::FileUnits& io_;
+  const std::int32_t kind_;
+  std::int32_t& status_;
+  Analysis3D& a_;
+  ResultTableWriter& writer_;
+  bool point_ = false;
+
+  Vec6 P0_, Pt_, U_, Uc_, dUs_, F_;
+  Vec12 c12_, X12s_, X12t_, X12tc_;
+  Mat6x6 Kc_;
+  CapPassiveData passive_;
+  double reached_ = 0;
+  int step_ = 0, iter_ = 0;
+  std::int32_t NFAILB_ = 0, NFAILP_ = 0, NFAILT_ = 0;
+  bool anyConverged_ = false, lastConverged_ = false;
+  Accepted acc_;
+};
+
+}  // namespace
+
+void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis3D& a, ResultTableWriter& writer) {
+  Solver s(job, kind, status, a, writer);
+  s.run();
+}
+
+}  // namespace quorl::group
