@@ -8,8 +8,6 @@
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "pile/nodes.hpp"
-#include "report/print.hpp"
-#include "report/units.hpp"
 #include "soil/pyframe.hpp"
 
 namespace quorl::group {
@@ -407,23 +405,6 @@ void capReactionBlock(model::Job& job, const Vec6& U, std::int32_t& status) {
   if (status != 0 || job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return;
   Vec6 Fs;
   CAPSPRVEC(job, Fs, U, status, true);
-}
-
-void capPassiveTable(model::Job& job, const CapPassiveData& table) {
-  if (job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 0) return;
-  auto& io = job.io;
-  const auto& L = job.lbl;
-  for (int u : {unit::RESFILE, unit::SUMFILE}) io.write(u, R"((/,/,5X,"* PASIVE RESISTANCE IN PILE CAP *"))");
-  for (int u : {unit::RESFILE, unit::SUMFILE})
-    io.write(u, R"((/,13X,"HOR. LOAD Y,",A3,4X,"HOR. LOAD Z,",A3,6X,"POSITION,",A3))",
-             {std::string_view(L.UFORCE3), std::string_view(L.UFORCE3), std::string_view(L.UOLEN3)});
-  for (int u : {unit::RESFILE, unit::SUMFILE}) {
-    report::PRTBLANK(io, u, 5);
-    report::PRTREAL(io, u, 19, 5, table.FpY);
-    report::PRTREAL(io, u, 19, 5, table.FpZ);
-    report::PRTREAL(io, u, 19, 5, report::UNLEN(job, table.position));
-    report::PRTEOL(io, u);
-  }
 }
 
 }  // namespace quorl::group

@@ -76,11 +76,6 @@ void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiv
 // the results file, once per analysis; nothing for the other models.
 void capReactionBlock(model::Job& job, const Vec6& U, std::int32_t& status);
 
-// The passive-resistance table of the load model (ICAPOPT >= 1, ICAPSPR =
-// 0) on the results file and then on the summary file, the position by
-// the output length unit; nothing for the other models.
-void capPassiveTable(model::Job& job, const CapPassiveData& table);
-
 // ---- The pieces, for the solver's tests -----------------------------------
 
 // The property row of the virtual pile of the cap: a spare row of the

@@ -54,7 +54,6 @@ class CapGroup3D : public pile::LateralJob {
 
   void SetUp() override {
     LateralJob::SetUp();
-    ASSERT_TRUE(job->io.open(unit::SUMFILE, (dir / "job.sum").string()));
     auto& o = job->opt;
     o.KANALYS = 3;
     o.ICAPOPT = 1;
@@ -233,7 +232,6 @@ TEST_F(CapGroup3D, SameAtAnyThreadCount) {
     Terms t = iteration(U);
     EXPECT_EQ(status, 0);
     capReactionBlock(*job, U, status);
-    capPassiveTable(*job, t.table);
     return t;
   };
   for (auto [opt, spr] : {std::pair{1, 0}, {2, 1}}) {
@@ -243,19 +241,14 @@ TEST_F(CapGroup3D, SameAtAnyThreadCount) {
     for (int i = 1; i <= 36; ++i) EXPECT_EQ(one.K(i), eight.K(i)) << i;
     EXPECT_EQ(one.table.position, eight.table.position);
   }
-  // Both runs of each model wrote the same records: the file holds two
-  // equal passive tables, then two equal reaction blocks.
+  // Both runs of the spring model wrote the same reaction block.
   const std::string res = results();
   const std::size_t blocks = res.find("\n REACTIONS CAP\n");
   ASSERT_NE(blocks, std::string::npos);
-  auto twice = [](const std::string& part) {
-    const std::size_t n = part.size() / 2;
-    return part.size() % 2 == 0 && part.substr(0, n) == part.substr(n);
-  };
-  const std::string tables = res.substr(0, blocks), reactions = res.substr(blocks);
-  EXPECT_EQ(tables.find("* PASIVE RESISTANCE IN PILE CAP *", tables.size() / 2), tables.size() / 2 + 7);  // after two empty records and 5 blanks
-  EXPECT_TRUE(twice(tables)) << tables;
-  EXPECT_TRUE(twice(reactions)) << reactions;
+  const std::string reactions = res.substr(blocks);
+  const std::size_t n = reactions.size() / 2;
+  EXPECT_EQ(reactions.size() % 2, 0u);
+  EXPECT_EQ(reactions.substr(0, n), reactions.substr(n));
 }
 
 }  // namespace
