@@ -1,15 +1,410 @@
 #include "group/embedded_cap.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "model/data_error.hpp"
 #include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
+#include "pile/nodes.hpp"
+#include "soil/pyframe.hpp"
 
 namespace quorl::group {
+namespace {
 
-// The embedded cap is not part of the three-dimensional analysis yet: the
-// run ends with the status that says so rather than without the cap's soil.
-void embeddedCap3D(model::Job& job, const Vec6&, Vec6&, Mat6x6&, CapPassiveData&, std::int32_t& status) {
+// Single-precision constants, as the double values compared.
+constexpr double kGroundTol = -9.999999974752427e-07;  // -1.0e-6
+constexpr double kNoMovement = 9.9999998245167e-15;    // 1.0e-14
+constexpr double kBelowGround = static_cast<double>(1e-6f);
+constexpr int kUserCurveLayer = 5;
+
+// Steps of the differences of the spring model: its reaction is one
+// evaluation of the curves, without closure noise.
+constexpr double kSpringStepT = 1.0000000116860974e-07;
+constexpr double kSpringStepR = 1.0000000091613401e-13;
+
+void addInto(Vec6& F, const Vec6& d) {
+  for (int i = 1; i <= 6; ++i) F(i) += d(i);
+}
+void addInto(Mat6x6& K, const Mat6x6& d) {
+  for (int i = 1; i <= 36; ++i) K(i) += d(i);
+}
+
+bool sameDisplacement(const std::array<double, 6>& a, const Vec6& U) {
+  for (int i = 1; i <= 6; ++i)
+    if (a[static_cast<std::size_t>(i - 1)] != U(i)) return false;
+  return true;
+}
+
+// The passive load at the kept means.
+PassiveLoad keptLoad(const model::Job& job) {
+  return passiveLoad(job.grp.CAPPASZ, job.grp.CAPPASF, job.capin.CAPTHK, capBottom(job));
+}
+
+// Central differences of an evaluation f(w, out) over the six components:
+// all forward perturbations, then all backward; false when the status was
+// set (K is then 0).
+template <class Eval>
+bool differences(const Vec6& U, const double (&h)[7], Mat6x6& K, std::int32_t& status, Eval&& f) {
+  K.fill(0.0);
+  Vec6 w = U, out;
+  Mat6x6 plus;
+  for (int j = 1; j <= 6; ++j) {
+    w(j) = U(j) + h[j];
+    f(w, out);
+    w(j) = U(j);
+    if (status != 0) {
+      K.fill(0.0);
+      return false;
+    }
+    for (int i = 1; i <= 6; ++i) plus(6 * (j - 1) + i) = out(i);
+  }
+  for (int j = 1; j <= 6; ++j) {
+    w(j) = U(j) - h[j];
+    f(w, out);
+    w(j) = U(j);
+    if (status != 0) {
+      K.fill(0.0);
+      return false;
+    }
+    for (int i = 1; i <= 6; ++i) K(6 * (j - 1) + i) = ((plus(6 * (j - 1) + i) - out(i)) / h[j]) * 0.5;
+  }
+  return true;
+}
+
+// Whether a node of the virtual pile gets a curve: a node below the
+// ground line in a layer that the curves visit (not one of user curves,
+// not one holding only the bottom node).
+bool meetsSoil(const model::Job& job, const model::PileState& s) {
+  const int c = job.piles.NPILES + 1;
+  const int tip = job.capin.NCAPINC + 1;
+  const double ground = job.piles.PGROUND(c), head = job.piles.XHEAD(c);
+  for (int l = 1; l <= job.soil.NLAYWK; ++l) {
+    const int first = s.NDLAYF(l), last = s.NDLAYL(l);
+    if (first == 0 || (first == tip && last == tip)) continue;
+    for (int k = first; k <= std::min(last, tip); ++k)
+      if (s.NODEDEP(k) - ground - head >= kBelowGround) return true;
+  }
+  return false;
+}
+
+constexpr platform::Layout kNoSoilWarning =
+    R"((/,29X,"**** WARNING ****",/,5X,"THE EMBEDDED PILE CAP MEETS NO SOIL WITH GENERATED P-Y CURVES:",/,5X,"ITS SOIL SPRINGS ADD NO LOAD AND NO STIFFNESS"))";
+
+// Records of the reaction block: the node line and the labelled pairs.
+constexpr platform::Layout kBlockHead = R"((/,1X,"REACTIONS CAP"))";
+constexpr platform::Layout kBlockNode = "(1X,I5,1P,2(1X,E15.7))";
+constexpr platform::Layout kBlockPair = "(1X,A6,1P,2(1X,E15.7))";
+
+}  // namespace
+
+double capMovement(const Vec6& U) { return std::sqrt(U(2) * U(2) + U(3) * U(3)); }
+
+double capBottom(const model::Job& job) {
+  const auto& P = job.piles;
+  return P.XPILE(P.NPILES + 1) + job.capin.CAPTHK;
+}
+
+void keepCapMeans(model::Job& job, const Vec6& U) {
+  const int n = job.piles.NPILES;
+  double g = 0.0, q = 0.0;
+  for (int p = 1; p <= n; ++p) {
+    g += job.work.pile(p).CAPPDAT(1);
+    q += job.work.pile(p).CAPPDAT(2);
+  }
+  auto& grp = job.grp;
+  grp.CAPPASZ = n > 0 ? g / n : 0.0;
+  grp.CAPPASF = n > 0 ? q / n : 0.0;
+  for (int i = 1; i <= 6; ++i) grp.CAPPASU[static_cast<std::size_t>(i - 1)] = U(i);
+  grp.capMeansKept = true;
+}
+
+PassiveLoad passiveLoad(double g, double q, double CAPTHK, double X0) {
+  PassiveLoad L;
+  if (!(g < kGroundTol)) return L;
+  double e = std::fabs(g), f = 0.0;
+  if (e > CAPTHK) {
+    f = (e - CAPTHK) * q / e;
+    e = CAPTHK;
+  }
+  L.FP = ((q + f) * 0.5) * e;
+  L.MP = ((e * 0.5 - X0) * f + 0.5 * (q - f) * (e / 3.0 - X0)) * e;
+  return L;
+}
+
+CapDirection capDirection(const Vec6& U) {
+  CapDirection d;
+  const double s = std::fabs(U(2)) + std::fabs(U(3));
+  if (!(s > kNoMovement)) return d;
+  d.moving = true;
+  d.r = std::fabs(U(2)) / s;
+  d.sy = U(2) >= 0.0 ? -1.0 : 1.0;
+  d.sz = U(3) >= 0.0 ? -1.0 : 1.0;
+  return d;
+}
+
+void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp) {
+  Fp.fill(0.0);
+  if (!d.moving) return;
+  Fp(2) = L.FP * d.r * d.sy;
+  Fp(3) = L.FP * (1.0 - d.r) * d.sz;
+  Fp(5) = (1.0 - d.r) * L.MP * d.sz;
+  Fp(6) = -(L.MP * d.r) * d.sy;
+}
+
+void passiveSteps(const model::Job& job, double& ht, double& hr) {
+  ht = job.opt.IUNITS == 2 ? 2.539999998986295e-09 : 1.0000000116860974e-07;
+  hr = 9.999999864239723e-12;
+  const double tol = job.ctl.TOLPILE;
+  if (!(tol > 0.0)) return;
+  ht = std::max(ht, 100.0 * tol);
+  double longest = 0.0;
+  const auto& P = job.piles;
+  for (int p = 1; p <= P.NPILES; ++p) {
+    const int prop = P.PPROP(p);
+    if (prop >= 1 && prop <= model::kPropRows) longest = std::max(longest, job.props.PRLEN(prop));
+  }
+  if (longest > 0.0) hr = std::max(hr, ht / longest);
+}
+
+void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table) {
+  Fp.fill(0.0);
   if (status != 0) return;
-  status = status::NOT_AVAILABLE;
-  job.faultDetail = {"    THE EMBEDDED CAP IN THREE DIMENSIONS"};
+  // The means of the group-force evaluation at U; the tangent's
+  // evaluations (STIFF) leave them alone.
+  if (!job.grp.capMeansKept || !sameDisplacement(job.grp.CAPPASU, U)) {
+    Vec6 tmp;
+    FVEC(job, tmp, U, status);
+    if (status != 0) return;
+  }
+  const PassiveLoad L = keptLoad(job);
+  job.py.CAPMOVE = capMovement(U);
+  splitPassive(L, capDirection(U), Fp);
+  if (table) {
+    table->FpY = std::fabs(Fp(2));
+    table->FpZ = std::fabs(Fp(3));
+    table->position = L.FP != 0.0 ? -L.MP / L.FP : capBottom(job);
+  }
+}
+
+void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status) {
+  Kp.fill(0.0);
+  if (status != 0) return;
+  // Without horizontal movement there is no load, and no direction for it.
+  const CapDirection d = capDirection(U);
+  if (!d.moving) return;
+  double ht = 0.0, hr = 0.0;
+  passiveSteps(job, ht, hr);
+  const double h[7] = {0.0, ht, ht, ht, hr, hr, hr};
+  differences(U, h, Kp, status, [&](const Vec6& w, Vec6& out) {
+    Vec6 tmp;
+    FVEC(job, tmp, w, status);
+    splitPassive(keptLoad(job), d, out);
+  });
+}
+
+bool prepareCapPile(model::Job& job, std::int32_t& status) {
+  const auto& ci = job.capin;
+  if (!(ci.CAPTHK > 0.0) || !std::isfinite(ci.CAPTHK)) {
+    model::dataError(job, status, "THE EMBEDDED CAP HAS NO THICKNESS (CAPDIM(3) = " + std::to_string(ci.CAPTHK) + ")",
+                     "THE CAP ON SOIL SPRINGS");
+    return false;
+  }
+  if (ci.NCAPINC < 1 || ci.NCAPINC > model::kNodeSlots - 7) {
+    model::dataError(job, status, "THE EMBEDDED CAP HAS " + std::to_string(ci.NCAPINC) + " SEGMENTS (NCAPINC)",
+                     "THE CAP ON SOIL SPRINGS: 1 TO 100 SEGMENTS");
+    return false;
+  }
+  auto& R = job.props;
+  R.PRINC(kCapProp) = ci.NCAPINC;
+  R.PRLEN(kCapProp) = ci.CAPTHK;
+  R.PRNSEC(kCapProp) = 1;
+  R.PRTYPE(kCapProp) = 1;
+  auto& S = job.SECTAB;
+  S.SXTOP(kCapProp, 1) = 0.0;
+  S.SXBOT(kCapProp, 1) = ci.CAPTHK;
+  S.SXTOP(kCapProp, 2) = static_cast<double>(1.2f) * ci.CAPTHK;
+  S.SDTOP(kCapProp, 1) = S.SDBOT(kCapProp, 1) = soil::capWidth(job);
+  job.nodes.HINC(kCapProp) = ci.CAPTHK / ci.NCAPINC;
+  // The cap is no pile of a closely spaced group and has no user curves
+  // and no reduction factors along depth.
+  auto& P = job.piles;
+  const int c = P.NPILES + 1;
+  P.PPROP(c) = kCapProp;
+  P.PPYCRV(c) = 0;
+  P.PRFSET(c) = 0;
+  P.PFAC(c) = P.YFAC(c) = 1.0;
+  return true;
+}
+
+void placeCapNodes(model::Job& job, std::int32_t& status) {
+  if (status != 0) return;
+  const int c = job.piles.NPILES + 1;
+  pile::forEachPile(job, c, c, 1, status, [](const model::Job& jb, int p, model::PileState& s, model::PileWork&) {
+    pile::NODE(jb, p, s);
+    if (s.diag.failed()) return;
+    // The cap has no user p-y curves of its own: a layer of user curves
+    // gives it no spring.
+    for (int l = 1; l <= jb.soil.NLAYWK; ++l)
+      if (jb.soil.LAYTYPE(l) == kUserCurveLayer) s.NDLAYF(l) = 0;
+  });
+  if (status != 0) return;
+  auto& grp = job.grp;
+  if (!grp.capNoSoilWarned && !meetsSoil(job, job.work.pile(c))) {
+    grp.capNoSoilWarned = true;
+    job.io.write(unit::RESFILE, kNoSoilWarning);
+    job.io.write(unit::RUNFILE, kNoSoilWarning);
+  }
+}
+
+void CAPSPRDST(model::Job& job, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
+               double& My, std::int32_t& status, bool block) {
+  Vy = Vz = Mz = My = 0.0;
+  if (status != 0) return;
+  const int n = job.capin.NCAPINC;
+  const double h = job.capin.CAPTHK / n;
+  const int c = job.piles.NPILES + 1;
+  // Rigid-body deflections along the thickness, by repeated addition.
+  model::NodeVec y, z, d, es;
+  y(1) = uy;
+  z(1) = uz;
+  for (int k = 1; k <= n; ++k) {
+    y(k + 1) = y(k) + h * thz;
+    z(k + 1) = z(k) - h * thy;
+  }
+  for (int k = 1; k <= n + 1; ++k) d(k) = std::sqrt(z(k) * z(k) + y(k) * y(k));
+
+  pile::PileLoopSummary sum =
+      pile::forEachPile(job, c, c, 1, status, [&](const model::Job& jb, int p, model::PileState& s, model::PileWork& w) {
+        for (int k = 1; k <= n + 1; ++k) {
+          w.Y(k) = d(k);
+          w.SMOVA(k) = w.SMOVB(k) = 0.0;
+          w.ES(k) = w.PMOVE(k) = w.PSOIL(k) = 0.0;
+        }
+        soil::PyMode mode = soil::PyMode::forAnalysis();
+        mode.capPile = true;
+        soil::PyArrays a = soil::arraysOf(w);
+        soil::PYGEN(jb, mode, kCapProp, p, s, a);
+        for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
+      });
+  if (sum.notClosed) job.py.KSOLCOND = model::condition::NOT_CLOSED;
+  if (status != 0) return;
+
+  auto& io = job.io;
+  if (block) io.write(unit::RESFILE, kBlockHead);
+  double SY = 0.0, SZ = 0.0, S1 = 0.0, S2 = 0.0;
+  double interior = 0.0;  // the arm of the last interior node
+  for (int k = 1; k <= n + 1; ++k) {
+    const double py = es(k) * y(k), pz = es(k) * z(k);
+    double wk = h, arm = 0.0;
+    if (k == 1) {
+      wk = h / 2.0;
+      arm = h / 4.0;
+    } else if (k == n + 1) {
+      wk = h / 2.0;
+      arm = interior + h / 4.0 + h / 2.0;
+    } else {
+      interior += h;
+      arm = interior;
+    }
+    if (block) {
+      io.write(unit::RESFILE, kBlockNode, {static_cast<std::int32_t>(k + 3), es(k), h});
+      io.write(unit::RESFILE, kBlockPair, {std::string_view("DISP  "), y(k), z(k)});
+      io.write(unit::RESFILE, kBlockPair, {std::string_view("RES   "), py, pz});
+      io.write(unit::RESFILE, kBlockPair, {std::string_view("FORCE "), SY, SZ});
+      io.write(unit::RESFILE, kBlockPair, {std::string_view("MOMENT"), S1, S2});
+    }
+    SY += wk * py;
+    SZ += wk * pz;
+    S1 += wk * py * arm;
+    S2 -= wk * pz * arm;
+  }
+  if (block) {
+    io.write(unit::RESFILE, kBlockPair, {std::string_view("FORCE "), SY, SZ});
+    io.write(unit::RESFILE, kBlockPair, {std::string_view("MOMENT"), S1, S2});
+  }
+  Vy = -SY;
+  Vz = -SZ;
+  Mz = -S1;
+  My = -S2;
+}
+
+void CAPSPRLOC(model::Job& job, Vec6& f, const Vec6& u, std::int32_t& status, bool block) {
+  f.fill(0.0);
+  // The caller's status is never cleared: the model runs only while it is 0.
+  if (status != 0) return;
+  if (!prepareCapPile(job, status)) return;
+  const auto& P = job.piles;
+  const int c = P.NPILES + 1;
+  pile::Mat6 TT, T, RT, R;
+  pile::PTRANS(P, c, TT, T, RT, R);
+  Vec6 uloc;
+  times6(R, u, uloc);
+  placeCapNodes(job, status);
+  if (status != 0) return;
+  double Vy = 0, Vz = 0, Mz = 0, My = 0;
+  CAPSPRDST(job, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, status, block);
+  if (status != 0) return;
+  const double m = P.PNPILE(c);
+  Vec6 floc;
+  floc.fill(0.0);
+  floc(2) = Vy * m;
+  floc(3) = Vz * m;
+  floc(5) = My * m;
+  floc(6) = Mz * m;
+  times6(RT, floc, f);
+}
+
+void CAPSPRVEC(model::Job& job, Vec6& Fs, const Vec6& U, std::int32_t& status, bool block) {
+  Fs.fill(0.0);
+  if (status != 0) return;
+  const auto& P = job.piles;
+  pile::Mat6 TT, T, RT, R;
+  pile::PTRANS(P, P.NPILES + 1, TT, T, RT, R);
+  Vec6 u, f;
+  times6(T, U, u);
+  CAPSPRLOC(job, f, u, status, block);
+  if (status != 0) return;
+  times6(TT, f, Fs);
+}
+
+void CAPSPRSTF(model::Job& job, Mat6x6& Ks, const Vec6& U, std::int32_t& status) {
+  Ks.fill(0.0);
+  if (status != 0) return;
+  const double h[7] = {0.0, kSpringStepT, kSpringStepT, kSpringStepT, kSpringStepR, kSpringStepR, kSpringStepR};
+  differences(U, h, Ks, status, [&](const Vec6& w, Vec6& out) { CAPSPRVEC(job, out, w, status); });
+}
+
+void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status) {
+  if (status != 0) return;
+  table = CapPassiveData{};
+  if (job.opt.ICAPOPT < 1) return;
+  if (job.capin.ICAPSPR == 0) {
+    Vec6 Fp;
+    Mat6x6 Kp;
+    CAPPASV(job, Fp, U, status, &table);
+    if (status != 0) return;
+    PASVSTF(job, Kp, U, status);
+    if (status != 0) return;
+    addInto(K, Kp);
+    addInto(F, Fp);
+  } else if (job.capin.ICAPSPR == 1) {
+    Vec6 Fs;
+    Mat6x6 Ks;
+    CAPSPRVEC(job, Fs, U, status);
+    if (status != 0) return;
+    CAPSPRSTF(job, Ks, U, status);
+    if (status != 0) return;
+    addInto(K, Ks);
+    addInto(F, Fs);
+  }
+}
+
+void capReactionBlock(model::Job& job, const Vec6& U, std::int32_t& status) {
+  if (status != 0 || job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return;
+  Vec6 Fs;
+  CAPSPRVEC(job, Fs, U, status, true);
 }
 
 }  // namespace quorl::group

@@ -4,16 +4,60 @@
 // at every iteration, the soil's force on the cap and its tangent to the
 // pile terms: the passive resistance in front of the cap (ICAPSPR = 0) or
 // the cap on soil springs (ICAPSPR = 1); any other ICAPSPR adds nothing.
+// Sign convention of the group force: F is the force on the cap and every
+// tangent is +dF/dU.
+//
+// Load model (CAPPASV, PASVSTF).  The p-y curves of every pile record its
+// ground level g_p (relative to its head, negative when the ground lies
+// above it) and a soil resistance q_p per unit length at the cap; every
+// group-force evaluation (FVEC) keeps their means over the piles, in pile
+// order, with the cap displacement it was made at.  With the mean ground
+// above the pile heads (g < -1e-6) the embedment is e = |g|; over the
+// loaded height min(e, CAPTHK) above the cap bottom X0 the resistance
+// grows linearly from the value f at the top to q at the bottom (f = 0 for
+// e <= CAPTHK, else f = (e - CAPTHK) q / e):
+//   FP = (q + f) / 2 * e',   MP = ((e'/2 - X0) f + (q - f)/2 (e'/3 - X0)) e'
+// (e' = min(e, CAPTHK)), MP being minus the moment of FP about the origin
+// arm (its resultant lies at X = -MP / FP).  X0 is the cap bottom, the
+// smallest pile-head X.  The load opposes the horizontal movement
+// (U2, U3), split by r = |U2| / (|U2| + |U3|) with the signs sy, sz
+// (-1 for a component >= 0):
+//   Fp = (0, FP r sy, FP (1 - r) sz, 0, (1 - r) MP sz, -MP r sy),
+// and nothing without horizontal movement.  The tangent differences FP and
+// MP over twelve group-force evaluations at U +- h e_j, with the split of
+// U itself: the split changes only where the movement changes direction,
+// and a difference across that jump would be -FP / h, not a stiffness.
+// Without horizontal movement the tangent is 0.
+//
+// Spring model (CAPSPRVEC, CAPSPRSTF, CAPSPRLOC, CAPSPRDST).  The cap is a
+// short rigid virtual pile in slot NPILES + 1: vertical, from the cap top
+// down through CAPTHK in NCAPINC segments, with a property row of its own
+// (kCapProp: NCAPINC segments over CAPTHK, one section of the cap width).
+// Its nodes and soil layers are laid out by the node rule of the piles; it
+// has no user p-y curve set, so it takes the curves of the soil layers at
+// the cap width, and a layer of user curves (soil type 5) gives it nothing.
+// At each node the rigid-body deflections y, z give the secant modulus at
+// their resultant, the reactions py = Es y and pz = Es z, integrated by the
+// trapezoid rule (end weights h/2 at the arms h/4 and (n - 1) h + 3h/4,
+// interior weights h at (k - 1) h):
+//   Vy = -sum w py, Vz = -sum w pz, Mz = -sum w py a, My = sum w pz a,
+// moved to the origin.  The tangent differences twelve reactions of the
+// virtual pile at U +- h e_j; the piles are not solved again for it.
+//
+// A cap that meets no soil (every node above the ground line or in no
+// layer with generated curves) gets one warning per run.
 #pragma once
 
 #include <cstdint>
 
 #include "group/group3d.hpp"
+#include "model/sections.hpp"
 
 namespace quorl::group {
 
 // What the passive-resistance table of the analysis shows: the magnitudes
-// of the passive force along Y and Z and the position of its resultant.
+// of the passive force along Y and Z and the position (X) of its
+// resultant: -MP / FP whenever FP is not 0, else the cap bottom.
 struct CapPassiveData {
   double FpY = 0;
   double FpZ = 0;
@@ -21,7 +65,83 @@ struct CapPassiveData {
 };
 
 // Adds the cap's soil force at the cap displacement U into F and its
-// tangent into K, and fills the table data of the passive model.
+// tangent into K, and fills the table data of the passive model.  Called
+// once per Newton iteration, after FVEC and STIFF at the same U, when
+// ICAPOPT >= 1; does nothing when status is not 0 on entry.
 void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status);
+
+// The result stage of the analysis, where the passive-resistance table
+// stands (KPRINT > 0), at the final cap displacement U: writes the
+// "REACTIONS CAP" block of the spring model (ICAPOPT >= 1, ICAPSPR = 1) to
+// the results file, once per analysis; nothing for the other models.
+void capReactionBlock(model::Job& job, const Vec6& U, std::int32_t& status);
+
+// ---- The pieces, for the solver's tests -----------------------------------
+
+// The property row of the virtual pile of the cap: a spare row of the
+// property tables, beyond every input property.
+inline constexpr int kCapProp = model::kPropRows;
+
+// The horizontal movement of the cap, sqrt(U2^2 + U3^2): the deflection
+// at which the cap pass of user p-y curves reads them.
+double capMovement(const Vec6& U);
+
+// The cap bottom: the smallest pile-head X, CAPTHK below the cap top.
+double capBottom(const model::Job& job);
+
+// Keeps the means of the piles' cap values over piles 1 to NPILES, in pile
+// order, made at the cap displacement U (the group-force evaluation calls
+// it after its pile loop when ICAPOPT >= 1).
+void keepCapMeans(model::Job& job, const Vec6& U);
+
+// The passive load and its moment term from the mean ground level g and
+// mean resistance q, the cap thickness and the cap bottom X0.
+struct PassiveLoad {
+  double FP = 0;
+  double MP = 0;
+};
+PassiveLoad passiveLoad(double g, double q, double CAPTHK, double X0);
+
+// The split of the passive load by the direction of the horizontal
+// movement; `moving` false when |U2| + |U3| <= 1e-14.
+struct CapDirection {
+  bool moving = false;
+  double r = 0;
+  double sy = 0;
+  double sz = 0;
+};
+CapDirection capDirection(const Vec6& U);
+void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp);
+
+// The passive load at U from the kept means (a group-force evaluation at
+// U first when the means are those of another displacement), with the
+// table data when asked; and its tangent.
+void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table = nullptr);
+void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status);
+
+// The steps of the passive tangent: translations ht and rotations hr, as
+// the pile tangent's, raised above the closure noise of the pile solutions
+// (100 TOLPILE, over the longest pile for the rotations).
+void passiveSteps(const model::Job& job, double& ht, double& hr);
+
+// The virtual pile of the cap: its property row and the per-pile values of
+// slot NPILES + 1 that the p-y curves read.  False (and a data error) when
+// the cap has no thickness or NCAPINC lies outside 1 to 100.
+bool prepareCapPile(model::Job& job, std::int32_t& status);
+
+// The nodes and soil layers of the virtual pile (status 3 and the fatal
+// message with the cap thickness when its bottom lies below the deepest
+// layer), and the warning when the cap meets no soil.
+void placeCapNodes(model::Job& job, std::int32_t& status);
+
+// Spring model.  block: write the "REACTIONS CAP" block of the evaluation.
+void CAPSPRVEC(model::Job& job, Vec6& Fs, const Vec6& U, std::int32_t& status, bool block = false);
+void CAPSPRSTF(model::Job& job, Mat6x6& Ks, const Vec6& U, std::int32_t& status);
+void CAPSPRLOC(model::Job& job, Vec6& f, const Vec6& u, std::int32_t& status, bool block = false);
+// The soil reaction on the virtual pile, whose nodes are placed, for the
+// head translations and rotations in its own axes (uy with thz in the x'-y'
+// plane, uz with thy in the x'-z' plane).
+void CAPSPRDST(model::Job& job, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
+               double& My, std::int32_t& status, bool block = false);
 
 }  // namespace quorl::group

@@ -1,5 +1,6 @@
 #include "group/group3d.hpp"
 
+#include "group/embedded_cap.hpp"
 #include "group/pilestf.hpp"
 #include "group/threads.hpp"
 #include "pile/llp2d.hpp"
@@ -57,6 +58,9 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
   model::ResultStore& store = job.results;
   std::array<double, 6>* out = job.grp.pileForce6.data();
   const Vec6 Uc = U;  // one copy that every thread reads
+  // The cap's horizontal movement at which the user p-y curves of the
+  // piles read the cap resistance, before any pile is solved.
+  job.py.CAPMOVE = capMovement(U);
 
   pile::PileLoopSummary sum = pile::forEachPile(
       job, 1, n, threads, status,
@@ -79,6 +83,9 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
     for (int i = 1; i <= 6; ++i) F(i) += f[static_cast<std::size_t>(i - 1)];
   }
   mergeConditions(job, sum);
+  // The piles' cap values of this evaluation, for the passive resistance
+  // of an embedded cap (the tangent's evaluations leave them alone).
+  if (job.opt.ICAPOPT >= 1) keepCapMeans(job, U);
   t.TPARAL += job.clock->wallSeconds() - start;
   return sum;
 }
@@ -92,6 +99,7 @@ pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int3
   ensureSlots(job.grp.pileStiff, n);
   std::array<double, 36>* out = job.grp.pileStiff.data();
   const Vec6 Uc = U;
+  job.py.CAPMOVE = capMovement(U);
 
   pile::PileLoopSummary sum = pile::forEachPile(
       job, 1, n, threads, status,

@@ -16,6 +16,12 @@
 // one; the run status then holds that pile's status.  A pile that does
 // not close sets KSOLCOND = 1; an axial force distribution that did not
 // converge sets KSOLCOND = 4 when no other condition is set.
+//
+// An embedded cap: both set the cap's horizontal movement CAPMOVE from U
+// before any pile is solved (the user p-y curves read the cap resistance
+// there), and FVEC keeps the means of the piles' cap values with the U
+// they belong to (the passive resistance reads them; STIFF does not
+// change them).
 #pragma once
 
 #include <cstdint>

@@ -64,6 +64,9 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
   model::ResultStore& store = job.results;
   std::array<double, 3>* out = forces.data();
   const double U1 = U(1), U2 = U(2), U3 = U(3);
+  // The cap's horizontal movement, at which the user p-y curves of the
+  // piles read the cap resistance, before any pile is solved.
+  job.py.CAPMOVE = std::fabs(U2);
 
   pile::PileLoopSummary sum = pile::forEachPile(
       job, 1, n, threads, status,
@@ -166,7 +169,7 @@ bool invertCap(const Mat3& K, Mat3& Kinv) {
   return true;
 }
 
-Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double U2, double h) {
+Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double U2) {
   Passive2D r;
   r.Xr = Xb;
   if (m1 >= kGroundTol) return r;
@@ -185,11 +188,6 @@ Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double 
   const double s = U2 < 0.0 ? -1.0 : 1.0;
   r.Ps = s * r.P;
   r.Ms = s * H * (pt * (0.5 * H - Xb) + 0.5 * (m2 - pt) * (H / 3.0 - Xb));
-  auto v2 = [&](double u2) { return -(u2 < 0.0 ? -1.0 : 1.0) * r.P; };
-  if (h > 0.0) {
-    r.D22 = (v2(U2 + h) - v2(U2 - h)) * 0.5 / h;
-    r.D32 = r.D22 * r.Xr;
-  }
   return r;
 }
 
@@ -221,6 +219,7 @@ class Solver {
     job_.KPASS = 0;
     job_.KWARN25 = 0;
     job_.py.KSOLCOND = 0;
+    job_.py.CAPMOVE = 0.0;
     pyflag = job_.opt.KPYPRINT;
     job_.opt.KPYPRINT = 0;
     if (!usableIncrements(job_, kind_, status_)) return;
@@ -278,13 +277,11 @@ class Solver {
         Pt_(k) = TCUR * a_.Papp(k);
         Ptp_(k) = TCUR * a_.Ppt(k);
       }
-      Mat3 D;
-      D.fill(0.0);
-      if (job_.opt.ICAPOPT == 1) passive(D);
+      if (job_.opt.ICAPOPT == 1) passive();
       Cap3 R;
       for (int k = 1; k <= 3; ++k) R(k) = Pt_(k) - F_(k);
       dumpIteration(job_, it);
-      if (!tangent(D)) return status_ != 0 ? Outcome::Ended : Outcome::Cut;
+      if (!tangent()) return status_ != 0 ? Outcome::Ended : Outcome::Cut;
       dumpStiffness(job_, std::span<const double>(K_.raw(), 9), 3, true);
       Kformed_ = K_;
       if (it == 1) {
@@ -326,7 +323,7 @@ class Solver {
 
   // The tangent by central differences of the group force; false when a
   // pile did not close (or the run status was set).
-  bool tangent(const Mat3& D) {
+  bool tangent() {
     Cap3 Fm[4], Fp[4];
     const double step[4] = {0.0, h_, h_, hr_};
     for (int j = 1; j <= 3; ++j) {
@@ -343,7 +340,7 @@ class Solver {
     }
     if (job_.py.KSOLCOND == 1) return false;
     for (int j = 1; j <= 3; ++j)
-      for (int i = 1; i <= 3; ++i) at(K_, i, j) = (Fp[j](i) - Fm[j](i)) * 0.5 / step[j] - at(D, i, j);
+      for (int i = 1; i <= 3; ++i) at(K_, i, j) = (Fp[j](i) - Fm[j](i)) * 0.5 / step[j];
     return true;
   }
 
@@ -386,8 +383,10 @@ class Solver {
 
   // The passive resistance in front of an embedded cap: a trapezoid of
   // soil resistance over the embedded height of the cap, opposing the
-  // horizontal movement; it changes the applied load and fills D.
-  void passive(Mat3& D) {
+  // horizontal movement; it changes the applied load.  It adds nothing to
+  // the tangent: its only change with U is the jump of its sign where the
+  // movement changes direction, which is no stiffness.
+  void passive() {
     const int n = job_.piles.NPILES;
     double m1 = 0.0, m2 = 0.0;
     for (int p = 1; p <= n; ++p) {
@@ -400,15 +399,14 @@ class Solver {
     }
     job_.grp.CAPPASZ = m1;
     job_.grp.CAPPASF = m2;
-    // The head level of the last pile stands for the cap bottom.
-    const double Xb = n > 0 ? job_.piles.XHEAD(n) : 0.0;
-    const Passive2D r = passiveResistance2D(m1, m2, Xb, job_.capin.CAPTHK, U_(2), h_);
+    // The loaded face starts at the cap bottom, the smallest head X,
+    // CAPTHK below the cap top.
+    const double Xb = job_.piles.XHEAD(n + 1) + job_.capin.CAPTHK;
+    const Passive2D r = passiveResistance2D(m1, m2, Xb, job_.capin.CAPTHK, U_(2));
     Ps_ = r.Ps;
     Xr_ = r.Xr;
     Pt_(2) -= r.Ps;
     Pt_(3) += r.Ms;
-    at(D, 2, 2) = r.D22;
-    at(D, 3, 2) = r.D32;
   }
 
   // Keeps the state of a converged step for the result stage.

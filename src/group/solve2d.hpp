@@ -88,19 +88,18 @@ bool invertCap(const Mat3& K, Mat3& Kinv);
 
 // The passive soil resistance in front of an embedded cap: a trapezoid of
 // resistance over the embedded height H of the cap (m2 at the cap bottom
-// Xb, the value at the cap top for a cap embedded deeper than its
-// thickness t), from the mean ground level m1 (negative: above the cap
-// bottom) and the mean resistance m2 of the piles at the cap.  It opposes
-// the horizontal movement U2 (U2 = 0 counts as positive): the force Ps =
-// s P, its moment Ms = -Ps Xr about the origin with Xr the X of the
-// resultant; the ground not above the cap bottom (m1 >= -1e-6) gives
-// none.  D22 and D32 are the changes of the passive vector (0, -s P,
-// -s P Xr) between U2 - h and U2 + h, over 2 h: nonzero only where the
-// sign of the movement changes within the step.
+// Xb, the smallest pile-head X; the value at the cap top for a cap
+// embedded deeper than its thickness t), from the mean ground level m1
+// (negative: above the cap bottom) and the mean resistance m2 of the piles
+// at the cap.  It opposes the horizontal movement U2 (U2 = 0 counts as
+// positive): the force Ps = s P, its moment Ms = -Ps Xr about the origin
+// with Xr the X of the resultant (Xb when P = 0); the ground not above the
+// cap bottom (m1 >= -1e-6) gives none.  It enters the applied load only,
+// not the tangent (its sign jump across U2 = 0 is no stiffness).
 struct Passive2D {
-  double P = 0, Ps = 0, Ms = 0, Xr = 0, D22 = 0, D32 = 0;
+  double P = 0, Ps = 0, Ms = 0, Xr = 0;
 };
-Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double U2, double h);
+Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double U2);
 
 // CAPENV2D: folds the load P and the displacement U at the origin into the
 // cap envelopes (loads 1 to 3, displacements 7 to 9).

@@ -117,6 +117,7 @@ class Solver {
     job_.KWARN25 = 0;
     job_.py.KSOLCOND = 0;
     job_.grp.KPYMODE = 0;
+    job_.py.CAPMOVE = 0.0;
     if (!usableIncrements(job_, kind_, status_)) return;
     P0_ = a_.Papp;
     Pt_ = a_.Papp;
@@ -528,6 +529,12 @@ class Solver {
           io_.write(u, R"((/,13X,"HOR. LOAD Y,",A3,4X,"HOR. LOAD Z,",A3,6X,"POSITION,",A3))", {f3, f3, l3});
           row3(u, passive_.FpY, passive_.FpZ, report::UNLEN(job_, passive_.position));
         }
+      }
+      // The reaction block of the cap on soil springs, once per analysis.
+      capReactionBlock(job_, U_, status_);
+      if (status_ != 0) {
+        job_.KPASS = 0;
+        return;
       }
       for (int u : {unit::RESFILE, unit::SUMFILE})
         io_.write(u, R"((/,/,/,5X,"* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"))");

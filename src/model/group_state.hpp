@@ -13,9 +13,16 @@ namespace quorl::model {
 
 struct GroupState {
   // Mean ground level and mean soil resistance at the cap over the piles,
-  // refreshed by every iteration of an analysis of an embedded cap.
+  // refreshed by every iteration of an analysis of an embedded cap (in
+  // three dimensions by every group-force evaluation, at the cap
+  // displacement CAPPASU).
   double CAPPASZ = 0;
   double CAPPASF = 0;
+  std::array<double, 6> CAPPASU{};
+  bool capMeansKept = false;
+  // The warning that the embedded cap on soil springs meets no soil has
+  // been written: once per run.
+  bool capNoSoilWarned = false;
   // Print options of the result writer: the print switch and the node
   // interval of the pile tables, copied just before each call.
   std::int32_t KPRENV = 0;

@@ -144,38 +144,38 @@ TEST_F(SolverRecords, CapSummary) {
 //     the top, P = (50 + 12.5) 36 / 2 = 1125, resultant 36 (50 + 2 12.5) /
 //     (3 (50 + 12.5)) = 14.4 above the bottom.
 TEST(PassiveResistance, TrapezoidByHand) {
-  const double h = 1e-5;
-  Passive2D r = passiveResistance2D(-20.0, 50.0, 0.0, 36.0, 0.1, h);
+  Passive2D r = passiveResistance2D(-20.0, 50.0, 0.0, 36.0, 0.1);
   EXPECT_DOUBLE_EQ(r.P, 500.0);
   EXPECT_DOUBLE_EQ(r.Ps, 500.0);
   EXPECT_NEAR(r.Xr, -20.0 / 3.0, 1e-12);
   EXPECT_NEAR(r.Ms, 500.0 * 20.0 / 3.0, 1e-9);
-  EXPECT_EQ(r.D22, 0.0);  // the movement does not change sign within the step
-  r = passiveResistance2D(-48.0, 50.0, 0.0, 36.0, -0.1, h);
+  r = passiveResistance2D(-48.0, 50.0, 0.0, 36.0, -0.1);
   EXPECT_DOUBLE_EQ(r.P, 1125.0);
   EXPECT_DOUBLE_EQ(r.Ps, -1125.0);  // opposing a movement toward -Y
   EXPECT_NEAR(r.Xr, -14.4, 1e-12);
   EXPECT_NEAR(r.Ms, -r.Ps * r.Xr, 1e-9);
   // The cap bottom at Xb = 10 moves the resultant with it.
-  r = passiveResistance2D(-20.0, 50.0, 10.0, 36.0, 0.1, h);
+  r = passiveResistance2D(-20.0, 50.0, 10.0, 36.0, 0.1);
   EXPECT_NEAR(r.Xr, 10.0 - 20.0 / 3.0, 1e-12);
   EXPECT_NEAR(r.Ms, -r.Ps * r.Xr, 1e-9);
 }
 
-// At U2 = 0 the sign flips within the step: D22 = (-P - P) / (2 h).
-TEST(PassiveResistance, SignChangeWithinTheStep) {
-  const double h = 1e-5;
-  const Passive2D r = passiveResistance2D(-20.0, 50.0, 0.0, 36.0, 0.0, h);
-  EXPECT_DOUBLE_EQ(r.Ps, 500.0);  // 0 counts as positive
-  EXPECT_NEAR(r.D22, -500.0 / h, 1e-6);
-  EXPECT_NEAR(r.D32, r.D22 * r.Xr, 1e-3);
+// At U2 = 0 the movement counts as positive; the sign of the force jumps
+// there (P = 500 of the triangle above), and nothing else changes with U2.
+TEST(PassiveResistance, SignOfTheMovement) {
+  for (auto [U2, s] : {std::pair{0.0, 1.0}, {1e-12, 1.0}, {-1e-12, -1.0}, {-0.1, -1.0}}) {
+    const Passive2D r = passiveResistance2D(-20.0, 50.0, 0.0, 36.0, U2);
+    EXPECT_DOUBLE_EQ(r.Ps, s * 500.0) << U2;
+    EXPECT_NEAR(r.Ms, -r.Ps * r.Xr, 1e-9) << U2;
+    EXPECT_NEAR(r.Xr, -20.0 / 3.0, 1e-12) << U2;
+  }
 }
 
 // No embedment (the ground at or below the cap bottom, to -1e-6), or no
 // resistance: no force, the resultant at the cap bottom.
 TEST(PassiveResistance, NoForce) {
   for (auto [m1, m2] : {std::pair{0.0, 50.0}, {-9.0e-7, 50.0}, {5.0, 50.0}, {-20.0, 0.0}}) {
-    const Passive2D r = passiveResistance2D(m1, m2, 3.0, 36.0, 0.1, 1e-5);
+    const Passive2D r = passiveResistance2D(m1, m2, 3.0, 36.0, 0.1);
     EXPECT_EQ(r.Ps, 0.0) << m1 << " " << m2;
     EXPECT_EQ(r.Xr, 3.0) << m1 << " " << m2;
     EXPECT_TRUE(std::isfinite(r.Ms));

@@ -1,0 +1,146 @@
+// The three-dimensional solution of a group under an embedded cap: the
+// piles and the cap's soil together carry the lateral loads, for the load
+// model and for the spring model, and the spring model writes one
+// reaction block per analysis.
+//
+// Four vertical fixed-head piles of the lateral fixture at (Y, Z) =
+// (+-60, +-60), heads at X = 0, the ground at X = -20 (PGROUND = -20); the
+// cap 36 thick with its bottom at the heads.  The soil: soft clay (c = 5,
+// gamma = 0.036, e50 = 0.02) from the ground to X = 10, an elastic
+// subgrade (k = 40) below.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "group/embedded_cap.hpp"
+#include "group/group2d_test_support.hpp"
+#include "group/solve3d.hpp"
+
+namespace quorl::group {
+namespace {
+
+struct Writer3D final : ResultTableWriter {
+  int calls = 0;
+  void ENVEWR(model::Job&, std::int32_t, std::int32_t, std::int32_t&) override { ++calls; }
+};
+
+class CapGroup3DSolve : public Group2DJob {
+ protected:
+  Analysis3D a3;
+  Writer3D writer3;
+
+  void SetUp() override {
+    Group2DJob::SetUp();
+    job->opt.KANALYS = 3;
+    job->opt.ICAPOPT = 1;
+    job->ctl.KPRINT = 1;
+    job->ctl.TOLPILE = 1e-8;
+    job->ctl.MAXITPILE = 200;
+    auto& ci = job->capin;
+    ci.CAPTHK = 36.0;
+    ci.CAPLEN = ci.CAPWID = 150.0;
+    ci.CAPDIAG = std::sqrt(2.0) * 150.0;
+    ci.NCAPINC = 4;
+    auto& S = job->SECTAB;
+    S.SIYTOP(1, 1) = S.SIYBOT(1, 1) = sec.Iz;
+    S.SEIYTOP(1, 1) = S.SEIYBOT(1, 1) = sec.EI;
+    auto& C = job->curves;
+    C.NTQPT(1) = 2;
+    C.TQROT(1, 1) = -1.0;
+    C.TQROT(1, 2) = 1.0;
+    C.TQTOR(1, 1) = -5.0e4;
+    C.TQTOR(1, 2) = 5.0e4;
+    const double Y[4] = {60.0, 60.0, -60.0, -60.0}, Z[4] = {60.0, -60.0, 60.0, -60.0};
+    auto& P = job->piles;
+    for (int p = 1; p <= 4; ++p) {
+      addPile(p, Y[p - 1], 0.0, 2);
+      P.ZPILE(p) = Z[p - 1];
+      P.PBETA(p) = std::numbers::pi / 2;
+      P.PALPHA(p) = 0.0;
+      P.PCONZ(p) = 2;
+      P.PSPRZ(p) = 0.0;
+      P.PFACY(p) = P.YFACY(p) = P.PFACZ(p) = P.YFACZ(p) = 1.0;
+      P.KTQCURV(p) = 1;
+      P.PGROUND(p) = -20.0;
+    }
+    const int c = 5;
+    P.XPILE(c) = P.XHEAD(c) = -36.0;
+    P.YPILE(c) = P.ZPILE(c) = 0.0;
+    P.PALPHA(c) = 0.0;
+    P.PBETA(c) = std::numbers::pi / 2;
+    P.PNPILE(c) = 1.0;
+    P.PGROUND(c) = -20.0 + 36.0;
+
+    auto& L = job->soil;
+    L.NLAYWK = 2;
+    L.LAYTYPE(1) = 1;
+    L.LAYTYPE(2) = 12;
+    L.ZLTOP(1) = -20.0;
+    L.ZLBOT(1) = L.ZLTOP(2) = 10.0;
+    L.ZLBOT(2) = L.ZLTOP(3) = 1400.0;
+    depths({-20.0, 10.0, 10.0, 1400.0});
+    values(L.SLSTR, {5.0, 5.0, 0.0, 0.0});
+    values(L.SLGAM, {0.036, 0.036, 0.036, 0.036});
+    values(L.SLE50, {0.02, 0.02, 0.02, 0.02});
+    values(L.SLK, {40.0, 40.0, 40.0, 40.0});
+    pile::prepareNodeTables(*job);
+
+    a3 = Analysis3D{};
+    a3.Papp.fill(0.0);
+    a3.Ppt.fill(0.0);
+    a3.Upt.fill(0.0);
+    a3.Xpt.fill(0.0);
+    a3.flags.fill(1);
+    a3.Papp(2) = 3000.0;
+    a3.Papp(3) = -1500.0;
+  }
+
+  void solve3() {
+    job->results.resetEnvelopes(job->piles.NPILES);
+    job->loop.NENVC = 1;
+    status = 0;
+    SOLVE3D(*job, 0, status, a3, writer3);
+  }
+};
+
+// At the final displacement the force on the cap, piles (of the recording
+// pass) plus cap soil, balances the applied load: F = -Papp; the cap's
+// share is a real part of it.
+TEST_F(CapGroup3DSolve, PilesAndCapBalanceTheLoad) {
+  struct Case {
+    std::int32_t ICAPOPT, ICAPSPR;
+  };
+  for (const Case& c : {Case{1, 0}, Case{2, 1}}) {
+    SetUp();
+    job->opt.ICAPOPT = c.ICAPOPT;
+    job->capin.ICAPSPR = c.ICAPSPR;
+    const double P2 = a3.Papp(2), P3 = a3.Papp(3);
+    solve3();
+    ASSERT_EQ(status, 0) << c.ICAPSPR;
+    EXPECT_NE(file(".stat").find("    1 ANALYSIS COMPLETED\n"), std::string::npos) << c.ICAPSPR;
+    Vec6 U;
+    for (int k = 1; k <= 6; ++k) U(k) = job->results.CAPMAX(6 + k);
+    Vec6 Fcap;
+    if (c.ICAPSPR == 0) CAPPASV(*job, Fcap, U, status);
+    else CAPSPRVEC(*job, Fcap, U, status);
+    ASSERT_EQ(status, 0);
+    double Fy = Fcap(2), Fz = Fcap(3);
+    for (int p = 1; p <= 4; ++p) {
+      Fy += job->grp.pileForce6[static_cast<std::size_t>(p - 1)][1];
+      Fz += job->grp.pileForce6[static_cast<std::size_t>(p - 1)][2];
+    }
+    EXPECT_NEAR(Fy, -P2, 1e-4 * std::fabs(P2)) << c.ICAPSPR;
+    EXPECT_NEAR(Fz, -P3, 1e-4 * std::fabs(P3)) << c.ICAPSPR;
+    EXPECT_LT(Fcap(2), -0.05 * P2) << c.ICAPSPR;  // the cap opposes the movement
+    EXPECT_GT(Fcap(3), 0.05 * -P3) << c.ICAPSPR;
+    // The reaction block of the spring model: once, in the result stage.
+    const std::string res = file(".out");
+    EXPECT_EQ(Group2DJob::count(res, "REACTIONS CAP"), c.ICAPSPR == 1 ? 1 : 0);
+    EXPECT_EQ(Group2DJob::count(res, "PASIVE RESISTANCE"), c.ICAPSPR == 0 ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace quorl::group
