@@ -195,9 +195,13 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       for (int j = 1; j <= NFRONT; ++j) w.rows_.push_back(w.PIVROW(j));
       w.equations_.push_back(eq);
 
-      // The test comes before the restraint code: a prescribed variable
-      // without stiffness of its own stops the solution as well.
-      if (singular(pivot, w.FRDIAG(p))) {
+      // A free variable needs a pivot of its own.  A prescribed one is not
+      // divided by: its pivot, the stiffness left to it once the others
+      // are eliminated, may rightly be all but 0 (a node held in full
+      // whose neighbours are free), so only a pivot of exactly 0 or one
+      // that is not finite stops the solution there.
+      const bool held = w.KFIXV(v) == 1;
+      if (held ? (pivot == 0.0 || !std::isfinite(pivot)) : singular(pivot, w.FRDIAG(p))) {
         ctx.listing.write(plateunit::LISTING, kPivotStop, {static_cast<std::int32_t>(v), pivot});
         return Fault::ofVariable(FaultKind::SingularPivot, v);
       }

@@ -20,13 +20,15 @@
 //   other    free; REACT keeps the record's value.
 // Variables of nodes without a restraint record are free with REACT 0.
 //
-// A pivot that is not finite, or whose magnitude is at most 1e-12 times the
-// variable's assembled diagonal (the sum of its diagonal terms over the
-// elements, before any elimination), means the plate can move without
-// resistance in some way (an unsupported plate, a mechanism): the call
-// stops with a SingularPivot fault and writes the pivot record to the
-// listing, instead of returning noise.  Negative pivots are eliminated
-// like any other.
+// A pivot of a free variable that is not finite, or whose magnitude is at
+// most 1e-12 times the variable's assembled diagonal (the sum of its
+// diagonal terms over the elements, before any elimination), means the
+// plate can move without resistance in some way (an unsupported plate, a
+// mechanism): the call stops with a SingularPivot fault and writes the
+// pivot record to the listing, instead of returning noise.  A prescribed
+// variable is never divided by its pivot: only a pivot of exactly 0 or not
+// finite stops the call there.  Negative pivots are eliminated like any
+// other.
 #pragma once
 
 #include <cstddef>

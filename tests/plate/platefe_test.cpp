@@ -832,5 +832,40 @@ TEST(PlateFiles, MissingDeckFileIsAFileNotOpened) {
   EXPECT_EQ(PLATEFE(io, "", files, nullptr), status::FILE_NOT_OPENED);
 }
 
+// A deck read from its text and run to the end: the reader and the run
+// together.  One 2 x 2 element clamped along the edge x = 0 (nodes 1 and
+// 4, every component held at 0) and loaded at node 3 in two steps of 0.5:
+// the listing opens with the title and has no post-disaster listing, and
+// the step data end with END_STEP_DATA.
+TEST(PlateFiles, ADeckTextRunsThroughReaderAndRun) {
+  quorl::test::TempDir dir;
+  PlateFiles files;
+  files.listing = (dir / "plate.lst").string();
+  files.stepData = (dir / "plate.stp").string();
+  files.log = (dir / "plate.log").string();
+  files.trace = (dir / "plate.trc").string();
+  const std::string deck =
+      "ONE CLAMPED PLATE\n"
+      "4 1 1 4 2 2 1 0 0 0 0 0 0 0 0 0\n"
+      "0.5 0.0 1.0 0.1 10 1.0E-6\n"
+      "1 11 1 1 2 3 4\n"
+      "1 101 0.0 0.0\n"
+      "2 102 2.0 0.0\n"
+      "3 103 2.0 2.0\n"
+      "4 104 0.0 2.0\n"
+      "1 1 1 1 1 1 1 0.0 0.0 0.0 0.0 0.0 0.0\n"
+      "4 1 1 1 1 1 1 0.0 0.0 0.0 0.0 0.0 0.0\n"
+      "1 3.0E6 0.3 0.25\n"
+      "3 0.0 0.0 10.0 0.0 0.0 0.0\n";
+  platform::FileUnits io;
+  EXPECT_EQ(PLATEFE(io, deck, files, nullptr), 0);
+  io.closeAll();
+  const std::string listing = quorl::test::readFile(files.listing);
+  EXPECT_EQ(listing.rfind("ONE CLAMPED PLATE", 0), 0u) << listing.substr(0, 200);
+  EXPECT_EQ(listing.find("NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS"), std::string::npos);
+  const std::string steps = quorl::test::readFile(files.stepData);
+  EXPECT_NE(steps.find("END_STEP_DATA"), std::string::npos) << steps.substr(0, 400);
+}
+
 }  // namespace
 }  // namespace quorl::plate
