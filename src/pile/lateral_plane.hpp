@@ -9,7 +9,9 @@
 #include <cstdint>
 
 #include "model/diagnostics.hpp"
+#include "model/job.hpp"
 #include "model/lateral_work.hpp"
+#include "pile/along_pile.hpp"
 
 namespace quorl::pile::plane {
 
@@ -41,5 +43,37 @@ bool closed(const model::LateralWork& L, int t, double tol);
 // force H (the integral of P - w) and the head moment Mh; false when one
 // of them is not a finite number.
 bool forces(model::LateralWork& L, int t, double h, double& H, double& Mh);
+
+// The iteration of one plane of pile `pile` to closure: solve, then (with
+// moment-curvature sets) the bending stiffness of the new deflections,
+// closed when no deflection moved by TOLPILE (never at the first solve),
+// else newModuli() forms the moduli of the next solve (false: it stored a
+// fault).  A deflection, modulus or load that is not a finite number, or
+// MAXITPILE solves without closure, calls notClosed() and gives false.  N
+// is the axial force of the bending stiffness.
+template <class NewModuli, class NotClosed>
+bool closePlane(const model::Job& job, int pile, const model::PileState& st, double N, model::LateralWork& L, int t,
+                double h, NewModuli&& newModuli, NotClosed&& notClosed) {
+  const bool mphi = job.opt.IUSRMPHI == 1;
+  for (int iteration = 1;;) {
+    solve(L, t, h);
+    ++L.solves;
+    if (!finite(L.y, 1, t + 2)) {
+      notClosed();
+      return false;
+    }
+    if (mphi) EIMPHI(job, pile, st, N, L.EI, L.y);
+    if (iteration != 1 && closed(L, t, job.ctl.TOLPILE)) return true;
+    if (++iteration > job.ctl.MAXITPILE) {
+      notClosed();
+      return false;
+    }
+    if (!newModuli()) return false;
+    if (!finite(L.Es, 4, t) || !finite(L.w, 4, t)) {
+      notClosed();
+      return false;
+    }
+  }
+}
 
 }  // namespace quorl::pile::plane

@@ -285,27 +285,8 @@ bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Tran
   }
   headRows(c, head);
 
-  // Iteration to closure.
-  const bool mphi = job.opt.IUSRMPHI == 1;
-  for (int iteration = 1;; ) {
-    plane::solve(L, t, h);
-    ++L.solves;
-    if (!finite(L.y, 1, t + 2)) {
-      notClosed(c);
-      return false;
-    }
-    if (mphi) EIMPHI(job, p, lp.state, head.N, L.EI, L.y);
-    if (iteration != 1 && plane::closed(L, t, job.ctl.TOLPILE)) break;
-    if (++iteration > job.ctl.MAXITPILE) {
-      notClosed(c);
-      return false;
-    }
-    if (!newModuli(c)) return false;
-    if (!finite(L.Es, 4, t) || !finite(L.w, 4, t)) {
-      notClosed(c);
-      return false;
-    }
-  }
+  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, [&] { return newModuli(c); }, [&] { notClosed(c); }))
+    return false;
 
   double Hc = 0.0, Mc = 0.0;
   if (!results(c, Hc, Mc)) {

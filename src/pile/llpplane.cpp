@@ -212,26 +212,8 @@ bool LLPPLANE(const LateralPile& lp, Pass pass, const PlaneHead& head, const Mat
   // The rotation enters the head rows with the opposite sign of LLP2D's.
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.v, -head.theta, h);
 
-  const bool mphi = job.opt.IUSRMPHI == 1;
-  for (int iteration = 1;;) {
-    plane::solve(L, t, h);
-    ++L.solves;
-    if (!finite(L.y, 1, t + 2)) {
-      notClosed(c);
-      return false;
-    }
-    if (mphi) EIMPHI(job, p, lp.state, head.N, L.EI, L.y);
-    if (iteration != 1 && plane::closed(L, t, job.ctl.TOLPILE)) break;
-    if (++iteration > job.ctl.MAXITPILE) {
-      notClosed(c);
-      return false;
-    }
-    if (!newModuli(c)) return false;
-    if (!finite(L.Es, 4, t)) {
-      notClosed(c);
-      return false;
-    }
-  }
+  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, [&] { return newModuli(c); }, [&] { notClosed(c); }))
+    return false;
 
   double Hc = 0.0, Mc = 0.0;
   if (!plane::forces(L, t, h, Hc, Mc)) {
