@@ -1,6 +1,7 @@
 #include "group/group3d.hpp"
 
 #include "group/embedded_cap.hpp"
+#include "group/matrix.hpp"
 #include "group/pilestf.hpp"
 #include "group/threads.hpp"
 #include "pile/llp2d.hpp"
@@ -8,25 +9,11 @@
 
 namespace quorl::group {
 
-void times6(const Mat6x6& A, const Vec6& x, Vec6& y) {
-  Vec6 r;
-  for (int i = 1; i <= 6; ++i) {
-    double s = 0.0;
-    for (int j = 1; j <= 6; ++j) s += A(6 * (j - 1) + i) * x(j);
-    r(i) = s;
-  }
-  y = r;
-}
+void times6(const Mat6x6& A, const Vec6& x, Vec6& y) { MATV6(values(y), values(A), values(x)); }
 
+// The columns of B are the vectors of the product.
 void product6(const Mat6x6& A, const Mat6x6& B, Mat6x6& C) {
-  Mat6x6 r;
-  for (int j = 1; j <= 6; ++j)
-    for (int i = 1; i <= 6; ++i) {
-      double s = 0.0;
-      for (int k = 1; k <= 6; ++k) s += A(6 * (k - 1) + i) * B(6 * (j - 1) + k);
-      r(6 * (j - 1) + i) = s;
-    }
-  C = r;
+  MATV6N(std::span<double>(C.raw(), 36), values(A), std::span<const double>(B.raw(), 36), 6);
 }
 
 namespace {
@@ -43,6 +30,7 @@ template <class V>
 void ensureSlots(V& v, int n) {
   if (static_cast<int>(v.size()) < n) v.resize(static_cast<std::size_t>(n));
 }
+
 
 }  // namespace
 
@@ -77,11 +65,7 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
         times6(TT, f, fo);
         for (int i = 1; i <= 6; ++i) slot[static_cast<std::size_t>(i - 1)] = fo(i);
       });
-  const int last = sum.failedPile != 0 ? sum.failedPile - 1 : n;
-  for (int p = 1; p <= last; ++p) {
-    const auto& f = job.grp.pileForce6[static_cast<std::size_t>(p - 1)];
-    for (int i = 1; i <= 6; ++i) F(i) += f[static_cast<std::size_t>(i - 1)];
-  }
+  pile::sumInPileOrder(job.grp.pileForce6, sum, n, F);
   mergeConditions(job, sum);
   // The piles' cap values of this evaluation, for the passive resistance
   // of an embedded cap (the tangent's evaluations leave them alone).
@@ -116,11 +100,7 @@ pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int3
         product6(TT, KT, Kc);
         for (int i = 1; i <= 36; ++i) slot[static_cast<std::size_t>(i - 1)] = Kc(i);
       });
-  const int last = sum.failedPile != 0 ? sum.failedPile - 1 : n;
-  for (int p = 1; p <= last; ++p) {
-    const auto& k = job.grp.pileStiff[static_cast<std::size_t>(p - 1)];
-    for (int i = 1; i <= 36; ++i) K(i) += k[static_cast<std::size_t>(i - 1)];
-  }
+  pile::sumInPileOrder(job.grp.pileStiff, sum, n, K);
   mergeConditions(job, sum);
   const double elapsed = job.clock->wallSeconds() - start;
   if (job.KPASS == 0) t.TPARAL += elapsed;

@@ -37,7 +37,8 @@ using Mat6x6 = pile::Mat6;
 pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status);
 pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status);
 
-// y = A x and C = A B for 6 x 6 matrices stored by columns.
+// y = A x and C = A B for 6 x 6 matrices stored by columns (MATV6 and
+// MATV6N).
 void times6(const Mat6x6& A, const Vec6& x, Vec6& y);
 void product6(const Mat6x6& A, const Mat6x6& B, Mat6x6& C);
 

@@ -95,14 +95,7 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
         const double fn = N * k, fv = V * k, fm = M * k;
         f = {A(1) * fn + A(4) * fv, A(2) * fn + A(5) * fv, A(3) * fn + A(6) * fv + fm};
       });
-  // The sum in pile order, whatever the threads.
-  for (int p = 1; p <= n; ++p) {
-    const auto& f = forces[static_cast<std::size_t>(p - 1)];
-    if (sum.failedPile != 0 && p >= sum.failedPile) break;
-    F(1) += f[0];
-    F(2) += f[1];
-    F(3) += f[2];
-  }
+  pile::sumInPileOrder(forces, sum, n, F);
   if (sum.notClosed) job.py.KSOLCOND = 1;
   const double elapsed = job.clock->wallSeconds() - start;
   if (job.KPASS == 0) t.TPARAL += elapsed;

@@ -24,6 +24,7 @@
 #include <omp.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -91,6 +92,18 @@ PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, s
     }
   }
   return detail::mergePiles(job, first, last, failed.load(), ISTAT);
+}
+
+// The sum of per-pile slots after a loop, in pile order whatever the
+// threads: total(i) += slots[p - 1][i - 1] for the piles p = 1 .. n below
+// the lowest failing one (a failed pile and those after it add nothing).
+template <class Slots, class Total>
+void sumInPileOrder(const Slots& slots, const PileLoopSummary& s, int n, Total& total) {
+  const int last = s.failedPile != 0 ? s.failedPile - 1 : n;
+  for (int p = 1; p <= last; ++p) {
+    const auto& v = slots[static_cast<std::size_t>(p - 1)];
+    for (std::size_t i = 0; i < v.size(); ++i) total(static_cast<int>(i) + 1) += v[i];
+  }
 }
 
 }  // namespace quorl::pile
