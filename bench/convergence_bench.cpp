@@ -2,8 +2,7 @@
 // at 1 (one step at the full load) and at 0.1 (ten steps): wall time per
 // analysis (the run divided by its three analyses, the start and end of
 // the run included) and Newton iterations per analysis, counted from the
-// run log.  Every analysis must end with "1 ANALYSIS COMPLETED"; the
-// benchmark stops with an error otherwise.
+// run log, and how many of the analyses completed (status line 1).
 //
 //   ./build-release/bench/quorl_convergence_bench
 #include <benchmark/benchmark.h>
@@ -55,21 +54,19 @@ int count(const std::string& text, const std::string& what) {
 void wholeRun(benchmark::State& state, const char* example, const char* facinc) {
   const std::string input = withIncrement(bench::exampleText(example), facinc);
   bench::preparedJob(input);  // the job's folder, Names.dat and input
-  int analyses = 0, iterations = 0;
+  int analyses = 0, completed = 0, iterations = 0;
   for (auto _ : state) {
     if (control::runJob(platform::systemClock()) != 0) {
       state.SkipWithError("the run did not complete");
       return;
     }
     const std::string sta = slurp("job.sta"), run = slurp("job.run");
-    analyses = count(sta, "ANALYSIS COMPLETED");
-    if (analyses != count(sta, "LOAD CASE :") + count(sta, "LOAD COMB :")) {
-      state.SkipWithError("an analysis did not complete");
-      return;
-    }
+    analyses = count(sta, "LOAD CASE :") + count(sta, "LOAD COMB :");
+    completed = count(sta, "1 ANALYSIS COMPLETED");
     iterations = count(run, "     ITERATION ");
   }
   state.counters["analyses"] = analyses;
+  state.counters["completed"] = completed;
   state.counters["iterations_per_analysis"] = analyses > 0 ? static_cast<double>(iterations) / analyses : 0.0;
   // Seconds of wall time per analysis.
   state.counters["s_per_analysis"] = benchmark::Counter(

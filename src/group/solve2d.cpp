@@ -354,19 +354,21 @@ class Solver {
     DRNORM2D(dUprev_, d0, r0);
     DRNORM2D(dUs_, D, Rt);
     const double td = std::max(kFloor, job_.ctl.TOLCAP * D), tr = std::max(kFloor, job_.ctl.TOLCAP * Rt);
-    for (double lambda = 1.0;;) {
-      Cap3 c;
-      if (!correction(R, c)) return Outcome::Continue;
-      double d = 0, r = 0;
-      DRNORM2D(c, d, r);
-      if (!NewtonDamping::shorten(lambda, d0, r0, d, r, td, tr)) return Outcome::Continue;
-      lambda *= 0.5;
-      for (int k = 1; k <= 3; ++k) {
-        U_(k) = Uprev_(k) + lambda * dUprev_(k);
-        dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
-      }
-      if (const auto o = evaluate(TCUR, R); o != Outcome::Continue) return o;
-    }
+    return NewtonDamping::run(
+        d0, r0, td, tr,
+        [&](double& d, double& r) {
+          Cap3 c;
+          if (!correction(R, c)) return false;
+          DRNORM2D(c, d, r);
+          return true;
+        },
+        [&](double lambda) {
+          for (int k = 1; k <= 3; ++k) {
+            U_(k) = Uprev_(k) + lambda * dUprev_(k);
+            dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
+          }
+          return evaluate(TCUR, R);
+        });
   }
 
   // The tangent by central differences of the group force; false when a

@@ -330,24 +330,26 @@ class Solver {
     DRNORM(dUprev_, d0, r0);
     DRNORM(dUs_, D, Rt);
     const double td = std::max(kFloor, job_.ctl.TOLCAP * D), tr = std::max(kFloor, job_.ctl.TOLCAP * Rt);
-    for (double lambda = 1.0;;) {
-      Vec6 c;
-      if (!correction(R, c)) return Outcome::Continue;
-      double d = 0, r = 0;
-      DRNORM(c, d, r);
-      if (!NewtonDamping::shorten(lambda, d0, r0, d, r, td, tr)) return Outcome::Continue;
-      lambda *= 0.5;
-      for (int k = 1; k <= 6; ++k) {
-        U_(k) = Uprev_(k) + lambda * dUprev_(k);
-        dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
-      }
-      if (point_)
-        for (int k = 1; k <= 12; ++k) {
-          X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
-          X12t_(k) = X12tPrev_(k) + lambda * X12prev_(k);
-        }
-      if (const auto o = evaluate(PT, R); o != Outcome::Continue) return o;
-    }
+    return NewtonDamping::run(
+        d0, r0, td, tr,
+        [&](double& d, double& r) {
+          Vec6 c;
+          if (!correction(R, c)) return false;
+          DRNORM(c, d, r);
+          return true;
+        },
+        [&](double lambda) {
+          for (int k = 1; k <= 6; ++k) {
+            U_(k) = Uprev_(k) + lambda * dUprev_(k);
+            dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
+          }
+          if (point_)
+            for (int k = 1; k <= 12; ++k) {
+              X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
+              X12t_(k) = X12tPrev_(k) + lambda * X12prev_(k);
+            }
+          return evaluate(PT, R);
+        });
   }
 
   // The increment of the iteration; false when the system is singular or

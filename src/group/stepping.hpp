@@ -66,6 +66,20 @@ struct NewtonDamping {
     const bool rOk = r0 <= tr || r < r0;
     return !(dOk && rOk);
   }
+
+  // The damping of one increment: correction(d, r) gives the norms of the
+  // correction for the current residual (false: there is none, the
+  // increment stands), retry(lambda) puts the cap at lambda of the
+  // increment and evaluates it again (Continue when the iteration goes on).
+  template <class Correction, class Retry>
+  static Outcome run(double d0, double r0, double td, double tr, Correction&& correction, Retry&& retry) {
+    for (double lambda = 1.0;;) {
+      double d = 0, r = 0;
+      if (!correction(d, r) || !shorten(lambda, d0, r0, d, r, td, tr)) return Outcome::Continue;
+      lambda *= 0.5;
+      if (const Outcome o = retry(lambda); o != Outcome::Continue) return o;
+    }
+  }
 };
 
 // Refuses increments that would step for ever: a first increment or a

@@ -106,17 +106,11 @@ TEST_F(Pilestf, FixedSteps) {
 // The tangent makes the solves of the solution at the head on both sides,
 // and stays within 1 % of the tangent of the same pile closed to 1e-10.
 TEST_F(Pilestf, PerturbedSolutionsMakeTheSolvesOfTheSolutionAtTheHead) {
-  sec.EI = 2.3e11;
-  sec.b = 24.0;
-  geometry(1200.0, 100);
+  sandPile(35.0 * std::acos(-1.0) / 180.0, 1e-5);
   auto& S = job->SECTAB;
   S.SIYTOP(1, 1) = S.SIYBOT(1, 1) = sec.Iz;
   S.SEIYTOP(1, 1) = S.SEIYBOT(1, 1) = sec.EI;
-  soil(4, 100.0);
-  values(job->soil.SLGAM, {0.06, 0.06});
-  values(job->soil.SLPHI, {35.0 * std::acos(-1.0) / 180.0, 35.0 * std::acos(-1.0) / 180.0});
   job->piles.PGROUND(1) = 0.0;
-  job->ctl.TOLPILE = 1e-5;
   double ht = 0.0, hr = 0.0;
   pileSteps(*job, ht, hr);
   const auto solvesAt = [&](double y) {
