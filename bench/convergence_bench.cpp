@@ -1,8 +1,9 @@
-// Whole runs of the two examples with their first load increment FACINC
-// at 1 (one step at the full load) and at 0.1 (ten steps): wall time per
-// analysis (the run divided by its three analyses, the start and end of
-// the run included) and Newton iterations per analysis, counted from the
-// run log, and how many of the analyses completed (status line 1).
+// Whole runs of the two examples, on one thread, with their first load
+// increment FACINC at 1 (one step at the full load) and at 0.1 (ten
+// steps): processor time per analysis (the run divided by its three
+// analyses, the start and end of the run included), Newton iterations per
+// analysis counted from the run log, and how many of the analyses
+// completed (status line 1).
 //
 //   ./build-release/bench/quorl_convergence_bench
 #include <benchmark/benchmark.h>
@@ -22,16 +23,22 @@ namespace {
 using namespace quorl;
 
 // The example with the first increment of every case and combination set
-// to `facinc` (and the least increment to 0.001).
+// to `facinc` (and the least increment to 0.001), on one thread, so that
+// the figures do not depend on what else the machine runs.
 std::string withIncrement(const std::string& text, const std::string& facinc) {
   std::istringstream in(text);
   std::string out, line;
   while (std::getline(in, line)) {
+    std::istringstream v(line);
     if (line.find("tolerances - load factors") != std::string::npos) {
-      std::istringstream v(line);
       std::string tolcap, tolpile;
       v >> tolcap >> tolpile;
       line = tolcap + " " + tolpile + " " + facinc + " 0.001  tolerances - load factors";
+    } else if (line.find("iteration limits") != std::string::npos) {
+      std::string a, b, threads, rest;
+      v >> a >> b >> threads;
+      std::getline(v, rest);
+      line = a + " " + b + " 1" + rest;
     }
     out += line + "\n";
   }
@@ -61,14 +68,14 @@ void wholeRun(benchmark::State& state, const char* example, const char* facinc) 
       return;
     }
     const std::string sta = slurp("job.sta"), run = slurp("job.run");
-    analyses = count(sta, "LOAD CASE :") + count(sta, "LOAD COMB :");
+    analyses = count(sta, "LOAD CASE :") + count(sta, "LOAD COMB. :");
     completed = count(sta, "1 ANALYSIS COMPLETED");
     iterations = count(run, "     ITERATION ");
   }
   state.counters["analyses"] = analyses;
   state.counters["completed"] = completed;
   state.counters["iterations_per_analysis"] = analyses > 0 ? static_cast<double>(iterations) / analyses : 0.0;
-  // Seconds of wall time per analysis.
+  // Seconds of processor time per analysis.
   state.counters["s_per_analysis"] = benchmark::Counter(
       analyses, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
