@@ -855,13 +855,19 @@ TEST(PlateFiles, EmptyDeckEndsWithTheReadersStatusAndOnlyTheNamedFiles) {
                                              "out/plate.trc"}));
 }
 
-TEST(PlateFiles, MissingDeckFileIsAFileNotOpened) {
-  quorl::test::TempDir dir;
+// The listing, the step-data file and the log in a folder.
+PlateFiles filesIn(const quorl::test::TempDir& dir) {
   PlateFiles files;
-  files.deck = (dir / "no such deck").string();
   files.listing = (dir / "plate.lst").string();
   files.stepData = (dir / "plate.stp").string();
   files.log = (dir / "plate.log").string();
+  return files;
+}
+
+TEST(PlateFiles, MissingDeckFileIsAFileNotOpened) {
+  quorl::test::TempDir dir;
+  PlateFiles files = filesIn(dir);
+  files.deck = (dir / "no such deck").string();
   platform::FileUnits io;
   EXPECT_EQ(PLATEFE(io, files, nullptr), status::FILE_NOT_OPENED);
   EXPECT_NE(quorl::test::readFile(files.listing).find(" *** THE PLATE DATA DECK CANNOT BE OPENED: "),
@@ -878,10 +884,7 @@ TEST(PlateFiles, MissingDeckFileIsAFileNotOpened) {
 // the step data end with END_STEP_DATA.
 TEST(PlateFiles, ADeckTextRunsThroughReaderAndRun) {
   quorl::test::TempDir dir;
-  PlateFiles files;
-  files.listing = (dir / "plate.lst").string();
-  files.stepData = (dir / "plate.stp").string();
-  files.log = (dir / "plate.log").string();
+  PlateFiles files = filesIn(dir);
   files.trace = (dir / "plate.trc").string();
   const std::string deck =
       "ONE CLAMPED PLATE\n"
@@ -935,10 +938,7 @@ std::string longRunningDeck() {
 
 TEST(PlateFiles, StopRequestEndsADeckThatWouldRunForMinutes) {
   quorl::test::TempDir dir;
-  PlateFiles files;
-  files.listing = (dir / "plate.lst").string();
-  files.stepData = (dir / "plate.stp").string();
-  files.log = (dir / "plate.log").string();
+  PlateFiles files = filesIn(dir);
   files.stop = (dir / "stop.dat").string();
   quorl::test::writeFile(files.stop, "0\n");
   const std::string deck = longRunningDeck();
