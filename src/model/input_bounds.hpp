@@ -9,7 +9,7 @@
 // system other than 1 and 2 (generic), a soil type outside 1 to 13 (soft
 // clay), a cross-section type above 3 (H section), a load type outside 0 to
 // 11 (special), a print option above 2 (all nodes), a node interval of 0 or
-// less (the head row only), a pile iteration limit below 1 (one solve), an
+// less (the head row only), a pile iteration limit of 0 (one solve), an
 // estimation mode of 0 or less (an ordinary analysis).
 //
 // The magnitudes keep the solvers away from overflow and from dividing by
@@ -108,9 +108,9 @@ inline constexpr Range kExtent{0.0, kMaxLength, false};              // cap dime
                                                                      // curves need no diameter)
 inline constexpr Range kPositiveLength{kMinLength, kMaxLength, false};  // pile length, layer thickness, cap thickness
 inline constexpr Range kModulus{0.0, kMaxModulus, true};             // elastic moduli
-inline constexpr Range kPositive{0.0, kNoUpperLimit, true};        // tolerances, factors
+inline constexpr Range kPositive{0.0, kNoUpperLimit, true};          // tolerances, factors
 // The first load fraction (above 1 no step is run) and the smallest load
-// increment, which the increment of every later step keeps at least.
+// increment: the increment of a step is never below the smaller of the two.
 inline constexpr std::int32_t kMaxLoadSteps = 100000;
 inline constexpr Range kLoadIncrement{1.0 / kMaxLoadSteps, kNoUpperLimit, false,
                                       "THE LOAD IS APPLIED IN AT MOST 100000 STEPS"};
