@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 #include "plate/element_lib.hpp"
 #include "plate/fedisp.hpp"
 #include "plate/fedload.hpp"
 #include "plate/feinput.hpp"
+#include "platform/free_format.hpp"
 
 namespace quorl::plate {
 
@@ -234,6 +236,10 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
 
     bool converged = false;
     for (;;) {
+      if (run.stopRequested && run.stopRequested()) {
+        out.status = status::STOPPED;
+        return out;
+      }
       VFILL(run.ERESID.values(), c.NEVAB() * c.NELEM, 0.0);
       VFILL(run.DSDIS.values(), NVAR, 0.0);
       if (Fault f = FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, piles)) {
@@ -343,10 +349,21 @@ bool disconnect(platform::FileUnits& io) {
   return ok;
 }
 
-std::int32_t runConnected(platform::FileUnits& io, std::string_view deckText, PileSprings* piles) {
+// The front end's stop request: the integer 1 in the stop-request file.
+bool stopFileSays(platform::FileUnits& io, const std::string& name) {
+  std::int32_t stop = 0;
+  if (!io.open(unit::STOPFILE, name)) return false;
+  if (!io.readFree(unit::STOPFILE, {platform::freeRef(stop)}).ok()) stop = 0;
+  io.close(unit::STOPFILE);
+  return stop == 1;
+}
+
+std::int32_t runConnected(platform::FileUnits& io, std::string_view deckText, const PlateFiles& files,
+                          PileSprings* piles) {
   DeckRead read = readPlateDeck(io, deckText);
   if (read.status != 0 || !read.deck) return read.status != 0 ? read.status : status::PLATE_DECK_ERROR;
   PlateRunState run(*read.deck);
+  if (!files.stop.empty()) run.stopRequested = [&io, &files] { return stopFileSays(io, files.stop); };
   return runPlate(io, *read.deck, run, piles).status;
 }
 
@@ -361,7 +378,7 @@ std::int32_t finish(platform::FileUnits& io, std::int32_t status) {
 std::int32_t PLATEFE(platform::FileUnits& io, std::string_view deckText, const PlateFiles& files,
                      PileSprings* piles) {
   if (!connect(io, files)) return finish(io, status::FILE_NOT_OPENED);
-  return finish(io, runConnected(io, deckText, piles));
+  return finish(io, runConnected(io, deckText, files, piles));
 }
 
 std::int32_t PLATEFE(platform::FileUnits& io, const PlateFiles& files, PileSprings* piles) {
@@ -393,7 +410,7 @@ std::int32_t PLATEFE(platform::FileUnits& io, const PlateFiles& files, PileSprin
     text += '\n';
   }
   io.close(plateunit::DECK);
-  return finish(io, runConnected(io, text, piles));
+  return finish(io, runConnected(io, text, files, piles));
 }
 
 }  // namespace quorl::plate

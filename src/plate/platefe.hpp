@@ -29,6 +29,10 @@
 // The step records and norm records go to the log and the trace; the run
 // writes nothing to the console.
 //
+// Before every iteration the run asks for the front end's stop request, as
+// the rigid-cap solutions do: a request stops it at once with the status
+// STOPPED (the step-data file then has no "END_STEP_DATA" record).
+//
 // A component held at a prescribed value reaches that value: each
 // iteration imposes on its increment what is left of it, the value less
 // ASDIS + TSDIS.
@@ -43,6 +47,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +72,7 @@ struct PlateFiles {
   std::string stepData;
   std::string log;
   std::string trace;
+  std::string stop;  // the front end's stop-request file: 1 in it stops the run (empty: never asked)
 };
 
 // The run state and the work arrays of one plate run, sized once from the
@@ -90,11 +96,13 @@ struct PlateRunState {
   NodalStress nodal;      // nodal stress resultants of the output
   PlateContext ctx;
   FrontalWork front;
+  // Asked before every iteration; true stops the run (no call when empty).
+  std::function<bool()> stopRequested;
 };
 
 // What a run did.
 struct PlateOutcome {
-  std::int32_t status = 0;          // 0, or the status of the fault that stopped it
+  std::int32_t status = 0;          // 0, STOPPED on a stop request, or the status of the fault that stopped it
   std::int32_t stepsConverged = 0;
   std::int32_t attempts = 0;        // attempts of steps, retries included
   std::int32_t lastIterations = 0;  // iterations of the last converged step
