@@ -218,6 +218,21 @@ TEST_F(FlexibleCap, RunFromElsewhereWritesIntoTheJobFolderOnly) {
   for (const char* f : {"job.LC001.plate.lst", "job.LC002.plate.dat", "job.plate.trc"}) EXPECT_TRUE(exists(f)) << f;
 }
 
+// A pile outside the cap has its pile point in no element: the generated
+// deck fails its checks, and the first analysis ends the run with the
+// plate's status, the diagnosis in the plate listing.
+TEST_F(FlexibleCap, PileOutsideTheCapEndsTheRun) {
+  std::string input = job(1);
+  const std::string last = "0.0 1.0 1.0 0.0 90.0 0.0\n";
+  input.replace(input.find(last), last.size(), "0.0 1.0 2.0 0.0 90.0 0.0\n");
+  EXPECT_EQ(run(input), 51);
+  EXPECT_NE(file("job.run").find("     THE PLATE DATA DECK OF THE FLEXIBLE CAP\n     FAILED ITS CHECKS, SEE THE PLATE LISTING\n"),
+            std::string::npos)
+      << file("job.run");
+  EXPECT_NE(file("job.LC001.plate.lst").find("NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS"), std::string::npos);
+  EXPECT_FALSE(exists("job.LC002.plate.dat"));
+}
+
 // IFLEXCAP 2 writes the decks of every analysis and analyses nothing: the
 // same decks as a plate run writes.
 TEST_F(FlexibleCap, OptionTwoWritesTheDecksOnly) {
