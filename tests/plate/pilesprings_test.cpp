@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "group/group2d_test_support.hpp"
+#include "group/group3d_test_support.hpp"
 #include "model/status_codes.hpp"
 #include "plate/capmesh.hpp"
 #include "plate/element_lib.hpp"
@@ -26,13 +26,6 @@
 
 namespace quorl::plate {
 namespace {
-
-std::vector<double> numbersOf(const std::string& s) {
-  std::vector<double> v;
-  std::istringstream in(s);
-  for (double x; in >> x;) v.push_back(x);
-  return v;
-}
 
 TEST(PlateToPile, ComponentsAndForces) {
   const pile::Mat6 T = TPLT();
@@ -50,22 +43,12 @@ TEST(PlateToPile, ComponentsAndForces) {
   }
 }
 
-class PlatePiles : public group::Group2DJob {
+class PlatePiles : public group::Group3DJob {
  protected:
   platform::FileUnits io;  // the plate run's units
 
   void SetUp() override {
-    Group2DJob::SetUp();
-    job->opt.KANALYS = 3;
-    auto& S = job->SECTAB;
-    S.SIYTOP(1, 1) = S.SIYBOT(1, 1) = sec.Iz;
-    S.SEIYTOP(1, 1) = S.SEIYBOT(1, 1) = sec.EI;
-    auto& C = job->curves;
-    C.NTQPT(1) = 2;
-    C.TQROT(1, 1) = -1.0;
-    C.TQROT(1, 2) = 1.0;
-    C.TQTOR(1, 1) = -5.0e4;
-    C.TQTOR(1, 2) = 5.0e4;
+    Group3DJob::SetUp();
     auto& c = job->capin;
     c.CAPLEN = 240.0;
     c.CAPWID = 240.0;
@@ -77,19 +60,6 @@ class PlatePiles : public group::Group2DJob {
     job->timing.NPROCS = 8;
     ASSERT_TRUE(io.open(plateunit::LISTING, (dir / "plate.lst").string()));
     ASSERT_TRUE(io.open(plateunit::TRACE, (dir / "plate.trc").string()));
-  }
-
-  // Vertical pile p with its head at (0, y, z), connection con.
-  void add3(int p, double y, double z, std::int32_t con = 2) {
-    addPile(p, y, 0.0, con);
-    auto& P = job->piles;
-    P.ZPILE(p) = z;
-    P.PBETA(p) = std::numbers::pi / 2;
-    P.PALPHA(p) = 0.0;
-    P.PCONZ(p) = con;
-    P.PSPRZ(p) = 0.0;
-    P.PFACY(p) = P.YFACY(p) = P.PFACZ(p) = P.YFACZ(p) = 1.0;
-    P.KTQCURV(p) = 1;
   }
 
   // The generated deck of the job read back, its points located.
@@ -109,8 +79,8 @@ class PlatePiles : public group::Group2DJob {
 // 6) 1e-5 in global axes, in plate components: the heads that FEPILOUT
 // reports are U + theta x r at every pile head r = (0, Y, Z).
 TEST_F(PlatePiles, RigidMotionGivesTheHeadsOfTheRigidCap) {
-  add3(1, 37.0, -23.0);
-  add3(2, -80.0, 95.0);
+  add3(1, 37.0, -23.0, 2);
+  add3(2, -80.0, 95.0, 2);
   add3(3, 110.0, 110.0, 1);
   Vec6 P;
   P.fill(0.0);
@@ -142,7 +112,7 @@ TEST_F(PlatePiles, RigidMotionGivesTheHeadsOfTheRigidCap) {
     EXPECT_EQ(line.substr(0, 5), "DDD  ");
     ASSERT_TRUE(std::getline(in, line));
     ASSERT_EQ(line.substr(0, 5), "DD2  ");
-    const std::vector<double> h = numbersOf(line.substr(5));
+    const std::vector<double> h = numbers(line.substr(5));
     ASSERT_EQ(h.size(), 6u);
     const auto g = rigid(job->piles.YPILE(p), job->piles.ZPILE(p));
     for (int k = 0; k < 6; ++k) EXPECT_NEAR(h[k], g[k], 1e-5 * std::fabs(g[k])) << p << " " << k + 1;
@@ -155,8 +125,8 @@ TEST_F(PlatePiles, RigidMotionGivesTheHeadsOfTheRigidCap) {
 // tilts and twists them, against the stored matrix.
 TEST_F(PlatePiles, SpringTangentIsTheDerivativeOfTheResidual) {
   job->capin.FCNEL(1) = job->capin.FCNEL(2) = 1;
-  add3(1, 37.0, -23.0);
-  add3(2, -80.0, 55.0);
+  add3(1, 37.0, -23.0, 2);
+  add3(2, -80.0, 55.0, 2);
   Vec6 P;
   P.fill(0.0);
   PlateDeck d = deck(P);
@@ -206,7 +176,7 @@ TEST_F(PlatePiles, SpringTangentIsTheDerivativeOfTheResidual) {
 // middle of side 1-2) puts the whole spring and force on that node.
 TEST_F(PlatePiles, PointAtANodeLoadsThatNodeOnly) {
   job->capin.FCNEL(1) = job->capin.FCNEL(2) = 1;
-  add3(1, 10.0, 10.0);
+  add3(1, 10.0, 10.0, 2);
   Vec6 P;
   P.fill(0.0);
   PlateDeck d = deck(P);
@@ -246,9 +216,9 @@ TEST_F(PlatePiles, PointAtANodeLoadsThatNodeOnly) {
 // load, a lateral load and moments: the same listing, step data and trace
 // on 1 and 8 threads, and each pile solved 13 times per element pass.
 TEST_F(PlatePiles, SameRecordsAtAnyThreadCount) {
-  add3(1, 60.0, 60.0);
-  add3(2, 60.0, -60.0);
-  add3(3, -60.0, 60.0);
+  add3(1, 60.0, 60.0, 2);
+  add3(2, 60.0, -60.0, 2);
+  add3(3, -60.0, 60.0, 2);
   add3(4, -60.0, -60.0, 1);
   Vec6 P;
   const double Pv[6] = {4.0e5, 2.0e4, -1.0e4, 3.0e5, 2.0e6, -1.5e6};
@@ -282,8 +252,8 @@ TEST_F(PlatePiles, SameRecordsAtAnyThreadCount) {
 // A pile that fails (its tip below the deepest layer) ends the plate run
 // with its status at the first element pass, its message in the run log.
 TEST_F(PlatePiles, FailingPileEndsTheRunWithItsStatus) {
-  add3(1, 60.0, 60.0);
-  add3(2, -60.0, -60.0);
+  add3(1, 60.0, 60.0, 2);
+  add3(2, -60.0, -60.0, 2);
   job->piles.XPILE(2) = 200.0;
   Vec6 P;
   P.fill(0.0);
