@@ -116,6 +116,7 @@ class PileGroupSprings final : public PileSprings {
     pile::Mat6 K;                // dF/du of the pile head
     Vec6 F;                      // force of the pile on the cap
   };
+  Slot& slot(int p);
   // The point's shape functions and displacements from ASDIS (+ TSDIS).
   Fault interpolate(PlateContext& ctx, const PlateDeck& deck, int p, const Array2<double>& ASDIS,
                     const Array2<double>* TSDIS);

@@ -53,9 +53,15 @@ PileGroupSprings::PileGroupSprings(model::Job& job, platform::FileUnits& io)
 
 std::int32_t PileGroupSprings::pileCount() const { return job_.piles.NPILES; }
 
+// The deck reader refuses more pile points than piles.
+PileGroupSprings::Slot& PileGroupSprings::slot(int p) {
+  if (p < 1 || p > static_cast<int>(slots_.size())) throwTableIndex(p, 1, static_cast<long>(slots_.size()));
+  return slots_[static_cast<std::size_t>(p - 1)];
+}
+
 Fault PileGroupSprings::interpolate(PlateContext& ctx, const PlateDeck& deck, int p, const Array2<double>& ASDIS,
                                     const Array2<double>* TSDIS) {
-  Slot& s = slots_.at(static_cast<std::size_t>(p - 1));
+  Slot& s = slot(p);
   s.N.fill(0.0);
   s.uplate.fill(0.0);
   const int e = deck.PILEL(p);
@@ -75,6 +81,7 @@ Fault PileGroupSprings::interpolate(PlateContext& ctx, const PlateDeck& deck, in
 
 Fault PileGroupSprings::solve(int n, bool tangent) {
   if (n < 1) return {};
+  slot(n);  // every point has its pile's slot
   auto& t = job_.timing;
   const std::int32_t threads = group::SETTHREADS(t, job_.ctl.NTHREQ, t.NPROCS, n, false);
   const double start = job_.clock->wallSeconds();
@@ -110,7 +117,7 @@ Fault PileGroupSprings::addToElement(PlateContext& ctx, const PlateDeck& deck, i
   const bool trace = io_.isOpen(plateunit::TRACE);
   for (int p = 1; p <= deck.c.NCTSTI; ++p) {
     if (deck.PILEL(p) != e) continue;
-    const Slot& s = slots_.at(static_cast<std::size_t>(p - 1));
+    const Slot& s = slot(p);
     pile::Mat6 TK, KP;
     group::product6(T_, s.K, TK);
     group::product6(TK, TT_, KP);
@@ -148,7 +155,7 @@ Fault PileGroupSprings::FEPILOUT(PlateContext& ctx, const PlateDeck& deck, const
   for (std::int32_t p = 1; p <= n; ++p) {
     if (Fault f = interpolate(ctx, deck, p, ASDIS, nullptr)) return f;
     if (!trace) continue;
-    const Slot& s = slots_.at(static_cast<std::size_t>(p - 1));
+    const Slot& s = slot(p);
     io_.writeFree(plateunit::TRACE, {p});
     writeVector(io_, kPlateDisp, s.uplate);
     writeVector(io_, kHeadDisp, s.upile);
