@@ -105,7 +105,8 @@ class PileGroupSprings final : public PileSprings {
   Fault FEPILOUT(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& ASDIS, std::int32_t ITER) override;
   std::int32_t pileCount() const override;
 
-  // Pile solutions of the last pass, 13 per pile point (tests, benchmark).
+  // Pile solutions of the last call: 13 per pile point in an element pass,
+  // one in FEPILOUT (tests, benchmark).
   std::int64_t solutions() const { return solutions_; }
 
  private:
