@@ -10,6 +10,7 @@
 #include "model/unit_table.hpp"
 #include "platform/paths.hpp"
 #include "report/datehead.hpp"
+#include "report/text.hpp"
 #include "report/units.hpp"
 #include "report/words.hpp"
 
@@ -185,6 +186,20 @@ bool readTitleAndOptions(model::Job& job, InputReader& in, std::int32_t& status)
   return true;
 }
 
+// The plate of a flexible cap needs a plan, a thickness, and a Poisson's
+// ratio inside (-1, 1), where its elasticity is defined.
+bool flexibleCapOk(const model::Job& job, InputReader& in) {
+  const auto& c = job.capin;
+  if (!in.within(c.CAPLEN, bounds::kPositiveLength, "LENGTH OF THE FLEXIBLE CAP CAPDIM(1)") ||
+      !in.within(c.CAPWID, bounds::kPositiveLength, "WIDTH OF THE FLEXIBLE CAP CAPDIM(2)") ||
+      !in.within(c.CAPTHK, bounds::kPositiveLength, "THICKNESS OF THE FLEXIBLE CAP CAPDIM(3)"))
+    return false;
+  const double nu = c.FCMAT(2);
+  if (nu > -1.0 && nu < 1.0) return true;
+  return in.refuse(&c.FCMAT(2), "POISSON'S RATIO OF THE CAP FCMAT(2) = " + report::realText(12, 4, nu) +
+                                    " IS OUTSIDE -1 TO 1 (BOTH EXCLUDED)");
+}
+
 bool readCap(model::Job& job, InputReader& in) {
   auto& c = job.capin;
   const auto& o = job.opt;
@@ -217,6 +232,12 @@ bool readCap(model::Job& job, InputReader& in) {
         !in.within(c.FCNEL(2), bounds::kElements, "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2)") ||
         !in.within(c.FCMAT(1), bounds::kModulus, "YOUNG'S MODULUS OF THE CAP FCMAT(1)"))
       return false;
+    if (o.KANALYS == 3 && !flexibleCapOk(job, in)) return false;
+    // Only a three-dimensional analysis hands the cap to the plate run.
+    if (o.KANALYS == 2)
+      job.io.write(unit::RUNFILE,
+                   R"((/,29X,"**** WARNING ****",/,5X,"A FLEXIBLE CAP IS ANALYSED IN THREE DIMENSIONS ONLY:",/,)"
+                   R"(5X,"THIS TWO-DIMENSIONAL JOB IS ANALYSED WITH A RIGID CAP"))");
   }
   return true;
 }
@@ -277,6 +298,11 @@ bool readLoadCases(model::Job& job, InputReader& in) {
     if (!in.read(rec("LCINT", i, 8, 14) + ", " + rec("LCSPEC", i),
                  {freeRef(L.LCINT(i, 8)), freeRef(L.LCINT(i, 9)), freeRef(L.LCINT(i, 10)), freeRef(L.LCINT(i, 11)),
                   freeRef(L.LCINT(i, 12)), freeRef(L.LCINT(i, 13)), freeRef(L.LCINT(i, 14)), freeRef(L.LCSPEC(i))}))
+      return false;
+    // The plate of a flexible cap has no foundation stiffness to estimate.
+    if (job.opt.IFLEXCAP > 0 && job.opt.KANALYS == 3 && L.LCINT(i, 9) > 0 &&
+        !in.refuse(&L.LCINT(i, 9), "STIFFNESS MODE " + rec("LCINT", i, 9) + " = " + std::to_string(L.LCINT(i, 9)) +
+                                       ", A JOB WITH A FLEXIBLE CAP ANALYSES ORDINARY LOAD CASES ONLY"))
       return false;
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD CASE " + std::to_string(i),
                  {freeRef(L.LCINT(i, 18)), freeRef(L.LCINT(i, 19)), freeRef(L.LCREAL(i, 5)), freeRef(L.LCINT(i, 20)),

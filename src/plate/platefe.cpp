@@ -38,6 +38,7 @@ constexpr platform::Layout kFrontFull =
     R"((/," *** THE FRONT OF THE PLATE EQUATIONS IS FULL AT VARIABLE NO.",I6,", FRONT LIMIT",I6))";
 constexpr platform::Layout kEndless =
     R"((/," *** THE LOAD STEPPING WOULD NEVER END: DT =",1P,E13.5,"  DTMIN =",E13.5,"  TINI =",E13.5,"  TEND =",E13.5))";
+constexpr platform::Layout kPileFault = R"((/," *** PILE",I6," AT ITS PILE POINT FAILED, SEE THE RUN LOG"))";
 constexpr platform::Layout kRecordFault = R"((/," *** RECORD",I6," OF THE ",A," BLOCK ",A))";
 constexpr platform::Layout kElementFault = R"((/," *** ELEMENT",I6," ",A))";
 constexpr platform::Layout kDeckFault = R"((/," *** THE PLATE DATA DECK ",A))";
@@ -84,6 +85,9 @@ std::int32_t stopOn(platform::FileUnits& io, PlateRunState& run, const Fault& f)
     case FaultKind::FrontFull:
       io.write(plateunit::LISTING, kFrontFull, {f.variable, run.front.maxfront()});
       return status::PLATE_FRONT_FULL;
+    case FaultKind::PileFailed:
+      io.write(plateunit::LISTING, kPileFault, {f.record});
+      return f.status;
     case FaultKind::NodeCount:
       io.write(plateunit::LISTING, kDeckFault, {"ASKS FOR A NODE COUNT OTHER THAN 4, 8 OR 9"});
       break;
@@ -316,8 +320,13 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     run.TCUR = t;
   }
 
-  // The piles at the pile points are solved once more at the final
-  // displacements by the flexible-cap analysis, after the run.
+  // The piles at the pile points solved once more at the final
+  // displacements, when a step has converged.
+  if (out.stepsConverged > 0 && piles != nullptr)
+    if (Fault f = piles->FEPILOUT(run.ctx, deck, run.ASDIS, run.ITER)) {
+      out.status = stopOn(io, run, f);
+      return out;
+    }
   io.write(plateunit::STEPDATA, kEnd);
   return out;
 }
@@ -360,7 +369,7 @@ bool stopFileSays(platform::FileUnits& io, const std::string& name) {
 
 std::int32_t runConnected(platform::FileUnits& io, std::string_view deckText, const PlateFiles& files,
                           PileSprings* piles) {
-  DeckRead read = readPlateDeck(io, deckText);
+  DeckRead read = piles != nullptr ? readPlateDeck(io, deckText, piles->pileCount()) : readPlateDeck(io, deckText);
   if (read.status != 0 || !read.deck) return read.status != 0 ? read.status : status::PLATE_DECK_ERROR;
   PlateRunState run(*read.deck);
   if (!files.stop.empty()) run.stopRequested = [&io, &files] { return stopFileSays(io, files.stop); };

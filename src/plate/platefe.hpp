@@ -24,7 +24,9 @@
 // log.  A level within 1e-9 DTSTEP of TEND is TEND, and a step that would
 // pass TEND ends at it.  After every converged step the displacements,
 // reactions and stress resultants go to the listing and the step-data
-// file; "END_STEP_DATA" closes the step-data file.
+// file.  When a step has converged, the piles at the pile points are
+// solved once more at the final displacements (PileSprings::FEPILOUT);
+// "END_STEP_DATA" then closes the step-data file.
 //
 // The step records and norm records go to the log and the trace; the run
 // writes nothing to the console.
@@ -42,7 +44,8 @@
 // with its record on the listing and returns its status (PLATE_JACOBIAN,
 // PLATE_SINGULAR_PIVOT, PLATE_FRONT_FULL); a deck whose records name
 // something the mesh does not have, or whose stepping values would never
-// end (DT or DTMIN not positive), returns PLATE_DECK_ERROR.  The step-data
+// end (DT or DTMIN not positive), returns PLATE_DECK_ERROR; a pile at a
+// pile point that fails returns that pile's status.  The step-data
 // file of a run that stopped on a fault has no "END_STEP_DATA" record.
 #pragma once
 
@@ -67,7 +70,8 @@ namespace quorl::plate {
 // and the log are written anew by every run.  An empty trace name writes no
 // trace.
 struct PlateFiles {
-  std::string deck;  // the plate data deck (read by the PLATEFE that takes no text)
+  std::string keywords;  // the keyword deck of a generated model (written, never read)
+  std::string deck;      // the plate data deck (read by the PLATEFE that takes no text)
   std::string listing;
   std::string stepData;
   std::string log;

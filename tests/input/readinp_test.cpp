@@ -1254,6 +1254,11 @@ std::vector<Edit> estimation(const char* basis, const char* dof, const char* tol
 // The embedded cap with its record after the cap dimensions (line 7).
 std::vector<Edit> embeddedCap(const char* record) { return {put(4, optrec({{3, 2}})), after(6, record)}; }
 std::vector<Edit> flexibleCap(const char* record) { return {put(4, optrec({{4, 1}})), after(6, record)}; }
+// The same in a three-dimensional job, with the cap record given.
+std::vector<Edit> flexibleCap3D(const char* record, const char* cap = "10.0 20.0 30.0") {
+  return {put(4, optrec({{2, 3}, {4, 1}})), put(6, cap), after(6, record), put(38, "2 2 1 0 0 0 0 0"),
+          put(39, "0.0 0.0 1.0 1.0 1.0 1.0 1.0"), put(40, "0.0 0.0 0.0 0.0 0.0 0.0")};
+}
 
 constexpr const char* kLine4 = "INPUT DATA FILE, LINE 4, SECTION OPTIONS";
 constexpr const char* kLine6 = "INPUT DATA FILE, LINE 6, SECTION CAP";
@@ -1318,6 +1323,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2) = 0 IS BELOW 1"},
         ValueCase{"FlexibleCapWithoutModulus", flexibleCap("0.5 0.25 8 6 0.0 0.3"), kLine7,
                   "YOUNG'S MODULUS OF THE CAP FCMAT(1) = 0 MUST BE GREATER THAN 0"},
+        // The plate of a three-dimensional job needs a plan, a thickness and
+        // a Poisson's ratio inside (-1, 1); a two-dimensional job keeps its
+        // rigid cap and uses none of them.
+        ValueCase{"FlexiblePlateNearlyIncompressible", flexibleCap3D("0.5 0.25 8 6 3000.0 0.4999")},
+        ValueCase{"FlexiblePlateOfPoissonRatioOne", flexibleCap3D("0.5 0.25 8 6 3000.0 1.0"), kLine7,
+                  "POISSON'S RATIO OF THE CAP FCMAT(2) = 1.0000 IS OUTSIDE -1 TO 1 (BOTH EXCLUDED)"},
+        ValueCase{"FlexiblePlateOfPoissonRatioMinusOne", flexibleCap3D("0.5 0.25 8 6 3000.0 -1.0"), kLine7,
+                  "POISSON'S RATIO OF THE CAP FCMAT(2) = -1.0000 IS OUTSIDE -1 TO 1 (BOTH EXCLUDED)"},
+        ValueCase{"FlexiblePlateOfNoThickness", flexibleCap3D("0.5 0.25 8 6 3000.0 0.3", "10.0 20.0 0.0"), kLine7,
+                  "THICKNESS OF THE FLEXIBLE CAP CAPDIM(3) = 0 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"FlexiblePlateOfNoWidth", flexibleCap3D("0.5 0.25 8 6 3000.0 0.3", "10.0 0.0 30.0"), kLine7,
+                  "WIDTH OF THE FLEXIBLE CAP CAPDIM(2) = 0 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"TwoDimensionalFlexibleCapOfNoThickness",
+                  {put(4, optrec({{4, 1}})), put(6, "10.0 20.0 0.0"), after(6, "0.5 0.25 8 6 3000.0 1.0")}},
+        // A flexible cap has no foundation stiffness to estimate.
+        ValueCase{"StiffnessCaseOfAFlexibleCap",
+                  [] {
+                    auto e = flexibleCap3D("0.5 0.25 8 6 3000.0 0.3");
+                    e.push_back(put(12, "0 1 0 0 0 0 0 0"));
+                    return e;
+                  }(),
+                  "INPUT DATA FILE, LINE 13, SECTION LOAD CASES",
+                  "STIFFNESS MODE LCINT(1,9) = 1, A JOB WITH A FLEXIBLE CAP ANALYSES ORDINARY LOAD CASES ONLY"},
+        ValueCase{"StiffnessCaseOfATwoDimensionalFlexibleCap",
+                  {put(4, optrec({{4, 1}})), after(6, "0.5 0.25 8 6 3000.0 0.3"), put(12, "0 1 0 0 0 0 0 0")}},
         // Control values of the load cases and combinations.
         ValueCase{"NegativeThreadRequest", {put(9, "1 0 -2 1 1 100 100")}, kLine9,
                   "REQUESTED THREADS LCINT(1,3) = -2 IS BELOW 0"},
@@ -1539,6 +1569,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
 // The whole runtime file of a run that stops at the cap record.
+// A two-dimensional job with a flexible cap is analysed with its rigid cap:
+// the run log says so.
+TEST_F(ReadInput, TwoDimensionalFlexibleCapIsRigidWithAWarning) {
+  ASSERT_EQ(load(variant(flexibleCap("0.5 0.25 2 2 3000.0 0.3"))), 0) << faults();
+  job->io.closeAll();
+  EXPECT_NE(file("job.run").find("\n\n                             **** WARNING ****\n"
+                                 "     A FLEXIBLE CAP IS ANALYSED IN THREE DIMENSIONS ONLY:\n"
+                                 "     THIS TWO-DIMENSIONAL JOB IS ANALYSED WITH A RIGID CAP\n"),
+            std::string::npos)
+      << file("job.run");
+  ASSERT_EQ(load(variant(flexibleCap3D("0.5 0.25 2 2 3000.0 0.3"))), 0) << faults();
+  job->io.closeAll();
+  EXPECT_EQ(file("job.run").find("**** WARNING ****"), std::string::npos);
+}
+
 TEST_F(ReadInput, RuntimeFileOfAFatalInputError) {
   test::writeJob(dir.path(), "job", variant({cutAfter(5)}));
   EXPECT_EQ(control::runJob(clock), status::INPUT_ERROR);
