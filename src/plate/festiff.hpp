@@ -78,8 +78,9 @@ pile::Mat6 TPLT();
 
 // The pile-head springs of the job's pile group: pile point p is the head
 // of pile p.  Every element pass solves all pile points in one parallel
-// loop over the piles (PILESTF for the tangent K = dF/du, 12 solutions,
-// and PILESOL for the head force F at upile), each pile into its own slot;
+// loop over the piles (PILESOL for the head force F at upile, then PILESTF
+// for the tangent K = dF/du, 12 solutions that make the solves of the
+// first), each pile into its own slot;
 // addToElement then adds, for each point in element e in point order,
 //   the force   ERESID(6 (k - 1) + d, e) += N_k fp(d),  fp = TPLT F,
 //   the tangent ELK(6 (k - 1) + r, 6 (l - 1) + c) -= N_k N_l KS(r, c),

@@ -91,12 +91,13 @@ Fault PileGroupSprings::solve(int n, bool tangent) {
       job_, 1, n, threads, status,
       [slots, tangent](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         Slot& s = slots[p - 1];
-        const pile::LateralPile c{jb, p, state, work, nullptr};
-        if (tangent) {
-          group::PILESTF(c, s.K, s.upile);
-          if (state.diag.failed()) return;
-        }
+        pile::LateralPile c{jb, p, state, work, nullptr};
         pile::PILESOL(c, pile::Pass::Solve, s.F, s.upile);
+        if (!tangent || state.diag.failed()) return;
+        // The tangent's solutions make the solves of the one just made at
+        // the head (when it closed), twelve more.
+        if (!state.diag.notClosed) c.fixedSolves = work.lateral.solves;
+        group::PILESTF(c, s.K, s.upile);
       });
   t.TPARAL += job_.clock->wallSeconds() - start;
   solutions_ = static_cast<std::int64_t>(n) * (tangent ? 13 : 1);
