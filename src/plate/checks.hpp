@@ -46,10 +46,12 @@ inline constexpr std::int32_t kNTYPE = 0;
 inline constexpr std::int32_t kMaxDeckCount = 9999;
 
 // The work of a plate run stays finite: at most this many load steps (the
-// increment DT and the least increment DTMIN at least (TEND - TINI) / 10000,
-// so that the step number also fits its five columns) and at most this many
+// increment DT and the least increment DTMIN at least (TEND - TINI) / 99999,
+// so that the step number fits its five columns; a job's own increments of
+// at least 1E-5 give a generated deck at most 100000 steps, so a cap whose
+// least increment is exactly 1E-5 is refused here) and at most this many
 // iterations per attempt.
-inline constexpr std::int32_t kMaxPlateSteps = 10000;
+inline constexpr std::int32_t kMaxPlateSteps = 99999;
 inline constexpr std::int32_t kMaxPlateIterations = 10000;
 
 // What the listing, the log and the step-data file can show: load factors,

@@ -189,7 +189,7 @@ TEST_F(CapModel, DeckLoadsAreTheLoadsInPlateComponents) {
 
 // One pile point per pile, at (ZPILE, YPILE), pile switch on; the stepping
 // values, the material and the coordinates read back exactly (a least
-// increment of 1E-5 in F10.4 would be 0, a refused deck).
+// increment of 5E-5 in F10.4 would be 0.0001).
 TEST_F(CapModel, DeckPilePointsAndExactValues) {
   job->capin.CAPLEN = 3.3;
   job->capin.CAPWID = 2.7;
@@ -198,7 +198,7 @@ TEST_F(CapModel, DeckPilePointsAndExactValues) {
   job->capin.FCMAT(2) = 0.1734;
   auto& t = job->ctl;
   t.FACINC = 0.123456789012;
-  t.FACMIN = 1e-5;
+  t.FACMIN = 5e-5;
   t.MAXITCAP = 37;
   t.TOLCAP = 3.3e-7;
   const double y[3] = {-1.2, 0.3, 1.45}, z[3] = {0.9, -0.2, -1.1};
@@ -209,7 +209,7 @@ TEST_F(CapModel, DeckPilePointsAndExactValues) {
   EXPECT_EQ(d.c.DT, 0.123456789012);
   EXPECT_EQ(d.c.TINI, 0.0);
   EXPECT_EQ(d.c.TEND, 1.0);
-  EXPECT_EQ(d.c.DTMIN, 1e-5);
+  EXPECT_EQ(d.c.DTMIN, 5e-5);
   EXPECT_EQ(d.c.MAXITER, 37);
   EXPECT_EQ(d.c.TOL, 3.3e-7);
   EXPECT_EQ(d.MATPRP(1, 1), 3.123456789e6);

@@ -432,11 +432,11 @@ std::vector<BadDeck> badDecks() {
       // Stepping that no run could want or that the listing cannot show:
       // the diagnosis names the value and the bound.
       {"increment of 5E-7", edit(S, 3, "5.0E-7 0.0 1.0 0.05 5 0.0"), {44},
-       {c1(44) + "\n     (TEND - TINI) / MIN(DT, DTMIN) = 2.00000E+06 LOAD STEPS, AT MOST 10000"}, 4},
+       {c1(44) + "\n     (TEND - TINI) / MIN(DT, DTMIN) = 2.00000E+06 LOAD STEPS, AT MOST 99999"}, 4},
       {"least increment of 1E-6", edit(S, 3, "0.25 0.0 1.0 1.0E-6 5 0.0"), {44},
-       {c1(44) + "\n     (TEND - TINI) / MIN(DT, DTMIN) = 1.00000E+06 LOAD STEPS, AT MOST 10000"}, 4},
-      {"a long span of load levels", edit(S, 3, "0.25 -9000.0 9000.0 0.25 5 0.0"), {44},
-       {c1(44) + "\n     (TEND - TINI) / MIN(DT, DTMIN) = 7.20000E+04 LOAD STEPS, AT MOST 10000"}, 4},
+       {c1(44) + "\n     (TEND - TINI) / MIN(DT, DTMIN) = 1.00000E+06 LOAD STEPS, AT MOST 99999"}, 4},
+      {"a long span of load levels", edit(S, 3, "0.125 -9000.0 9000.0 0.125 5 0.0"), {44},
+       {c1(44) + "\n     (TEND - TINI) / MIN(DT, DTMIN) = 1.44000E+05 LOAD STEPS, AT MOST 99999"}, 4},
       {"iteration limit of the largest integer", edit(S, 3, "0.25 0.0 1.0 0.05 2147483647 0.0"), {45},
        {c1(45) + "\n     MAXITER =  2147483647, THE ITERATION LIMIT LIES FROM 0 TO 10000"}, 4},
       {"negative iteration limit", edit(S, 3, "0.25 0.0 1.0 0.05 -1 0.0"), {45},
