@@ -52,10 +52,11 @@ TEST_F(RunFrame, RunWithoutAnalysesEndsWithTheReport) {
   const std::string banner = "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
   ASSERT_GE(sum.size(), banner.size());
   EXPECT_EQ(sum.substr(sum.size() - banner.size()), banner);
-  // Files the run never writes keep their content; the cap summary is
-  // emptied at the start, so nothing stale is copied.
-  EXPECT_EQ(file("job.stfd"), "stiffness dump of an earlier run\n");
-  EXPECT_EQ(file("job.lst"), "load-movement tables of an earlier run\n");
+  // Every output starts the run empty: files the run never writes hold
+  // nothing of an earlier run, and nothing stale is copied from the cap
+  // summary.
+  EXPECT_EQ(file("job.stfd"), "");
+  EXPECT_EQ(file("job.lst"), "");
   EXPECT_EQ(file("job.csum"), "");
   EXPECT_EQ(file("job.inp"), test::kEmptyJob);
   EXPECT_TRUE(exists("job.stop"));
@@ -228,7 +229,7 @@ TEST_F(EndOfRun, MessagesByCode) {
       {37, "     \n     * ERROR IN ANALYSIS *\n     37, UNKNOWN CODE\n"},
       {-5, "     \n     * ERROR IN ANALYSIS *\n     -5, UNKNOWN CODE\n"},
       {status::FILE_NOT_OPENED, "     \n     * ERROR IN ANALYSIS *\n     A FILE NAMED IN Names.dat\n"
-                                "     CANNOT BE OPENED\n"},
+                                "     CANNOT BE OPENED OR WRITTEN\n"},
   };
   for (const auto& c : cases) {
     test::TempDir d;
