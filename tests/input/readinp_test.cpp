@@ -1077,7 +1077,7 @@ void ReadInput::expectFatalInputError(const std::string& input, const std::vecto
   EXPECT_EQ(file("job.out"), banner() + fileNames() + dateBlock());
   EXPECT_EQ(file("job.echo"), banner() + fileNames() + dateBlock());
   EXPECT_EQ(file("job.sum"), banner() + dateBlock() + kSummaryBanner);
-  EXPECT_EQ(file("job.plt"), "plot of an earlier run\n");
+  EXPECT_EQ(file("job.plt"), "");  // an earlier run's plot does not survive as this run's
 }
 
 TEST_P(ReadInputFault, EndsTheRunWithTheFatalInputError) {
