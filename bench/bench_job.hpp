@@ -56,7 +56,6 @@ inline std::unique_ptr<model::Job> preparedJob(const std::string& input) {
   if (status != 0) std::abort();
   echo::copyControlOfCase(*job, 1);
   job->timing.NPROCS = group::processorCount();
-  job->KPASS = 0;
   return job;
 }
 

@@ -321,7 +321,6 @@ class Loop {
       }
     }
     if (o.KPYPRINT == 1) o.KPYPRINT = 0;
-    job_.KPASS = 0;
   }
 
   model::Job& job_;

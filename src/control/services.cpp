@@ -77,7 +77,6 @@ class EngineServices final : public AnalysisServices {
     if (job.opt.IFLEXCAP > 0) {
       if (job.opt.IFLEXCAP != 2 && !everyPileHasAxialCurve(job, status)) return;
       plate::CAPFLEX(job, v.PAPP, status);
-      job.KPASS = 0;
       return;
     }
     if (!everyPileHasAxialCurve(job, status)) return;

@@ -24,6 +24,7 @@ using plane::kTiny;
 
 // One call: the pile, its geometry and the vectors it works on.
 struct Call {
+  const LateralPile& lp;  // the pile's part of the evaluation
   const model::Job& job;
   int p;
   int prop;
@@ -55,7 +56,7 @@ bool generatedCurves(const Call& c) {
   }
   soil::PyArrays a = soil::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
-  soil::PYGEN(c.job, mode, c.prop, c.p, c.st, a);
+  soil::PYGEN(c.lp, mode, c.prop, a);
   return !c.st.diag.failed();
 }
 
@@ -74,7 +75,7 @@ void userCurves(const Call& c) {
   }
   soil::PyArrays a = soil::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
-  soil::PYINPUT(c.job, mode, c.p, c.st, a);
+  soil::PYINPUT(c.lp, mode, a);
   for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k);
 }
 
@@ -199,7 +200,8 @@ void springs(const Call& c, model::PileResults& R, const LateralHead& head) {
 
 }  // namespace
 
-bool startPass(const LateralPile& lp, Pass pass, const char* solver) {
+bool startPass(const LateralPile& lp, const char* solver) {
+  const Pass pass = lp.eval.pass;
   model::PileResults* R = lp.results;
   if (pass != Pass::Solve && R == nullptr)
     throw std::logic_error(std::string(solver) + ": the recording and stiffness passes need the pile's result rows");
@@ -209,8 +211,9 @@ bool startPass(const LateralPile& lp, Pass pass, const char* solver) {
   return !lp.state.diag.failed();
 }
 
-bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Transform2D& T,
-           const model::NodeVec& um, const model::NodeVec& nf, double& H, double& Mh) {
+bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T, const model::NodeVec& um,
+           const model::NodeVec& nf, double& H, double& Mh) {
+  const Pass pass = lp.eval.pass;
   const model::Job& job = lp.job;
   const auto& P = job.piles;
   const int p = lp.pile;
@@ -219,10 +222,11 @@ bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Tran
   L.solves = 0;
 
   model::PileResults* R = lp.results;
-  if (!startPass(lp, pass, "LLP2D")) return false;
+  if (!startPass(lp, "LLP2D")) return false;
 
   const int N = job.props.PRINC(prop);
-  const Call c{job,
+  const Call c{lp,
+               job,
                p,
                prop,
                N,
@@ -248,8 +252,8 @@ bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Tran
     L.nf(k) = nf(k);
   }
   if (c.movement) {
-    SMOVTAB(job, p, lp.state);
-    SOILMOV1(job, p, lp.state, L.m);
+    SMOVTAB(lp);
+    SOILMOV1(lp, L.m);
   }
   if (P.PDLNPT(p) != 0) {
     NODEDLOAD(job, prop, p, L.wd);

@@ -250,7 +250,6 @@ TEST_P(CaseLoopStop, EndsTheLoopWithStatus4) {
   const auto& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
   curveflag = 1;  // the end output would list curves
-  job->KPASS = 1;
   const auto stopFile = dir / "job.stop";
   if (c.solverCall == 0 && c.envelopeKind == 0) requestStop();
   sv.onSolve = [&c, stopFile](model::Job&, int n, std::int32_t&) {
@@ -266,7 +265,6 @@ TEST_P(CaseLoopStop, EndsTheLoopWithStatus4) {
   EXPECT_FALSE(job->io.isOpen(unit::CAPKFILE));
   // Nothing of the end output: the p-y print switch stays at rest.
   EXPECT_EQ(job->opt.KPYPRINT, 0);
-  EXPECT_EQ(job->KPASS, 1);
   finish();
   EXPECT_EQ(file(".prog"), c.progress);
   EXPECT_EQ(file(".echo").find("* TABLE N *"), std::string::npos);
@@ -339,7 +337,6 @@ TEST_P(CaseLoopFailure, KeepsTheStatusAndRunsNothingAfterIt) {
   const auto& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
   curveflag = 1;
-  job->KPASS = 1;
   sv.onSolve = [&c](model::Job&, int n, std::int32_t& s) {
     if (n == c.call) s = c.code;
   };
@@ -350,7 +347,6 @@ TEST_P(CaseLoopFailure, KeepsTheStatusAndRunsNothingAfterIt) {
   EXPECT_FALSE(job->io.isOpen(unit::CAPKFILE));
   EXPECT_FALSE(job->io.isOpen(unit::EQSTFFILE));
   EXPECT_EQ(job->opt.KPYPRINT, 0);
-  EXPECT_EQ(job->KPASS, 1);
   finish();
   EXPECT_EQ(file(".prog"), c.progress);
   // No FINISHED line for the failed analysis.
@@ -672,12 +668,10 @@ TEST_P(CaseLoopEndOutput, WritesTheRequestedCurves) {
   if (c.requests) input += kPrintRequests;
   if (c.graphics) input += kGraphics;
   ASSERT_NO_FATAL_FAILURE(prepare(input));
-  job->KPASS = 1;
   runLoop();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(curveCalls(), c.calls);
   EXPECT_EQ(job->opt.KPYPRINT, c.printSwitchAfter);
-  EXPECT_EQ(job->KPASS, 0);
   finish();
   const std::string echo = file(".echo");
   const std::string tableN = "\n\n\n\n\n     * TABLE N *   PRINTED P-Y CURVES\n     CURVES OF THE TEST DOUBLE\n";
@@ -746,12 +740,10 @@ TEST_F(CaseLoopRun, GraphicsFileOfAJobWithoutPilesHasOnlyItsHeader) {
   const std::string input =
       test::replaced(test::kEmptyJob, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "3 2 0 0 0 0 0 0 0 0 0 0 0 0 1 0") + kGraphics;
   ASSERT_NO_FATAL_FAILURE(prepare(input));
-  job->KPASS = 1;
   runLoop();
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(sv.events.empty());
   EXPECT_EQ(job->opt.KPYPRINT, 0);
-  EXPECT_EQ(job->KPASS, 0);
   finish();
   EXPECT_EQ(file(".gra"), "         0         2         3\n");
 }

@@ -207,7 +207,6 @@ class LoopJob : public ::testing::Test {
     t.NTHMAX = 1;
     curveflag = job->opt.KPYPRINT;
     job->opt.KPYPRINT = 0;
-    job->KPASS = 0;
   }
   void runLoop(control::AnalysisServices& services) { control::CASELOOP(*job, curveflag, status, services); }
   void runLoop() { runLoop(sv); }
