@@ -129,6 +129,15 @@ void MATV6N(std::span<double> Y, std::span<const double, 36> A, std::span<const 
     product<6>(std::span<double, 6>(Y.data() + k, 6), A, std::span<const double, 6>(X.data() + k, 6));
 }
 
+void MATV3N(std::span<double> Y, std::span<const double, 9> A, std::span<const double> X, int n) {
+  if (n <= 0) return;
+  const std::size_t values = 3 * static_cast<std::size_t>(n);
+  if (Y.size() < values) throwTableIndex(static_cast<long>(values), 1, static_cast<long>(Y.size()));
+  if (X.size() < values) throwTableIndex(static_cast<long>(values), 1, static_cast<long>(X.size()));
+  for (std::size_t k = 0; k < values; k += 3)
+    MATV3(std::span<double, 3>(Y.data() + k, 3), A, std::span<const double, 3>(X.data() + k, 3));
+}
+
 void COPY3(std::span<const double, 3> x, std::span<double, 3> y) {
   for (std::size_t i = 0; i < 3; ++i) y[i] = x[i];
 }

@@ -341,7 +341,10 @@ class Solver {
     const std::int32_t cond = job_.py.KSOLCOND;
     if (cond == 1 || cond == 2) {
       statusLine(job_, cond == 1 ? 6 : 7);
-      if (!steps_.anyConverged && job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
+      // A level of a flexibility run without results has its failure
+      // records, also after an accepted step: the tables of the run read
+      // one column per level.
+      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
       endWithoutResults();
       return;
     }
@@ -486,6 +489,11 @@ class Solver {
         job_.KPASS = 0;
         return;
       }
+      // A trial whose piles may fail ends without results: no table, no
+      // envelope, no recording pass.
+      resultsOutcome(job_, r);
+      job_.KPASS = 0;
+      return;
     }
     if (job_.opt.IGRPRED > 0) reductionFactors();
     job_.TCUR = r;

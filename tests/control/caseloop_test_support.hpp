@@ -21,6 +21,8 @@
 #include "input/readinp.hpp"
 #include "control/services.hpp"
 #include "model/unit_table.hpp"
+#include "stiffness/estimation.hpp"
+#include "stiffness/flexibility.hpp"
 #include "support/fake_clock.hpp"
 #include "support/job_folder.hpp"
 #include "support/temp_dir.hpp"
@@ -84,6 +86,47 @@ class RecordingServices : public control::AnalysisServices {
   void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t&) override {
     envelope("ENVEWR", job, kind, env);
   }
+  // The stiffness routines: recorded, and those that compute something
+  // run as in the engine unless a test stands in for them.
+  std::function<void(model::Job&, int, std::int32_t&)> onCaptstf;
+  void STFBANNER(model::Job& job, std::int32_t basis) override {
+    events.push_back("STFBANNER " + std::to_string(basis));
+    stiffness::STFBANNER(job, basis);
+  }
+  void DOFHEAD(model::Job& job, std::int32_t d, std::int32_t NLEV, const Vec6& P, std::int32_t& skip) override {
+    stiffness::DOFHEAD(job, d, NLEV, P, skip);
+    events.push_back("DOFHEAD " + std::to_string(d) + (skip == 1 ? " skipped" : ""));
+  }
+  void FNDSTFTAB(model::Job& job, std::int32_t mode, std::int32_t d, std::int32_t NLEV, std::int32_t& flag,
+                 std::int32_t& status) override {
+    events.push_back("FNDSTFTAB " + std::to_string(mode) + " " + std::to_string(d) + " flag " + std::to_string(flag));
+    if (runTables) stiffness::FNDSTFTAB(job, mode, d, NLEV, flag, status);
+  }
+  void STFSUM(model::Job& job, std::int32_t KSTFSUM, std::int32_t KSTFDIAG, std::int32_t NLEV,
+              std::int32_t& status) override {
+    events.push_back("STFSUM " + std::to_string(KSTFSUM) + " " + std::to_string(KSTFDIAG) + " " +
+                     std::to_string(NLEV));
+    if (runTables) stiffness::STFSUM(job, KSTFSUM, KSTFDIAG, NLEV, status);
+  }
+  double TGTFACTOR(std::span<stiffness::EstimationPair> pairs, double DEFTARG) override {
+    events.push_back("TGTFACTOR " + std::to_string(pairs.size()));
+    return stiffness::TGTFACTOR(pairs, DEFTARG);
+  }
+  void RDEQVSTF(model::Job& job, std::int32_t&) override {
+    events.push_back(std::string("RDEQVSTF") + (job.io.isOpen(unit::EQSTFFILE) ? " open" : " closed"));
+  }
+  void CAPTSTF(model::Job& job, std::int32_t& status, std::int32_t KAXLOAD, std::int32_t NLEV, std::int32_t point,
+               double factor, const Vec6& load, const Vec6& displacement, Table<double, 36>&) override {
+    events.push_back("CAPTSTF " + std::to_string(point) + " " + std::to_string(factor) + " axial " +
+                     std::to_string(KAXLOAD) + " levels " + std::to_string(NLEV));
+    captstfLoads.push_back({load(1), load(2), load(3), displacement(1), displacement(2), displacement(3)});
+    if (onCaptstf) onCaptstf(job, point, status);
+  }
+  // The tables of the per-DOF runs read the scratch files (a solver that
+  // writes none leaves them off); the loads and displacements CAPTSTF got.
+  bool runTables = false;
+  std::vector<std::array<double, 6>> captstfLoads;
+
   void PYPRINT(model::Job& job, std::int32_t& status) override {
     curve("PYPRINT", job, status);
     job.io.write(unit::ECHOFILE, R"((5X,"CURVES OF THE TEST DOUBLE"))");
