@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "control/run.hpp"
 #include "input/readinp.hpp"
 #include "control/services.hpp"
+#include "group/stepping.hpp"
 #include "model/unit_table.hpp"
 #include "stiffness/estimation.hpp"
 #include "stiffness/flexibility.hpp"
@@ -52,6 +54,9 @@ struct SolveCall {
   std::int32_t KDLHEAD = -1;
   bool eqstfOpen = false;
   bool capkOpen = false;
+  // The state of a stiffness estimation on entry.
+  std::int32_t KESTMODE = 0, KESTATE = 0, IDOFTARG = 0;
+  double DEFTARG = 0.0, ESTTOL = 0.0;
 };
 
 // A stand-in for the services of the loop that records every call.  Like
@@ -67,6 +72,11 @@ class RecordingServices : public control::AnalysisServices {
   std::function<void(model::Job&, int, std::int32_t&)> onSolve;
   // Runs at the end of each envelope table.
   std::function<void(model::Job&, std::int32_t, std::int32_t)> onEnvelope;
+  // The foundation of a stiffness estimation (none while spring is 0) and
+  // the analyses, counted from 1, whose trial fails.
+  double spring = 0.0;
+  double cubic = 0.0;
+  std::set<int> failing;
   // Status that an end-output call stores, by its event text ("AXRESP 1").
   std::map<std::string, std::int32_t> curveStatus;
 
@@ -183,7 +193,14 @@ class RecordingServices : public control::AnalysisServices {
     c.KDLHEAD = P.KDLHEAD;
     c.eqstfOpen = job.io.isOpen(unit::EQSTFFILE);
     c.capkOpen = job.io.isOpen(unit::CAPKFILE);
+    const auto& g = job.grp;
+    c.KESTMODE = g.KESTMODE;
+    c.KESTATE = g.KESTATE;
+    c.IDOFTARG = g.IDOFTARG;
+    c.DEFTARG = g.DEFTARG;
+    c.ESTTOL = g.ESTTOL;
     solves.push_back(c);
+    if (spring > 0.0 && g.KESTMODE == 1) trial(job, v, static_cast<int>(solves.size()));
 
     const int n = static_cast<int>(solves.size());
     job.io.write(unit::STATFILE, R"((I6," ANALYSIS COMPLETED"))", {1});
@@ -193,6 +210,24 @@ class RecordingServices : public control::AnalysisServices {
     for (int k = 1; k <= 6; ++k) v.PAPP(k) = -1.0e30;
     if (fold) job.loop.NENVC += 1;
     if (onSolve) onSolve(job, n, status);
+  }
+
+  // A trial of a stiffness estimation on a foundation whose displacement in
+  // every component is the load over `spring` (plus `cubic` times its
+  // cube), through the solver's own target test.
+  void trial(model::Job& job, control::AnalysisVectors& v, int n) {
+    auto& g = job.grp;
+    for (int k = 1; k <= 6; ++k) {
+      const double P = v.PAPP(k);
+      v.PORIG(k) = P;
+      v.UORIG(k) = P / spring + cubic * P * P * P;
+    }
+    if (failing.count(n) != 0) {
+      g.KESTATE = -1;
+      return;
+    }
+    const int d = g.IDOFTARG;
+    if (g.KESTATE > 0) group::targetTest(job, d >= 1 && d <= 6 ? v.UORIG(d) : 0.0);
   }
 
   void envelope(const char* name, model::Job& job, std::int32_t kind, std::int32_t env) {

@@ -1,0 +1,164 @@
+// The two-dimensional solution as the stiffness estimation drives it: a
+// trial passes to its stiffness pass and leaves the cap table, the
+// envelopes and the pile tables alone, a trial whose piles may fail ends
+// without results, the springs it writes are those the estimation reads
+// back, and a level of a flexibility run that fails after an accepted step
+// still leaves its records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "group/group2d_test_support.hpp"
+#include "stiffness/springs.hpp"
+
+namespace quorl::group {
+namespace {
+
+class EstimationTrial : public Group2DJob {
+ protected:
+  void SetUp() override {
+    Group2DJob::SetUp();
+    job->names.record(rec::EQSTFFILE) = (dir / "job.eqs").string();
+    job->grp.KESTMODE = 1;
+    job->grp.KESTATE = 3;
+    job->grp.IDOFTARG = 0;
+    // Envelopes that an analysis folded into would change.
+    job->results.CAPMIN.fill(-7.0);
+    job->results.CAPMAX.fill(7.0);
+  }
+  // One analysis, the equivalent stiffness file begun as the analysis loop
+  // begins it.
+  void trial() {
+    job->io.write(unit::EQSTFFILE, R"(("LOAD CASE : ",I5))", {1});
+    job->loop.NENVC = 2;
+    status = 0;
+    SOLVE2D(*job, 0, pyflag, status, a, writer);
+  }
+};
+
+// A trial on the load basis: its stiffness pass writes the cap matrix and
+// every pile's springs; no cap table, no envelope, no pile tables, and the
+// envelope counter stays.  The springs read back are those of the linear
+// soil: Es h along the pile (Es = 400, h = 12), half of it at the head and
+// the tip, the axial secant of the linear curve, and axial forces that
+// carry the vertical load.
+TEST_F(EstimationTrial, LoadBasisTrialWritesOnlyItsSprings) {
+  addPile(1, -30.0, 0.0, 2);
+  addPile(2, 30.0, 0.0, 2);
+  a.Papp(1) = 4000.0;
+  a.Papp(2) = 300.0;
+  trial();
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->grp.KESTATE, 0);
+  EXPECT_EQ(writer.calls, 0);
+  EXPECT_EQ(job->loop.NENVC, 2);
+  for (int k = 1; k <= 12; ++k) {
+    EXPECT_EQ(job->results.CAPMIN(k), -7.0) << k;
+    EXPECT_EQ(job->results.CAPMAX(k), 7.0) << k;
+  }
+  EXPECT_EQ(job->KPASS, 0);
+  EXPECT_DOUBLE_EQ(a.Pout(1), 4000.0);
+  EXPECT_NEAR(a.Uout(1), 4000.0 / (2.0 * ka), 1e-9);
+  EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n");
+  EXPECT_EQ(file(".out").find("TABLE L"), std::string::npos);
+  EXPECT_EQ(file(".dat"), "");
+  stiffness::RDEQVSTF(*job, status);
+  ASSERT_EQ(status, 0);
+  const auto& S = job->springs;
+  // The vertical piles carry the vertical load.
+  EXPECT_NEAR(S.SPFAX(1) + S.SPFAX(2), 4000.0, 1e-3);
+  for (int p = 1; p <= 2; ++p) {
+    EXPECT_NEAR(S.SPKAX(p), ka, 1e-6 * ka) << p;
+    EXPECT_NEAR(S.SPNODE(p, 0), 400.0 * 6.0, 1e-3) << p;
+    EXPECT_NEAR(S.SPNODE(p, 50), 400.0 * 12.0, 1e-3) << p;
+    EXPECT_NEAR(S.SPNODE(p, 100), 400.0 * 6.0, 1e-3) << p;
+  }
+}
+
+// A pile without axial movement keeps the initial slope of its axial curve
+// as its axial secant: one vertical pile at the origin under a horizontal
+// load has no vertical displacement at all.
+TEST_F(EstimationTrial, AnUnmovedPileKeepsItsAxialStiffness) {
+  addPile(1, 0.0, 0.0, 2);
+  a.Papp(2) = 300.0;
+  trial();
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(a.Uout(1), 0.0);
+  file(".eqs");
+  stiffness::RDEQVSTF(*job, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->springs.SPKAX(1), ka);
+  EXPECT_EQ(job->springs.SPFAX(1), 0.0);
+}
+
+// Two batter piles whose axial curve ends below the displacement the load
+// needs (the geometry of the warning test of the solver): the step
+// converges beyond the end of the curve, the piles may fail in bearing, and
+// the trial ends without results: no cap table, no envelope, no springs.
+TEST_F(EstimationTrial, TrialWithFailingPilesEndsWithoutResults) {
+  auto& C = job->curves;
+  C.AXDISP(1, 1) = -100.0;
+  C.AXLOAD(1, 1) = -100.0 * ka;
+  C.AXDISP(1, 2) = 0.0;
+  C.AXLOAD(1, 2) = 0.0;
+  C.AXDISP(1, 3) = 0.01;
+  C.AXLOAD(1, 3) = 0.01 * ka;
+  C.NAXPT(1) = 3;
+  addPile(1, -30.0, 0.3, 1);
+  addPile(2, 30.0, -0.3, 1);
+  a.Papp(1) = 1.2 * 3858.0 / 0.69;
+  job->ctl.TOLCAP = 1e-4;
+  trial();
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->grp.KESTATE, -1);
+  EXPECT_EQ(writer.calls, 0);
+  EXPECT_EQ(job->loop.NENVC, 2);
+  EXPECT_EQ(job->results.CAPMAX(1), 7.0);
+  const std::string res = file(".out");
+  EXPECT_NE(res.find("MAY FAIL IN BEARING"), std::string::npos);
+  EXPECT_EQ(res.find("TABLE L"), std::string::npos);
+  EXPECT_EQ(file(".eqs"), "LOAD CASE :     1\n");
+  EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n");
+}
+
+// A level of a flexibility run whose first step converges and whose later
+// steps leave a pile that does not close (a soil that yields at the
+// deflection 0.1, two solves allowed per pile): status line 6, and the
+// level's failure records, so that its tables read one record per level.
+TEST_F(EstimationTrial, FlexibilityLevelFailingAfterAnAcceptedStep) {
+  job->grp.KESTMODE = 0;
+  values(job->soil.SLSTR, {4.0, 4.0});
+  job->ctl.MAXITPILE = 2;
+  job->ctl.FACINC = 0.25;
+  job->ctl.FACMIN = 0.1;
+  addPile(1, -30.0, 0.0, 2);
+  addPile(2, 30.0, 0.0, 2);
+  a.Papp(2) = 25600.0;
+  job->loop.KDOFMODE = 2;
+  job->loop.IPOINT = 2;
+  job->loop.ISUBSTEP = 3;
+  job->loop.NPOINTS = 4;
+  trial();
+  ASSERT_EQ(status, 0);
+  EXPECT_NE(file(".run").find("     STEP     2, TCUR"), std::string::npos);
+  EXPECT_EQ(file(".stat"), "    6 NO CONVERGENCE ON PILES   \n");
+  auto numbers = [](const std::string& l) {
+    std::istringstream in(l);
+    std::vector<double> v;
+    for (double x; in >> x;) v.push_back(x);
+    return v;
+  };
+  const auto dof = lines(file(".dof"));
+  ASSERT_EQ(dof.size(), 2u);
+  EXPECT_EQ(numbers(dof[0]), (std::vector<double>{-3, 0, 0, 0, 0}));
+  EXPECT_EQ(numbers(dof[1]), (std::vector<double>{-3, 0, 0, 0}));
+  const auto flex = lines(file(".flex"));
+  ASSERT_EQ(flex.size(), 1u);
+  EXPECT_EQ(numbers(flex[0]), (std::vector<double>{3, 0, 1, 0}));
+}
+
+}  // namespace
+}  // namespace quorl::group
