@@ -56,8 +56,10 @@ void dumpPile(model::Job& job, int p) {
   const auto& S = job.springs;
   const std::int32_t n = job.props.PRINC(job.piles.PPROP(p));
   io.write(unit::STFDUMP, R"((5X,"PILE=",I5,5X,"NNODES=",I5))", {p, n + 1});
-  if (job.opt.KANALYS == 2) io.writeFree(unit::STFDUMP, {S.SPKAX(p)});
-  else io.writeFree(unit::STFDUMP, {S.SPKAX(p), S.SPKTOR(p)});
+  if (job.opt.KANALYS == 2)
+    io.writeFree(unit::STFDUMP, {S.SPKAX(p)});
+  else
+    io.writeFree(unit::STFDUMP, {S.SPKAX(p), S.SPKTOR(p)});
   for (int k = 0; k <= n; ++k) io.writeFree(unit::STFDUMP, {S.SPNODE(p, k)});
 }
 

@@ -14,8 +14,10 @@ void STFBANNER(model::Job& job, std::int32_t basis) {
   io.write(unit::RUNFILE, R"((/,5X,"* PILE CAP STIFFNESS ESTIMATION *"))");
   io.flush(unit::RUNFILE);
   for (int u : {unit::RESFILE, unit::SUMFILE}) {
-    if (basis == 0) io.write(u, R"((5X,"- BASED ON TOTAL APPLIED LOAD  "))");
-    else io.write(u, R"((5X,"- BASED ON TARGET DEFLECTION   "))");
+    if (basis == 0)
+      io.write(u, R"((5X,"- BASED ON TOTAL APPLIED LOAD  "))");
+    else
+      io.write(u, R"((5X,"- BASED ON TARGET DEFLECTION   "))");
   }
 }
 

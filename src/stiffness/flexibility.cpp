@@ -16,8 +16,8 @@ namespace {
 
 using group::colMajor;
 using platform::FmtItem;
-using platform::FreeTarget;
 using platform::freeRef;
+using platform::FreeTarget;
 using report::PRTBLANK;
 using report::PRTEOL;
 using report::PRTINT;
@@ -55,6 +55,22 @@ DofTitle dofTitle(const model::Job& job, int d) {
   }
 }
 
+// The NDOF values of a row of the tables of a point: two dimensions in 14
+// columns each with 4 blanks after it, three dimensions in 15 columns.
+void tableValues(model::Job& job, int u, const Vec6& v) {
+  auto& io = job.io;
+  const int NDOF = dofCount(job);
+  for (int j = 1; j <= NDOF; ++j) {
+    if (job.opt.KANALYS == 2) {
+      PRTREAL(io, u, 14, 5, v(j));
+      PRTBLANK(io, u, 4);
+    } else {
+      PRTREAL(io, u, 15, 5, v(j));
+    }
+  }
+  PRTEOL(io, u);
+}
+
 // The first pass of FNDSTFTAB: the load and the displacements of a level.
 void levelRow(model::Job& job, int d, std::int32_t N, double P, const Vec6& U) {
   auto& io = job.io;
@@ -62,25 +78,19 @@ void levelRow(model::Job& job, int d, std::int32_t N, double P, const Vec6& U) {
   constexpr int R = unit::RESFILE;
   if (N <= 0) {
     io.write(R, R"((5X,I5,5X,"NO CONVERGENCE ON PILE CAP"))", {-N});
-  } else if (job.opt.KANALYS == 2) {
-    io.write(R, R"((5X,I5,2X,\))", {N});
-    PRTBLANK(io, R, 5);
-    PRTREAL(io, R, 14, 5, P);
-    PRTEOL(io, R);
-    PRTBLANK(io, R, 10);
-    for (int j = 1; j <= NDOF; ++j) {
-      PRTREAL(io, R, 14, 5, U(j));
-      PRTBLANK(io, R, 4);
+  } else {
+    if (job.opt.KANALYS == 2) {
+      io.write(R, R"((5X,I5,2X,\))", {N});
+      PRTBLANK(io, R, 5);
+      PRTREAL(io, R, 14, 5, P);
+    } else {
+      PRTBLANK(io, R, 5);
+      PRTINT(io, R, 5, N);
+      PRTREAL(io, R, 15, 5, P);
     }
     PRTEOL(io, R);
-  } else {
-    PRTBLANK(io, R, 5);
-    PRTINT(io, R, 5, N);
-    PRTREAL(io, R, 15, 5, P);
-    PRTEOL(io, R);
     PRTBLANK(io, R, 10);
-    for (int j = 1; j <= NDOF; ++j) PRTREAL(io, R, 15, 5, U(j));
-    PRTEOL(io, R);
+    tableValues(job, R, U);
   }
   constexpr int D = unit::RESDATA;
   io.write(D, R"((5X,I5,2X,\))", {N});
@@ -99,23 +109,18 @@ void levelRow(model::Job& job, int d, std::int32_t N, double P, const Vec6& U) {
 // The second pass: the flexibility coefficients of a level on unit u.
 void coefficientRow(model::Job& job, int u, std::int32_t N, const Vec6& S) {
   auto& io = job.io;
-  const int NDOF = dofCount(job);
   if (N <= 0) {
     io.write(u, R"((5X,I5,5X,"NO CONVERGENCE ON PILE CAP"))", {-N});
-  } else if (job.opt.KANALYS == 2) {
+    return;
+  }
+  if (job.opt.KANALYS == 2) {
     io.write(u, R"((5X,I5,2X,\))", {N});
     PRTBLANK(io, u, 5);
-    for (int j = 1; j <= NDOF; ++j) {
-      PRTREAL(io, u, 14, 5, S(j));
-      PRTBLANK(io, u, 4);
-    }
-    PRTEOL(io, u);
   } else {
     PRTBLANK(io, u, 5);
     PRTINT(io, u, 5, N);
-    for (int j = 1; j <= NDOF; ++j) PRTREAL(io, u, 15, 5, S(j));
-    PRTEOL(io, u);
   }
+  tableValues(job, u, S);
 }
 
 // The load heading of the first table.
@@ -127,8 +132,7 @@ void loadHeading(model::Job& job, int d) {
   const bool force = forceDof(job, d);
   if (job.opt.KANALYS == 2) {
     if (force)
-      io.write(R,
-               R"((/,5X,"    N",7X,"FORCE,",A3,5X,"VERT. DISP,",A2,4X,"HOR. DISP Y,",A2,4X,"ROTATION Z,",A3))",
+      io.write(R, R"((/,5X,"    N",7X,"FORCE,",A3,5X,"VERT. DISP,",A2,4X,"HOR. DISP Y,",A2,4X,"ROTATION Z,",A3))",
                {f, l, l, rad});
     else
       io.write(R,
@@ -137,12 +141,14 @@ void loadHeading(model::Job& job, int d) {
     return;
   }
   if (force)
-    io.write(R, R"((/,5X,"    N",5X,"FORCE,",A3,1X,/,5X,"     ",5X,"DISP X,",A2,1X,5X,"DISP Y,",A2,1X,5X,)"
-                R"("DISP Z,",A2,1X,5X,"ROT X,",A3,1X,5X,"ROT Y,",A3,1X,5X,"ROT Z,",A3))",
+    io.write(R,
+             R"((/,5X,"    N",5X,"FORCE,",A3,1X,/,5X,"     ",5X,"DISP X,",A2,1X,5X,"DISP Y,",A2,1X,5X,)"
+             R"("DISP Z,",A2,1X,5X,"ROT X,",A3,1X,5X,"ROT Y,",A3,1X,5X,"ROT Z,",A3))",
              {f, l, l, l, rad, rad, rad});
   else
-    io.write(R, R"((/,5X,"    N",2X,"MOMENT,",A2,A1,A3,/,5X,"     ",5X,"DISP X,",A2,1X,5X,"DISP Y,",A2,1X,5X,)"
-                R"("DISP Z,",A2,1X,5X,"ROT X,",A3,1X,5X,"ROT Y,",A3,1X,5X,"ROT Z,",A3))",
+    io.write(R,
+             R"((/,5X,"    N",2X,"MOMENT,",A2,A1,A3,/,5X,"     ",5X,"DISP X,",A2,1X,5X,"DISP Y,",A2,1X,5X,)"
+             R"("DISP Z,",A2,1X,5X,"ROT X,",A3,1X,5X,"ROT Y,",A3,1X,5X,"ROT Z,",A3))",
              {l, dash, f, l, l, l, rad, rad, rad});
 }
 
@@ -159,20 +165,24 @@ void coefficientHeading(model::Job& job, int u, int d) {
   }
   const std::span<const FmtItem> header(items.data(), static_cast<std::size_t>(3 * NDOF));
   const bool threeD = job.opt.KANALYS != 2;
-  if (threeD && u == unit::RESFILE) io.write(u, R"((/,5X,"    N",6(9X,A1,I1,I1,3X)))", header);
-  else io.write(u, R"((/,5X,"    N",2X,6(7X,A1,I1,I1,5X)))", header);
+  if (threeD && u == unit::RESFILE)
+    io.write(u, R"((/,5X,"    N",6(9X,A1,I1,I1,3X)))", header);
+  else
+    io.write(u, R"((/,5X,"    N",2X,6(7X,A1,I1,I1,5X)))", header);
 
   const auto& L = job.lbl;
   const std::string_view f = L.UFORCE3, l = L.ULEN2, rad = L.URAD, dash = L.UDASH, sl = L.USLASH;
   const bool force = forceDof(job, d);
   if (threeD && force)
-    io.write(u, R"((1X,"       ",1X,7X,A2,A1,A3,2X,7X,A2,A1,A3,2X,7X,A2,A1,A3,2X,6X,A3,A1,A3,2X,6X,A3,A1,A3,2X,)"
-                R"(6X,A3,A1,A3))",
+    io.write(u,
+             R"((1X,"       ",1X,7X,A2,A1,A3,2X,7X,A2,A1,A3,2X,7X,A2,A1,A3,2X,6X,A3,A1,A3,2X,6X,A3,A1,A3,2X,)"
+             R"(6X,A3,A1,A3))",
              {l, sl, f, l, sl, f, l, sl, f, rad, sl, f, rad, sl, f, rad, sl, f});
   else if (threeD)
-    io.write(u, R"((1X,"       ",1X,5X,A2,A1,A2,A1,A3,1X,5X,A2,A1,A2,A1,A3,1X,5X,A2,A1,A2,A1,A3,1X,)"
-                R"(5X,A3,A1,A2,A1,A3,5X,A3,A1,A2,A1,A3,5X,A3,A1,A2,A1,A3))",
-             {l, sl, l, dash, f, l, sl, l, dash, f, l, sl, l, dash, f,
+    io.write(u,
+             R"((1X,"       ",1X,5X,A2,A1,A2,A1,A3,1X,5X,A2,A1,A2,A1,A3,1X,5X,A2,A1,A2,A1,A3,1X,)"
+             R"(5X,A3,A1,A2,A1,A3,5X,A3,A1,A2,A1,A3,5X,A3,A1,A2,A1,A3))",
+             {l,   sl, l, dash, f, l,   sl, l, dash, f, l,   sl, l, dash, f,
               rad, sl, l, dash, f, rad, sl, l, dash, f, rad, sl, l, dash, f});
   else if (force)
     io.write(u, R"((5X,"     ",3X,5X,A2,A1,A3,7X,5X,A2,A1,A3,7X,4X,A3,A1,A3,7X))", {l, sl, f, l, sl, f, rad, sl, f});
@@ -203,8 +213,10 @@ struct SummaryTables {
 void fullHeader(model::Job& job, int u, const SummaryTables& t) {
   const std::array<FmtItem, 6> dofs{1, 2, 3, 4, 5, 6};
   const std::span<const FmtItem> n(dofs.data(), static_cast<std::size_t>(t.NDOF));
-  if (t.six) job.io.write(u, R"((2X,"  DOF",6(I11,4X)))", n);
-  else job.io.write(u, R"((5X," DOF ",4X,7(I9,9X)))", n);
+  if (t.six)
+    job.io.write(u, R"((2X,"  DOF",6(I11,4X)))", n);
+  else
+    job.io.write(u, R"((5X," DOF ",4X,7(I9,9X)))", n);
 }
 
 void fullRow(model::Job& job, int u, const SummaryTables& t, const pile::Mat6& K, int i) {
@@ -226,10 +238,13 @@ void fullRow(model::Job& job, int u, const SummaryTables& t, const pile::Mat6& K
 
 void diagonalHeader(model::Job& job, int u, const SummaryTables& t) {
   std::array<FmtItem, 12> items;
-  for (int d = 1; d <= t.NDOF; ++d) items[static_cast<std::size_t>(2 * (d - 1))] = items[static_cast<std::size_t>(2 * d - 1)] = d;
+  for (int d = 1; d <= t.NDOF; ++d)
+    items[static_cast<std::size_t>(2 * (d - 1))] = items[static_cast<std::size_t>(2 * d - 1)] = d;
   const std::span<const FmtItem> pairs(items.data(), static_cast<std::size_t>(2 * t.NDOF));
-  if (t.six) job.io.write(u, R"((2X,5X,6(9X,"K",I1,I1,3X)))", pairs);
-  else job.io.write(u, R"((5X,"     ",3X,3(7X,"K",I1,I1,8X)))", pairs);
+  if (t.six)
+    job.io.write(u, R"((2X,5X,6(9X,"K",I1,I1,3X)))", pairs);
+  else
+    job.io.write(u, R"((5X,"     ",3X,3(7X,"K",I1,I1,8X)))", pairs);
 }
 
 void diagonalRow(model::Job& job, int u, const SummaryTables& t, const pile::Mat6& K) {

@@ -1,7 +1,8 @@
 #include "stiffness/pile_head.hpp"
 
+#include <initializer_list>
+
 #include "group/matrix.hpp"
-#include "pile/llp3d.hpp"
 #include "soil/lookups.hpp"
 
 namespace quorl::stiffness {
@@ -15,8 +16,8 @@ using soil::BendingAxis;
 // matrix of order np.  s is the sign of the coupling of a deflection with
 // the rotation at the lower node: -1 in the first plane (deflection y,
 // rotation about z), +1 in the second (deflection z, rotation about y).
-void bendingPlane(std::span<double> K, int np, int v1, int t1, int v2, int t2, double s, double EI, double L,
-                  double P, bool axialForce) {
+void bendingPlane(std::span<double> K, int np, int v1, int t1, int v2, int t2, double s, double EI, double L, double P,
+                  bool axialForce) {
   auto at = [&](int i, int j) -> double& { return K[colMajor(i, j, np)]; };
   auto both = [&](int i, int j, double x) { at(i, j) = at(j, i) = x; };
   double a = 12.0 * EI / (L * L * L), b = 6.0 * EI / (L * L), c = 4.0 * EI / L, d = 2.0 * EI / L;
@@ -132,78 +133,69 @@ void CONDENSE(std::span<double> K, std::span<double> C, int n, int m, std::int32
     for (int i = 1; i <= m; ++i) C[colMajor(i, j, m)] = at(last + i, last + j);
 }
 
-void PILSTF3D(const model::Job& job, int pile, std::int32_t axialLoad, Mat6& K) {
-  K.fill(0.0);
-  const auto& P = job.piles;
+namespace {
+
+// The pile below the head condensed onto it (C, of order M: 6 in three
+// dimensions, 3 in two): the elements from the tip up, each built by
+// element(Ke, EIz, EIy, h) from the means of its nodes' bending
+// stiffnesses, the part below added to its lower node (places 1 to M), the
+// tip's spring (first element only) to the lower node's deflection places
+// v and the upper node's spring to its own (v + M), then the lower node
+// condensed out.  A zero pivot drops the part below.
+template <int M, class Element>
+void condensedChain(const model::Job& job, int pile, std::initializer_list<int> v, Table<double, M * M>& C,
+                    Element&& element) {
   const auto& S = job.springs;
-  const int prop = P.PPROP(pile);
+  const int prop = job.piles.PPROP(pile);
   const int n = job.props.PRINC(prop);
   const double h = job.nodes.HINC(prop);
-  const double force = S.SPFAX(pile);
   const model::NodeVec& X = job.work.pile(pile).NODEDEP;
-  // The bending stiffnesses of the element's lower node b and upper node a.
-  double EIzb = soil::SECEI(job, pile, prop, X(n + 1), BendingAxis::Z);
-  double EIyb = soil::SECEI(job, pile, prop, X(n + 1), BendingAxis::Y);
-  Mat6 C;
+  auto EI = [&](int k, BendingAxis axis) { return soil::SECEI(job, pile, prop, X(k + 1), axis); };
+  constexpr bool twoPlanes = M == 6;
+  // The element's lower node b and upper node a.
+  double EIzb = EI(n, BendingAxis::Z), EIyb = twoPlanes ? EI(n, BendingAxis::Y) : 0.0;
   C.fill(0.0);
-  Mat12 Ke;
+  Table<double, 4 * M * M> Ke;
   for (int e = 1; e <= n; ++e) {
     const int a = n - e;
-    const double EIza = soil::SECEI(job, pile, prop, X(a + 1), BendingAxis::Z);
-    const double EIya = soil::SECEI(job, pile, prop, X(a + 1), BendingAxis::Y);
-    BEAMK12((EIza + EIzb) * 0.5, (EIya + EIyb) * 0.5, 1.0, 1.0, h, force, axialLoad, Ke);
-    for (int j = 1; j <= 6; ++j)
-      for (int i = 1; i <= 6; ++i) el(Ke, i, j, 12) += el(C, i, j, 6);
-    if (e == 1) {
-      el(Ke, 2, 2, 12) += S.SPNODE(pile, n);
-      el(Ke, 3, 3, 12) += S.SPNODE(pile, n);
+    const double EIza = EI(a, BendingAxis::Z), EIya = twoPlanes ? EI(a, BendingAxis::Y) : 0.0;
+    element(Ke, (EIza + EIzb) * 0.5, (EIya + EIyb) * 0.5, h);
+    for (int j = 1; j <= M; ++j)
+      for (int i = 1; i <= M; ++i) el(Ke, i, j, 2 * M) += el(C, i, j, M);
+    for (int i : v) {
+      if (e == 1) el(Ke, i, i, 2 * M) += S.SPNODE(pile, n);
+      el(Ke, i + M, i + M, 2 * M) += S.SPNODE(pile, a);
     }
-    el(Ke, 8, 8, 12) += S.SPNODE(pile, a);
-    el(Ke, 9, 9, 12) += S.SPNODE(pile, a);
     std::int32_t ierr = 0;
-    CONDENSE(all(Ke), all(C), 12, 6, ierr);
+    CONDENSE(all(Ke), all(C), 2 * M, M, ierr);
     EIzb = EIza;
     EIyb = EIya;
   }
-  K = C;
+}
+
+}  // namespace
+
+void PILSTF3D(const model::Job& job, int pile, std::int32_t axialLoad, Mat6& K) {
+  const double force = job.springs.SPFAX(pile);
+  condensedChain<6>(job, pile, {2, 3}, K, [&](Mat12& Ke, double EIz, double EIy, double h) {
+    BEAMK12(EIz, EIy, 1.0, 1.0, h, force, axialLoad, Ke);
+  });
+  const auto& P = job.piles;
   const auto k = all(K);
   headConnection(k, 6, 2, 6, P.PCONY(pile), P.PSPRY(pile));
   headConnection(k, 6, 3, 5, P.PCONZ(pile), P.PSPRZ(pile));
-  headSecant(k, 6, 1, S.SPKAX(pile));
-  headSecant(k, 6, 4, S.SPKTOR(pile));
+  headSecant(k, 6, 1, job.springs.SPKAX(pile));
+  headSecant(k, 6, 4, job.springs.SPKTOR(pile));
 }
 
 void PILSTF2D(const model::Job& job, int pile, std::int32_t axialLoad, Mat3& K) {
-  K.fill(0.0);
+  const double force = job.springs.SPFAX(pile);
+  condensedChain<3>(job, pile, {2}, K,
+                    [&](Mat6& Ke, double EI, double, double h) { BEAMK6(EI, 1.0, h, force, axialLoad, Ke); });
   const auto& P = job.piles;
-  const auto& S = job.springs;
-  const int prop = P.PPROP(pile);
-  const int n = job.props.PRINC(prop);
-  const double h = job.nodes.HINC(prop);
-  const double force = S.SPFAX(pile);
-  const model::NodeVec& X = job.work.pile(pile).NODEDEP;
-  model::NodeVec v;
-  pile::NODECOL(job, pile, v);
-  double EIb = soil::SECEI(job, pile, prop, X(n + 1), BendingAxis::Z);
-  Mat3 C;
-  C.fill(0.0);
-  Mat6 Ke;
-  for (int e = 1; e <= n; ++e) {
-    const int a = n - e;
-    const double EIa = soil::SECEI(job, pile, prop, X(a + 1), BendingAxis::Z);
-    BEAMK6((EIa + EIb) * 0.5, 1.0, h, force, axialLoad, Ke);
-    for (int j = 1; j <= 3; ++j)
-      for (int i = 1; i <= 3; ++i) el(Ke, i, j, 6) += el(C, i, j, 3);
-    if (e == 1) el(Ke, 2, 2, 6) += v(n + 1);
-    el(Ke, 5, 5, 6) += v(a + 1);
-    std::int32_t ierr = 0;
-    CONDENSE(all(Ke), all(C), 6, 3, ierr);
-    EIb = EIa;
-  }
-  K = C;
   const auto k = all(K);
   headConnection(k, 3, 2, 3, P.PCONY(pile), P.PSPRY(pile));
-  headSecant(k, 3, 1, S.SPKAX(pile));
+  headSecant(k, 3, 1, job.springs.SPKAX(pile));
 }
 
 }  // namespace quorl::stiffness

@@ -49,8 +49,10 @@ bool ScratchReader::list(std::span<const platform::FreeTarget> targets) {
   if (!ok_) return false;
   const platform::ReadResult r = job_.io.readFree(unit_, targets);
   if (r.ok()) return true;
-  if (r.code == platform::ReadResult::End) fail(r.line + 1, "IS MISSING");
-  else fail(r.line, "HOLDS NO NUMBER WHERE ONE IS EXPECTED");
+  if (r.code == platform::ReadResult::End)
+    fail(r.line + 1, "IS MISSING");
+  else
+    fail(r.line, "HOLDS NO NUMBER WHERE ONE IS EXPECTED");
   return false;
 }
 

@@ -33,8 +33,7 @@ void RDEQVSTF(model::Job& job, std::int32_t& status) {
     for (int k = 0; k <= n; ++k) {
       double my = 0.0, mz = 0.0;
       const std::array<ReadTarget, 2> moduli{&my, &mz};
-      if (threeD ? !in.fields("(22X,2E17.8)", moduli) : !in.fields("(22X,E17.8)", std::span(moduli).first(1)))
-        return;
+      if (threeD ? !in.fields("(22X,2E17.8)", moduli) : !in.fields("(22X,E17.8)", std::span(moduli).first(1))) return;
       const double m = std::max(threeD ? std::max(my, mz) : my, 0.0);
       // The length of pile the node stands for.
       const double length = k == 0 || k == n ? 0.5 * h : h;

@@ -87,20 +87,22 @@ TEST_F(StiffnessLoop, PerDofCaseOfFourPoints) {
     }
   const std::size_t first = position("DOFHEAD 1");
   ASSERT_LT(first + 12, sv.events.size());
-  EXPECT_EQ(Events(sv.events.begin() + static_cast<long>(first), sv.events.begin() + static_cast<long>(first) + 13),
-            (Events{"DOFHEAD 1", "SOLVE2D 0", "SOLVE2D 0", "FNDSTFTAB 2 1 flag 1", "DOFHEAD 2", "SOLVE2D 0",
-                    "SOLVE2D 0", "FNDSTFTAB 2 2 flag 1", "DOFHEAD 3", "SOLVE2D 0", "SOLVE2D 0", "FNDSTFTAB 2 3 flag 1",
-                    "STFSUM 0 0 2"}));
+  EXPECT_EQ(
+      Events(sv.events.begin() + static_cast<long>(first), sv.events.begin() + static_cast<long>(first) + 13),
+      (Events{"DOFHEAD 1", "SOLVE2D 0", "SOLVE2D 0", "FNDSTFTAB 2 1 flag 1", "DOFHEAD 2", "SOLVE2D 0", "SOLVE2D 0",
+              "FNDSTFTAB 2 2 flag 1", "DOFHEAD 3", "SOLVE2D 0", "SOLVE2D 0", "FNDSTFTAB 2 3 flag 1", "STFSUM 0 0 2"}));
   EXPECT_EQ(sv.events[first + 13], "SOLVE2D 0");
   finish();
   const std::string sta = file(".sta");
   EXPECT_TRUE(contains(sta, "LOAD CASE :     3\n      DOF :     1 POINT :     1\n"));
-  EXPECT_TRUE(contains(sta, "      DOF :     3 POINT :     2\n     1 ANALYSIS COMPLETED\n      ANALYSIS DUE TO TOTAL LOAD\n"));
+  EXPECT_TRUE(
+      contains(sta, "      DOF :     3 POINT :     2\n     1 ANALYSIS COMPLETED\n      ANALYSIS DUE TO TOTAL LOAD\n"));
   EXPECT_TRUE(contains(file(".run"), "\n     DOF :     2 POINT :     1\n"));
   EXPECT_TRUE(contains(file(".run"), "\n\n     ANALYSIS DUE TO TOTAL LOAD\n"));
   EXPECT_TRUE(contains(file(".itr"), "     ANALYSIS DUE TO TOTAL LOAD\n"));
   EXPECT_TRUE(contains(file(".out"), "\n\n     * PILE CAP FLEXIBILITY ESTIMATION *\n\n     DOF   : 1 (FORCE X)\n"));
-  EXPECT_TRUE(contains(file(".rdat"), "LOAD CASE :     3\n     * PILE CAP FLEXIBILITY ESTIMATION *\n     CAP FLEX., 1, FORCE X\n"));
+  EXPECT_TRUE(contains(file(".rdat"),
+                       "LOAD CASE :     3\n     * PILE CAP FLEXIBILITY ESTIMATION *\n     CAP FLEX., 1, FORCE X\n"));
 }
 
 // Three dimensions: six DOF points and the total load.  The levels of a
@@ -189,8 +191,9 @@ TEST_F(StiffnessLoop, LoadLevelsOfOneAnalysisEach) {
   EXPECT_DOUBLE_EQ(sv.captstfLoads[1][4], c[2].PAPP[1] / 1.0e4);
   finish();
   const std::string sta = file(".sta");
-  EXPECT_TRUE(contains(sta, "      STIFFNESS ESTIMATION, POINT :    1/   2 FACTOR :      0.50000\n"
-                            "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.50000\n"));
+  EXPECT_TRUE(contains(sta,
+                       "      STIFFNESS ESTIMATION, POINT :    1/   2 FACTOR :      0.50000\n"
+                       "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.50000\n"));
   EXPECT_TRUE(contains(file(".stfd"), "     LOAD CASE=    3     NPOINTS=    2\n     POINT=    1\n     POINT=    2\n"));
   EXPECT_TRUE(contains(file(".out"), "\n       N:    2  FACTOR :    1.0000\n"));
   // Nothing of the estimation goes to the iteration dump.
@@ -240,8 +243,10 @@ TEST_F(StiffnessLoop, TargetSearchInterpolatesTheFactor) {
     EXPECT_EQ(c[t].KESTATE, 2);
     EXPECT_DOUBLE_EQ(c[t].DEFTARG, t < 3 ? -0.001 : -0.002);
   }
-  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 0"; }), 1);
-  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 2"; }), 2);
+  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 0"; }),
+            1);
+  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 2"; }),
+            2);
   finish();
   const std::string run = file(".run");
   EXPECT_TRUE(contains(run, "\n     STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000\n\n     LOAD : "));
@@ -258,7 +263,9 @@ TEST_F(StiffnessLoop, FailedLevelHasItsRecord) {
   sv.failing = {2};  // case 1 is analysis 1
   runLoop();
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e.rfind("RDEQVSTF", 0) == 0; }), 1);
+  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(),
+                          [](const std::string& e) { return e.rfind("RDEQVSTF", 0) == 0; }),
+            1);
   EXPECT_NE(std::find(sv.events.begin(), sv.events.end(), "CAPTSTF 2 1.000000 axial 0 levels 2"), sv.events.end());
   finish();
   EXPECT_TRUE(contains(file(".rdat"), "\n       -1   N:    1  FACTOR :    0.5000\n"));
@@ -317,9 +324,13 @@ TEST_F(StiffnessLoop, TwentyTrialsRunToTheirEnd) {
   ASSERT_EQ(c.size(), 41u);
   EXPECT_EQ(c[19].KESTATE, 1);
   EXPECT_EQ(c[39].KESTATE, 1);
-  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 20"; }), 1);
-  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 21"; }), 0);
-  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e.rfind("CAPTSTF", 0) == 0; }), 2);
+  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 20"; }),
+            1);
+  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 21"; }),
+            0);
+  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(),
+                          [](const std::string& e) { return e.rfind("CAPTSTF", 0) == 0; }),
+            2);
 }
 
 // A two-dimensional case with a point of definition: every analysis, the

@@ -31,7 +31,9 @@ using Matrix = std::vector<std::vector<double>>;
 
 constexpr double kEI = 1e5, kM = 5000.0, kAxial = 1e6, kTorsion = 5e4;
 
-Matrix zero(int n) { return Matrix(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0)); }
+Matrix zero(int n) {
+  return Matrix(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
+}
 
 // A' B A.
 Matrix congruent(const Matrix& A, const Matrix& B) {
@@ -63,7 +65,7 @@ Matrix closedForm(int ndof, const std::vector<Pile>& piles) {
       Kp = {{kAxial, 0, 0}, {0, vv, vt}, {0, vt, tt}};
       T[0][2] = -p.y;  // axial displacement U1 - y U3
     } else {
-      Kp = {{kAxial, 0, 0, 0, 0, 0}, {0, vv, 0, 0, 0, vt}, {0, 0, vv, 0, -vt, 0},
+      Kp = {{kAxial, 0, 0, 0, 0, 0},   {0, vv, 0, 0, 0, vt},  {0, 0, vv, 0, -vt, 0},
             {0, 0, 0, kTorsion, 0, 0}, {0, 0, -vt, 0, tt, 0}, {0, vt, 0, 0, 0, tt}};
       T[0][4] = p.z;
       T[0][5] = -p.y;
@@ -90,14 +92,17 @@ std::string jobText(int kanalys, int mode, const std::vector<double>& values) {
     << kanalys << " 0 0 0 1 " << (kanalys == 3 ? 1 : 0) << " 0 0 0 0 0 0 0 0 0\nPILE CAP\n3.0 3.0 1.0\n"
     << "LOAD CASES\n1 0 0 0 0\n1 0 0 1 1 100 100\n0.0000001 0.00000001 1.0 0.1\nSTIFFNESS\n0 " << mode
     << " 1 0 0 0 0 0\n1 1 1.0 0 0.0 0.0 0 0\n0\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n1\n"
-    << "10.0 20.0 15.0 -12.0 8.0 5.0 0.0 0.0 0.0\n0\n" << values.size() << "\n";
+    << "10.0 20.0 15.0 -12.0 8.0 5.0 0.0 0.0 0.0\n0\n"
+    << values.size() << "\n";
   for (double v : values) s << v << "\n";
   s << "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOAD SETS\n0\nPILE GROUP\n";
   const std::vector<Pile>& piles = kanalys == 2 ? k2D : k3D;
   s << piles.size() << "\n";
   for (const Pile& p : piles) {
-    if (kanalys == 2) s << "2 " << p.count << " 1 0 1 0\n0.0 0.0 1.0 1.0 1.0\n0.0 " << p.y << " 0.0 -1.0\n";
-    else s << "2 2 1 0 1 1 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " << p.y << " " << p.z << " 0.0 90.0 -1.0\n";
+    if (kanalys == 2)
+      s << "2 " << p.count << " 1 0 1 0\n0.0 0.0 1.0 1.0 1.0\n0.0 " << p.y << " 0.0 -1.0\n";
+    else
+      s << "2 2 1 0 1 1 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " << p.y << " " << p.z << " 0.0 90.0 -1.0\n";
   }
   s << "PILE PROPERTIES\n1\n1 1\n100 20.0 1\n0.0 20.0 1 200000000.0 0 0\n"
     << "CROSS SECTIONS\n1\n1 1 1\n'PIPE'\n0.5 0.4 0.0 0.0 0.0 0.0 0.0 0.0\n"
@@ -191,7 +196,8 @@ TEST_P(StiffnessThroughTheExport, LoadBasisMatchesTheClosedForm) {
     const Matrix K = rowsAfter(data, i + 5, n, true);
     for (int r = 0; r < n; ++r) {
       double KU = 0.0;
-      for (int c = 0; c < n; ++c) KU += K[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] * U.at(static_cast<std::size_t>(c));
+      for (int c = 0; c < n; ++c)
+        KU += K[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] * U.at(static_cast<std::size_t>(c));
       EXPECT_NEAR(KU, P.at(static_cast<std::size_t>(r)), 5e-3 * std::fabs(P.at(static_cast<std::size_t>(r))))
           << "level " << levels << " row " << r + 1;
     }
@@ -218,7 +224,8 @@ TEST_P(StiffnessThroughTheExport, PerDofSummaryInvertsTheFlexibility) {
       const std::vector<double> v = numbers(flex[static_cast<std::size_t>(2 * d) + level]);
       ASSERT_EQ(v.size(), static_cast<std::size_t>(n + 1));
       EXPECT_EQ(v[0], static_cast<double>(level + 1));
-      for (int i = 0; i < n; ++i) F[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)] = v[static_cast<std::size_t>(i) + 1];
+      for (int i = 0; i < n; ++i)
+        F[static_cast<std::size_t>(i)][static_cast<std::size_t>(d)] = v[static_cast<std::size_t>(i) + 1];
     }
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
       for (std::size_t j = 0; j < static_cast<std::size_t>(n); ++j) {

@@ -2,6 +2,8 @@
 // to the origin by hand, the records of a level, the target line of every
 // target degree of freedom, no piles at all, and the same bytes at any
 // thread count.
+#include "stiffness/captstf.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "stiffness/captstf.hpp"
 #include "stiffness/stiffness_test_support.hpp"
 
 namespace quorl::stiffness {
@@ -125,26 +126,31 @@ TEST_F(Captstf, RecordsOfALevel) {
                                      row15("0.0250000", "1.50000E-06", "-4.00000E-04") +
                                      "\n          * EQUIVALENT STIFFNESS MATRIX AT ORIGIN *\n"
                                      "    DOF          1              2              3\n"
-                                     "      1" + row15("5.00000", "0.00000", "-10.0000") +
-                                     "      2" + row15("0.00000", "0.00000", "0.00000") +
-                                     "      3" + row15("-10.0000", "0.00000", "20.0000"));
+                                     "      1" +
+                                     row15("5.00000", "0.00000", "-10.0000") + "      2" +
+                                     row15("0.00000", "0.00000", "0.00000") + "      3" +
+                                     row15("-10.0000", "0.00000", "20.0000"));
   const std::string s = file(unit::SUMFILE);
   EXPECT_EQ(s.substr(0, s.find("   LOAD")), "\n       N:    1  FACTOR :    0.5000\n");
-  EXPECT_NE(s.find("\n          * EQV. STIFFNESS MATRIX AT ORIGIN *\n    DOF          1              2              3\n"),
-            std::string::npos);
+  EXPECT_NE(
+      s.find("\n          * EQV. STIFFNESS MATRIX AT ORIGIN *\n    DOF          1              2              3\n"),
+      std::string::npos);
   auto row18 = [](int gap, const char* a, const char* b, const char* c) {
     const std::string g(static_cast<std::size_t>(gap), ' ');
     return f(18, a) + g + f(18, b) + g + f(18, c) + g + " \n";
   };
-  EXPECT_EQ(file(unit::RESDATA), "        1   N:    1  FACTOR :    0.5000\n"
-                                 "       * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *\n"
-                                 "       " + row18(5, "100.000000", "-2.50000000", "0.00000000") +
-                                 "       * DISPLACEMENT OF PILE CAP AT ORIGIN *\n"
-                                 "       " + row18(5, "0.0250000000", "1.50000000E-06", "-4.00000000E-04") +
-                                 std::string(14, ' ') + row18(4, "5.00000000", "0.00000000", "20.0000000") +
-                                 "         1    " + row18(4, "5.00000000", "0.00000000", "-10.0000000") +
-                                 "         2    " + row18(4, "0.00000000", "0.00000000", "0.00000000") +
-                                 "         3    " + row18(4, "-10.0000000", "0.00000000", "20.0000000"));
+  EXPECT_EQ(file(unit::RESDATA),
+            "        1   N:    1  FACTOR :    0.5000\n"
+            "       * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *\n"
+            "       " +
+                row18(5, "100.000000", "-2.50000000", "0.00000000") +
+                "       * DISPLACEMENT OF PILE CAP AT ORIGIN *\n"
+                "       " +
+                row18(5, "0.0250000000", "1.50000000E-06", "-4.00000000E-04") + std::string(14, ' ') +
+                row18(4, "5.00000000", "0.00000000", "20.0000000") + "         1    " +
+                row18(4, "5.00000000", "0.00000000", "-10.0000000") + "         2    " +
+                row18(4, "0.00000000", "0.00000000", "0.00000000") + "         3    " +
+                row18(4, "-10.0000000", "0.00000000", "20.0000000"));
 }
 
 // The target line under a target-deflection basis: the degree of freedom's
@@ -182,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Target{3, 4.0, "           ROTATION X,  TARGET =  1.00000E-02 , COMPUTED =    0.0101000 "},
                       Target{3, 5.0, "           ROTATION Y,  TARGET =  1.00000E-02 , COMPUTED =    0.0101000 "},
                       Target{3, 6.0, "           ROTATION Z,  TARGET =  1.00000E-02 , COMPUTED =    0.0101000 "},
-                      Target{3, 7.0, " , COMPUTED =    0.0101000 "},
-                      Target{3, 0.0, " , COMPUTED =    0.0101000  M "}));
+                      Target{3, 7.0, " , COMPUTED =    0.0101000 "}, Target{3, 0.0, " , COMPUTED =    0.0101000  M "}));
 
 TEST_F(Captstf, NoTargetLineUnderTheLoadBasis) {
   job->loop.FACPT(3) = 0.0;

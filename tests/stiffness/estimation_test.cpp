@@ -2,13 +2,14 @@
 // trial of a target search: interpolation inside the table of trials,
 // extension of its end segments, the newest trial moved into its place,
 // and two trials of equal deflection.
+#include "stiffness/estimation.hpp"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "stiffness/estimation.hpp"
 #include "stiffness/stiffness_test_support.hpp"
 
 namespace quorl::stiffness {
@@ -38,21 +39,19 @@ TEST_P(TargetFactor, NextFactor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, TargetFactor,
-    ::testing::Values(Search{"NoTrialAnalysesTheUnloadedFoundation", {}, 0.7, 0.0, {}},
-                      Search{"OneTrialTakesTheFullLoad", {{0.0, 0.0}}, 0.7, 1.0, {}},
-                      Search{"Interpolated", {{0.0, 0.0}, {1.0, 2.0}}, 0.5, 0.25, {0.0, 1.0}},
-                      Search{"BeyondTheLastDeflection", {{0.0, 0.0}, {1.0, 2.0}, {1.5, 2.5}}, 4.0, 3.0, {}},
-                      Search{"BelowTheFirstDeflection", {{0.0, 1.0}, {1.0, 2.0}}, 0.5, -0.5, {}},
-                      Search{"AtAStoredDeflection", {{0.0, 0.0}, {1.0, 2.0}, {2.0, 3.0}}, 2.0, 1.0, {}},
-                      Search{"NewestSmallestMovesFirst", {{1.0, 2.0}, {2.0, 4.0}, {0.5, 1.0}}, 1.5, 0.75,
-                             {0.5, 1.0, 2.0}},
-                      Search{"NewestLargestStaysLast", {{0.0, 0.0}, {1.0, 2.0}, {3.0, 5.0}}, 4.0, 1.0 + 4.0 / 3.0,
-                             {0.0, 1.0, 3.0}},
-                      Search{"EqualFactorGoesAfter", {{0.0, 0.0}, {1.0, 2.0}, {1.0, 2.2}}, 2.1, 1.0,
-                             {0.0, 1.0, 1.0}},
-                      // No slope between two trials of one deflection: the
-                      // later one's factor, not a division by zero.
-                      Search{"EqualDeflections", {{0.0, 1.0}, {1.0, 1.0}}, 2.0, 1.0, {}}),
+    ::testing::Values(
+        Search{"NoTrialAnalysesTheUnloadedFoundation", {}, 0.7, 0.0, {}},
+        Search{"OneTrialTakesTheFullLoad", {{0.0, 0.0}}, 0.7, 1.0, {}},
+        Search{"Interpolated", {{0.0, 0.0}, {1.0, 2.0}}, 0.5, 0.25, {0.0, 1.0}},
+        Search{"BeyondTheLastDeflection", {{0.0, 0.0}, {1.0, 2.0}, {1.5, 2.5}}, 4.0, 3.0, {}},
+        Search{"BelowTheFirstDeflection", {{0.0, 1.0}, {1.0, 2.0}}, 0.5, -0.5, {}},
+        Search{"AtAStoredDeflection", {{0.0, 0.0}, {1.0, 2.0}, {2.0, 3.0}}, 2.0, 1.0, {}},
+        Search{"NewestSmallestMovesFirst", {{1.0, 2.0}, {2.0, 4.0}, {0.5, 1.0}}, 1.5, 0.75, {0.5, 1.0, 2.0}},
+        Search{"NewestLargestStaysLast", {{0.0, 0.0}, {1.0, 2.0}, {3.0, 5.0}}, 4.0, 1.0 + 4.0 / 3.0, {0.0, 1.0, 3.0}},
+        Search{"EqualFactorGoesAfter", {{0.0, 0.0}, {1.0, 2.0}, {1.0, 2.2}}, 2.1, 1.0, {0.0, 1.0, 1.0}},
+        // No slope between two trials of one deflection: the
+        // later one's factor, not a division by zero.
+        Search{"EqualDeflections", {{0.0, 1.0}, {1.0, 1.0}}, 2.0, 1.0, {}}),
     [](const ::testing::TestParamInfo<Search>& p) { return std::string(p.param.name); });
 
 class Banner : public test::StiffnessJob {};
@@ -66,7 +65,8 @@ TEST_F(Banner, NamesTheBasis) {
   EXPECT_EQ(file(unit::SUMFILE),
             head + "     - BASED ON TOTAL APPLIED LOAD  \n" + head + "     - BASED ON TARGET DEFLECTION   \n");
   EXPECT_EQ(file(unit::RESDATA), "     * PILE CAP STIFFNESS ESTIMATION *\n     * PILE CAP STIFFNESS ESTIMATION *\n");
-  EXPECT_EQ(file(unit::RUNFILE), "\n     * PILE CAP STIFFNESS ESTIMATION *\n\n     * PILE CAP STIFFNESS ESTIMATION *\n");
+  EXPECT_EQ(file(unit::RUNFILE),
+            "\n     * PILE CAP STIFFNESS ESTIMATION *\n\n     * PILE CAP STIFFNESS ESTIMATION *\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // of a DOF without load, the tables of a point read back from the step
 // file as the solver writes it, and the stiffness summary inverted from the
 // flexibility columns, with the components that were not estimated.
+#include "stiffness/flexibility.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,7 +16,6 @@
 #include "group/solver_records.hpp"
 #include "model/status_codes.hpp"
 #include "platform/edit_format.hpp"
-#include "stiffness/flexibility.hpp"
 #include "stiffness/stiffness_test_support.hpp"
 
 namespace quorl::stiffness {
@@ -79,11 +80,13 @@ TEST_F(Flexibility, ADofWithoutLoadIsSkipped) {
       "\n     DOF   : 5 (MOMENT Y)\n\n             DOF NOT CONSIDERED SINCE APPLIED FORCE AT CAP IS ZERO\n";
   EXPECT_EQ(file(unit::RESFILE), report);
   EXPECT_EQ(file(unit::SUMFILE), report);
-  EXPECT_EQ(file(unit::RESDATA), "     CAP FLEX., 5, MOMENT Y\n"
-                                 "        -1            0.00000000 \n"
-                                 "        -2            0.00000000 \n");
+  EXPECT_EQ(file(unit::RESDATA),
+            "     CAP FLEX., 5, MOMENT Y\n"
+            "        -1            0.00000000 \n"
+            "        -2            0.00000000 \n");
   const std::string skipped = "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO\n";
-  EXPECT_EQ(file(unit::STATFILE), "      DOF :     5 POINT :     1\n" + skipped + "      DOF :     5 POINT :     2\n" + skipped);
+  EXPECT_EQ(file(unit::STATFILE),
+            "      DOF :     5 POINT :     1\n" + skipped + "      DOF :     5 POINT :     2\n" + skipped);
   const auto flex = lines(file(unit::FLEXSCR));
   ASSERT_EQ(flex.size(), 2u);
   EXPECT_EQ(numbers(flex[0]), (std::vector<double>{1, 0, 0, 0, 0, 1, 0}));
@@ -103,8 +106,9 @@ TEST_F(Flexibility, TheThirdTwoDimensionalDofIsTheMoment) {
   P(3) = -5.0e-13;
   DOFHEAD(*job, 3, 1, P, skip);
   EXPECT_EQ(skip, 1);
-  EXPECT_EQ(file(unit::RESDATA), "     CAP FLEX., 3, MOMENT Z\n     CAP FLEX., 3, MOMENT Z\n"
-                                 "        -1            0.00000000 \n");
+  EXPECT_EQ(file(unit::RESDATA),
+            "     CAP FLEX., 3, MOMENT Z\n     CAP FLEX., 3, MOMENT Z\n"
+            "        -1            0.00000000 \n");
   const auto flex = lines(file(unit::FLEXSCR));
   ASSERT_EQ(flex.size(), 1u);
   EXPECT_EQ(numbers(flex[0]), (std::vector<double>{1, 0, 0, 1}));
@@ -162,9 +166,9 @@ TEST_F(StepTables, TwoDimensionalLevelWithoutConvergence) {
                                    noConvergence + "         3       " +
                                    values(0, "2.00000E-04", "3.00000E-05", "-5.00000E-06");
   EXPECT_EQ(file(unit::RESFILE),
-            "\n         N       FORCE, KN     VERT. DISP, M    HOR. DISP Y, M    ROTATION Z,RAD\n" + loadRow(1, "10.0000") +
-                values(10, "2.00000E-03", "3.00000E-04", "-5.00000E-05") + noConvergence + loadRow(3, "20.0000") +
-                values(10, "4.00000E-03", "6.00000E-04", "-1.00000E-04") + coefficients);
+            "\n         N       FORCE, KN     VERT. DISP, M    HOR. DISP Y, M    ROTATION Z,RAD\n" +
+                loadRow(1, "10.0000") + values(10, "2.00000E-03", "3.00000E-04", "-5.00000E-05") + noConvergence +
+                loadRow(3, "20.0000") + values(10, "4.00000E-03", "6.00000E-04", "-1.00000E-04") + coefficients);
   EXPECT_EQ(file(unit::SUMFILE), coefficients);
   const auto data = lines(file(unit::RESDATA));
   ASSERT_EQ(data.size(), 3u);
@@ -182,11 +186,13 @@ TEST_F(StepTables, ThreeDimensionalMomentDof) {
   const auto r = lines(file(unit::RESFILE));
   ASSERT_GE(r.size(), 9u);
   EXPECT_EQ(r[1], "         N  MOMENT, M- KN");
-  EXPECT_EQ(r[2], "               DISP X, M      DISP Y, M      DISP Z, M      ROT X,RAD      ROT Y,RAD      ROT Z,RAD");
+  EXPECT_EQ(r[2],
+            "               DISP X, M      DISP Y, M      DISP Z, M      ROT X,RAD      ROT Y,RAD      ROT Z,RAD");
   std::string header = "         N";
   for (int j = 1; j <= 6; ++j) header += std::string(j == 1 ? 9 : 12, ' ') + "S" + std::to_string(j) + "5";
   EXPECT_EQ(r[6], header);
-  EXPECT_EQ(r[7], "               M/ M- KN       M/ M- KN       M/ M- KN      RAD/ M- KN     RAD/ M- KN     RAD/ M- KN");
+  EXPECT_EQ(r[7],
+            "               M/ M- KN       M/ M- KN       M/ M- KN      RAD/ M- KN     RAD/ M- KN     RAD/ M- KN");
   EXPECT_EQ(numbers(r[8]), (std::vector<double>{1, 0, 5e-5, 0, 0, 1e-5, 0}));
   const auto s = lines(file(unit::SUMFILE));
   ASSERT_EQ(s.size(), 4u);
@@ -212,7 +218,7 @@ TEST_F(StepTables, AShortStepFileEndsTheRun) {
   tables(2, 2);
   EXPECT_EQ(status, status::INTERNAL);
   EXPECT_EQ(job->faultDetail, (std::vector<std::string>{"    DOFSCR " + path(unit::DOFSCR) + " CANNOT BE READ BACK:",
-                                                         "    RECORD 3 IS MISSING"}));
+                                                        "    RECORD 3 IS MISSING"}));
   EXPECT_EQ(flag, 0);
   EXPECT_FALSE(job->io.isOpen(unit::DOFSCR));
 }
@@ -279,7 +285,8 @@ TEST_F(Flexibility, DiagonalTermsOnly) {
   const auto r = lines(file(unit::RESFILE));
   const std::string gap(15, ' ');
   EXPECT_EQ(r[5], std::string(20, ' ') + "K11" + gap + "K22" + gap + "K33");
-  EXPECT_EQ(r[6], std::string(12, ' ') + f(14, "0.50000") + "    " + f(14, "0.25000") + "    " + f(14, "0.50000") + "     ");
+  EXPECT_EQ(r[6],
+            std::string(12, ' ') + f(14, "0.50000") + "    " + f(14, "0.25000") + "    " + f(14, "0.50000") + "     ");
 }
 
 // A DOF without an estimate (its column the unit vector): named in the
@@ -304,9 +311,10 @@ TEST_F(Flexibility, ADofWithoutEstimateKeepsOnlyItsDiagonal) {
       for (std::size_t m : est) s += K[i][m] * F6[j][m];  // F6[j] is column j
       EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-7) << i << "," << j;
     }
-  const std::string warning = "\n     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K55  \n"
-                              "     WERE NOT ESTIMATED SINCE THERE WAS NO CONVERGENCE ON PILE CAP OR APPLIED FORCE AT CAP IS ZERO\n"
-                              "     VALUE OF 1.0 IS PRINTED FOR THE STIFFNESS(ES)\n\n";
+  const std::string warning =
+      "\n     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K55  \n"
+      "     WERE NOT ESTIMATED SINCE THERE WAS NO CONVERGENCE ON PILE CAP OR APPLIED FORCE AT CAP IS ZERO\n"
+      "     VALUE OF 1.0 IS PRINTED FOR THE STIFFNESS(ES)\n\n";
   EXPECT_NE(file(unit::RESFILE).find(warning), std::string::npos);
   EXPECT_NE(file(unit::SUMFILE).find(warning), std::string::npos);
 }
@@ -317,7 +325,8 @@ TEST_F(Flexibility, SkippedAndSingularLevelsNameTheirComponents) {
   job->opt.KANALYS = 2;
   job->loop.FACPT(1) = 0.5;
   job->loop.FACPT(2) = 1.0;
-  for (const auto& c : std::vector<std::vector<double>>{{1, 0, 0}, {1, 0, 0}, {0, 2, 1}, {0, 2, 1}, {0, 0, 1}, {0, 4, 2}})
+  for (const auto& c :
+       std::vector<std::vector<double>>{{1, 0, 0}, {1, 0, 0}, {0, 2, 1}, {0, 2, 1}, {0, 0, 1}, {0, 4, 2}})
     column(1, c);
   STFSUM(*job, 1, 0, 2, status);
   ASSERT_EQ(status, 0);
@@ -336,7 +345,7 @@ TEST_F(Flexibility, AShortFlexibilityFileEndsTheRun) {
   STFSUM(*job, 1, 0, 1, status);
   EXPECT_EQ(status, status::INTERNAL);
   EXPECT_EQ(job->faultDetail, (std::vector<std::string>{"    FLEXSCR " + path(unit::FLEXSCR) + " CANNOT BE READ BACK:",
-                                                         "    RECORD 3 IS MISSING"}));
+                                                        "    RECORD 3 IS MISSING"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // one, the bending stiffness along the pile, and a long pile on a uniform
 // subgrade against the closed form of a beam on an elastic foundation
 // (beta = (m / 4 EI)^(1/4)), converging with the square of the spacing.
+#include "stiffness/pile_head.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "stiffness/pile_head.hpp"
 #include "stiffness/stiffness_test_support.hpp"
 
 namespace quorl::stiffness {
@@ -91,15 +92,14 @@ TEST_P(PileHeadConnection, OneSegmentAtTheHead) {
     for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(at3(K2, i, j), at6(K, place[i], place[j])) << i << "," << j;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Codes, PileHeadConnection,
-    ::testing::Values(Connection{"Fixed", 2, 0.0, 14.4, 2.4, 2.4},
-                      // A = 2.4 / 2.4 + 1 = 2: 14.4 - 2.4 * 2.4 / (2 * 2.4), the rest halved.
-                      Connection{"Elastic", 3, 2.4, 13.2, 1.2, 1.2},
-                      Connection{"Pinned", 1, 0.0, 12.0, 0.0, 0.0},
-                      Connection{"ElasticWithoutSpring", 3, 0.0, 12.0, 0.0, 0.0},
-                      Connection{"UnknownCodeActsAsFixed", 7, 0.0, 14.4, 2.4, 2.4}),
-    [](const ::testing::TestParamInfo<Connection>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Codes, PileHeadConnection,
+                         ::testing::Values(Connection{"Fixed", 2, 0.0, 14.4, 2.4, 2.4},
+                                           // A = 2.4 / 2.4 + 1 = 2: 14.4 - 2.4 * 2.4 / (2 * 2.4), the rest halved.
+                                           Connection{"Elastic", 3, 2.4, 13.2, 1.2, 1.2},
+                                           Connection{"Pinned", 1, 0.0, 12.0, 0.0, 0.0},
+                                           Connection{"ElasticWithoutSpring", 3, 0.0, 12.0, 0.0, 0.0},
+                                           Connection{"UnknownCodeActsAsFixed", 7, 0.0, 14.4, 2.4, 2.4}),
+                         [](const ::testing::TestParamInfo<Connection>& p) { return std::string(p.param.name); });
 
 // The axial-load terms vanish with the axial force, and a compressive force
 // lowers the lateral stiffness.
@@ -208,8 +208,9 @@ TEST_F(LongPile, MatchesTheBeamOnAnElasticFoundation) {
     bool quadratic;  // the error falls with the square of the spacing
   };
   const double b3 = std::pow(beta, 3);
-  for (const Term t : {Term{2, 2, 2, 4.0 * EI * b3, 14953.0, false}, Term{2, 2, 3, 2.0 * EI * beta * beta, 22361.0, true},
-                       Term{2, 3, 3, 2.0 * EI * beta, 66874.0, false}, Term{1, 2, 2, 2.0 * EI * b3, 7477.0, true}}) {
+  for (const Term t :
+       {Term{2, 2, 2, 4.0 * EI * b3, 14953.0, false}, Term{2, 2, 3, 2.0 * EI * beta * beta, 22361.0, true},
+        Term{2, 3, 3, 2.0 * EI * beta, 66874.0, false}, Term{1, 2, 2, 2.0 * EI * b3, 7477.0, true}}) {
     EXPECT_NEAR(t.exact, t.handValue, 1.0);
     const double coarse = error(50, t.con, t.i, t.j, t.exact), fine = error(100, t.con, t.i, t.j, t.exact);
     EXPECT_LT(std::fabs(fine), 4e-3 * t.exact) << t.con << ": " << t.i << "," << t.j;

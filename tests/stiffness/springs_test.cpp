@@ -3,13 +3,14 @@
 // the file's own writer): the pile-top values, the node moduli turned into
 // springs by the length of pile each node stands for, one spring per node
 // in three dimensions, and a file that cannot be read back.
+#include "stiffness/springs.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "group/eqstfwr.hpp"
 #include "model/status_codes.hpp"
-#include "stiffness/springs.hpp"
 #include "stiffness/stiffness_test_support.hpp"
 
 namespace quorl::stiffness {
@@ -49,8 +50,10 @@ class EquivalentSprings : public test::StiffnessJob {
     io.write(unit::EQSTFFILE, R"(("LOAD CASE : ",I5))", {1});
     io.write(unit::EQSTFFILE, R"((5X,"* EQV. STIFFNESS MATRIX AT ORIGIN *"))");
     for (int i = 1; i <= NDOF; ++i) io.write(unit::EQSTFFILE, R"((5X,6F19.5))", {1.0, 2.0, 3.0, 4.0, 5.0, 6.0});
-    if (job->opt.KANALYS == 2) group::EQSTFWR2D(*job);
-    else group::EQSTFWR(*job);
+    if (job->opt.KANALYS == 2)
+      group::EQSTFWR2D(*job);
+    else
+      group::EQSTFWR(*job);
     io.close(unit::EQSTFFILE);
     status = 0;
     RDEQVSTF(*job, status);
@@ -124,8 +127,7 @@ TEST_F(EquivalentSprings, AFileThatCannotBeReadBackEndsTheRun) {
   status = 0;
   RDEQVSTF(*job, status);
   EXPECT_EQ(status, status::INTERNAL);
-  EXPECT_EQ(job->faultDetail,
-            (std::vector<std::string>{name, "    RECORD 8 HOLDS NO NUMBER WHERE ONE IS EXPECTED"}));
+  EXPECT_EQ(job->faultDetail, (std::vector<std::string>{name, "    RECORD 8 HOLDS NO NUMBER WHERE ONE IS EXPECTED"}));
 }
 
 }  // namespace
