@@ -121,10 +121,10 @@ void CONDENSE(std::span<double> K, std::span<double> C, int n, int m, std::int32
       return;
     }
     for (int r = i + 1; r <= n; ++r) {
+      // A row without the place needs no step; the columns before i play
+      // no part in the rows below.
+      if (at(r, i) == 0.0) continue;
       const double f = at(r, i) / pivot;
-      // The columns before i play no part in the rows below; a zero
-      // multiplier changes nothing.
-      if (f == 0.0) continue;
       for (int j = i + 1; j <= n; ++j) at(r, j) -= f * at(i, j);
       at(r, i) = 0.0;
     }
