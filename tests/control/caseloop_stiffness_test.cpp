@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "control/caseloop_test_support.hpp"
+#include "group/solver_records.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 
@@ -137,6 +138,39 @@ TEST_F(StiffnessLoop, DofWithoutLoadIsSkipped) {
   EXPECT_EQ(std::find(sv.events.begin(), sv.events.end(), "FNDSTFTAB 2 2 flag 1"), sv.events.end());
   finish();
   EXPECT_EQ(count(file(".sta"), "    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO\n"), 2);
+}
+
+// The tables of the per-DOF runs on the records a solver writes: a level
+// that fails, after its first step or not, has its failure records, which
+// its DOF's table shows as not converged and the summary as a component
+// without estimate at that level only.
+TEST_F(StiffnessLoop, FailedDofLevelIsReadBackAsNotConverged) {
+  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
+  stiffness(3, 1, {0.5, 1.0}, 1);
+  sv.runTables = true;
+  sv.onSolve = [this](model::Job& j, int n, std::int32_t&) {
+    if (j.loop.KDOFMODE != 2) return;
+    const auto& c = sv.solves[static_cast<std::size_t>(n - 1)];
+    if (j.loop.IPOINT == 2 && j.loop.ISUBSTEP == 2) {
+      group::flexFailed(j, 3);
+      return;
+    }
+    // A foundation of flexibility 1e-3 in every DOF, uncoupled.
+    const double P = c.PAPP[static_cast<std::size_t>(j.loop.IPOINT - 1)];
+    std::vector<double> U(3, 0.0);
+    U[static_cast<std::size_t>(j.loop.IPOINT - 1)] = 1e-3 * P;
+    group::flexRecords(j, P, U, false);
+  };
+  runLoop();
+  ASSERT_EQ(status, 0);
+  finish();
+  const std::string out = file(".out");
+  EXPECT_EQ(count(out, "         2     NO CONVERGENCE ON PILE CAP\n"), 2);
+  const auto warning = out.find("     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K22  \n");
+  ASSERT_NE(warning, std::string::npos);
+  EXPECT_GT(warning, out.find("       N:    2  FACTOR :    1.0000\n"));
+  EXPECT_EQ(count(out, "WARNING : STIFFNESS VALUES"), 1);
+  EXPECT_TRUE(contains(file(".rdat"), "\n        -2            0.00000000            0.00000000"));
 }
 
 // Two per-DOF cases in a row, neither with its summary: the flexibility
