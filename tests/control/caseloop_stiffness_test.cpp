@@ -397,5 +397,44 @@ TEST_F(StiffnessLoop, TwoDimensionalOrderForEveryAnalysis) {
   EXPECT_DOUBLE_EQ(c[0].DEFTARG, 0.003 * 0.5);
 }
 
+// The engine's own services through an estimation by load levels in both
+// dimensions: every level gets its matrix and its records, while its trial
+// adds no cap table to the reports and nothing to the envelope counter.
+struct EngineCase {
+  const char* input;
+  int ndof;
+};
+
+class StiffnessLoopEngine : public StiffnessLoop, public ::testing::WithParamInterface<EngineCase> {};
+
+TEST_P(StiffnessLoopEngine, LevelsOfAnEstimationRunToTheirMatrices) {
+  const EngineCase& e = GetParam();
+  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture(e.input)));
+  runLoop(engineServices());
+  ASSERT_EQ(status, 0);
+  const std::int32_t ordinary = job->loop.NENVC;
+  finish();
+  const int tables = count(file(".out"), "* TABLE L *");
+
+  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture(e.input)));
+  stiffness(1, 11, levels({}));
+  runLoop(engineServices());
+  ASSERT_EQ(status, 0) << (job->faultDetail.empty() ? "" : job->faultDetail.front());
+  EXPECT_EQ(job->loop.NENVC, ordinary);
+  finish();
+  EXPECT_EQ(count(file(".out"), "* TABLE L *"), tables);
+  EXPECT_EQ(count(file(".out"), "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"), 2);
+  EXPECT_EQ(count(file(".capk"), "\n"), 2 * (e.ndof + 1));
+  EXPECT_EQ(count(file(".rdat"), "        1   N:"), 2);
+  EXPECT_EQ(count(file(".rdat"), "       -1   N:"), 0);
+  EXPECT_EQ(count(file(".stfd"), "     POINT="), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dimensions, StiffnessLoopEngine,
+                         ::testing::Values(EngineCase{"caseloop_dist_2d.inp", 3}, EngineCase{"caseloop_3d.inp", 6}),
+                         [](const ::testing::TestParamInfo<EngineCase>& p) {
+                           return std::string(p.param.ndof == 3 ? "TwoD" : "ThreeD");
+                         });
+
 }  // namespace
 }  // namespace quorl::control
