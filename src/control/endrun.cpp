@@ -1,7 +1,10 @@
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "control/run.hpp"
+#include "model/named_files.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
@@ -43,7 +46,34 @@ void writeStatusMessage(model::Job& job, std::int32_t code) {
   for (const auto& line : job.faultDetail) io.writeFree(unit::RUNFILE, {std::string_view(line)});
 }
 
+// Ends the open output units except the runtime file, in the order of the
+// end of the run.
+constexpr std::array<int, 14> kClosedFirst{unit::INPFILE,  unit::RESFILE,  unit::ECHOFILE, unit::SUMFILE,
+                                           unit::PLOTFILE, unit::STATFILE, unit::RESDATA,  unit::FLEXSCR,
+                                           unit::AXCURVES, unit::ITERDUMP, unit::LSTABLE,  unit::GRAFFILE,
+                                           unit::STFDUMP,  unit::CAPSUMF};
+
 }  // namespace
+
+void endOnFailedOutputs(model::Job& job, std::int32_t& status) {
+  std::vector<std::string> lines;
+  for (const auto& e : model::kUnitTable) {
+    // The input is only read, the stop-request file only read, and the
+    // progress file's failures are ignored: the run goes on without it.
+    if (e.unit == unit::INPFILE || e.unit == unit::PROGFILE || e.unit == unit::STOPFILE) continue;
+    if (const auto* f = job.io.failure(e.unit)) lines.push_back(model::fileFault(f->path, f->error));
+  }
+  if (lines.empty()) return;
+  if (status == status::COMPLETED || status == status::STOPPED) {
+    status = status::FILE_NOT_OPENED;
+    job.faultDetail = std::move(lines);
+    return;
+  }
+  // An earlier fault keeps its code; the files are named after its reason.
+  for (auto& l : lines)
+    if (std::find(job.faultDetail.begin(), job.faultDetail.end(), l) == job.faultDetail.end())
+      job.faultDetail.push_back(std::move(l));
+}
 
 void PRTTIME(model::Job& job) {
   writeElapsed(job, job.timing.TRUN);
@@ -67,12 +97,11 @@ void ENDRUN(model::Job& job, std::int32_t& status) {
     io.closeAll();
     return;
   }
-  const std::int32_t code = status;
-  io.writeFree(unit::RUNFILE, {"    "});
-  writeStatusMessage(job, code);
-  io.flush(unit::RUNFILE);
-  PRTTIME(job);
-  if (code == status::STOPPED) {
+  // The reports are finished and closed before the final message is
+  // written, so that a report that could not be written ends the run with
+  // a message that names it; the runtime file, which carries the message,
+  // is closed last.
+  if (status == status::STOPPED) {
     for (int u : {unit::RESFILE, unit::SUMFILE}) {
       io.writeFree(u, {"     "});
       io.writeFree(u, {"     *** ANALYSIS STOPPED BY USER ***"});
@@ -89,11 +118,19 @@ void ENDRUN(model::Job& job, std::int32_t& status) {
       report::PRTEOL(io, unit::SUMFILE);
     }
   }
-  static constexpr std::array<int, 15> kClosed{unit::INPFILE,  unit::RESFILE,  unit::ECHOFILE, unit::SUMFILE,
-                                               unit::PLOTFILE, unit::RUNFILE,  unit::STATFILE, unit::RESDATA,
-                                               unit::FLEXSCR,  unit::AXCURVES, unit::ITERDUMP, unit::LSTABLE,
-                                               unit::GRAFFILE, unit::STFDUMP,  unit::CAPSUMF};
-  for (int u : kClosed) io.close(u);
+  for (int u : kClosedFirst) io.close(u);
+  endOnFailedOutputs(job, status);
+
+  const std::int32_t code = status;
+  io.writeFree(unit::RUNFILE, {"    "});
+  writeStatusMessage(job, code);
+  io.flush(unit::RUNFILE);
+  PRTTIME(job);
+  io.close(unit::RUNFILE);
+  // A runtime file that could not be written cannot carry its message:
+  // the returned status still tells.
+  if (io.failure(unit::RUNFILE) && (status == status::COMPLETED || status == status::STOPPED))
+    status = status::FILE_NOT_OPENED;
 }
 
 }  // namespace quorl::control

@@ -1,11 +1,15 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "control/channel.hpp"
 #include "control/run.hpp"
+#include "model/named_files.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 
@@ -19,6 +23,13 @@ constexpr std::array<int, 13> kStartRecords{rec::INPFILE,  rec::ECHOFILE, rec::R
                                             rec::PLOTFILE, rec::RUNFILE,  rec::STATFILE, rec::RESDATA,
                                             rec::AXCURVES, rec::ITERDUMP, rec::LSTABLE,  rec::STFDUMP,
                                             rec::CAPSUMF};
+
+// Output files opened later in the run by the stages that use them.  They
+// start the run empty too (when they exist), so that none of them holds an
+// earlier job's content; the progress file, rewritten at once, and the
+// stop-request file, which the front end writes, are not among them.
+constexpr std::array<int, 7> kLaterRecords{rec::FLEXSCR, rec::DOFSCR,  rec::PILESCR, rec::EQSTFFILE,
+                                           rec::CAPKFILE, rec::WARNSCR, rec::GRAFFILE};
 
 // Files that only some runs use; their names are checked when they are opened.
 bool optionalRecord(int r) { return r == rec::FLEXSCR || r == rec::DOFSCR; }
@@ -52,16 +63,70 @@ void abandonStart(model::Job& job) {
   for (const auto& p : created) ::remove(p.c_str());
 }
 
+// A later output that exists, opened for writing.
+struct LaterOutput {
+  std::string name;
+  int fd;
+};
+
+// Opens for writing those of the later outputs that exist: false, with the
+// name and the reason, when one cannot be.
+bool laterOutputsWritable(model::Job& job, std::vector<LaterOutput>& files) {
+  for (int r : kLaterRecords) {
+    const std::string name = job.names.file(r);
+    if (name.empty()) continue;
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) continue;
+    if (fd < 0) {
+      job.faultDetail = {model::fileFault(name, errno)};
+      return false;
+    }
+    files.push_back({name, fd});
+  }
+  return true;
+}
+
+// Empties the later outputs and closes them: false, with the name and the
+// reason, when one cannot be emptied.
+bool emptyLaterOutputs(model::Job& job, const std::vector<LaterOutput>& files) {
+  bool ok = true;
+  for (const auto& f : files) {
+    struct stat fs {};
+    if (ok && ::fstat(f.fd, &fs) == 0 && S_ISREG(fs.st_mode) && ::ftruncate(f.fd, 0) != 0) {
+      job.faultDetail = {model::fileFault(f.name, errno)};
+      ok = false;
+    }
+    ::close(f.fd);
+  }
+  return ok;
+}
+
+void closeAll(const std::vector<LaterOutput>& files) {
+  for (const auto& f : files) ::close(f.fd);
+}
+
 }  // namespace
 
 void OPENFILES(model::Job& job, std::int32_t& status) {
   auto& io = job.io;
   auto& names = job.names;
 
-  // The run-control file must exist: it is never created.
+  // The run-control file must exist: it is never created.  It is opened
+  // for writing when it is a regular file, so that the run can hold an
+  // exclusive lock on it: two runs in one folder would overwrite each
+  // other's files.  The lock lasts until the unit is closed at the end of
+  // the run; the records are read through the same unit, since closing
+  // any other descriptor of the file would release it.
+  struct stat st {};
+  const bool regular = ::stat(kNamesFile, &st) == 0 && S_ISREG(st.st_mode);
   if (!io.open(unit::NAMESFILE, kNamesFile, platform::Form::Formatted, platform::Existing::MustExist,
-               platform::Access::ReadOnly)) {
+               regular ? platform::Access::ReadWrite : platform::Access::ReadOnly)) {
     status = status::NAMES_MISSING;
+    return;
+  }
+  if (io.lock(unit::NAMESFILE) == platform::LockResult::Busy) {
+    io.close(unit::NAMESFILE);
+    status = status::NAMES_IN_USE;
     return;
   }
   for (int r = 1; r <= rec::LAST; ++r) {
@@ -75,7 +140,6 @@ void OPENFILES(model::Job& job, std::int32_t& status) {
     }
     names.record(r) = text;
   }
-  io.close(unit::NAMESFILE);
   names.VERSTXT = names.record(1);
   names.BANTXT1 = names.record(2);
   names.BANTXT2 = names.record(3);
@@ -106,17 +170,39 @@ void OPENFILES(model::Job& job, std::int32_t& status) {
     status = status::INPUT_MISSING;
     return;
   }
+  // Every output must be writable before any of them is touched: a run
+  // refused here leaves the folder as it was.  (The front end names the
+  // file: nothing is written that could carry the message.)
   for (int r : kStartRecords) {
     if (r == rec::INPFILE) continue;
-    if (!io.open(unitOfRecord(r), names.file(r))) {
+    const int u = unitOfRecord(r);
+    if (!io.open(u, names.file(r), platform::Form::Formatted, platform::Existing::CreateIfAbsent,
+                 platform::Access::Writable)) {
+      const std::string name = names.file(r);
+      const int error = io.openError(u);
       abandonStart(job);
+      job.faultDetail = {model::fileFault(name, error)};
       status = status::FILE_NOT_OPENED;
       return;
     }
   }
-  // The cap summary collects this run's analyses only.
-  io.truncate(unit::CAPSUMF);
+  std::vector<LaterOutput> later;
+  if (!laterOutputsWritable(job, later)) {
+    closeAll(later);
+    abandonStart(job);
+    status = status::FILE_NOT_OPENED;
+    return;
+  }
+  // Every output starts the run empty: a file this job does not write must
+  // not show an earlier job's content as this run's.  (A failure to empty
+  // one of the open units stays on it and ends the run.)
   job.filesOpen = true;
+  if (!emptyLaterOutputs(job, later)) {
+    status = status::FILE_NOT_OPENED;
+    return;
+  }
+  for (int r : kStartRecords)
+    if (r != rec::INPFILE) io.truncate(unitOfRecord(r));
 
   progressFree(job, {"- ANALYSIS STARTED"});
   if (stopRequested(job)) status = status::STOPPED;

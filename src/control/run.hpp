@@ -24,6 +24,12 @@ void OPENFILES(model::Job& job, std::int32_t& status);
 // summary into the summary file, and the closing of the files.
 void ENDRUN(model::Job& job, std::int32_t& status);
 
+// Ends a run that has so far completed (or been stopped) with status 43
+// when a write, flush or close of one of its output files failed, naming
+// every such file and the system's reason; an earlier fault keeps its
+// code, and the files are named after its reason.
+void endOnFailedOutputs(model::Job& job, std::int32_t& status);
+
 // Timing report of the whole run on the runtime file.
 void PRTTIME(model::Job& job);
 // Timing report of the analysis just finished; stores TSERIAL.

@@ -41,8 +41,11 @@ void RUNANAL(model::Job& job, std::int32_t& status) {
   t.TSERIAL = 0;
   t.TPRINT = 0;
 
+  // After each stage a failed write of an output file ends the run.
   guarded(job, status, [&] { OPENFILES(job, status); });
+  if (status == 0) endOnFailedOutputs(job, status);
   if (status == 0) guarded(job, status, [&] { input::READINP(job, status); });
+  if (status == 0) endOnFailedOutputs(job, status);
 
   t.NPROCS = omp_get_max_threads();
   job.work.ensureThreads(t.NPROCS);
@@ -50,6 +53,7 @@ void RUNANAL(model::Job& job, std::int32_t& status) {
   t.NTHMAX = 1;
 
   if (status == 0) guarded(job, status, [&] { echo::ECHOINP(job, status); });
+  if (status == 0) endOnFailedOutputs(job, status);
 
   if (status == 0) {
     // The p-y print switch rests at 0 while the analyses run; the end output

@@ -4,6 +4,7 @@
 #include "group/solve3d.hpp"
 #include "model/data_error.hpp"
 #include "model/status_codes.hpp"
+#include "plate/capflex.hpp"
 #include "report/text.hpp"
 #include "results/result_writer.hpp"
 #include "pile/spring_records.hpp"
@@ -15,15 +16,6 @@
 
 namespace quorl::control {
 namespace {
-
-// Until the group solver and the graphics file are part of the engine, an
-// analysis that needs them ends the run with a status that says so, rather
-// than completing without results.
-void notAvailable(model::Job& job, std::int32_t& status, const char* what) {
-  if (status != 0) return;
-  status = status::NOT_AVAILABLE;
-  job.faultDetail = {std::string("    ") + what};
-}
 
 // A pile without an input axial curve takes the generated curve of its
 // property, which needs soil layers: without them it has none.
@@ -82,10 +74,13 @@ class EngineServices final : public AnalysisServices {
     giveVectors(a, v, 3);
   }
   void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t&, std::int32_t& status, AnalysisVectors& v) override {
-    // A flexible cap is analysed as a plate, which this engine does not
-    // provide yet.
+    // A flexible cap is analysed as a plate on the piles: no rigid-cap
+    // solution, table, status line or envelope (deck generation alone, with
+    // IFLEXCAP 2, solves no pile).
     if (job.opt.IFLEXCAP > 0) {
-      notAvailable(job, status, "THE FLEXIBLE-CAP PLATE ANALYSIS");
+      if (job.opt.IFLEXCAP != 2 && !everyPileHasAxialCurve(job, status)) return;
+      plate::CAPFLEX(job, v.PAPP, status);
+      job.KPASS = 0;
       return;
     }
     if (!everyPileHasAxialCurve(job, status)) return;

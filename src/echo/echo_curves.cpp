@@ -391,7 +391,9 @@ bool headCurveSelectorsOk(model::Job& job, std::int32_t& status, const HeadCurve
                 noSoil);
       return false;
     } else {
-      const std::int32_t q = -c;
+      // The property -c, negated in 64 bits: a selector of the job read
+      // lies within -50 (model/input_bounds), any other never wraps.
+      const std::int64_t q = -static_cast<std::int64_t>(c);
       bool generated = false;
       for (int r = 1; r <= P.NPILES && soil && !generated; ++r) generated = selector(r) == 0 && P.PPROP(r) == q;
       if (generated) continue;

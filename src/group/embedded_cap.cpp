@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "group/pilestf.hpp"
 #include "model/data_error.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
@@ -153,21 +154,6 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp) {
   Fp(6) = -(L.MP * d.r) * d.sy;
 }
 
-void passiveSteps(const model::Job& job, double& ht, double& hr) {
-  ht = job.opt.IUNITS == 2 ? 2.539999998986295e-09 : 1.0000000116860974e-07;
-  hr = 9.999999864239723e-12;
-  const double tol = job.ctl.TOLPILE;
-  if (!(tol > 0.0)) return;
-  ht = std::max(ht, 100.0 * tol);
-  double longest = 0.0;
-  const auto& P = job.piles;
-  for (int p = 1; p <= P.NPILES; ++p) {
-    const int prop = P.PPROP(p);
-    if (prop >= 1 && prop <= model::kPropRows) longest = std::max(longest, job.props.PRLEN(prop));
-  }
-  if (longest > 0.0) hr = std::max(hr, ht / longest);
-}
-
 void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table) {
   Fp.fill(0.0);
   if (status != 0) return;
@@ -175,7 +161,7 @@ void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, Cap
   // evaluations (STIFF) leave them alone.
   if (!job.grp.capMeansKept || !sameDisplacement(job.grp.CAPPASU, U)) {
     Vec6 tmp;
-    FVEC(job, tmp, U, status);
+    FVEC(job, tmp, U, status, Closure::AtLeastRecorded);
     if (status != 0) return;
   }
   const PassiveLoad L = keptLoad(job);
@@ -195,11 +181,11 @@ void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status) {
   const CapDirection d = capDirection(U);
   if (!d.moving) return;
   double ht = 0.0, hr = 0.0;
-  passiveSteps(job, ht, hr);
+  pileSteps(job, ht, hr);
   const double h[7] = {0.0, ht, ht, ht, hr, hr, hr};
   differences(U, h, Kp, status, [&](const Vec6& w, Vec6& out) {
     Vec6 tmp;
-    FVEC(job, tmp, w, status);
+    FVEC(job, tmp, w, status, Closure::SameSolves);
     splitPassive(keptLoad(job), d, out);
   });
 }
@@ -376,29 +362,46 @@ void CAPSPRSTF(model::Job& job, Mat6x6& Ks, const Vec6& U, std::int32_t& status)
   differences(U, h, Ks, status, [&](const Vec6& w, Vec6& out) { CAPSPRVEC(job, out, w, status); });
 }
 
-void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status) {
+void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status) {
   if (status != 0) return;
   table = CapPassiveData{};
   if (job.opt.ICAPOPT < 1) return;
+  Vec6 Fc;
   if (job.capin.ICAPSPR == 0) {
-    Vec6 Fp;
-    Mat6x6 Kp;
-    CAPPASV(job, Fp, U, status, &table);
-    if (status != 0) return;
-    PASVSTF(job, Kp, U, status);
-    if (status != 0) return;
-    addInto(K, Kp);
-    addInto(F, Fp);
+    CAPPASV(job, Fc, U, status, &table);
   } else if (job.capin.ICAPSPR == 1) {
-    Vec6 Fs;
-    Mat6x6 Ks;
-    CAPSPRVEC(job, Fs, U, status);
-    if (status != 0) return;
-    CAPSPRSTF(job, Ks, U, status);
-    if (status != 0) return;
-    addInto(K, Ks);
-    addInto(F, Fs);
+    CAPSPRVEC(job, Fc, U, status);
+  } else {
+    return;
   }
+  if (status != 0) return;
+  addInto(F, Fc);
+}
+
+void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_t& status) {
+  if (status != 0 || job.opt.ICAPOPT < 1) return;
+  Mat6x6 Kc;
+  if (job.capin.ICAPSPR == 0) {
+    PASVSTF(job, Kc, U, status);
+  } else if (job.capin.ICAPSPR == 1) {
+    CAPSPRSTF(job, Kc, U, status);
+  } else {
+    return;
+  }
+  if (status != 0) return;
+  addInto(K, Kc);
+}
+
+void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status) {
+  if (status != 0) return;
+  table = CapPassiveData{};
+  Vec6 Fc;
+  Fc.fill(0.0);
+  embeddedCapForce3D(job, U, Fc, table, status);
+  if (status != 0) return;
+  embeddedCapTangent3D(job, U, K, status);
+  if (status != 0) return;
+  addInto(F, Fc);
 }
 
 void capReactionBlock(model::Job& job, const Vec6& U, std::int32_t& status) {

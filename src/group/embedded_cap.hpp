@@ -70,6 +70,11 @@ struct CapPassiveData {
 // ICAPOPT >= 1; does nothing when status is not 0 on entry.
 void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status);
 
+// The two halves of embeddedCap3D: the cap's soil force at U into F (and
+// the table data), after FVEC at the same U; and its tangent into K.
+void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status);
+void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_t& status);
+
 // The result stage of the analysis, where the passive-resistance table
 // stands (KPRINT > 0), at the final cap displacement U: writes the
 // "REACTIONS CAP" block of the spring model (ICAPOPT >= 1, ICAPSPR = 1) to
@@ -119,10 +124,6 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp);
 void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table = nullptr);
 void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status);
 
-// The steps of the passive tangent: translations ht and rotations hr, as
-// the pile tangent's, raised above the closure noise of the pile solutions
-// (100 TOLPILE, over the longest pile for the rotations).
-void passiveSteps(const model::Job& job, double& ht, double& hr);
 
 // The virtual pile of the cap: its property row and the per-pile values of
 // slot NPILES + 1 that the p-y curves read.  False (and a data error) when

@@ -34,7 +34,7 @@ void ensureSlots(V& v, int n) {
 
 }  // namespace
 
-pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status) {
+pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status, Closure closure) {
   F.fill(0.0);
   const int n = job.piles.NPILES;
   auto& t = job.timing;
@@ -45,6 +45,8 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
   if (pass != pile::Pass::Solve) job.results.ensurePiles(n);
   model::ResultStore& store = job.results;
   std::array<double, 6>* out = job.grp.pileForce6.data();
+  std::int32_t* solves = closureCounts(job, n).data();
+  const bool same = closure == Closure::SameSolves;
   const Vec6 Uc = U;  // one copy that every thread reads
   // The cap's horizontal movement at which the user p-y curves of the
   // piles read the cap resistance, before any pile is solved.
@@ -52,16 +54,21 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
 
   pile::PileLoopSummary sum = pile::forEachPile(
       job, 1, n, threads, status,
-      [&, out](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [&, out, solves](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 6>& slot = out[p - 1];
         slot.fill(0.0);
+        const std::int32_t recorded = solves[p - 1];
+        if (!same) solves[p - 1] = 0;
         pile::Mat6 TT, T, RT, R;
         pile::PTRANS(jb.piles, p, TT, T, RT, R);
         Vec6 u, f, fo;
         times6(T, Uc, u);
         model::PileResults* rows = pass == pile::Pass::Solve ? nullptr : &store.pile(p);
-        pile::PILESOL({jb, p, state, work, rows}, pass, f, u);
+        pile::LateralPile lp{jb, p, state, work, rows};
+        closureOf(closure, recorded, lp.fixedSolves, lp.minSolves);
+        pile::PILESOL(lp, pass, f, u);
         if (state.diag.failed()) return;
+        if (!same && !state.diag.notClosed) solves[p - 1] = work.lateral.solves;
         times6(TT, f, fo);
         for (int i = 1; i <= 6; ++i) slot[static_cast<std::size_t>(i - 1)] = fo(i);
       });
@@ -74,7 +81,7 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
   return sum;
 }
 
-pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status) {
+pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status, Closure closure) {
   K.fill(0.0);
   const int n = job.piles.NPILES;
   auto& t = job.timing;
@@ -82,19 +89,23 @@ pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int3
   const double start = job.clock->wallSeconds();
   ensureSlots(job.grp.pileStiff, n);
   std::array<double, 36>* out = job.grp.pileStiff.data();
+  const std::int32_t* solves = closureCounts(job, n).data();
+  const bool same = closure == Closure::SameSolves;
   const Vec6 Uc = U;
   job.py.CAPMOVE = capMovement(U);
 
   pile::PileLoopSummary sum = pile::forEachPile(
       job, 1, n, threads, status,
-      [out, &Uc](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [out, &Uc, solves, same](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 36>& slot = out[p - 1];
         slot.fill(0.0);
         pile::Mat6 TT, T, RT, R, Kp, KT, Kc;
         pile::PTRANS(jb.piles, p, TT, T, RT, R);
         Vec6 u;
         times6(T, Uc, u);
-        PILESTF({jb, p, state, work, nullptr}, Kp, u);
+        pile::LateralPile lp{jb, p, state, work, nullptr};
+        if (same) lp.fixedSolves = solves[p - 1];
+        PILESTF(lp, Kp, u);
         if (state.diag.failed()) return;
         product6(Kp, T, KT);
         product6(TT, KT, Kc);

@@ -22,10 +22,17 @@
 // there), and FVEC keeps the means of the piles' cap values with the U
 // they belong to (the passive resistance reads them; STIFF does not
 // change them).
+//
+// `closure` says how the pile solutions end (group/closure.hpp): FVEC
+// records the counts of solves of its piles unless it makes the recorded
+// ones; STIFF with Closure::SameSolves gives every pile's PILESTF the count
+// of FVEC's evaluation at the same U (twelve solutions per pile), otherwise
+// PILESTF finds it by a solution of its own (thirteen).
 #pragma once
 
 #include <cstdint>
 
+#include "group/closure.hpp"
 #include "model/job.hpp"
 #include "pile/pile_loop.hpp"
 #include "pile/ptrans.hpp"
@@ -34,8 +41,10 @@ namespace quorl::group {
 
 using Mat6x6 = pile::Mat6;
 
-pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status);
-pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status);
+pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status,
+                           Closure closure = Closure::ToTolerance);
+pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status,
+                            Closure closure = Closure::ToTolerance);
 
 // y = A x and C = A B for 6 x 6 matrices stored by columns (MATV6 and
 // MATV6N).

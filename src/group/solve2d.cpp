@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) 
 
 }  // namespace
 
-pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status) {
+pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status, Closure closure) {
   F.fill(0.0);
   const int n = job.piles.NPILES;
   auto& t = job.timing;
@@ -46,6 +48,8 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
   if (pass != pile::Pass::Solve) job.results.ensurePiles(n);
   model::ResultStore& store = job.results;
   std::array<double, 3>* out = forces.data();
+  std::int32_t* solves = closureCounts(job, n).data();
+  const bool same = closure == Closure::SameSolves;
   const double U1 = U(1), U2 = U(2), U3 = U(3);
   // The cap's horizontal movement, at which the user p-y curves of the
   // piles read the cap resistance, before any pile is solved.
@@ -53,9 +57,11 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
 
   pile::PileLoopSummary sum = pile::forEachPile(
       job, 1, n, threads, status,
-      [&, out](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [&, out, solves](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 3>& f = out[p - 1];
         f = {0.0, 0.0, 0.0};
+        const std::int32_t recorded = solves[p - 1];
+        if (!same) solves[p - 1] = 0;
         const auto& P = jb.piles;
         pile::Transform2D A, AT;
         pile::PTRANS2D(P, p, A, AT);
@@ -73,8 +79,11 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
         head.theta = head.u(3);
         head.N = N;
         model::PileResults* rows = pass == pile::Pass::Solve ? nullptr : &store.pile(p);
-        pile::LLP2D({jb, p, state, work, rows}, pass, head, A, work.AXMOV, work.AXFRC, V, M);
+        pile::LateralPile lp{jb, p, state, work, rows};
+        closureOf(closure, recorded, lp.fixedSolves, lp.minSolves);
+        const bool closed = pile::LLP2D(lp, pass, head, A, work.AXMOV, work.AXFRC, V, M);
         if (state.diag.failed()) return;
+        if (!same && closed) solves[p - 1] = work.lateral.solves;
         const double k = P.PNPILE(p);
         const double fn = N * k, fv = V * k, fm = M * k;
         f = {A(1) * fn + A(4) * fv, A(2) * fn + A(5) * fv, A(3) * fn + A(6) * fv + fm};
@@ -100,16 +109,6 @@ void DRMAX2D(const Cap3& x, double& t, double& r) {
 void tangentSteps(const model::Job& job, double& h, double& hr) {
   h = job.opt.IUNITS == 2 ? 2.5399999051378116e-7 : 9.999999747378752e-6;
   hr = 1.0000000222353253e-8;
-  const double tol = job.ctl.TOLPILE;
-  if (!(tol > 0.0)) return;
-  double longest = 0.0;
-  const auto& P = job.piles;
-  for (int p = 1; p <= P.NPILES; ++p) {
-    const int prop = P.PPROP(p);
-    if (prop >= 1 && prop <= model::kPropRows) longest = std::max(longest, job.props.PRLEN(prop));
-  }
-  h = std::max(h, 100.0 * tol);
-  if (longest > 0.0) hr = std::max(hr, 100.0 * tol / longest);
 }
 
 bool invertCap(const Mat3& K, Mat3& Kinv) {
@@ -202,6 +201,7 @@ class Solver {
     if (!usableIncrements(job_, kind_, status_)) return;
     traceHeading(job_);
     tangentSteps(job_, h_, hr_);
+    floors_ = closureFloors(job_);
     U_.fill(0.0);
     U0_.fill(0.0);
     F_.fill(0.0);
@@ -214,6 +214,8 @@ class Solver {
       const bool ran = steps_.run(
           job_,
           [this](double, double) {
+            clearClosureCounts(job_);
+            hasInverse_ = false;
             dUs_.fill(0.0);
             job_.grp.KPYMODE = 0;
           },
@@ -241,22 +243,11 @@ class Solver {
         status_ = status::STOPPED;
         return Outcome::Ended;
       }
-      io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
-      job_.KWARN25 = 1;
-      const pile::PileLoopSummary s = FVEC2D(job_, F_, U_, status_);
-      io_.close(unit::WARNSCR);
-      job_.KWARN25 = 0;
-      NFAILB_ = s.NFAILB;
-      NFAILP_ = s.NFAILP;
-      if (status_ != 0) return Outcome::Ended;
-      if (job_.py.KSOLCOND == 1) return Outcome::Cut;
-      for (int k = 1; k <= 3; ++k) {
-        Pt_(k) = TCUR * a_.Papp(k);
-        Ptp_(k) = TCUR * a_.Ppt(k);
-      }
-      if (job_.opt.ICAPOPT == 1) passive();
       Cap3 R;
-      for (int k = 1; k <= 3; ++k) R(k) = Pt_(k) - F_(k);
+      if (const auto o = evaluate(TCUR, R); o != Outcome::Continue) return o;
+      if (it > 1 && hasInverse_) {
+        if (const auto o = damp(TCUR, R); o != Outcome::Continue) return o;
+      }
       dumpIteration(job_, it);
       if (!tangent()) return status_ != 0 ? Outcome::Ended : Outcome::Cut;
       dumpStiffness(job_, std::span<const double>(K_.raw(), 9), 3, true);
@@ -274,6 +265,9 @@ class Solver {
         job_.py.KSOLCOND = 2;
         return Outcome::Cut;
       }
+      Uprev_ = U_;
+      dUsPrev_ = dUs_;
+      dUprev_ = dU;
       for (int k = 1; k <= 3; ++k) {
         U_(k) += dU(k);
         dUs_(k) += dU(k);
@@ -289,35 +283,109 @@ class Solver {
       if (it > 1) {
         const bool alt = ctl.KTOLALT == 1;
         const bool dsp = ctl.TOLCAP >= n.ErrDsp || n.IncDsp <= kFloor || n.TotDsp <= kFloor ||
-                         (alt && ctl.TOLCAPD >= n.MaxDsp);
+                         (alt && ctl.TOLCAPD >= n.MaxDsp) || n.IncDsp <= floors_.translation;
         const bool rot = ctl.TOLCAP >= n.ErrRot || n.IncRot <= kFloor || n.TotRot <= kFloor ||
-                         (alt && ctl.TOLCAPR >= n.MaxRot);
+                         (alt && ctl.TOLCAPR >= n.MaxRot) || n.IncRot <= floors_.rotation;
         if (dsp && rot) return Outcome::Converged;
       }
       if (it > ctl.MAXITCAP) return Outcome::Cut;
     }
   }
 
+  // The group force at U, the loads of the fraction TCUR with the passive
+  // resistance, and the residual R; Continue when the iteration goes on.
+  Outcome evaluate(double TCUR, Cap3& R) {
+    io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
+    job_.KWARN25 = 1;
+    const pile::PileLoopSummary s = FVEC2D(job_, F_, U_, status_, Closure::AtLeastRecorded);
+    io_.close(unit::WARNSCR);
+    job_.KWARN25 = 0;
+    NFAILB_ = s.NFAILB;
+    NFAILP_ = s.NFAILP;
+    if (status_ != 0) return Outcome::Ended;
+    if (job_.py.KSOLCOND == 1) return Outcome::Cut;
+    for (int k = 1; k <= 3; ++k) {
+      Pt_(k) = TCUR * a_.Papp(k);
+      Ptp_(k) = TCUR * a_.Ppt(k);
+    }
+    if (job_.opt.ICAPOPT == 1) passive();
+    for (int k = 1; k <= 3; ++k) R(k) = Pt_(k) - F_(k);
+    return Outcome::Continue;
+  }
+
+  // The correction that the last iteration's matrix gives for the residual
+  // R at U; false when it is not a finite vector.
+  bool correction(const Cap3& R, Cap3& dU) {
+    if (point_) {
+      Vec6x d, r, q;
+      PTRES2D(r, q, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
+      MATV6N(std::span<double>(d.raw(), 6), std::span<const double, 36>(Binv_.raw(), 36),
+             std::span<const double>(r.raw(), 6), 1);
+      for (int k = 1; k <= 3; ++k) dU(k) = d(k);
+    } else {
+      MATV3(values(dU), values(Kinv_), values(R));
+    }
+    return finite3(dU);
+  }
+
+  // The last increment is shortened while it does not bring the cap
+  // nearer equilibrium: while the correction that the last matrix gives
+  // for the new residual is not smaller than the increment itself, the
+  // cap goes back by half the rest of it and its force is evaluated
+  // again (see NewtonDamping).
+  Outcome damp(double TCUR, Cap3& R) {
+    double d0 = 0, r0 = 0, D = 0, Rt = 0;
+    DRNORM2D(dUprev_, d0, r0);
+    DRNORM2D(dUs_, D, Rt);
+    const double td = std::max(kFloor, job_.ctl.TOLCAP * D), tr = std::max(kFloor, job_.ctl.TOLCAP * Rt);
+    return NewtonDamping::run(
+        d0, r0, td, tr,
+        [&](double& d, double& r) {
+          Cap3 c;
+          if (!correction(R, c)) return false;
+          DRNORM2D(c, d, r);
+          return true;
+        },
+        [&](double lambda) {
+          for (int k = 1; k <= 3; ++k) {
+            U_(k) = Uprev_(k) + lambda * dUprev_(k);
+            dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
+          }
+          return evaluate(TCUR, R);
+        });
+  }
+
   // The tangent by central differences of the group force; false when a
-  // pile did not close (or the run status was set).
+  // pile did not close (or the run status was set).  With the passive
+  // resistance of an embedded cap the change of the passive load between
+  // the perturbed displacements (the piles' cap values of each perturbed
+  // evaluation, and the side the cap moves to) enters as well: it is the
+  // stiffness of the soil in front of the cap, without which the
+  // increments overshoot where that soil carries most of the load.
   bool tangent() {
-    Cap3 Fm[4], Fp[4];
+    Cap3 Fm[4], Fp[4], Qm[4], Qp[4];
     const double step[4] = {0.0, h_, h_, hr_};
+    const bool passive = job_.opt.ICAPOPT == 1;
     for (int j = 1; j <= 3; ++j) {
       Cap3 Uj = U_;
       Uj(j) -= step[j];
-      FVEC2D(job_, Fm[j], Uj, status_);
+      FVEC2D(job_, Fm[j], Uj, status_, Closure::SameSolves);
       if (status_ != 0) return false;
+      if (passive) Qm[j] = passiveLoad(Uj(2));
     }
     for (int j = 1; j <= 3; ++j) {
       Cap3 Uj = U_;
       Uj(j) += step[j];
-      FVEC2D(job_, Fp[j], Uj, status_);
+      FVEC2D(job_, Fp[j], Uj, status_, Closure::SameSolves);
       if (status_ != 0) return false;
+      if (passive) Qp[j] = passiveLoad(Uj(2));
     }
     if (job_.py.KSOLCOND == 1) return false;
     for (int j = 1; j <= 3; ++j)
-      for (int i = 1; i <= 3; ++i) at(K_, i, j) = (Fp[j](i) - Fm[j](i)) * 0.5 / step[j];
+      for (int i = 1; i <= 3; ++i) {
+        at(K_, i, j) = (Fp[j](i) - Fm[j](i)) * 0.5 / step[j];
+        if (passive) at(K_, i, j) -= (Qp[j](i) - Qm[j](i)) * 0.5 / step[j];
+      }
     return true;
   }
 
@@ -330,14 +398,16 @@ class Solver {
       std::int32_t ierr = 0;
       MATINV(std::span<double>(B.raw(), 36), 6, 6, ierr);
       if (ierr != 0) return false;
+      Binv_ = B;
+      hasInverse_ = true;
       PTRES2D(r, q, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
       MATV6N(std::span<double>(d.raw(), 6), std::span<const double, 36>(B.raw(), 36),
              std::span<const double>(r.raw(), 6), 1);
       for (int k = 1; k <= 3; ++k) dU(k) = d(k);
     } else {
-      Mat3 Kinv;
-      if (!invertCap(K_, Kinv)) return false;
-      MATV3(values(dU), values(Kinv), values(R));
+      if (!invertCap(K_, Kinv_)) return false;
+      hasInverse_ = true;
+      MATV3(values(dU), values(Kinv_), values(R));
     }
     return finite3(dU);
   }
@@ -360,10 +430,11 @@ class Solver {
 
   // The passive resistance in front of an embedded cap: a trapezoid of
   // soil resistance over the embedded height of the cap, opposing the
-  // horizontal movement; it changes the applied load.  It adds nothing to
-  // the tangent: its only change with U is the jump of its sign where the
-  // movement changes direction, which is no stiffness.
-  void passive() {
+  // horizontal movement; it changes the applied load.  This one is formed
+  // at the piles' cap values of the latest group-force evaluation, for a
+  // cap moving horizontally by U2; the means are kept only from the
+  // iteration's own evaluation (keep), not from the tangent's.
+  Passive2D passiveAt(double U2, bool keep = false) {
     const int n = job_.piles.NPILES;
     double m1 = 0.0, m2 = 0.0;
     for (int p = 1; p <= n; ++p) {
@@ -374,12 +445,29 @@ class Solver {
       m1 /= n;
       m2 /= n;
     }
-    job_.grp.CAPPASZ = m1;
-    job_.grp.CAPPASF = m2;
+    if (keep) {
+      job_.grp.CAPPASZ = m1;
+      job_.grp.CAPPASF = m2;
+    }
     // The loaded face starts at the cap bottom, the smallest head X,
     // CAPTHK below the cap top.
     const double Xb = job_.piles.XHEAD(n + 1) + job_.capin.CAPTHK;
-    const Passive2D r = passiveResistance2D(m1, m2, Xb, job_.capin.CAPTHK, U_(2));
+    return passiveResistance2D(m1, m2, Xb, job_.capin.CAPTHK, U2);
+  }
+
+  // The passive load (0, -Ps, Ms) that the cap's soil adds to the applied
+  // load, at the latest evaluation.
+  Cap3 passiveLoad(double U2) {
+    const Passive2D r = passiveAt(U2);
+    Cap3 q;
+    q(1) = 0.0;
+    q(2) = -r.Ps;
+    q(3) = r.Ms;
+    return q;
+  }
+
+  void passive() {
+    const Passive2D r = passiveAt(U_(2), true);
     Ps_ = r.Ps;
     Xr_ = r.Xr;
     Pt_(2) -= r.Ps;
@@ -603,8 +691,15 @@ class Solver {
   double h_ = 0, hr_ = 0;
   Cap3 U_, U0_, dUs_, F_, Pt_, Ptp_;
   Mat3 K_, Kformed_;
+  // The last iteration's inverse and increment, and the state before it,
+  // for the damping of its increment.
+  Mat3 Kinv_;
+  Mat6 Binv_;
+  Cap3 Uprev_, dUsPrev_, dUprev_;
+  bool hasInverse_ = false;
   double Ps_ = 0, Xr_ = 0;
   LoadStepping steps_;
+  ClosureFloors floors_;
   int iter_ = 0;
   std::int32_t NFAILB_ = 0, NFAILP_ = 0;
   Accepted acc_;

@@ -32,6 +32,7 @@
 
 #include <cstdint>
 
+#include "group/closure.hpp"
 #include "group/point2d.hpp"
 #include "model/job.hpp"
 #include "pile/pile_loop.hpp"
@@ -66,8 +67,11 @@ void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int3
 
 // The group force F at the cap displacement U, and what the pile loop
 // merged (failure counters, not-closed flag; KSOLCOND = 1 when a pile did
-// not close).  A pile that fails with a status adds nothing.
-pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status);
+// not close).  A pile that fails with a status adds nothing.  `closure`
+// says how the pile solutions end and whether their counts of solves are
+// recorded (group/closure.hpp).
+pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status,
+                             Closure closure = Closure::ToTolerance);
 
 // Norms of a cap vector: DRNORM2D t = |(x1, x2)|, r = |x3|; DRMAX2D t =
 // max(|x1|, |x2|), r = |x3|.
@@ -75,10 +79,10 @@ void DRNORM2D(const Cap3& x, double& t, double& r);
 void DRMAX2D(const Cap3& x, double& t, double& r);
 
 // The steps of the difference tangent: the translation step (1e-5 inch, in
-// metres in the SI system) and the rotation step, each raised to at least
-// 100 times the pile closure tolerance (over the longest pile for the
-// rotation), so that the perturbed solutions differ by more than their
-// closure noise.
+// metres in the SI system) and the rotation step.  The tangent's
+// evaluations make the counts of solves of the iteration's own evaluation
+// (Closure::SameSolves), so steps far below the pile tolerance measure the
+// tangent and not the closure error.
 void tangentSteps(const model::Job& job, double& h, double& hr);
 
 // The inverse of a 3 x 3 cap stiffness by cofactors; false when it is

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -129,6 +131,7 @@ class Solver {
     X12t_.fill(0.0);
     X12tc_.fill(0.0);
     traceHeading(job_);
+    floors_ = closureFloors(job_);
     io_.flush(unit::RUNFILE);
     if (ctl.FACINC > 1.0) {
       // No step: the zero state is the solution for no load.
@@ -140,6 +143,8 @@ class Solver {
     const bool ran = steps_.run(
         job_,
         [this](double, double) {
+          clearClosureCounts(job_);
+          hasPrev_ = false;
           dUs_.fill(0.0);
           X12s_.fill(0.0);
         },
@@ -211,27 +216,16 @@ class Solver {
         groupFactors();
         if (status_ != 0) return Outcome::Ended;
       }
-      io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
-      io_.truncate(unit::WARNSCR);
-      job_.KWARN25 = 1;
-      const pile::PileLoopSummary s = FVEC(job_, F_, U_, status_);
-      io_.close(unit::WARNSCR);
-      job_.KWARN25 = 0;
-      NFAILB_ = s.NFAILB;
-      NFAILP_ = s.NFAILP;
-      NFAILT_ = s.NFAILT;
-      if (status_ != 0) return Outcome::Ended;
-      if (job_.py.KSOLCOND == 1) return Outcome::Cut;
-      Pt_ = PT;
-      Mat6x6 K;
-      STIFF(job_, K, U_, status_);
-      if (status_ != 0) return Outcome::Ended;
-      if (job_.opt.ICAPOPT >= 1) {
-        embeddedCap3D(job_, U_, F_, K, passive_, status_);
-        if (status_ != 0) return Outcome::Ended;
-      }
       Vec6 R;
-      for (int k = 1; k <= 6; ++k) R(k) = -(Pt_(k) + F_(k));
+      if (const auto o = evaluate(PT, R); o != Outcome::Continue) return o;
+      if (it > 1 && hasPrev_) {
+        if (const auto o = damp(PT, R); o != Outcome::Continue) return o;
+      }
+      Mat6x6 K;
+      STIFF(job_, K, U_, status_, Closure::SameSolves);
+      if (status_ != 0) return Outcome::Ended;
+      embeddedCapTangent3D(job_, U_, K, status_);
+      if (status_ != 0) return Outcome::Ended;
       if (job_.py.KSOLCOND == 1) return Outcome::Cut;
       Kc_ = K;
       dumpIteration(job_, it);
@@ -250,11 +244,19 @@ class Solver {
         job_.py.KSOLCOND = 2;
         return Outcome::Cut;
       }
+      Uprev_ = U_;
+      dUsPrev_ = dUs_;
+      dUprev_ = dU;
+      Kused_ = K;
+      hasPrev_ = true;
       for (int k = 1; k <= 6; ++k) {
         U_(k) += dU(k);
         dUs_(k) += dU(k);
       }
       if (point_) {
+        X12prev_ = X12;
+        X12sPrev_ = X12s_;
+        X12tPrev_ = X12t_;
         for (int k = 1; k <= 12; ++k) {
           X12s_(k) += X12(k);
           X12t_(k) += X12(k);
@@ -276,13 +278,78 @@ class Solver {
       const bool late = it >= 41;
       const bool dsp = n.ErrDsp <= ctl.TOLCAP || n.IncDsp <= kFloor || n.TotDsp <= kFloor ||
                        (late && (n.IncDsp <= kFloorLate || n.TotDsp <= kFloorLate)) ||
-                       (alt && n.MaxDsp <= ctl.TOLCAPD);
+                       (alt && n.MaxDsp <= ctl.TOLCAPD) || n.IncDsp <= floors_.translation;
       const bool rot = n.ErrRot <= ctl.TOLCAP || n.IncRot <= kFloor || n.TotRot <= kFloor ||
                        (late && (n.IncRot <= kFloorLate || n.TotRot <= kFloorLate)) ||
-                       (alt && n.MaxRot <= ctl.TOLCAPR);
+                       (alt && n.MaxRot <= ctl.TOLCAPR) || n.IncRot <= floors_.rotation;
       if (dsp && rot) return Outcome::Converged;
       if (it > ctl.MAXITCAP) return Outcome::Cut;
     }
+  }
+
+  // The pile forces at U, the cap's soil force and the residual R for the
+  // loads PT of the fraction; Continue when the iteration goes on.
+  Outcome evaluate(const Vec6& PT, Vec6& R) {
+    io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
+    io_.truncate(unit::WARNSCR);
+    job_.KWARN25 = 1;
+    const pile::PileLoopSummary s = FVEC(job_, F_, U_, status_, Closure::AtLeastRecorded);
+    io_.close(unit::WARNSCR);
+    job_.KWARN25 = 0;
+    NFAILB_ = s.NFAILB;
+    NFAILP_ = s.NFAILP;
+    NFAILT_ = s.NFAILT;
+    if (status_ != 0) return Outcome::Ended;
+    if (job_.py.KSOLCOND == 1) return Outcome::Cut;
+    Pt_ = PT;
+    embeddedCapForce3D(job_, U_, F_, passive_, status_);
+    if (status_ != 0) return Outcome::Ended;
+    for (int k = 1; k <= 6; ++k) R(k) = -(Pt_(k) + F_(k));
+    return Outcome::Continue;
+  }
+
+  // The correction that the last iteration's system gives for the
+  // residual R at U; false when there is none.
+  bool correction(const Vec6& R, Vec6& dU) {
+    if (!point_) return solveCap(Kused_, R, dU);
+    Vec12 b, c, X;
+    PTRES12(b, c, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
+    MATV12(values(X), values(Ainv_), values(b));
+    for (int k = 1; k <= 6; ++k) {
+      dU(k) = X(k);
+      if (!std::isfinite(dU(k))) return false;
+    }
+    return true;
+  }
+
+  // The last increment is shortened while it does not bring the cap
+  // nearer equilibrium (see NewtonDamping): the cap goes back by half the
+  // rest of it and its forces are evaluated again.
+  Outcome damp(const Vec6& PT, Vec6& R) {
+    double d0 = 0, r0 = 0, D = 0, Rt = 0;
+    DRNORM(dUprev_, d0, r0);
+    DRNORM(dUs_, D, Rt);
+    const double td = std::max(kFloor, job_.ctl.TOLCAP * D), tr = std::max(kFloor, job_.ctl.TOLCAP * Rt);
+    return NewtonDamping::run(
+        d0, r0, td, tr,
+        [&](double& d, double& r) {
+          Vec6 c;
+          if (!correction(R, c)) return false;
+          DRNORM(c, d, r);
+          return true;
+        },
+        [&](double lambda) {
+          for (int k = 1; k <= 6; ++k) {
+            U_(k) = Uprev_(k) + lambda * dUprev_(k);
+            dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
+          }
+          if (point_)
+            for (int k = 1; k <= 12; ++k) {
+              X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
+              X12t_(k) = X12tPrev_(k) + lambda * X12prev_(k);
+            }
+          return evaluate(PT, R);
+        });
   }
 
   // The increment of the iteration; false when the system is singular or
@@ -294,6 +361,7 @@ class Solver {
     std::int32_t ierr = 0;
     MATINV(std::span<double>(A.raw(), 144), 12, 12, ierr);
     if (ierr != 0) return false;
+    Ainv_ = A;
     PTRES12(b12, c12_, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
     MATV12(values(X12), values(A), values(b12));
     for (int k = 1; k <= 6; ++k) {
@@ -592,8 +660,16 @@ class Solver {
   Vec6 P0_, Pt_, U_, Uc_, dUs_, F_;
   Vec12 c12_, X12s_, X12t_, X12tc_;
   Mat6x6 Kc_;
+  // The last iteration's system and increment, and the state before it,
+  // for the damping of its increment.
+  Mat6x6 Kused_;
+  Mat12 Ainv_;
+  Vec6 Uprev_, dUsPrev_, dUprev_;
+  Vec12 X12prev_, X12sPrev_, X12tPrev_;
+  bool hasPrev_ = false;
   CapPassiveData passive_;
   LoadStepping steps_;
+  ClosureFloors floors_;
   int iter_ = 0;
   std::int32_t NFAILB_ = 0, NFAILP_ = 0, NFAILT_ = 0;
   Accepted acc_;

@@ -1,5 +1,6 @@
 #include "group/stepping.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/data_error.hpp"
@@ -99,6 +100,28 @@ void foldCapEnvelopes(model::Job& job, std::span<const double> P, std::span<cons
     pile::UPDMIN(r.CAPMIN(i), p);
     pile::UPDMIN(r.CAPMIN(6 + i), u);
   }
+}
+
+ClosureFloors closureFloors(const model::Job& job) {
+  ClosureFloors f;
+  const double tol = job.ctl.TOLPILE;
+  if (!(tol > 0.0) || !std::isfinite(tol)) return f;
+  const auto& P = job.piles;
+  const bool plane = job.opt.KANALYS == 2;
+  double lever = 0.0, spacing = 0.0;
+  for (int p = 1; p <= P.NPILES; ++p) {
+    const double r = plane ? std::hypot(P.XHEAD(p), P.YHEAD(p)) : std::hypot(P.XPILE(p), P.YPILE(p), P.ZPILE(p));
+    lever = std::max(lever, r);
+    const int prop = P.PPROP(p);
+    if (prop >= 1 && prop <= model::kPropRows) {
+      const double h = job.nodes.HINC(prop);
+      if (h > 0.0 && (spacing == 0.0 || h < spacing)) spacing = h;
+    }
+  }
+  lever = std::max(lever, spacing);
+  f.translation = tol;
+  f.rotation = lever > 0.0 ? tol / lever : tol;
+  return f;
 }
 
 }  // namespace quorl::group

@@ -24,7 +24,63 @@
 
 namespace quorl::group {
 
-enum class Outcome { Converged, Cut, Ended };
+// What a step's Newton iterations came to; Continue only inside them (the
+// iteration goes on).
+enum class Outcome { Converged, Cut, Ended, Continue };
+
+// The damping of a Newton increment that overshoots.  Where a part of the
+// response has no finite initial slope (the cube-root p-y curve of soft
+// clay at small deflections, or the cap's own soil), the full Newton
+// increment can overshoot by a fixed factor at every iteration and the
+// iterates cycle or grow.  So, from the second iteration of a step on, the
+// correction that the last iteration's matrix gives for the new residual is
+// compared with the increment that led to it: while it is not smaller, in
+// the translations and in the rotations, the increment is halved (from the
+// state before it) and the force evaluated again, down to a sixteenth.  A
+// group whose last increment is already within its convergence test takes
+// no part.
+// The smallest cap increments that the pile solutions resolve: a pile's
+// deflections are known only to the pile tolerance TOLPILE, so a cap
+// increment that moves no pile head by more than TOLPILE cannot be told
+// from the closure error of the piles it is summed from.  Translations:
+// TOLPILE; rotations: TOLPILE over the longest lever of a cap rotation, the
+// farthest pile head from the origin (at least the shortest node spacing,
+// over which a head rotation moves the node below the head).  A step whose
+// increments fall below these has converged whatever the tests relative
+// to the step's own movement ask.
+struct ClosureFloors {
+  double translation = 0;
+  double rotation = 0;
+};
+ClosureFloors closureFloors(const model::Job& job);
+
+struct NewtonDamping {
+  static constexpr double kLeast = 1.0 / 16.0;
+  // True when the increment, now at `lambda` of its length, is to be
+  // halved: (d0, r0) the translation and rotation norms of the increment,
+  // (d, r) those of the correction for the new residual, (td, tr) the
+  // norms below which a group takes no part.
+  static bool shorten(double lambda, double d0, double r0, double d, double r, double td, double tr) {
+    if (lambda <= kLeast) return false;
+    const bool dOk = d0 <= td || d < d0;
+    const bool rOk = r0 <= tr || r < r0;
+    return !(dOk && rOk);
+  }
+
+  // The damping of one increment: correction(d, r) gives the norms of the
+  // correction for the current residual (false: there is none, the
+  // increment stands), retry(lambda) puts the cap at lambda of the
+  // increment and evaluates it again (Continue when the iteration goes on).
+  template <class Correction, class Retry>
+  static Outcome run(double d0, double r0, double td, double tr, Correction&& correction, Retry&& retry) {
+    for (double lambda = 1.0;;) {
+      double d = 0, r = 0;
+      if (!correction(d, r) || !shorten(lambda, d0, r0, d, r, td, tr)) return Outcome::Continue;
+      lambda *= 0.5;
+      if (const Outcome o = retry(lambda); o != Outcome::Continue) return o;
+    }
+  }
+};
 
 // Refuses increments that would step for ever: a first increment or a
 // minimum increment that is not above 0 is a data error of the analysis

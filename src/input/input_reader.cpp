@@ -148,9 +148,13 @@ bool InputReader::within(const double& v, const model::bounds::Range& range, std
   if (!ok()) return false;
   const bool aboveLow = range.lowOpen ? v > range.low : v >= range.low;
   if (aboveLow && v <= range.high) return true;
-  const std::string allowed = !range.lowOpen ? " IS OUTSIDE " + rangeText(range)
-                              : aboveLow     ? " IS ABOVE " + realText(range.high)
-                                             : " MUST BE GREATER THAN " + realText(range.low);
+  const bool upperLimit = range.high != model::bounds::kNoUpperLimit;
+  std::string allowed = aboveLow        ? (upperLimit && !range.lowOpen ? " IS OUTSIDE " + rangeText(range)
+                                                                        : " IS ABOVE " + realText(range.high))
+                        : range.lowOpen ? " MUST BE GREATER THAN " + realText(range.low)
+                        : upperLimit    ? " IS OUTSIDE " + rangeText(range)
+                                        : " IS BELOW " + realText(range.low);
+  if (!range.why.empty()) allowed += ": " + std::string(range.why);
   return refuse(&v, std::string(name) + " = " + realText(v) + allowed);
 }
 

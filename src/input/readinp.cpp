@@ -10,6 +10,7 @@
 #include "model/unit_table.hpp"
 #include "platform/paths.hpp"
 #include "report/datehead.hpp"
+#include "report/text.hpp"
 #include "report/units.hpp"
 #include "report/words.hpp"
 
@@ -47,8 +48,7 @@ std::string rec(std::string_view name, int i, int j) {
 // The control values of a load case or combination without which the
 // analysis cannot run, integers 3 to 7 of the case (int(k)): the thread
 // request, the loading, the number of cycles of cyclic loading and the cap
-// iteration limit.  The pile iteration limit may be anything: below 1 it
-// allows one solve.
+// and pile iteration limits.  A pile iteration limit of 0 allows one solve.
 template <class Int>
 bool controlIntegersOk(InputReader& in, std::string_view table, int row, Int value) {
   const auto name = [&](std::string_view what, int k) { return std::string(what) + " " + rec(table, row, k); };
@@ -56,21 +56,29 @@ bool controlIntegersOk(InputReader& in, std::string_view table, int row, Int val
       !in.code(value(4), bounds::kLoading, name("LOADING", 4)))
     return false;
   if (value(4) == 0 && !in.within(value(5), bounds::kCycles, name("NUMBER OF CYCLES", 5))) return false;
-  return in.within(value(6), bounds::kIterations, name("CAP ITERATIONS", 6));
+  return in.within(value(6), bounds::kIterations, name("CAP ITERATIONS", 6)) &&
+         in.within(value(7), bounds::kPileIterations, name("PILE ITERATIONS", 7));
 }
 
 // Reals 1 to 4 of a load case or combination (real(k)): the tolerances on
 // the cap movement and on the pile deflections, the first load fraction and
 // the smallest load increment.  A first fraction of 0 or less never reaches
 // the full load, a smallest increment of 0 or less halves a failing step
-// without end.
+// without end.  The increment of a step is never below the smaller of the
+// two, so each is at least 1E-5: at most 100000 load steps.
 template <class Real>
 bool controlRealsOk(InputReader& in, std::string_view table, int row, Real value) {
   const auto name = [&](std::string_view what, int k) { return std::string(what) + " " + rec(table, row, k); };
   return in.within(value(1), bounds::kPositive, name("TOLERANCE ON THE CAP MOVEMENT", 1)) &&
          in.within(value(2), bounds::kPositive, name("TOLERANCE ON THE PILE DEFLECTIONS", 2)) &&
-         in.within(value(3), bounds::kPositive, name("LOAD INCREMENT FACTOR", 3)) &&
-         in.within(value(4), bounds::kPositive, name("MINIMUM LOAD INCREMENT FACTOR", 4));
+         in.within(value(3), bounds::kLoadIncrement, name("LOAD INCREMENT FACTOR", 3)) &&
+         in.within(value(4), bounds::kLoadIncrement, name("MINIMUM LOAD INCREMENT FACTOR", 4));
+}
+
+// The node interval of the print option 2 (along the piles every n nodes),
+// which the echo shows in five columns.
+bool nodeIntervalOk(InputReader& in, std::int32_t option, const std::int32_t& n, const std::string& name) {
+  return option != 2 || in.within(n, bounds::kNodeInterval, "NODE INTERVAL " + name);
 }
 
 // The alternative cap tolerances, when their switch is 1.
@@ -178,6 +186,20 @@ bool readTitleAndOptions(model::Job& job, InputReader& in, std::int32_t& status)
   return true;
 }
 
+// The plate of a flexible cap needs a plan, a thickness, and a Poisson's
+// ratio inside (-1, 1), where its elasticity is defined.
+bool flexibleCapOk(const model::Job& job, InputReader& in) {
+  const auto& c = job.capin;
+  if (!in.within(c.CAPLEN, bounds::kPositiveLength, "LENGTH OF THE FLEXIBLE CAP CAPDIM(1)") ||
+      !in.within(c.CAPWID, bounds::kPositiveLength, "WIDTH OF THE FLEXIBLE CAP CAPDIM(2)") ||
+      !in.within(c.CAPTHK, bounds::kPositiveLength, "THICKNESS OF THE FLEXIBLE CAP CAPDIM(3)"))
+    return false;
+  const double nu = c.FCMAT(2);
+  if (nu > -1.0 && nu < 1.0) return true;
+  return in.refuse(&c.FCMAT(2), "POISSON'S RATIO OF THE CAP FCMAT(2) = " + report::realText(12, 4, nu) +
+                                    " IS OUTSIDE -1 TO 1 (BOTH EXCLUDED)");
+}
+
 bool readCap(model::Job& job, InputReader& in) {
   auto& c = job.capin;
   const auto& o = job.opt;
@@ -210,6 +232,12 @@ bool readCap(model::Job& job, InputReader& in) {
         !in.within(c.FCNEL(2), bounds::kElements, "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2)") ||
         !in.within(c.FCMAT(1), bounds::kModulus, "YOUNG'S MODULUS OF THE CAP FCMAT(1)"))
       return false;
+    if (o.KANALYS == 3 && !flexibleCapOk(job, in)) return false;
+    // Only a three-dimensional analysis hands the cap to the plate run.
+    if (o.KANALYS == 2)
+      job.io.write(unit::RUNFILE,
+                   R"((/,29X,"**** WARNING ****",/,5X,"A FLEXIBLE CAP IS ANALYSED IN THREE DIMENSIONS ONLY:",/,)"
+                   R"(5X,"THIS TWO-DIMENSIONAL JOB IS ANALYSED WITH A RIGID CAP"))");
   }
   return true;
 }
@@ -252,7 +280,9 @@ bool readLoadCases(model::Job& job, InputReader& in) {
                {freeRef(L.NLCASE), freeRef(L.ENVOPT(1, 1)), freeRef(L.ENVOPT(1, 2)), freeRef(L.ENVOPT(1, 3)),
                 freeRef(L.ENVX(1))}))
     return false;
-  if (!in.count(L.NLCASE, cap::NLCASE, "NLCASE")) return false;
+  if (!in.count(L.NLCASE, cap::NLCASE, "NLCASE") ||
+      !nodeIntervalOk(in, L.ENVOPT(1, 1) > 0 ? L.ENVOPT(1, 2) : 0, L.ENVOPT(1, 3), rec("ENVOPT", 1, 3)))
+    return false;
   if (L.ENVOPT(1, 1) > 0) {
     if (!readList(in, "ENVCOL(1..25,1)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 1); })) return false;
   }
@@ -269,10 +299,16 @@ bool readLoadCases(model::Job& job, InputReader& in) {
                  {freeRef(L.LCINT(i, 8)), freeRef(L.LCINT(i, 9)), freeRef(L.LCINT(i, 10)), freeRef(L.LCINT(i, 11)),
                   freeRef(L.LCINT(i, 12)), freeRef(L.LCINT(i, 13)), freeRef(L.LCINT(i, 14)), freeRef(L.LCSPEC(i))}))
       return false;
+    // The plate of a flexible cap has no foundation stiffness to estimate.
+    if (job.opt.IFLEXCAP > 0 && job.opt.KANALYS == 3 && L.LCINT(i, 9) > 0 &&
+        !in.refuse(&L.LCINT(i, 9), "STIFFNESS MODE " + rec("LCINT", i, 9) + " = " + std::to_string(L.LCINT(i, 9)) +
+                                       ", A JOB WITH A FLEXIBLE CAP ANALYSES ORDINARY LOAD CASES ONLY"))
+      return false;
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD CASE " + std::to_string(i),
                  {freeRef(L.LCINT(i, 18)), freeRef(L.LCINT(i, 19)), freeRef(L.LCREAL(i, 5)), freeRef(L.LCINT(i, 20)),
                   freeRef(L.LCREAL(i, 6)), freeRef(L.LCREAL(i, 7)), freeRef(L.LCINT(i, 21)),
                   freeRef(L.LCINT(i, 22))}) ||
+        !nodeIntervalOk(in, L.LCINT(i, 18), L.LCINT(i, 19), rec("LCINT", i, 19)) ||
         !alternativeTolerancesOk(in, L.LCINT(i, 20), L.LCREAL(i, 6), L.LCREAL(i, 7), rec("LCREAL", i, 6),
                                  rec("LCREAL", i, 7)))
       return false;
@@ -318,7 +354,9 @@ bool readCombinations(model::Job& job, InputReader& in) {
                {freeRef(L.NLCOMB), freeRef(L.ENVOPT(2, 1)), freeRef(L.ENVOPT(2, 2)), freeRef(L.ENVOPT(2, 3)),
                 freeRef(L.ENVX(2))}))
     return false;
-  if (!in.count(L.NLCOMB, cap::NLCOMB, "NLCOMB")) return false;
+  if (!in.count(L.NLCOMB, cap::NLCOMB, "NLCOMB") ||
+      !nodeIntervalOk(in, L.ENVOPT(2, 1) > 0 ? L.ENVOPT(2, 2) : 0, L.ENVOPT(2, 3), rec("ENVOPT", 2, 3)))
+    return false;
   if (L.ENVOPT(2, 1) > 0) {
     if (!readList(in, "ENVCOL(1..25,2)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 2); })) return false;
   }
@@ -337,6 +375,7 @@ bool readCombinations(model::Job& job, InputReader& in) {
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD COMBINATION " + std::to_string(m),
                  {freeRef(L.CMINT(m, 9)), freeRef(L.CMINT(m, 10)), freeRef(L.CMINT(m, 11)), freeRef(L.CMREAL(m, 7)),
                   freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}) ||
+        !nodeIntervalOk(in, L.CMINT(m, 9), L.CMINT(m, 10), rec("CMINT", m, 10)) ||
         !alternativeTolerancesOk(in, L.CMINT(m, 11), L.CMREAL(m, 7), L.CMREAL(m, 8), rec("CMREAL", m, 7),
                                  rec("CMREAL", m, 8)))
       return false;
@@ -389,6 +428,25 @@ bool headOk(InputReader& in, std::string_view table, int row, std::initializer_l
   return true;
 }
 
+// The references of a pile row into the tables, by their column of the row
+// (ref(k)): the pile property, the user p-y curve set, the axial (and in
+// three dimensions the torsional) curve and the set of reduction factors.
+struct References {
+  int property, pyCurve, axialCurve, torsionCurve, depthFactors;
+};
+constexpr References kReferences2D{3, 4, 5, 0, 6};
+constexpr References kReferences3D{3, 4, 5, 6, 7};
+
+template <class Ref>
+bool referencesOk(InputReader& in, std::string_view table, int row, const References& c, Ref ref) {
+  const auto name = [&](std::string_view what, int k) { return std::string(what) + " " + rec(table, row, k); };
+  return in.within(ref(c.property), bounds::kPileProperty, name("PILE PROP", c.property)) &&
+         in.within(ref(c.pyCurve), bounds::kPyCurveSet, name("P-Y CURVE", c.pyCurve)) &&
+         in.within(ref(c.axialCurve), bounds::kHeadCurve, name("L-S CURVE", c.axialCurve)) &&
+         (c.torsionCurve == 0 || in.within(ref(c.torsionCurve), bounds::kHeadCurve, name("T-R CURVE", c.torsionCurve))) &&
+         in.within(ref(c.depthFactors), bounds::kDepthFactorSet, name("R-F-L SET", c.depthFactors));
+}
+
 bool readPileGroup(model::Job& job, InputReader& in) {
   namespace cap = model::cap;
   auto& F = job.fdn;
@@ -400,8 +458,10 @@ bool readPileGroup(model::Job& job, InputReader& in) {
       if (!readList(in, rec("GRP2DI", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP2DI(r, k); }) ||
           !in.code(F.GRP2DI(r, 1), bounds::kConnection, "HEAD CONNECTION CONNECT " + rec("GRP2DI", r, 1)) ||
           !in.within(F.GRP2DI(r, 2), bounds::kPilesOfARow, "NO OF PILE " + rec("GRP2DI", r, 2)) ||
+          !referencesOk(in, "GRP2DI", r, kReferences2D, [&](int k) -> const auto& { return F.GRP2DI(r, k); }) ||
           !readList(in, rec("GRP2DA", r, 1, 5), 1, 5, [&](int k) -> auto& { return F.GRP2DA(r, k); }) ||
           !yMultiplierOk(job, in, F.GRP2DA(r, 4), "Y-MULTIPLIER " + rec("GRP2DA", r, 4)) ||
+          !in.within(F.GRP2DA(r, 5), bounds::kAxialLoadFactor, "FACT. AXIAL LOAD " + rec("GRP2DA", r, 5)) ||
           !readList(in, rec("GRP2DB", r, 1, 4), 1, 4, [&](int k) -> auto& { return F.GRP2DB(r, k); }) ||
           !headOk(in, "GRP2DB", r, {{1, "VERT"}, {2, "HOR"}, {4, "GROUND"}},
                   [&](int k) -> const auto& { return F.GRP2DB(r, k); }))
@@ -414,9 +474,11 @@ bool readPileGroup(model::Job& job, InputReader& in) {
       if (!readList(in, rec("GRP3DI", r, 1, 8), 1, 8, [&](int k) -> auto& { return F.GRP3DI(r, k); }) ||
           !in.code(F.GRP3DI(r, 1), bounds::kConnection, "HEAD CONNECTION CONNECTY " + rec("GRP3DI", r, 1)) ||
           !in.code(F.GRP3DI(r, 2), bounds::kConnection, "HEAD CONNECTION CONNECTZ " + rec("GRP3DI", r, 2)) ||
+          !referencesOk(in, "GRP3DI", r, kReferences3D, [&](int k) -> const auto& { return F.GRP3DI(r, k); }) ||
           !readList(in, rec("GRP3DA", r, 1, 7), 1, 7, [&](int k) -> auto& { return F.GRP3DA(r, k); }) ||
           !yMultiplierOk(job, in, F.GRP3DA(r, 4), "Y-MULTIPLIER Y " + rec("GRP3DA", r, 4)) ||
           !yMultiplierOk(job, in, F.GRP3DA(r, 6), "Y-MULTIPLIER Z " + rec("GRP3DA", r, 6)) ||
+          !in.within(F.GRP3DA(r, 7), bounds::kAxialLoadFactor, "FACT.AX.LD " + rec("GRP3DA", r, 7)) ||
           !readList(in, rec("GRP3DB", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP3DB(r, k); }) ||
           !headOk(in, "GRP3DB", r, {{1, "CorX"}, {2, "CorY"}, {3, "CorZ"}, {6, "GROUND"}},
                   [&](int k) -> const auto& { return F.GRP3DB(r, k); }))

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "model/input.hpp"
 #include "model/table.hpp"
@@ -110,7 +111,12 @@ inline HeadCurve torsionCurve(const CurveTables& t, std::int32_t KTQCURV) {
 
 // The set of user p-y curves that a pile's P-Y CURVE value PPYCRV names:
 // its magnitude (the curves within a soil layer of user curves accept a
-// negative value).
-inline std::int32_t userPySet(std::int32_t PPYCRV) { return PPYCRV < 0 ? -PPYCRV : PPYCRV; }
+// negative value).  The reader keeps the value within the sets' capacity;
+// the magnitude of the most negative integer, which has none, stands as
+// the largest, a set that no table holds.
+inline std::int32_t userPySet(std::int32_t PPYCRV) {
+  if (PPYCRV == std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::max();
+  return PPYCRV < 0 ? -PPYCRV : PPYCRV;
+}
 
 }  // namespace quorl::model

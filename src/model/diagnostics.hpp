@@ -69,6 +69,9 @@ class Diagnostics {
   std::int32_t NFAILB = 0;
   std::int32_t NFAILP = 0;
   std::int32_t NFAILT = 0;
+  // The pile whose computation reports here, named in the reason of a
+  // fault; 0 when the computation is no pile's.  Kept by clear().
+  int pile = 0;
 
  private:
   platform::FileUnits* direct_ = nullptr;

@@ -51,6 +51,11 @@ struct GroupState {
   // (36 values by columns) from the latest tangent evaluation.
   std::vector<std::array<double, 6>> pileForce6;
   std::vector<std::array<double, 36>> pileStiff;
+  // The number of solves in which the lateral solution of every pile
+  // closed in the latest group-force evaluation that iterated to closure
+  // (pile p in element p - 1): the evaluations of a difference tangent at
+  // the same cap displacement make as many.
+  std::vector<std::int32_t> pileSolves;
 };
 
 }  // namespace quorl::model

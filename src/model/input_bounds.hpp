@@ -9,21 +9,32 @@
 // system other than 1 and 2 (generic), a soil type outside 1 to 13 (soft
 // clay), a cross-section type above 3 (H section), a load type outside 0 to
 // 11 (special), a print option above 2 (all nodes), a node interval of 0 or
-// less (the head row only), a pile iteration limit below 1 (one solve), an
+// less (the head row only), a pile iteration limit of 0 (one solve), an
 // estimation mode of 0 or less (an ordinary analysis).
 //
 // The magnitudes keep the solvers away from overflow and from dividing by
 // zero: the lengths of the geometry stay within 1E+12 job units, a length
 // that must be positive is at least 1E-9 of them (so two lengths differ by
 // at most 21 orders and their fourth powers stay far inside the double
-// range), and an elastic modulus stays within 1E+20.  A tolerance or a load
-// factor only needs to be positive.
+// range), and an elastic modulus stays within 1E+20.  A tolerance only
+// needs to be positive.
+//
+// The work of an analysis stays finite: the load is applied in at most
+// 100000 steps (a first and a smallest load increment of at least 1E-5)
+// and every iteration limit is at most 10000.
+//
+// A reference into a table lies within the table's capacity, whether or not
+// its option is on: the echo shows it, and a selector is negated.  A value
+// that the echo shows in a field of fixed width (TABLE D, the control
+// parameters) fits that field.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <limits>
 #include <string_view>
+
+#include "model/input.hpp"
 
 namespace quorl::model::bounds {
 
@@ -57,20 +68,36 @@ struct Count {
   std::int32_t high;
 };
 
-inline constexpr Count kThreads{0, kNoLimit};          // 0 automatic, else the threads asked for
-inline constexpr Count kIterations{1, kNoLimit};       // cap iterations of a load step, search iterations
-inline constexpr Count kCycles{1, kNoLimit};           // load cycles of cyclic loading
-inline constexpr Count kPilesOfARow{1, kNoLimit};      // identical piles a two-dimensional row stands for
+inline constexpr std::int32_t kMaxIterations = 10000;
+
+inline constexpr Count kThreads{0, kNoLimit};                   // 0 automatic, else the threads asked for
+inline constexpr Count kIterations{1, kMaxIterations};          // cap iterations of a load step, search iterations
+inline constexpr Count kPileIterations{0, kMaxIterations};      // iterations of one pile solution (0: one solve)
+inline constexpr Count kCycles{1, 999999999};                   // load cycles of cyclic loading (F10.0 in the echo)
+inline constexpr Count kPilesOfARow{1, 99999};                  // identical piles a two-dimensional row stands for (I5)
+inline constexpr Count kNodeInterval{-9999, 99999};             // print interval along the piles (I5; 0 or less: heads)
+inline constexpr Count kPileProperty{1, cap::NPROP};            // PILE PROP
+// P-Y CURVE: a set of TABLE G, whose magnitude a pile in a layer of user
+// curves takes; L-S CURVE and T-R CURVE: a curve of TABLE H or I, or minus
+// the pile property whose generated curve the pile takes; R-F-L SET: a set
+// of TABLE J1, 0 none.
+inline constexpr Count kPyCurveSet{-cap::NPYSET, cap::NPYSET};
+inline constexpr Count kHeadCurve{-cap::NPROP, cap::NLSCRV};
+inline constexpr Count kDepthFactorSet{0, cap::NRFSET};
 inline constexpr Count kCapSegments{1, 100};           // of the cap thickness, the virtual pile's node table
 inline constexpr Count kTargetDof{1, 6};               // degree of freedom of a target deflection
 inline constexpr Count kElements{1, kNoLimit};         // plate elements along a side of a flexible cap
 
-// Reals from low to high; lowOpen: the low end itself is outside.
+// Reals from low to high; lowOpen: the low end itself is outside.  why,
+// when given, ends the message of a value outside.
 struct Range {
   double low;
   double high;
   bool lowOpen;
+  std::string_view why = {};
 };
+
+inline constexpr double kNoUpperLimit = std::numeric_limits<double>::max();
 
 inline constexpr double kMaxModulus = 1e20;
 inline constexpr double kMaxLength = 1e12;
@@ -81,6 +108,13 @@ inline constexpr Range kExtent{0.0, kMaxLength, false};              // cap dime
                                                                      // curves need no diameter)
 inline constexpr Range kPositiveLength{kMinLength, kMaxLength, false};  // pile length, layer thickness, cap thickness
 inline constexpr Range kModulus{0.0, kMaxModulus, true};             // elastic moduli
-inline constexpr Range kPositive{0.0, std::numeric_limits<double>::max(), true};  // tolerances, factors
+inline constexpr Range kPositive{0.0, kNoUpperLimit, true};          // tolerances, factors
+// The first load fraction (above 1 no step is run) and the smallest load
+// increment: the increment of a step is never below the smaller of the two.
+inline constexpr std::int32_t kMaxLoadSteps = 100000;
+inline constexpr Range kLoadIncrement{1.0 / kMaxLoadSteps, kNoUpperLimit, false,
+                                      "THE LOAD IS APPLIED IN AT MOST 100000 STEPS"};
+// The factor on the axial load of a pile (F10.4 in TABLE D).
+inline constexpr Range kAxialLoadFactor{-9999.0, 9999.0, false};
 
 }  // namespace quorl::model::bounds

@@ -1,5 +1,6 @@
 #include "model/named_files.hpp"
 
+#include <cstring>
 #include <string>
 
 #include "model/status_codes.hpp"
@@ -16,11 +17,14 @@ bool openNamed(Job& job, platform::FileUnits& io, int record, int u, platform::F
     status = status::NAMES_BLANK;
     return false;
   }
-  if (!io.open(u, name, form)) {
+  if (!io.open(u, name, form, platform::Existing::CreateIfAbsent, platform::Access::Writable)) {
+    job.faultDetail = {fileFault(name, io.openError(u))};
     status = status::FILE_NOT_OPENED;
     return false;
   }
   return true;
 }
+
+std::string fileFault(const std::string& name, int error) { return "    " + name + ": " + std::strerror(error); }
 
 }  // namespace quorl::model

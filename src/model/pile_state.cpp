@@ -3,7 +3,10 @@
 namespace quorl::model {
 
 PileStore::PileStore(int threads) : piles_(std::make_unique<Table<PileState, kPileSlots>>()) {
-  for (int p = 1; p <= kPileSlots; ++p) pile(p).diag.reserve(kWarningBytes);
+  for (int p = 1; p <= kPileSlots; ++p) {
+    pile(p).diag.reserve(kWarningBytes);
+    pile(p).diag.pile = p;
+  }
   ensureThreads(threads);
 }
 

@@ -4,11 +4,13 @@
 // the export returns is one of these codes.  Every code but 0 and 4 is
 // reported after the line "    * ERROR IN ANALYSIS *".  The codes from 40
 // on report faults of the job's files, of the call itself and of the
-// input data file.  A run refused before its files are open (40 to 46, and
-// 43 and 47 when they happen there) writes no file, so the front end learns
-// of it only from the returned code and shows the message of this table
-// itself; later faults reach the runtime file like every other message, the
-// input and internal faults followed by lines that say what went wrong.
+// input data file.  A run refused before its files are open (40 to 46, 55,
+// and 43 and 47 when they happen there) writes no file, so the front end
+// learns of it only from the returned code and shows the message of this
+// table itself, naming the file for 42 and 43; later faults reach the
+// runtime file like every other message, followed by lines that say what
+// went wrong: the input line, the file and the system's reason, the pile
+// and the depth.
 #pragma once
 
 #include <array>
@@ -58,6 +60,12 @@ inline constexpr std::int32_t PLATE_DECK_ERROR = 51;      // the plate data deck
 inline constexpr std::int32_t PLATE_SINGULAR_PIVOT = 52;  // the plate equations have a zero or non-finite pivot
 inline constexpr std::int32_t PLATE_JACOBIAN = 53;        // an element's Jacobian determinant is not positive
 inline constexpr std::int32_t PLATE_FRONT_FULL = 54;      // the front of the plate equations is full
+// Another process runs a job on the folder's run-control file.
+inline constexpr std::int32_t NAMES_IN_USE = 55;
+// A depth below the soil profile, met by the strength lookup where the
+// deepest layer's soil type has no strength of its own: the profile ends
+// there, no curve of the layer is at fault.
+inline constexpr std::int32_t BELOW_SOIL_PROFILE = 56;
 
 inline constexpr std::string_view kErrorLine = "    * ERROR IN ANALYSIS *";
 
@@ -67,7 +75,7 @@ struct Message {
   std::string_view line2;  // empty when the message has one line
 };
 
-inline constexpr std::array<Message, 39> kMessages{{
+inline constexpr std::array<Message, 41> kMessages{{
     {COMPLETED, "    ANALYSIS COMPLETED", ""},
     {1, "    1, UNKNOWN CODE", ""},
     {2, "    2, UNKNOWN CODE", ""},
@@ -95,7 +103,7 @@ inline constexpr std::array<Message, 39> kMessages{{
     {NAMES_MISSING, "    RUN-CONTROL FILE Names.dat IS MISSING", "    OR CANNOT BE READ"},
     {NAMES_SHORT, "    RUN-CONTROL FILE Names.dat HOLDS", "    FEWER THAN 26 RECORDS"},
     {INPUT_MISSING, "    INPUT DATA FILE IS MISSING", "    OR CANNOT BE READ"},
-    {FILE_NOT_OPENED, "    A FILE NAMED IN Names.dat", "    CANNOT BE OPENED"},
+    {FILE_NOT_OPENED, "    A FILE NAMED IN Names.dat", "    CANNOT BE OPENED OR WRITTEN"},
     {NAMES_DUPLICATE, "    TWO RECORDS OF Names.dat", "    NAME THE SAME FILE"},
     {NAMES_BLANK, "    A FILE NAME IN Names.dat IS BLANK", ""},
     {BUSY, "    THE ENGINE IS ALREADY RUNNING A JOB", "    IN THIS PROCESS"},
@@ -107,6 +115,8 @@ inline constexpr std::array<Message, 39> kMessages{{
     {PLATE_SINGULAR_PIVOT, "    PLATE EQUATIONS OF THE FLEXIBLE CAP ARE", "    SINGULAR, SEE THE PLATE LISTING"},
     {PLATE_JACOBIAN, "    A PLATE ELEMENT OF THE FLEXIBLE CAP HAS", "    A JACOBIAN THAT IS NOT POSITIVE"},
     {PLATE_FRONT_FULL, "    THE FRONT OF THE PLATE EQUATIONS", "    OF THE FLEXIBLE CAP IS FULL"},
+    {NAMES_IN_USE, "    THE RUN-CONTROL FILE Names.dat IS IN USE", "    BY ANOTHER RUN IN THIS FOLDER"},
+    {BELOW_SOIL_PROFILE, "    CURRENT DEPTH IS BELOW THE BOTTOM", "    OF THE DEEPEST SOIL LAYER"},
 }};
 
 // The message of a code, or nullptr for a code without one (written as

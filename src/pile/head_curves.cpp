@@ -85,18 +85,24 @@ void warn(model::Diagnostics& d, const platform::Layout& layout, std::initialize
   d.write(kRunLog, layout, items);
 }
 
-// The status word joins the diagnostics' first code on leaving.
+// The status word joins the diagnostics' first code on leaving, and the
+// reason of a fault found here (with the placing pile) goes with it.
 class StatusJoin {
  public:
-  StatusJoin(model::Job& job, std::int32_t& status) : d_(job.io), status_(status) {
+  StatusJoin(model::Job& job, std::int32_t& status, int pile) : job_(job), d_(job.io), status_(status) {
+    d_.pile = pile;
     if (status != 0) d_.fail(status);
   }
-  ~StatusJoin() { status_ = d_.status(); }
+  ~StatusJoin() {
+    if (status_ == 0 && d_.failed() && !d_.detail().empty()) job_.faultDetail = d_.detail();
+    status_ = d_.status();
+  }
   StatusJoin(const StatusJoin&) = delete;
   StatusJoin& operator=(const StatusJoin&) = delete;
   model::Diagnostics& d() { return d_; }
 
  private:
+  model::Job& job_;
   model::Diagnostics d_;
   std::int32_t& status_;
 };
@@ -116,7 +122,7 @@ void listStations(model::Job& job, const model::TzStations& s, double tScale, do
 
 void LSCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status, int& count, BranchPoints& loads,
              BranchPoints& movements) {
-  StatusJoin join(job, status);
+  StatusJoin join(job, status, pile);
   model::Diagnostics& d = join.d();
   if (d.failed()) return;
   auto& io = job.io;
@@ -191,7 +197,7 @@ void LSCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status
 
 void TRCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status, int& count, BranchPoints& torques,
              BranchPoints& rotations) {
-  StatusJoin join(job, status);
+  StatusJoin join(job, status, pile);
   model::Diagnostics& d = join.d();
   if (d.failed()) return;
   auto& io = job.io;

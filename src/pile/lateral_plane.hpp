@@ -39,6 +39,15 @@ void solve(model::LateralWork& L, int t, double h);
 // No deflection of slots 4 to t moved by tol or more in the latest solve.
 bool closed(const model::LateralWork& L, int t, double tol);
 
+// The iteration of a plane ends after solve `iteration`: at closure (never
+// at the first solve nor before minSolves), or with fixedSolves > 0 at
+// exactly that solve.
+inline bool ended(const model::LateralWork& L, int t, double tol, int iteration, std::int32_t fixedSolves,
+                  std::int32_t minSolves) {
+  if (fixedSolves > 0) return iteration >= fixedSolves;
+  return iteration != 1 && iteration >= minSolves && closed(L, t, tol);
+}
+
 // Moment, slope, shear and soil reaction Es y along the pile, the head
 // force H (the integral of P - w) and the head moment Mh; false when one
 // of them is not a finite number.
@@ -50,10 +59,11 @@ bool forces(model::LateralWork& L, int t, double h, double& H, double& Mh);
 // else newModuli() forms the moduli of the next solve (false: it stored a
 // fault).  A deflection, modulus or load that is not a finite number, or
 // MAXITPILE solves without closure, calls notClosed() and gives false.  N
-// is the axial force of the bending stiffness.
+// is the axial force of the bending stiffness.  With fixedSolves > 0 the
+// iteration ends after exactly that many solves instead of at closure.
 template <class NewModuli, class NotClosed>
 bool closePlane(const model::Job& job, int pile, const model::PileState& st, double N, model::LateralWork& L, int t,
-                double h, NewModuli&& newModuli, NotClosed&& notClosed) {
+                double h, std::int32_t fixedSolves, std::int32_t minSolves, NewModuli&& newModuli, NotClosed&& notClosed) {
   const bool mphi = job.opt.IUSRMPHI == 1;
   for (int iteration = 1;;) {
     solve(L, t, h);
@@ -63,7 +73,7 @@ bool closePlane(const model::Job& job, int pile, const model::PileState& st, dou
       return false;
     }
     if (mphi) EIMPHI(job, pile, st, N, L.EI, L.y);
-    if (iteration != 1 && closed(L, t, job.ctl.TOLPILE)) return true;
+    if (ended(L, t, job.ctl.TOLPILE, iteration, fixedSolves, minSolves)) return true;
     if (++iteration > job.ctl.MAXITPILE) {
       notClosed();
       return false;

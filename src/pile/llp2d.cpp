@@ -289,7 +289,7 @@ bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Tran
   }
   headRows(c, head);
 
-  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, [&] { return newModuli(c); }, [&] { notClosed(c); }))
+  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, [&] { return newModuli(c); }, [&] { notClosed(c); }))
     return false;
 
   double Hc = 0.0, Mc = 0.0;

@@ -74,6 +74,16 @@ struct LateralPile {
   model::PileState& state;      // the pile's own rows and diagnostics
   model::PileWork& work;        // the thread's workspace
   model::PileResults* results;  // the pile's rows of the result store (recording and stiffness pass)
+  // 0: the lateral solution iterates to closure (TOLPILE, at most
+  // MAXITPILE solves).  n > 0: it makes exactly n solves, the count with
+  // which the solution at the unperturbed head closed, so that the
+  // solutions of a difference tangent are one smooth function of the head
+  // displacement instead of jumping where the closure takes a solve more
+  // or less.
+  std::int32_t fixedSolves = 0;
+  // Closure is not tested before this many solves (a load step's
+  // solutions of a pile never take fewer than they took earlier in it).
+  std::int32_t minSolves = 0;
 };
 
 // The head of the pile in its own axes.

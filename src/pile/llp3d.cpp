@@ -377,7 +377,9 @@ bool LLP3D(const LateralPile& lp, Pass pass, const LateralHead3D& head, const Ma
       EIMPHI(job, p, lp.state, head.N, Ly.EI, Ly.y);
       EIMPHIZ(job, p, lp.state, head.N, Lz.EI, Lz.y);
     }
-    if (iteration != 1 && plane::closed(Ly, t, tol) && plane::closed(Lz, t, tol)) break;
+    if (plane::ended(Ly, t, tol, iteration, lp.fixedSolves, lp.minSolves) &&
+        (lp.fixedSolves > 0 || plane::closed(Lz, t, tol)))
+      break;
     if (++iteration > job.ctl.MAXITPILE) {
       notClosed(c);
       return false;

@@ -212,7 +212,7 @@ bool LLPPLANE(const LateralPile& lp, Pass pass, const PlaneHead& head, const Mat
   // The rotation enters the head rows with the opposite sign of LLP2D's.
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.v, -head.theta, h);
 
-  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, [&] { return newModuli(c); }, [&] { notClosed(c); }))
+  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, [&] { return newModuli(c); }, [&] { notClosed(c); }))
     return false;
 
   double Hc = 0.0, Mc = 0.0;

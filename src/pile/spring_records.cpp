@@ -29,7 +29,7 @@ enum class Kind { Axial = 2, Torsion = 3 };
 
 class SpringBlock {
  public:
-  SpringBlock(model::Job& job, int p, Kind kind) : job_(job), p_(p), kind_(kind), diag_(job.io) {}
+  SpringBlock(model::Job& job, int p, Kind kind) : job_(job), p_(p), kind_(kind), diag_(job.io) { diag_.pile = p; }
 
   void run() {
     const auto& P = job_.piles;

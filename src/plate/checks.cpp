@@ -1,5 +1,6 @@
 #include "plate/checks.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -17,10 +18,59 @@ constexpr platform::Layout kReader =
 constexpr platform::Layout kNeverAppears = R"((/," CHECK WHY NODE",I4," NEVER APPEARS"))";
 constexpr platform::Layout kFrontWidth = R"((/,/," MAXIMUM FRONTWIDTH ENCOUNTERED =",I5))";
 
+// What a diagnosis of a bound says after its number: the value, the bound.
+constexpr platform::Layout kSteps =
+    R"(("     (TEND - TINI) / MIN(DT, DTMIN) =",1P,E12.5," LOAD STEPS, AT MOST",I6))";
+constexpr platform::Layout kIterations = R"(("     MAXITER =",I12,", THE ITERATION LIMIT LIES FROM 0 TO",I6))";
+constexpr platform::Layout kLevel =
+    R"(("     STEPPING VALUE",1P,E13.5," OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING"))";
+constexpr platform::Layout kNodeLabel =
+    R"(("     FIRST NODE LABEL",I12," OUTSIDE",I6," TO",I6,", THE I5 FIELDS OF THE STEP DATA"))";
+constexpr platform::Layout kElementLabel =
+    R"(("     FIRST ELEMENT LABEL",I12," OUTSIDE",I6," TO",I6,", THE I5 FIELDS OF THE STRESS LISTING"))";
+constexpr platform::Layout kCoordinate =
+    R"(("     FIRST COORDINATE",1P,E13.5," OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING"))";
+constexpr platform::Layout kRestraintCode =
+    R"(("     FIRST RESTRAINT CODE",I12," OUTSIDE 0 TO",I2,", THE I1 FIELDS OF THE ECHO"))";
+
 // |x| + |y| above it puts a node that no element holds away from the origin.
 constexpr double kOriginTolerance = static_cast<double>(1.0e-30f);
 
 bool nodeInMesh(const PlateControl& c, std::int32_t n) { return n >= 1 && n <= c.NPOIN; }
+
+bool readerError(int n) {
+  return (n >= deckerr::DECK_ENDS && n <= deckerr::POINT_OUTSIDE) ||
+         (n >= deckerr::NODE_LABEL && n <= deckerr::RESTRAINT_CODE);
+}
+
+// The integer a label or code error counted (it was read as one).
+std::int32_t intValue(double v) { return static_cast<std::int32_t>(v); }
+
+// The record after the diagnosis of error n that names its value and
+// bound, for the errors of a bound.
+void explain(DeckOutput& out, int unit, int n, double value) {
+  switch (n) {
+    case deckerr::TOO_MANY_STEPS: out.write(unit, kSteps, {value, kMaxPlateSteps}); break;
+    case deckerr::ITERATION_LIMIT: out.write(unit, kIterations, {intValue(value), kMaxPlateIterations}); break;
+    case deckerr::LEVEL_FIELD: out.write(unit, kLevel, {value}); break;
+    case deckerr::NODE_LABEL: out.write(unit, kNodeLabel, {intValue(value), kMinLabel, kMaxLabel}); break;
+    case deckerr::ELEMENT_LABEL: out.write(unit, kElementLabel, {intValue(value), kMinLabel, kMaxLabel}); break;
+    case deckerr::COORDINATE: out.write(unit, kCoordinate, {value}); break;
+    case deckerr::RESTRAINT_CODE: out.write(unit, kRestraintCode, {intValue(value), kMaxRestraintCode}); break;
+    default: break;
+  }
+}
+
+// The first of the stepping values beyond what the F10.4 fields show, if
+// any.
+bool levelBeyondField(const PlateControl& c, double& value) {
+  for (const double v : {c.DT, c.TINI, c.TEND, c.DTMIN})
+    if (!(std::fabs(v) <= kMaxPlateLevel)) {
+      value = v;
+      return true;
+    }
+  return false;
+}
 
 }  // namespace
 
@@ -33,6 +83,7 @@ bool DeckErrors::any() const {
 bool CHECK1(DeckOutput& out, const PlateControl& c, std::int32_t npiles, DeckErrors& err) {
   err.ERRCNT.fill(0);
   err.firstLine.fill(0);
+  err.firstValue.fill(0.0);
   // NPOIN > NELEM * NNODE in 64 bits: the product of two counts of any size.
   const std::int64_t slots = static_cast<std::int64_t>(c.NELEM) * c.NNODE;
   const bool nnodeKnown = c.NNODE == 4 || c.NNODE == 8 || c.NNODE == 9;
@@ -44,8 +95,15 @@ bool CHECK1(DeckOutput& out, const PlateControl& c, std::int32_t npiles, DeckErr
   bool negative = false, tooLarge = false;
   for (const std::int32_t v : blocks) negative = negative || v < 0;
   for (const std::int32_t v : counts) tooLarge = tooLarge || v > kMaxDeckCount;
+  // The steps a run can take, when it takes one (TINI + DT <= TEND): the
+  // increment is DT until an attempt fails and never below DTMIN after
+  // that.
+  double level = 0.0;
+  const bool levelField = levelBeyondField(c, level);
+  const bool stepping = !levelField && c.DT > 0.0 && c.DTMIN > 0.0 && c.TINI + c.DT <= c.TEND;
+  const double steps = stepping ? (c.TEND - c.TINI) / std::min(c.DT, c.DTMIN) : 0.0;
 
-  const bool failed[deckerr::COUNT + 1] = {
+  bool failed[deckerr::COUNT + 1] = {
       false,
       c.NPOIN < 1,
       c.NPOIN > slots,
@@ -66,16 +124,29 @@ bool CHECK1(DeckOutput& out, const PlateControl& c, std::int32_t npiles, DeckErr
       tooLarge,
       c.KPILRES > 0 && c.NCTSTI > npiles,
   };
+  failed[deckerr::TOO_MANY_STEPS] = stepping && steps > kMaxPlateSteps;
+  failed[deckerr::ITERATION_LIMIT] = c.MAXITER < 0 || c.MAXITER > kMaxPlateIterations;
+  failed[deckerr::LEVEL_FIELD] = levelField;
+  double values[deckerr::COUNT + 1] = {};
+  values[deckerr::TOO_MANY_STEPS] = steps;
+  values[deckerr::ITERATION_LIMIT] = c.MAXITER;
+  values[deckerr::LEVEL_FIELD] = level;
+
   bool any = false;
-  for (int n = 1; n <= deckerr::MORE_PILE_POINTS; ++n) {
+  for (int n = 1; n <= deckerr::COUNT; ++n) {
     if (!failed[n]) continue;
     err.ERRCNT(n) = 1;
+    err.firstValue(n) = values[n];
     any = true;
   }
-  for (std::int32_t n = 1; n <= deckerr::MORE_PILE_POINTS; ++n) {
+  for (std::int32_t n = 1; n <= deckerr::COUNT; ++n) {
     if (err.ERRCNT(n) == 0) continue;
-    if (out.io.isOpen(plateunit::LOG)) out.write(plateunit::LOG, kCheck1, {n});
+    if (out.io.isOpen(plateunit::LOG)) {
+      out.write(plateunit::LOG, kCheck1, {n});
+      explain(out, plateunit::LOG, n, err.firstValue(n));
+    }
     out.write(plateunit::LISTING, kCheck1, {n});
+    explain(out, plateunit::LISTING, n, err.firstValue(n));
   }
   return any;
 }
@@ -153,9 +224,10 @@ bool diagnoseDeck(DeckOutput& out, const DeckErrors& err) {
     const std::int32_t count = err.ERRCNT(n);
     if (count == 0) continue;
     any = true;
-    if (n >= deckerr::DECK_ENDS && n <= deckerr::POINT_OUTSIDE) {
+    if (readerError(n)) {
       const long line = err.firstLine(n);
       out.write(plateunit::LISTING, kReader, {n, count, static_cast<std::int32_t>(line)});
+      explain(out, plateunit::LISTING, n, err.firstValue(n));
     } else {
       out.write(plateunit::LISTING, kCheck2, {n, count});
     }

@@ -9,9 +9,11 @@
 //     element of a distributed or edge record, the side and component of an
 //     edge record) outside that table, a point that lies in no element, a
 //     deck that ends before its counts are satisfied and a value that
-//     cannot be read.  A record with a number outside its table is not
-//     stored; the reader goes on to the end of the deck, except after the
-//     last two faults, which end the reading at once.
+//     cannot be read, and a label, coordinate or restraint code that the
+//     output could not show.  A record with a number outside its table is
+//     not stored; the reader goes on to the end of the deck, except after
+//     a deck that ends or a value that cannot be read, which end the
+//     reading at once.
 //   - CHECK2, after the whole deck: the mesh, the materials, the restraints
 //     and the front width of the frontal solver.
 // Each error has its number and a counter of its occurrences (ERRCNT).
@@ -43,6 +45,25 @@ inline constexpr std::int32_t kNTYPE = 0;
 // 2916 reals per element).
 inline constexpr std::int32_t kMaxDeckCount = 9999;
 
+// The work of a plate run stays finite: at most this many load steps (the
+// increment DT and the least increment DTMIN at least (TEND - TINI) / 99999,
+// so that the step number fits its five columns; a job's own increments of
+// at least 1E-5 give a generated deck at most 100000 steps, so a cap whose
+// least increment is exactly 1E-5 is refused here) and at most this many
+// iterations per attempt.
+inline constexpr std::int32_t kMaxPlateSteps = 99999;
+inline constexpr std::int32_t kMaxPlateIterations = 10000;
+
+// What the listing, the log and the step-data file can show: load factors,
+// increments and coordinates in F10.4 fields (Gauss points lie within the
+// mesh, so its nodes and points bound them), node and element labels in I5
+// fields, restraint codes in I1 fields.
+inline constexpr double kMaxPlateLevel = 9999.9999;
+inline constexpr double kMaxCoordinate = 9999.9999;
+inline constexpr std::int32_t kMinLabel = -9999;
+inline constexpr std::int32_t kMaxLabel = 99999;
+inline constexpr std::int32_t kMaxRestraintCode = 9;
+
 // The largest front width the frontal solver is given room for: its front
 // holds MAXFRONT (MAXFRONT + 1) / 2 reals (about 144 MB at this width).  A
 // mesh of 9999 nodes numbered across its shorter side stays far below it.
@@ -72,17 +93,31 @@ inline constexpr int MODULUS = 40;             // a material's Young's modulus <
 inline constexpr int POISSON = 41;             // a material's Poisson's ratio outside (-1, 1)
 inline constexpr int THICKNESS = 42;           // a material's thickness <= 0
 inline constexpr int FRONT_TOO_WIDE = 43;      // maximum front width above kMaxFrontWidth
-inline constexpr int COUNT = 43;               // numbers in use: 1 to 43
+// CHECK1, the load-stepping values:
+inline constexpr int TOO_MANY_STEPS = 44;      // (TEND - TINI) / DT or / DTMIN above kMaxPlateSteps
+inline constexpr int ITERATION_LIMIT = 45;     // MAXITER outside 0 to kMaxPlateIterations
+inline constexpr int LEVEL_FIELD = 46;         // DT, TINI, TEND or DTMIN beyond +-kMaxPlateLevel
+// The reader:
+inline constexpr int NODE_LABEL = 47;          // a node label outside kMinLabel to kMaxLabel
+inline constexpr int ELEMENT_LABEL = 48;       // an element label outside kMinLabel to kMaxLabel
+inline constexpr int COORDINATE = 49;          // a node's or a point's coordinate beyond +-kMaxCoordinate
+inline constexpr int RESTRAINT_CODE = 50;      // a restraint code outside 0 to kMaxRestraintCode
+inline constexpr int COUNT = 50;               // numbers in use: 1 to 50
 }  // namespace deckerr
 
 // The error counters of one deck, and for the reader's errors the deck line
-// of the first occurrence.
+// and, for a value beyond what the output can show, the value of the first
+// occurrence.
 struct DeckErrors {
   Table<std::int32_t, deckerr::COUNT> ERRCNT{};
   Table<long, deckerr::COUNT> firstLine{};
+  Table<double, deckerr::COUNT> firstValue{};
 
-  void count(int n, long line = 0) {
-    if (ERRCNT(n) == 0) firstLine(n) = line;
+  void count(int n, long line = 0, double value = 0.0) {
+    if (ERRCNT(n) == 0) {
+      firstLine(n) = line;
+      firstValue(n) = value;
+    }
     ++ERRCNT(n);
   }
   bool any() const;
@@ -122,7 +157,8 @@ struct FrontLimit {
 FrontLimit CHECK2(DeckOutput& out, const PlateDeck& deck, DeckErrors& err);
 
 // Writes the diagnoses of the errors from 13 on that have occurred, in
-// number order; true when there was any.
+// number order; true when there was any.  The diagnosis of a value beyond
+// what the output can show names the first such value and its bounds.
 bool diagnoseDeck(DeckOutput& out, const DeckErrors& err);
 
 }  // namespace quorl::plate

@@ -25,6 +25,7 @@ enum class FaultKind : std::int32_t {
   ElementNode,          // an element names a node outside 1 to NPOIN
   SingularPivot,        // the frontal solver met a pivot too small for its diagonal, or not finite
   FrontFull,            // a variable found no free place in the front (front limit too small)
+  PileFailed,           // a pile at a pile point failed with a status (its message is the run's)
 };
 
 // The deck block of a record.
@@ -45,14 +46,18 @@ struct [[nodiscard]] Fault {
   FaultKind kind = FaultKind::None;
   std::int32_t element = 0;  // the element, when the fault is about one
   RecordBlock block = RecordBlock::None;
-  std::int32_t record = 0;   // the record of that block, in the order read
+  std::int32_t record = 0;   // the record of that block, in the order read; the pile of a failed pile
   std::int32_t variable = 0; // the global variable, for a fault of the frontal solver
+  std::int32_t status = 0;   // the run status of a failed pile
 
   explicit operator bool() const { return kind != FaultKind::None; }
 
-  static Fault ofElement(FaultKind k, std::int32_t e) { return {k, e, RecordBlock::None, 0, 0}; }
-  static Fault ofRecord(FaultKind k, RecordBlock b, std::int32_t r) { return {k, 0, b, r, 0}; }
-  static Fault ofVariable(FaultKind k, std::int32_t v) { return {k, 0, RecordBlock::None, 0, v}; }
+  static Fault ofElement(FaultKind k, std::int32_t e) { return {k, e, RecordBlock::None, 0, 0, 0}; }
+  static Fault ofRecord(FaultKind k, RecordBlock b, std::int32_t r) { return {k, 0, b, r, 0, 0}; }
+  static Fault ofVariable(FaultKind k, std::int32_t v) { return {k, 0, RecordBlock::None, 0, v, 0}; }
+  static Fault ofPile(std::int32_t pile, std::int32_t status) {
+    return {FaultKind::PileFailed, 0, RecordBlock::None, pile, 0, status};
+  }
 };
 
 }  // namespace quorl::plate

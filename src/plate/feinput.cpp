@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <span>
@@ -128,6 +129,14 @@ class DeckReader {
   bool readEdges(PlateDeck& d, std::int32_t count, const Layout& title, Array2<std::int32_t>& ref,
                  Array2<double>& values);
 
+  // Values that the listing and the step data could not show.
+  void labelOk(int error, std::int32_t label, long line) {
+    if (label < kMinLabel || label > kMaxLabel) err_.count(error, lineOf(line), label);
+  }
+  void coordinateOk(double v, long line) {
+    if (!(std::fabs(v) <= kMaxCoordinate)) err_.count(deckerr::COORDINATE, lineOf(line), v);
+  }
+
   // Diagnosis already written: the post-disaster listing and the status.
   void refuse(DeckRead& r);
   void refuseAfterReadFault(DeckRead& r) {
@@ -221,6 +230,7 @@ bool DeckReader::readElements(PlateDeck& d) {
     for (std::size_t k = 1; k < n; ++k) row[k - 1] = v[k];
     out_.write(LISTING, kElementRow, std::span<const FmtItem>(row.data(), n - 1));
 
+    labelOk(deckerr::ELEMENT_LABEL, v[1], lines[1]);
     const std::int32_t e = v[0];
     if (e < 1 || e > c.NELEM) {
       err_.count(deckerr::ELEMENT_NUMBER, lineOf(lines[0]));
@@ -246,6 +256,9 @@ bool DeckReader::readNodes(PlateDeck& d) {
     const std::array<FreeTarget, 4> t = {freeRef(n), freeRef(label), freeRef(x), freeRef(y)};
     std::array<long, 4> lines{};
     if (!read(t, lines)) return false;
+    labelOk(deckerr::NODE_LABEL, label, lines[1]);
+    coordinateOk(x, lines[2]);
+    coordinateOk(y, lines[3]);
     if (n < 1 || n > c.NPOIN) {
       err_.count(deckerr::NODE_NUMBER, lineOf(lines[0]));
       continue;
@@ -277,7 +290,10 @@ bool DeckReader::readRestraints(PlateDeck& d) {
     if (!read(t, lines)) return false;
     d.NODF(i) = node;
     for (int k = 1; k <= 6; ++k) {
-      d.CODF(k, i) = code[static_cast<std::size_t>(k - 1)];
+      const std::int32_t rc = code[static_cast<std::size_t>(k - 1)];
+      if (rc < 0 || rc > kMaxRestraintCode)
+        err_.count(deckerr::RESTRAINT_CODE, lineOf(lines[static_cast<std::size_t>(k)]), rc);
+      d.CODF(k, i) = rc;
       d.FIXVAL(k, i) = value[static_cast<std::size_t>(k - 1)];
     }
     // A node outside the mesh has no label: its number stands in the echo
@@ -358,6 +374,8 @@ bool DeckReader::readPoints(PlateDeck& d, std::int32_t count, const Layout& titl
     std::array<long, 8> lines{};
     if (!read(std::span<const FreeTarget>(t.data(), n), std::span<long>(lines.data(), n))) return false;
     recordLine[static_cast<std::size_t>(i - 1)] = lineOf(lines[0]);
+    coordinateOk(v[0], lines[0]);
+    coordinateOk(v[1], lines[1]);
     xy(1, i) = v[0];
     xy(2, i) = v[1];
     if (values != nullptr)

@@ -141,6 +141,14 @@ Fault elementMatrix(PlateContext& ctx, const PlateDeck& deck, int e) {
 
 }  // namespace
 
+Fault PileSprings::solvePiles(PlateContext&, const PlateDeck&, const Array2<double>&, const Array2<double>&) {
+  return {};
+}
+
+Fault PileSprings::FEPILOUT(PlateContext&, const PlateDeck&, const Array2<double>&, std::int32_t) { return {}; }
+
+std::int32_t PileSprings::pileCount() const { return model::kPileSlots - 1; }
+
 bool firstPlace(const PlateDeck& deck, int n, int& e, int& k) {
   for (e = 1; e <= deck.c.NELEM; ++e)
     for (k = 1; k <= deck.c.NNODE; ++k)
@@ -155,6 +163,10 @@ Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& AS
   const int n = ctx.NNODE;
   const int nev = NDOFN * n;
   if (Fault f = checkSpringRecords(deck)) return f;
+  const bool withPiles = c.KPILRES > 0 && c.NCTSTI > 0 && piles != nullptr;
+  // The piles of all pile points at once, before the first element.
+  if (withPiles)
+    if (Fault f = piles->solvePiles(ctx, deck, ASDIS, TSDIS)) return f;
 
   for (int e = 1; e <= c.NELEM; ++e) {
     if (Fault f = elementMatrix(ctx, deck, e)) return f;
@@ -238,7 +250,7 @@ Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& AS
 
     // Pile-head springs at the pile points: formed by the flexible-cap
     // analysis through its PileSprings.
-    if (c.KPILRES > 0 && c.NCTSTI > 0 && piles != nullptr)
+    if (withPiles)
       if (Fault f = piles->addToElement(ctx, deck, e, ERESID)) return f;
 
     for (int i = 1; i <= nev; ++i)

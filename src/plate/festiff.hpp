@@ -31,6 +31,11 @@
 // its fault; ESTORE and ERESID are then incomplete.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
+#include "model/job.hpp"
+#include "pile/ptrans.hpp"
 #include "plate/deck.hpp"
 #include "plate/fault.hpp"
 #include "plate/plate_array.hpp"
@@ -38,16 +43,94 @@
 
 namespace quorl::plate {
 
-// The pile-head springs at the pile points.  FESTIFF calls it for every
-// element, after the deck's springs and before the element's matrix is
-// stored, when KPILRES > 0 and the deck has pile points; it adds the
-// stiffness and the forces of the piles whose points lie in element e to
-// ctx.ELK and to column e of ERESID, at the element's displacements
-// ctx.ELU.  The flexible-cap analysis supplies it (it solves the piles).
+// The pile-head springs at the pile points, and the piles solved once more
+// at the end of the plate run.  FESTIFF calls solvePiles once per element
+// pass, before the first element, with the current total displacements
+// ASDIS + TSDIS, and then addToElement for every element, after the deck's
+// springs and before the element's matrix is stored: it adds the stiffness
+// and the forces of the piles whose points lie in element e to ctx.ELK and
+// to column e of ERESID.  Both are called only when KPILRES > 0 and the
+// deck has pile points.  The plate run calls FEPILOUT after its last step
+// when a step has converged, with the final displacements.  A pile that
+// fails with a status stops the pass with a PileFailed fault carrying that
+// status.  pileCount is the number of piles the pile points may stand for.
 class PileSprings {
  public:
   virtual ~PileSprings() = default;
+  virtual Fault solvePiles(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& ASDIS,
+                           const Array2<double>& TSDIS);
   virtual Fault addToElement(PlateContext& ctx, const PlateDeck& deck, int e, Array2<double>& ERESID) = 0;
+  virtual Fault FEPILOUT(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& ASDIS, std::int32_t ITER);
+  virtual std::int32_t pileCount() const;
+};
+
+// The map between a plate node's six components and a pile head's
+// displacement in the pile group's global axes (X vertical, downward).
+// The generated decks put the plate's x1 along global Z and x2 along Y, so
+// its normal points along -X: w = -X, u1 = Z, u2 = Y, and since
+// theta1 = dw/dx1 and theta2 = dw/dx2, theta1 = -RY, theta2 = RZ,
+// theta_n = -RX.  TPLT(i, j) (stored by columns) is 0 except
+//   TPLT(1, 3) = TPLT(2, 2) = TPLT(5, 6) = 1,
+//   TPLT(3, 1) = TPLT(4, 5) = TPLT(6, 4) = -1,
+// so upile = TPLT' uplate = (-w, u2, u1, -theta_n, -theta1, theta2), and a
+// head force F acts on the plate node as TPLT F = (F3, F2, -F1, -F5, F6, -F4).
+pile::Mat6 TPLT();
+
+// The pile-head springs of the job's pile group: pile point p is the head
+// of pile p.  Every element pass solves all pile points in one parallel
+// loop over the piles (PILESOL for the head force F at upile, then PILESTF
+// for the tangent K = dF/du, 12 solutions that make the solves of the
+// first), each pile into its own slot;
+// addToElement then adds, for each point in element e in point order,
+//   the force   ERESID(6 (k - 1) + d, e) += N_k fp(d),  fp = TPLT F,
+//   the tangent ELK(6 (k - 1) + r, 6 (l - 1) + c) -= N_k N_l KS(r, c),
+// N the shape functions at the point and KS the symmetric part of
+// KP = TPLT K TPLT': the consistent tangent of the pile's force on the
+// plate (the frontal solver reads the lower triangles), and writes the
+// point's trace to the plate trace file from the calling thread: "DDD"
+// the plate displacement at the point, "DD2" the pile head displacement,
+// six "SS2" rows of TPLT K and six "SS" rows of KP.  Terms below 1E-30 in
+// magnitude are left out.  FEPILOUT writes the "ITER = " record and per
+// point its number, "DDD" and "DD2", then solves every pile at its final
+// head displacement (warnings of the pile solvers go to the job's files).
+// The piles are solved in the solving pass: nothing enters the result
+// tables.  Nothing is allocated after the construction.
+class PileGroupSprings final : public PileSprings {
+ public:
+  // io: the units of the plate run (the trace); job: the pile group.
+  PileGroupSprings(model::Job& job, platform::FileUnits& io);
+
+  Fault solvePiles(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& ASDIS,
+                   const Array2<double>& TSDIS) override;
+  Fault addToElement(PlateContext& ctx, const PlateDeck& deck, int e, Array2<double>& ERESID) override;
+  Fault FEPILOUT(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& ASDIS, std::int32_t ITER) override;
+  std::int32_t pileCount() const override;
+
+  // Pile solutions of the last call: 13 per pile point in an element pass,
+  // one in FEPILOUT (tests, benchmark).
+  std::int64_t solutions() const { return solutions_; }
+
+ private:
+  struct Slot {
+    Table<double, kMaxNodes> N;  // shape functions at the point
+    Vec6 uplate;                 // plate displacement at the point
+    Vec6 upile;                  // pile head displacement, global axes
+    pile::Mat6 K;                // dF/du of the pile head
+    Vec6 F;                      // force of the pile on the cap
+  };
+  Slot& slot(int p);
+  // The point's shape functions and displacements from ASDIS (+ TSDIS).
+  Fault interpolate(PlateContext& ctx, const PlateDeck& deck, int p, const Array2<double>& ASDIS,
+                    const Array2<double>* TSDIS);
+  // Solves the piles of the points 1..n (13 solutions each, or PILESOL
+  // alone); a failure gives its status as a fault.
+  Fault solve(int n, bool tangent);
+
+  model::Job& job_;
+  platform::FileUnits& io_;
+  pile::Mat6 T_, TT_;  // TPLT and its transpose
+  std::vector<Slot> slots_;
+  std::int64_t solutions_ = 0;
 };
 
 // ASDIS, TSDIS (6, NPOIN); ERESID (NEVAB, NELEM), added to; ESTORE

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 #include "plate/element_lib.hpp"
 #include "plate/fedisp.hpp"
 #include "plate/fedload.hpp"
 #include "plate/feinput.hpp"
+#include "platform/free_format.hpp"
 
 namespace quorl::plate {
 
@@ -36,6 +38,7 @@ constexpr platform::Layout kFrontFull =
     R"((/," *** THE FRONT OF THE PLATE EQUATIONS IS FULL AT VARIABLE NO.",I6,", FRONT LIMIT",I6))";
 constexpr platform::Layout kEndless =
     R"((/," *** THE LOAD STEPPING WOULD NEVER END: DT =",1P,E13.5,"  DTMIN =",E13.5,"  TINI =",E13.5,"  TEND =",E13.5))";
+constexpr platform::Layout kPileFault = R"((/," *** PILE",I6," AT ITS PILE POINT FAILED, SEE THE RUN LOG"))";
 constexpr platform::Layout kRecordFault = R"((/," *** RECORD",I6," OF THE ",A," BLOCK ",A))";
 constexpr platform::Layout kElementFault = R"((/," *** ELEMENT",I6," ",A))";
 constexpr platform::Layout kDeckFault = R"((/," *** THE PLATE DATA DECK ",A))";
@@ -82,6 +85,9 @@ std::int32_t stopOn(platform::FileUnits& io, PlateRunState& run, const Fault& f)
     case FaultKind::FrontFull:
       io.write(plateunit::LISTING, kFrontFull, {f.variable, run.front.maxfront()});
       return status::PLATE_FRONT_FULL;
+    case FaultKind::PileFailed:
+      io.write(plateunit::LISTING, kPileFault, {f.record});
+      return f.status;
     case FaultKind::NodeCount:
       io.write(plateunit::LISTING, kDeckFault, {"ASKS FOR A NODE COUNT OTHER THAN 4, 8 OR 9"});
       break;
@@ -234,6 +240,10 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
 
     bool converged = false;
     for (;;) {
+      if (run.stopRequested && run.stopRequested()) {
+        out.status = status::STOPPED;
+        return out;
+      }
       VFILL(run.ERESID.values(), c.NEVAB() * c.NELEM, 0.0);
       VFILL(run.DSDIS.values(), NVAR, 0.0);
       if (Fault f = FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, piles)) {
@@ -310,8 +320,13 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     run.TCUR = t;
   }
 
-  // The piles at the pile points are solved once more at the final
-  // displacements by the flexible-cap analysis, after the run.
+  // The piles at the pile points solved once more at the final
+  // displacements, when a step has converged.
+  if (out.stepsConverged > 0 && piles != nullptr)
+    if (Fault f = piles->FEPILOUT(run.ctx, deck, run.ASDIS, run.ITER)) {
+      out.status = stopOn(io, run, f);
+      return out;
+    }
   io.write(plateunit::STEPDATA, kEnd);
   return out;
 }
@@ -343,10 +358,21 @@ bool disconnect(platform::FileUnits& io) {
   return ok;
 }
 
-std::int32_t runConnected(platform::FileUnits& io, std::string_view deckText, PileSprings* piles) {
-  DeckRead read = readPlateDeck(io, deckText);
+// The front end's stop request: the integer 1 in the stop-request file.
+bool stopFileSays(platform::FileUnits& io, const std::string& name) {
+  std::int32_t stop = 0;
+  if (!io.open(unit::STOPFILE, name)) return false;
+  if (!io.readFree(unit::STOPFILE, {platform::freeRef(stop)}).ok()) stop = 0;
+  io.close(unit::STOPFILE);
+  return stop == 1;
+}
+
+std::int32_t runConnected(platform::FileUnits& io, std::string_view deckText, const PlateFiles& files,
+                          PileSprings* piles) {
+  DeckRead read = piles != nullptr ? readPlateDeck(io, deckText, piles->pileCount()) : readPlateDeck(io, deckText);
   if (read.status != 0 || !read.deck) return read.status != 0 ? read.status : status::PLATE_DECK_ERROR;
   PlateRunState run(*read.deck);
+  if (!files.stop.empty()) run.stopRequested = [&io, &files] { return stopFileSays(io, files.stop); };
   return runPlate(io, *read.deck, run, piles).status;
 }
 
@@ -361,7 +387,7 @@ std::int32_t finish(platform::FileUnits& io, std::int32_t status) {
 std::int32_t PLATEFE(platform::FileUnits& io, std::string_view deckText, const PlateFiles& files,
                      PileSprings* piles) {
   if (!connect(io, files)) return finish(io, status::FILE_NOT_OPENED);
-  return finish(io, runConnected(io, deckText, piles));
+  return finish(io, runConnected(io, deckText, files, piles));
 }
 
 std::int32_t PLATEFE(platform::FileUnits& io, const PlateFiles& files, PileSprings* piles) {
@@ -393,7 +419,7 @@ std::int32_t PLATEFE(platform::FileUnits& io, const PlateFiles& files, PileSprin
     text += '\n';
   }
   io.close(plateunit::DECK);
-  return finish(io, runConnected(io, text, piles));
+  return finish(io, runConnected(io, text, files, piles));
 }
 
 }  // namespace quorl::plate

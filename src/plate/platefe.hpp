@@ -24,10 +24,16 @@
 // log.  A level within 1e-9 DTSTEP of TEND is TEND, and a step that would
 // pass TEND ends at it.  After every converged step the displacements,
 // reactions and stress resultants go to the listing and the step-data
-// file; "END_STEP_DATA" closes the step-data file.
+// file.  When a step has converged, the piles at the pile points are
+// solved once more at the final displacements (PileSprings::FEPILOUT);
+// "END_STEP_DATA" then closes the step-data file.
 //
 // The step records and norm records go to the log and the trace; the run
 // writes nothing to the console.
+//
+// Before every iteration the run asks for the front end's stop request, as
+// the rigid-cap solutions do: a request stops it at once with the status
+// STOPPED (the step-data file then has no "END_STEP_DATA" record).
 //
 // A component held at a prescribed value reaches that value: each
 // iteration imposes on its increment what is left of it, the value less
@@ -38,11 +44,13 @@
 // with its record on the listing and returns its status (PLATE_JACOBIAN,
 // PLATE_SINGULAR_PIVOT, PLATE_FRONT_FULL); a deck whose records name
 // something the mesh does not have, or whose stepping values would never
-// end (DT or DTMIN not positive), returns PLATE_DECK_ERROR.  The step-data
+// end (DT or DTMIN not positive), returns PLATE_DECK_ERROR; a pile at a
+// pile point that fails returns that pile's status.  The step-data
 // file of a run that stopped on a fault has no "END_STEP_DATA" record.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,11 +70,13 @@ namespace quorl::plate {
 // and the log are written anew by every run.  An empty trace name writes no
 // trace.
 struct PlateFiles {
-  std::string deck;  // the plate data deck (read by the PLATEFE that takes no text)
+  std::string keywords;  // the keyword deck of a generated model (written, never read)
+  std::string deck;      // the plate data deck (read by the PLATEFE that takes no text)
   std::string listing;
   std::string stepData;
   std::string log;
   std::string trace;
+  std::string stop;  // the front end's stop-request file: 1 in it stops the run (empty: never asked)
 };
 
 // The run state and the work arrays of one plate run, sized once from the
@@ -90,11 +100,13 @@ struct PlateRunState {
   NodalStress nodal;      // nodal stress resultants of the output
   PlateContext ctx;
   FrontalWork front;
+  // Asked before every iteration; true stops the run (no call when empty).
+  std::function<bool()> stopRequested;
 };
 
 // What a run did.
 struct PlateOutcome {
-  std::int32_t status = 0;          // 0, or the status of the fault that stopped it
+  std::int32_t status = 0;          // 0, STOPPED on a stop request, or the status of the fault that stopped it
   std::int32_t stepsConverged = 0;
   std::int32_t attempts = 0;        // attempts of steps, retries included
   std::int32_t lastIterations = 0;  // iterations of the last converged step

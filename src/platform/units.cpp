@@ -24,12 +24,16 @@ BinaryRecord& BinaryRecord::add(double v) {
 }
 
 struct FileUnits::Unit {
+  int number = 0;  // the unit number, kept by reset
+  int openError = 0;  // errno of the last failed open, kept by reset
   bool connected = false;
   std::string path;
   std::string canonical;
   int fd = -1;
   Form form = Form::Formatted;
   bool created = false;
+  bool regular = false;  // a regular file, which the first record ends
+  int writeDenied = 0;   // connected for reading only: why it may not be written
   bool writing = false;  // the first record has been written
   std::string out;       // output not yet handed to the system, the open line last
   std::size_t lineStart = 0;  // where the open line begins in out
@@ -39,7 +43,12 @@ struct FileUnits::Unit {
   std::size_t rpos = 0;  // bytes consumed by reads
   long lineNo = 0;
 
-  void reset() { *this = Unit{}; }
+  void reset() {
+    const int n = number, e = openError;
+    *this = Unit{};
+    number = n;
+    openError = e;
+  }
 };
 
 namespace {
@@ -82,7 +91,10 @@ class UnitLines : public LineSource {
 }  // namespace
 
 FileUnits::FileUnits() {
-  for (auto& u : units_) u = std::make_unique<Unit>();
+  for (std::size_t i = 0; i < units_.size(); ++i) {
+    units_[i] = std::make_unique<Unit>();
+    units_[i]->number = static_cast<int>(i);
+  }
 }
 
 FileUnits::~FileUnits() { closeAll(); }
@@ -94,7 +106,12 @@ FileUnits::Unit* FileUnits::slot(int unit) const {
 
 bool FileUnits::open(int unit, const std::string& path, Form form, Existing existing, Access access) {
   Unit* u = slot(unit);
-  if (!u || path.empty()) return false;
+  if (!u) return false;
+  auto refuse = [u](int error) {
+    u->openError = error;
+    return false;
+  };
+  if (path.empty()) return refuse(ENOENT);
   std::string canon = canonicalOf(path);
   if (u->connected) {
     if (u->canonical == canon) return true;
@@ -102,23 +119,28 @@ bool FileUnits::open(int unit, const std::string& path, Form form, Existing exis
   }
   for (int other = 1; other <= maxUnit; ++other) {
     const Unit* o = slot(other);
-    if (other != unit && o->connected && o->canonical == canon) return false;
+    if (other != unit && o->connected && o->canonical == canon) return refuse(EBUSY);
   }
   struct stat st {};
   bool existed = ::stat(path.c_str(), &st) == 0;
-  if (existed && S_ISDIR(st.st_mode)) return false;
-  if (!existed && existing == Existing::MustExist) return false;
+  if (existed && S_ISDIR(st.st_mode)) return refuse(EISDIR);
+  if (!existed && (existing == Existing::MustExist || access == Access::ReadOnly)) return refuse(ENOENT);
   int fd = -1;
+  int denied = 0;
   if (access == Access::ReadOnly) {
-    if (!existed) return false;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   } else {
     int flags = O_RDWR | O_CLOEXEC | (existing == Existing::CreateIfAbsent ? O_CREAT : 0);
     fd = ::open(path.c_str(), flags, 0666);
-    // A file without write permission can still be read.
-    if (fd < 0 && existed && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A file without write permission can still be read; writing it fails.
+    if (fd < 0 && access == Access::ReadWrite && existed && (errno == EACCES || errno == EROFS)) {
+      denied = errno;
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
   }
-  if (fd < 0) return false;
+  if (fd < 0) return refuse(errno);
+  struct stat opened {};
+  const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
   u->reset();
   u->connected = true;
   u->path = path;
@@ -126,7 +148,43 @@ bool FileUnits::open(int unit, const std::string& path, Form form, Existing exis
   u->fd = fd;
   u->form = form;
   u->created = !existed;
+  u->regular = regular;
+  u->writeDenied = access == Access::ReadOnly ? EBADF : denied;
   return true;
+}
+
+int FileUnits::openError(int unit) const {
+  const Unit* u = slot(unit);
+  return u ? u->openError : 0;
+}
+
+const IoFailure* FileUnits::failure(int unit) const {
+  if (unit < 1 || unit > maxUnit) return nullptr;
+  const IoFailure& f = failures_[static_cast<std::size_t>(unit)];
+  return f.error != 0 ? &f : nullptr;
+}
+
+void FileUnits::fail(Unit& u, int unit, int error) {
+  IoFailure& f = failures_[static_cast<std::size_t>(unit)];
+  if (f.error != 0) return;
+  f.path = u.path;
+  f.error = error != 0 ? error : EIO;
+}
+
+LockResult FileUnits::lock(int unit) {
+  Unit* u = slot(unit);
+  if (!u || !u->connected || !u->regular) return LockResult::NotLockable;
+  struct flock fl {};
+  fl.l_type = u->writeDenied ? F_RDLCK : F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;  // the whole file, however long it grows
+  while (::fcntl(u->fd, F_SETLK, &fl) != 0) {
+    if (errno == EINTR) continue;
+    if (errno == EACCES || errno == EAGAIN) return LockResult::Busy;
+    return LockResult::NotLockable;
+  }
+  return LockResult::Locked;
 }
 
 bool FileUnits::close(int unit) {
@@ -137,7 +195,10 @@ bool FileUnits::close(int unit) {
     u->lineOpen = false;
   }
   bool ok = flushBuffer(*u);
-  if (::close(u->fd) != 0) ok = false;
+  if (::close(u->fd) != 0 && !u->writeDenied) {
+    ok = false;
+    fail(*u, unit, errno);
+  }
   u->reset();
   return ok;
 }
@@ -164,9 +225,17 @@ const std::string& FileUnits::path(int unit) const {
 
 bool FileUnits::startWriting(Unit& u) {
   if (u.writing) return true;
-  // The first record written ends the file at the current position.
-  if (::ftruncate(u.fd, static_cast<off_t>(u.rpos)) != 0) return false;
-  if (::lseek(u.fd, static_cast<off_t>(u.rpos), SEEK_SET) < 0) return false;
+  if (u.writeDenied) {
+    fail(u, u.number, u.writeDenied);
+    return false;
+  }
+  // The first record written ends the file at the current position (a
+  // device or a pipe has no end to set).
+  if (u.regular && (::ftruncate(u.fd, static_cast<off_t>(u.rpos)) != 0 ||
+                    ::lseek(u.fd, static_cast<off_t>(u.rpos), SEEK_SET) < 0)) {
+    fail(u, u.number, errno);
+    return false;
+  }
   u.writing = true;
   return true;
 }
@@ -180,6 +249,7 @@ bool FileUnits::flushBuffer(Unit& u) {
     ssize_t n = ::write(u.fd, u.out.data() + done, end - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      fail(u, u.number, errno);
       ok = false;
       break;
     }

@@ -18,6 +18,11 @@
 //
 // Units are independent slots: two threads may use two different units at
 // the same time, never the same unit.
+//
+// A write, flush, truncation or close that the system refuses is never
+// lost: the first failure of each unit number is kept, with the file's name
+// and the system's error number, until the FileUnits object ends, so that
+// the run can end with the name of the file and the reason.
 #pragma once
 
 #include <array>
@@ -36,7 +41,20 @@ namespace quorl::platform {
 
 enum class Form { Formatted, Unformatted };
 enum class Existing { CreateIfAbsent, MustExist };
-enum class Access { ReadWrite, ReadOnly };
+// ReadWrite: read and write; a file that the process may not write is
+// connected for reading only, and every write to it then fails (with the
+// reason of the refused open).  Writable: read and write; the open fails
+// when the file cannot be opened for writing.  ReadOnly: read only.
+enum class Access { ReadWrite, Writable, ReadOnly };
+
+// The first failed output operation of a unit.
+struct IoFailure {
+  std::string path;  // the file's name as given to open
+  int error = 0;     // the system's error number
+};
+
+// What trying to lock a file gave.
+enum class LockResult { Locked, Busy, NotLockable };
 
 // Builder of one unformatted record: 32-bit integers and 64-bit reals,
 // little-endian, in the order added.
@@ -61,10 +79,25 @@ class FileUnits {
 
   // Connects the unit to the file.  Reconnecting a unit to the file it holds
   // is a no-op; connecting it to another file closes the first one.  False
-  // when the file cannot be opened (or does not exist, with MustExist).  A
-  // read-only connection protects a file the run only reads.
+  // when the file cannot be opened (or does not exist, with MustExist), with
+  // the reason in openError.  A read-only connection protects a file the
+  // run only reads.
   bool open(int unit, const std::string& path, Form form = Form::Formatted,
             Existing existing = Existing::CreateIfAbsent, Access access = Access::ReadWrite);
+  // The system's error number of the unit's last failed open.
+  int openError(int unit) const;
+  // The first failed write, flush, truncation or close on the unit number,
+  // or nullptr.
+  const IoFailure* failure(int unit) const;
+
+  // Takes an exclusive advisory lock on the unit's whole file without
+  // waiting (a shared one when the unit could not be opened for writing).
+  // The lock belongs to the process: another process that asks for it is
+  // refused, and it is released when the process closes any descriptor of
+  // the file, so the file is to be read and closed through this unit only.
+  // NotLockable when the file is not a regular file or its file system
+  // keeps no locks.
+  LockResult lock(int unit);
   // Closes the unit, ending an open line; closing an unconnected unit is a
   // no-op.  False when pending output could not be written.
   bool close(int unit);
@@ -131,7 +164,11 @@ class FileUnits {
   // The unit ready for input, or nullptr with the reason in r.
   Unit* readable(int unit, ReadResult& r);
 
+  // Keeps the first failure of the unit number.
+  void fail(Unit& u, int unit, int error);
+
   std::array<std::unique_ptr<Unit>, maxUnit + 1> units_;
+  std::array<IoFailure, maxUnit + 1> failures_;
 };
 
 }  // namespace quorl::platform

@@ -38,7 +38,13 @@ void putReal(char* field, int w, int d, double x) {
       return;
     }
   }
-  platform::putE(field, x, w, d, 1);
+  // An exponent form wider than its field keeps the field with fewer
+  // digits after the point, so that the value stays readable in its
+  // column: sign, digit, point, E and a signed two-digit exponent (or a
+  // signed three-digit one) take 6 or 7 columns besides the digits.
+  const int frame = std::signbit(x) ? 7 : 6;
+  const int digits = w - frame < d && w >= frame ? w - frame : d;
+  platform::putE(field, x, w, digits, 1);
 }
 
 // A text of fixed length n, cut or padded with blanks on the right, appended

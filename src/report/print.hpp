@@ -7,7 +7,10 @@
 // 1e-50 as 0 in Fw.d; magnitudes strictly between the single-precision
 // bounds 10**(3-d) and 10**d in fixed point with d+1 significant digits
 // (Fw.(d-k), k the truncated decimal logarithm, one less when negative, as
-// long as k >= -2); all others in 1P,Ew.d.
+// long as k >= -2); all others in 1P,Ew.d, or with as many digits after
+// the point as fit when Ew.d is wider than the field (1P,E10.4 of 0.00833
+// in PRTREAL(10, 5)), so that no value is lost to asterisks in a field
+// with room for one digit and the exponent.
 #pragma once
 
 #include <cstdint>

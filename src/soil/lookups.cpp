@@ -6,7 +6,10 @@
 #include "soil/lookups.hpp"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/status_codes.hpp"
 
@@ -69,11 +72,45 @@ void warnBeyond(model::Diagnostics& d, const platform::Layout& layout, double x,
   if (!resultsOnly) d.write(kRunLog, layout, {x});
 }
 
-// A lookup beyond the profile: its warning and its code; the value is 0.
-double beyondProfile(model::Diagnostics& d, const platform::Layout& layout, double x, std::int32_t code) {
+int pointCount(const model::Job& job, int copy = 1);
+bool empty(int n);
+
+// A coordinate of the job with its length unit, for a message.
+std::string coordinate(const model::Job& job, double x) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.6g", x);
+  std::string u = job.lbl.ULEN3;
+  u.erase(0, u.find_first_not_of(' '));
+  return u.empty() ? std::string(b) : std::string(b) + " " + u;
+}
+
+// Where a lookup met a point below the profile, for the end-of-run message:
+// the pile whose computation asked (when there is one), the depth, and the
+// bottom of the profile.  Built only on the way to a fault.
+std::vector<std::string> whereBeyond(const model::Job& job, const model::Diagnostics& d, double x, int n) {
+  std::string at = "    ";
+  if (d.pile > 0) at += "PILE " + std::to_string(d.pile) + ", ";
+  at += "DEPTH X = " + coordinate(job, x);
+  std::string bottom = empty(n) ? "    THE JOB HAS NO SOIL LAYERS"
+                                : "    THE DEEPEST SOIL LAYER ENDS AT X = " + coordinate(job, job.soil.SLDEP(n));
+  return {std::move(at), std::move(bottom)};
+}
+
+// A lookup beyond the profile: its warning and its code, with where it
+// happened; the value is 0.
+double beyondProfile(const model::Job& job, model::Diagnostics& d, const platform::Layout& layout, double x,
+                     std::int32_t code) {
   warnBeyond(d, layout, x);
-  d.fail(code);
+  d.fail(code, whereBeyond(job, d, x, pointCount(job)));
   return 0.0;
+}
+
+// Soil types whose strength is no cohesion of theirs: the sands and the
+// layers of user p-y curves.  Below the profile the strength lookup then
+// blames the end of the profile, not a cohesion curve.
+bool hasNoCohesion(std::int32_t type) {
+  namespace st = model::soiltype;
+  return type == st::SAND || type == st::SAND_API || type == st::LIQUEFIED_SAND || type == st::USER_PY;
 }
 
 constexpr platform::Layout kUnitWeightWarning =
@@ -100,7 +137,7 @@ constexpr std::int32_t kBeyondBphi = status::BEYOND_SIDE_FRICTION_ANGLE;
 
 // The point count of the profile; a job without soil layers has none, and
 // every coordinate then lies beyond the profile.
-int pointCount(const model::Job& job, int copy = 1) { return job.soil.NSLPT(copy); }
+int pointCount(const model::Job& job, int copy) { return job.soil.NSLPT(copy); }
 bool empty(int n) { return n < 2; }
 
 enum class Boundary { Mean, Lower };
@@ -258,7 +295,7 @@ double SOILPHI(const model::Job& job, double x, model::Diagnostics& d) {
   const int n = pointCount(job);
   double v = 0.0;
   if (!empty(n) && pointRule(S.SLDEP, S.SLPHI, n, x, Boundary::Mean, v)) return v;
-  return beyondProfile(d, kPhiWarning, x, kBeyondPhi);
+  return beyondProfile(job, d, kPhiWarning, x, kBeyondPhi);
 }
 
 double SOILSTR(const model::Job& job, double x, model::Diagnostics& d) {
@@ -266,7 +303,8 @@ double SOILSTR(const model::Job& job, double x, model::Diagnostics& d) {
   const int n = pointCount(job);
   double v = 0.0;
   if (!empty(n) && pointRule(S.SLDEP, S.SLSTR, n, x, Boundary::Lower, v)) return v;
-  return beyondProfile(d, kStrengthWarning, x, kBeyondStrength);
+  const bool noCohesion = !empty(n) && S.NLAYWK >= 1 && hasNoCohesion(S.LAYTYPE(S.NLAYWK));
+  return beyondProfile(job, d, kStrengthWarning, x, noCohesion ? status::BELOW_SOIL_PROFILE : kBeyondStrength);
 }
 
 double AVGGAMMA(const model::Job& job, double x, model::Diagnostics& d) {
@@ -284,7 +322,7 @@ double AVGGAMMA(const model::Job& job, double x, model::Diagnostics& d) {
     double sum = 0.0;
     if (depthAverage(S.SLDEP2, S.SLGAM, n, x, D, sum)) return sum;
   }
-  return beyondProfile(d, kUnitWeightWarning, x, kBeyondUnitWeight);
+  return beyondProfile(job, d, kUnitWeightWarning, x, kBeyondUnitWeight);
 }
 
 double AVGSTR(const model::Job& job, double x, model::Diagnostics& d) {
@@ -315,9 +353,7 @@ double SOILFMAX(const model::Job& job, double x, model::Diagnostics& d) {
   if (!empty(n) && segmentRule(S.SLDEP, S.SLFMAX, n, x, v)) return v;
   const double last = empty(n) ? 0.0 : S.SLDEP(n);
   d.writeFree(kResults, {x, n, last});
-  warnBeyond(d, kSideFrictionWarning, x);
-  d.fail(kBeyondSideFriction);
-  return 0.0;
+  return beyondProfile(job, d, kSideFrictionWarning, x, kBeyondSideFriction);
 }
 
 double SOILAXV(const model::Job& job, double x, model::Diagnostics& d, AxialCurve curve) {
@@ -326,8 +362,7 @@ double SOILAXV(const model::Job& job, double x, model::Diagnostics& d, AxialCurv
   const bool tip = curve == AxialCurve::TipResistance;
   double v = 0.0;
   if (!empty(n) && segmentRule(S.SLDEP, tip ? S.SLQMAX : S.SLPHI, n, x, v)) return v;
-  return beyondProfile(d, tip ? kTipWarning : kBphiWarning, x,
-                       tip ? kBeyondTip : kBeyondBphi);
+  return beyondProfile(job, d, tip ? kTipWarning : kBphiWarning, x, tip ? kBeyondTip : kBeyondBphi);
 }
 
 }  // namespace quorl::soil

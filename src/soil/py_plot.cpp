@@ -38,7 +38,10 @@ int curvePoints(const model::Job& job, std::int32_t& NPYPTS) {
 
 class PyBlock {
  public:
-  PyBlock(model::Job& job, int p) : job_(job), p_(p), diag_(job.io) {}
+  PyBlock(model::Job& job, int p) : job_(job), p_(p), diag_(job.io) {
+    diag_.pile = p;
+    state_.diag.pile = p;
+  }
 
   void run() {
     const auto& O = job_.optin;

@@ -197,6 +197,7 @@ class Listing {
 
     model::PileState state;
     state.diag = model::Diagnostics(io_);
+    state.diag.pile = p;
     if (status_ != 0) state.diag.fail(status_);
     state.NODEDEP(1) = X;
     state.NODEDEP(2) = X + job_.nodes.HINC(prop);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -74,12 +75,18 @@ std::vector<std::string> commandLine(const std::vector<std::string>& args) {
   return cmd;
 }
 
+// The user the tests run quorl as when a run must meet the permissions of
+// its files: a superuser writes any file.
+constexpr uid_t kNobody = 65534;
+
 // quorl started in a folder with its output going to files; with `blocked`,
 // it starts with those signals blocked, so that a signal sent at once waits
-// for the program to take it.
+// for the program to take it; with `unprivileged`, a superuser's test runs
+// it as the user nobody.
 class Quorl {
  public:
-  Quorl(const std::vector<std::string>& args, const fs::path& cwd, const sigset_t* blocked = nullptr) {
+  Quorl(const std::vector<std::string>& args, const fs::path& cwd, const sigset_t* blocked = nullptr,
+        bool unprivileged = false) {
     const auto cmd = commandLine(args);
     std::vector<char*> argv;
     for (const auto& a : cmd) argv.push_back(const_cast<char*>(a.c_str()));
@@ -91,6 +98,7 @@ class Quorl {
     pid_ = ::fork();
     if (pid_ == 0) {
       if (::chdir(cwd.c_str()) != 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(126);
+      if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(125);
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
@@ -181,6 +189,38 @@ void writeNames(const fs::path& dir, const std::map<int, std::string>& records) 
 
 fs::path canonicalOf(const TempDir& t) { return fs::canonical(t.path()); }
 
+std::string example(const std::string& name) { return readFile(fs::path(QUORL_EXAMPLES_DIR) / name); }
+
+// The text with its first occurrence of `from` replaced.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The two-pile sample job under another first title line.
+std::string sampleTitled(const std::string& title) {
+  const std::string in = example("two_piles_2d.inp");
+  return title + in.substr(in.find('\n'));
+}
+
+// A job that keeps the engine busy for seconds: `cases` copies of the
+// sample's first load case on `piles` rows of its pile, 72 in apart, and no
+// combinations.
+std::string busyJob(int cases, int piles) {
+  const std::string in = example("two_piles_2d.inp");
+  const auto first = in.find("1 0 0 1 1 100 100");
+  const auto second = in.find("2 0 0 1 1 100 100");
+  const std::string loadCase = in.substr(first, second - first);
+  std::string job = in.substr(0, in.find("LOAD CASES\n")) + "LOAD CASES\n" + std::to_string(cases) + " 0 0 0 0\n";
+  for (int i = 0; i < cases; ++i) job += loadCase;
+  job += "LOAD COMBINATIONS\n0 0 0 0 0\nDISTRIBUTED LOAD SETS\n0\nPILE GROUP\n" + std::to_string(piles) + "\n";
+  for (int p = 0; p < piles; ++p)
+    job += "2 1 1 0 0 0\n0.0 0.0 1.0 1.0 1.0\n0.0 " + std::to_string(72.0 * p - 36.0 * (piles - 1)) + " 0.0 0.0\n";
+  return job + in.substr(in.find("PILE PROPERTIES\n"));
+}
+
 TEST(CliRun, WritesNamesFileRunsTheJobAndListsItsReports) {
   TempDir tmp;
   fs::create_directory(tmp / "jobs");
@@ -203,8 +243,12 @@ TEST(CliRun, WritesNamesFileRunsTheJobAndListsItsReports) {
   EXPECT_TRUE(holds(o.out, "- ANALYSIS STARTED\n"));  // the progress message, on a line of its own
   EXPECT_TRUE(holds(o.out, "    ANALYSIS COMPLETED\n"));
   EXPECT_TRUE(lacks(o.out, "\r"));
-  for (const char* report : {"job.echo", "job.out", "job.sum", "job.plt", "job.run"})
+  for (const char* report : {"job.echo", "job.out", "job.sum", "job.run", "job.sta"})
     EXPECT_TRUE(holds(o.out, " " + (dir / report).string() + "\n")) << report;
+  // The job has no p-y curves to plot: its empty plot file is not listed.
+  EXPECT_TRUE(lacks(o.out, "job.plt"));
+  // A job without load cases has no analyses; the count ends the output.
+  EXPECT_TRUE(o.out.ends_with("\n0 of 0 analyses completed\n")) << o.out;
   EXPECT_EQ(o.err, "");
 }
 
@@ -223,9 +267,10 @@ TEST(CliRun, RemovesALeftoverStopRequestBeforeTheRun) {
 struct RefusalCase {
   const char* label;
   std::string input;  // the argument, in the job folder
-  bool create;        // the input exists, holding "data"
+  bool create;        // the input exists, holding `content`
   bool folder;        // the input is a folder
   const char* reason;
+  std::string content = "data";
 };
 
 class RunRefusal : public ::testing::TestWithParam<RefusalCase> {};
@@ -233,7 +278,7 @@ class RunRefusal : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(RunRefusal, LeavesTheFolderUntouched) {
   const RefusalCase& c = GetParam();
   TempDir tmp;
-  if (c.create) writeFile(tmp / c.input, "data");
+  if (c.create) writeFile(tmp / c.input, c.content);
   if (c.folder) fs::create_directory(tmp / c.input);
   writeFile(tmp / "job.stop", "1\n");
   const auto before = snapshot(tmp.path());
@@ -255,7 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"GeneratedNameTooLong", std::string(252, 'a'), true, false, "longer than 256"},
                       RefusalCase{"NamedLikeItsStopFile", "job.stop", true, false, "one of the job's own files"},
                       RefusalCase{"NamedLikeItsResults", "job.out", true, false, "one of the job's own files"},
-                      RefusalCase{"NamedLikeTheRunControlFile", "Names.dat", true, false, "Names.dat"}),
+                      RefusalCase{"NamedLikeTheRunControlFile", "Names.dat", true, false, "Names.dat"},
+                      // A binary file would reach the reports raw.
+                      RefusalCase{"BinaryInput", "job.inp", true, false, "not a text file (it holds the byte 0x00",
+                                  std::string("EMPTY\0JOB\n", 10)},
+                      RefusalCase{"EscapeSequenceInInput", "job.inp", true, false, "byte 0x1B at offset 5",
+                                  "EMPTY\x1b[2JJOB\n"}),
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST(CliNames, RunsTheFolderAsItStands) {
@@ -269,17 +319,39 @@ TEST(CliNames, RunsTheFolderAsItStands) {
   fs::create_directory(tmp / "listing");
   writeNames(tmp.path(), records);
   writeFile(tmp / "data.txt", quorl::test::kEmptyJob);
-  writeFile(tmp / "halt.flag", "1\n");
+  writeFile(tmp / "halt.flag", "2\n");  // no stop request: left as it is
   const std::string names = readFile(tmp / "Names.dat");
 
   const Outcome o = quorl({"run", "--names", tmp.path().string()}, "/");
 
-  EXPECT_EQ(o.code, 4) << o.err;
-  EXPECT_TRUE(holds(o.out, "*** ANALYSIS STOPPED BY USER ***"));
-  for (const char* report : {"listing/echo.txt", "j.out", "j.sum", "j.plt", "log.txt"})
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_TRUE(holds(o.out, "ANALYSIS COMPLETED"));
+  for (const char* report : {"listing/echo.txt", "j.out", "j.sum", "log.txt"})
     EXPECT_TRUE(holds(o.out, " " + (dir / report).string() + "\n")) << report;
   EXPECT_EQ(readFile(tmp / "Names.dat"), names);
-  EXPECT_EQ(readFile(tmp / "halt.flag"), "1\n");
+  EXPECT_EQ(readFile(tmp / "halt.flag"), "2\n");
+}
+
+// After a stopped run the stop-request file still holds 1 and the progress
+// file the stopped run's last message: the next run of the folder clears
+// the request, runs to its end and does not show the old message.
+TEST(CliNames, ClearsAStopRequestLeftByAnEarlierRun) {
+  TempDir tmp;
+  writeNames(tmp.path(), namesRecords("j"));
+  writeFile(tmp / "j.inp", quorl::test::kEmptyJob);
+  writeFile(tmp / "j.stop", "1\n");
+  writeFile(tmp / "j.prog", " - ANALYSIS FOR LOAD CASE   7/  9 STARTED\n\n");
+  writeFile(tmp / "j.out", "results of the stopped run\n");
+
+  const Outcome o = quorl({"run", "--names", "."}, tmp.path());
+
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_TRUE(holds(o.out, "ANALYSIS COMPLETED"));
+  EXPECT_TRUE(lacks(o.out, "STOPPED"));
+  EXPECT_TRUE(lacks(o.out, "7/  9"));
+  EXPECT_TRUE(o.out.starts_with("- ANALYSIS STARTED\n")) << o.out;
+  EXPECT_EQ(readFile(tmp / "j.stop"), "");
+  EXPECT_TRUE(lacks(readFile(tmp / "j.out"), "stopped run"));
 }
 
 TEST(CliNames, RefusesAFolderThatDoesNotExist) {
@@ -297,6 +369,7 @@ struct EngineRefusalCase {
   const char* label;
   std::int32_t code;
   void (*prepare)(const fs::path& dir);
+  const char* message;
 };
 
 class EngineRefusal : public ::testing::TestWithParam<EngineRefusalCase> {};
@@ -312,48 +385,61 @@ TEST_P(EngineRefusal, ShowsTheMessageOfTheCode) {
   const Outcome o = quorl({"run", "--names", "."}, tmp.path());
 
   EXPECT_EQ(o.code, c.code) << o.err;
-  const auto* m = quorl::status::messageOf(c.code);
-  ASSERT_NE(m, nullptr);
-  std::string message = std::string(quorl::status::kErrorLine) + "\n" + std::string(m->line1) + "\n";
-  if (!m->line2.empty()) message += std::string(m->line2) + "\n";
-  EXPECT_TRUE(holds(o.out, message));
+  // The engine's message for the code, on one line of the error stream.
+  EXPECT_TRUE(holds(o.err, c.message));
+  EXPECT_TRUE(holds(o.err, "[status " + std::to_string(c.code) + "]\n"));
   EXPECT_TRUE(lacks(o.out, "ANALYSIS COMPLETED"));
   EXPECT_TRUE(lacks(o.out, "j.echo"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, EngineRefusal,
-    ::testing::Values(EngineRefusalCase{"NamesMissing", quorl::status::NAMES_MISSING, [](const fs::path&) {}},
+    ::testing::Values(EngineRefusalCase{"NamesMissing", quorl::status::NAMES_MISSING, [](const fs::path&) {},
+                                        "quorl: RUN-CONTROL FILE Names.dat IS MISSING OR CANNOT BE READ"},
                       EngineRefusalCase{"NamesShort", quorl::status::NAMES_SHORT,
                                     [](const fs::path& d) {
                                       auto r = namesRecords("j");
                                       r.erase(r.find(20), r.end());
                                       writeNames(d, r);
-                                    }},
+                                    },
+                                    "quorl: RUN-CONTROL FILE Names.dat HOLDS FEWER THAN 26 RECORDS"},
                       EngineRefusalCase{"InputMissing", quorl::status::INPUT_MISSING,
                                     [](const fs::path& d) {
                                       auto r = namesRecords("j");
                                       r[5] = "absent.inp";
                                       writeNames(d, r);
-                                    }},
+                                    },
+                                    // The file and the system's reason.
+                                    "absent.inp: INPUT DATA FILE IS MISSING OR CANNOT BE READ: No such file or directory"},
+                      EngineRefusalCase{"InputIsAFolder", quorl::status::INPUT_MISSING,
+                                    [](const fs::path& d) {
+                                      auto r = namesRecords("j");
+                                      r[5] = "data";
+                                      fs::create_directory(d / "data");
+                                      writeNames(d, r);
+                                    },
+                                    "data: INPUT DATA FILE IS MISSING OR CANNOT BE READ: Is a directory"},
                       EngineRefusalCase{"DuplicateNames", quorl::status::NAMES_DUPLICATE,
                                     [](const fs::path& d) {
                                       auto r = namesRecords("j");
                                       r[8] = r[7];
                                       writeNames(d, r);
-                                    }},
+                                    },
+                                    "quorl: TWO RECORDS OF Names.dat NAME THE SAME FILE"},
                       EngineRefusalCase{"BlankName", quorl::status::NAMES_BLANK,
                                     [](const fs::path& d) {
                                       auto r = namesRecords("j");
                                       r[7] = "    ";
                                       writeNames(d, r);
-                                    }}),
+                                    },
+                                    "quorl: A FILE NAME IN Names.dat IS BLANK"}),
     [](const auto& p) { return std::string(p.param.label); });
 
 struct UsageCase {
   const char* label;
   std::vector<std::string> args;
   int code;
+  const char* mistake = "";
 };
 
 class Usage : public ::testing::TestWithParam<UsageCase> {};
@@ -363,23 +449,32 @@ TEST_P(Usage, ShowsTheUsage) {
   TempDir tmp;
   const Outcome o = quorl(c.args, tmp.path());
   EXPECT_EQ(o.code, c.code);
-  // Asked for, the usage goes to standard output; after a mistake, to the error stream.
+  // Asked for, the usage goes to standard output; after a mistake, to the
+  // error stream, after one line that says what was wrong.
   const std::string& usage = c.code == 0 ? o.out : o.err;
   const std::string& other = c.code == 0 ? o.err : o.out;
   EXPECT_TRUE(holds(usage, "quorl run JOB.inp"));
   EXPECT_TRUE(holds(usage, "quorl run --names DIR"));
-  EXPECT_TRUE(holds(usage, "255"));
+  if (c.code == 0) {
+    EXPECT_TRUE(holds(usage, "255"));
+  } else {
+    EXPECT_TRUE(usage.starts_with("quorl: " + std::string(c.mistake) + "\nUsage:\n")) << usage;
+  }
   EXPECT_EQ(other, "");
   EXPECT_TRUE(fs::is_empty(tmp.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, Usage,
-    ::testing::Values(UsageCase{"Help", {"--help"}, 0}, UsageCase{"ShortHelp", {"-h"}, 0}, UsageCase{"Nothing", {}, 2},
-                      UsageCase{"UnknownCommand", {"start", "job.inp"}, 2}, UsageCase{"RunWithoutInput", {"run"}, 2},
-                      UsageCase{"TwoInputs", {"run", "a.inp", "b.inp"}, 2},
-                      UsageCase{"NamesWithoutFolder", {"run", "--names"}, 2},
-                      UsageCase{"UnknownOption", {"run", "--fast", "job.inp"}, 2}),
+    ::testing::Values(UsageCase{"Help", {"--help"}, 0}, UsageCase{"ShortHelp", {"-h"}, 0}, UsageCase{"RunHelp", {"run", "--help"}, 0},
+                      UsageCase{"Nothing", {}, 2, "no command given"},
+                      UsageCase{"UnknownCommand", {"rnu", "job.inp"}, 2, "unknown command 'rnu'"},
+                      UsageCase{"RunWithoutInput", {"run"}, 2, "run needs an input file or --names DIR"},
+                      UsageCase{"TwoInputs", {"run", "a.inp", "b.inp"}, 2, "run takes one input file, got 2"},
+                      UsageCase{"NamesWithoutFolder", {"run", "--names"}, 2, "--names needs a folder"},
+                      UsageCase{"UnknownOption", {"run", "--fast", "job.inp"}, 2, "unknown option '--fast' of run"},
+                      UsageCase{"InputAndFolder", {"run", "a.inp", "--names", "."}, 2,
+                                "run takes an input file or --names DIR, not both"}),
     [](const auto& p) { return std::string(p.param.label); });
 
 // A stop signal becomes a stop request on the stop-request file named in
@@ -412,25 +507,38 @@ TEST_P(StopSignal, BecomesAStopRequest) {
 INSTANTIATE_TEST_SUITE_P(Cli, StopSignal, ::testing::Values(SIGINT, SIGTERM),
                          [](const auto& p) { return p.param == SIGINT ? "Interrupt" : "Terminate"; });
 
-// Ctrl-C in the middle of an analysis.
+// Waits until the file holds the text (or the tests' patience ends).
+bool waitFor(const fs::path& file, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  while (readFile(file).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Ctrl-C in the middle of an analysis: the job of three load cases on
+// eight piles takes seconds per case; the signal is sent once the engine
+// has begun the first one, and the run ends at the next check, before the
+// third case is begun.
 TEST(CliStopSignal, InterruptsARunningAnalysis) {
-  const fs::path slow = fs::path(QUORL_EXAMPLES_DIR) / "slow_job.inp";
-  if (!fs::is_regular_file(slow)) GTEST_SKIP() << "needs a job that runs long enough to interrupt";
   TempDir tmp;
-  fs::copy_file(slow, tmp / "slow_job.inp");
-  writeNames(tmp.path(), namesRecords("slow_job"));
+  writeFile(tmp / "busy.inp", busyJob(3, 8));
+  writeNames(tmp.path(), namesRecords("busy"));
 
   Quorl run({"run", "--names", tmp.path().string()}, tmp.path());
-  // The first progress message shows the engine at work.
-  const auto deadline = std::chrono::steady_clock::now() + kPatience;
-  while (readFile(tmp / "slow_job.prog").empty() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(waitFor(tmp / "busy.prog", "LOAD CASE   1/  3")) << readFile(tmp / "busy.prog");
   ASSERT_EQ(::kill(run.pid(), SIGINT), 0);
   const Outcome o = run.wait();
 
   EXPECT_EQ(o.code, 4) << o.err;
-  EXPECT_EQ(readFile(tmp / "slow_job.stop"), "1\n");
+  EXPECT_EQ(readFile(tmp / "busy.stop"), "1\n");
   EXPECT_TRUE(holds(o.out, "*** ANALYSIS STOPPED BY USER ***"));
+  EXPECT_TRUE(holds(o.err, "stop requested"));
+  const std::string status = readFile(tmp / "busy.sta");
+  EXPECT_TRUE(holds(status, "LOAD CASE :     1\n"));
+  EXPECT_TRUE(lacks(status, "LOAD CASE :     3\n"));
+  EXPECT_TRUE(lacks(o.out, "3 of 3 analyses completed"));
 }
 
 // On a terminal the progress message rewrites one status line, cut to the
@@ -457,5 +565,208 @@ TEST_P(Terminal, RewritesOneStatusLine) {
 INSTANTIATE_TEST_SUITE_P(Cli, Terminal,
                          ::testing::Values(TerminalCase{0, "- ANALYSIS STARTED"}, TerminalCase{12, "- ANALYSIS "}),
                          [](const auto& p) { return "Columns" + std::to_string(p.param.columns); });
+
+
+TEST(CliOptions, VersionAndDoubleDash) {
+  TempDir tmp;
+  const Outcome v = quorl({"--version"}, tmp.path());
+  EXPECT_EQ(v.code, 0);
+  EXPECT_TRUE(v.out.starts_with("quorl ") && v.out.ends_with("\n") && v.out.find('.') != std::string::npos) << v.out;
+  // After "--" a name that begins with "-" is the input file.
+  writeFile(tmp / "-job.inp", quorl::test::kEmptyJob);
+  const Outcome o = quorl({"run", "--", "-job.inp"}, tmp.path());
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_TRUE(fs::is_regular_file(tmp / "-job.run"));
+}
+
+// Two runs in one folder share its Names.dat: the second waits until the
+// first has ended, then runs its own job; each run's files are its own.
+TEST(CliConcurrentRuns, ASecondRunInTheFolderWaitsForTheFirst) {
+  TempDir tmp;
+  writeFile(tmp / "first.inp", busyJob(2, 4));
+  writeFile(tmp / "second.inp", quorl::test::kEmptyJob);
+
+  Quorl first({"run", "first.inp"}, tmp.path());
+  ASSERT_TRUE(waitFor(tmp / "first.prog", "ANALYSIS"));
+  Quorl second({"run", "second.inp"}, tmp.path());
+  const Outcome a = first.wait();
+  const Outcome b = second.wait();
+
+  EXPECT_EQ(a.code, 0) << a.err;
+  EXPECT_EQ(b.code, 0) << b.err;
+  EXPECT_TRUE(holds(b.err, "quorl: waiting for the other run in "));
+  EXPECT_TRUE(holds(a.out, "2 of 2 analyses completed"));
+  EXPECT_TRUE(holds(b.out, "0 of 0 analyses completed"));
+  EXPECT_TRUE(holds(readFile(tmp / "first.run"), "TWO VERTICAL STEEL PIPE PILES"));
+  EXPECT_TRUE(holds(readFile(tmp / "second.run"), "EMPTY JOB"));
+  EXPECT_TRUE(holds(readFile(tmp / "Names.dat"), "second.inp\n"));
+}
+
+// The user's "for f in *.inp; do quorl run $f & done": four jobs started at
+// once in one folder each run their own input to the end.
+TEST(CliConcurrentRuns, RunsStartedAtOnceEachRunTheirOwnInput) {
+  TempDir tmp;
+  constexpr int kJobs = 4;
+  for (int i = 1; i <= kJobs; ++i)
+    writeFile(tmp / ("job" + std::to_string(i) + ".inp"), sampleTitled("SAMPLE JOB NUMBER " + std::to_string(i)));
+  std::vector<std::unique_ptr<Quorl>> runs;
+  for (int i = 1; i <= kJobs; ++i)
+    runs.push_back(std::make_unique<Quorl>(std::vector<std::string>{"run", "job" + std::to_string(i) + ".inp"}, tmp.path()));
+  for (int i = 1; i <= kJobs; ++i) {
+    const Outcome o = runs[static_cast<std::size_t>(i - 1)]->wait();
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(o.code, 0) << n << o.err;
+    EXPECT_TRUE(holds(o.out, "3 of 3 analyses completed")) << n;
+    const std::string log = readFile(tmp / ("job" + n + ".run"));
+    EXPECT_TRUE(holds(log, "SAMPLE JOB NUMBER " + n)) << n;
+    EXPECT_TRUE(holds(log, "     ANALYSIS COMPLETED\n")) << n;
+    for (int j = 1; j <= kJobs; ++j)
+      if (j != i) {
+        EXPECT_TRUE(lacks(log, "SAMPLE JOB NUMBER " + std::to_string(j))) << n;
+      }
+  }
+}
+
+// A report that cannot be written ends the run with status 43, and the
+// error names the file and the system's reason; it is never listed as
+// written.
+struct UnwritableCase {
+  const char* label;
+  void (*prepare)(const fs::path& dir);  // makes job.out unwritable; false: the case cannot be set up here
+  const char* reason;
+  bool unprivileged;
+};
+
+class UnwritableReport : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(UnwritableReport, EndsTheRunWithStatus43NamingTheFile) {
+  const UnwritableCase& c = GetParam();
+  TempDir tmp;
+  fs::permissions(tmp.path(), fs::perms::all);
+  writeFile(tmp / "job.inp", quorl::test::kEmptyJob);
+  fs::permissions(tmp / "job.inp", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+  c.prepare(tmp.path());
+  if (::testing::Test::IsSkipped()) return;
+
+  const Outcome o = Quorl({"run", "job.inp"}, tmp.path(), nullptr, c.unprivileged).wait();
+
+  EXPECT_EQ(o.code, quorl::status::FILE_NOT_OPENED) << o.out << o.err;
+  EXPECT_TRUE(holds(o.err, "job.out: A FILE NAMED IN Names.dat CANNOT BE OPENED OR WRITTEN: " + std::string(c.reason)));
+  EXPECT_TRUE(lacks(o.out, "ANALYSIS COMPLETED"));
+  EXPECT_TRUE(lacks(o.out, "job.out"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, UnwritableReport,
+    ::testing::Values(UnwritableCase{"AFolder", [](const fs::path& d) { fs::create_directory(d / "job.out"); },
+                                     "Is a directory", false},
+                      UnwritableCase{"ReadOnly",
+                                     [](const fs::path& d) {
+                                       writeFile(d / "job.out", "results of an earlier run\n");
+                                       fs::permissions(d / "job.out", fs::perms::owner_read | fs::perms::group_read |
+                                                                          fs::perms::others_read);
+                                     },
+                                     "Permission denied", true},
+                      // Every write to the full device fails: the report is written at
+                      // the end of the run, when its last records are handed on.
+                      UnwritableCase{"OnAFullDevice",
+                                     [](const fs::path& d) {
+                                       if (!fs::exists("/dev/full")) GTEST_SKIP() << "no full device";
+                                       fs::create_symlink("/dev/full", d / "job.out");
+                                     },
+                                     "No space left on device", false}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+// A rerun that writes fewer files than an earlier one: the files the new
+// job does not write hold nothing of the earlier job and are not listed.
+TEST(CliRerun, FilesTheRerunDoesNotWriteAreEmptyAndNotListed) {
+  TempDir tmp;
+  writeFile(tmp / "job.inp", example("two_piles_2d.inp"));
+  const Outcome first = quorl({"run", "job.inp"}, tmp.path());
+  ASSERT_EQ(first.code, 0) << first.err;
+  for (const char* f : {"job.plt", "job.axc", "job.lst"}) ASSERT_GT(fs::file_size(tmp / f), 0u) << f;
+  EXPECT_TRUE(holds(first.out, "plot "));
+
+  writeFile(tmp / "job.inp", quorl::test::kEmptyJob);
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  EXPECT_EQ(o.code, 0) << o.err;
+  for (const char* f : {"job.plt", "job.axc", "job.lst", "job.itr", "job.eqk"}) EXPECT_EQ(readFile(tmp / f), "") << f;
+  for (const char* f : {"job.plt", "job.axc", "job.lst", "job.itr"}) EXPECT_TRUE(lacks(o.out, f)) << f;
+  EXPECT_TRUE(holds(o.out, "job.echo\n"));
+  EXPECT_TRUE(lacks(readFile(tmp / "job.sum"), "TWO VERTICAL STEEL PIPE PILES"));
+}
+
+// Analyses that did not complete are listed with their number, name and
+// status line, and the output ends with the count of those that did; the
+// exit status stays the run's.
+TEST(CliAnalyses, TheAnalysesThatDidNotCompleteAreShown) {
+  TempDir tmp;
+  // A lateral load of 4,000,000 lb in load case 2 (and so in the
+  // combination) is far beyond what two piles carry.
+  writeFile(tmp / "job.inp", replaced(example("two_piles_2d.inp"), "40000.0 4000.0 50000.0", "40000.0 4000000.0 50000.0"));
+
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_TRUE(holds(o.out, "     ANALYSIS COMPLETED\n"));
+  EXPECT_TRUE(holds(o.out, "\n  load case 2 \"LIVE LOAD WITH SMALLER LATERAL LOAD\": 2 SOLUTION AT "));
+  EXPECT_TRUE(holds(o.out, " % OF THE TOTAL LOAD\n  load combination 1 \"1.2 DEAD PLUS 1.6 LIVE\": 3 NO CONVERGENCE ON PILE CAP\n"));
+  EXPECT_TRUE(lacks(o.out, "load case 1 "));
+  EXPECT_TRUE(o.out.ends_with("\n1 of 3 analyses completed\n")) << o.out;
+}
+
+// A pile whose tip lies below the deepest soil layer: the message names
+// the pile and the depth, and blames cohesion only where the deepest layer
+// has one.
+struct BelowProfileCase {
+  const char* label;
+  const char* layer2;  // the type record of layer 2
+  const char* top;     // its parameters at the top and the bottom
+  const char* bottom;
+  std::int32_t code;
+  bool cohesion;
+};
+
+class BelowTheProfile : public ::testing::TestWithParam<BelowProfileCase> {};
+
+TEST_P(BelowTheProfile, TheMessageNamesThePileAndTheDepth) {
+  const BelowProfileCase& c = GetParam();
+  TempDir tmp;
+  std::string in = replaced(example("two_piles_2d.inp"), "120.0 720.0  top and bottom X", "120.0 590.0");
+  in = replaced(in, "2 4  layer 2 - sand", c.layer2);
+  in = replaced(in, "0.0347 0.0 32.0 60.0 0.0 0.0 0.0 0.0 0.0  values at the top", c.top);
+  in = replaced(in, "0.0347 0.0 35.0 60.0 0.0 0.0 0.0 0.0 0.0  values at the bottom", c.bottom);
+  writeFile(tmp / "job.inp", in);
+
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  EXPECT_EQ(o.code, c.code) << o.err;
+  EXPECT_TRUE(holds(o.err, ": PILE 1, DEPTH X = 600 IN; THE DEEPEST SOIL LAYER ENDS AT X = 590 IN [status " +
+                               std::to_string(c.code) + "]\n"));
+  EXPECT_EQ(o.err.find("COHESION") != std::string::npos, c.cohesion) << o.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, BelowTheProfile,
+    ::testing::Values(BelowProfileCase{"Sand", "2 4", "0.0347 0.0 32.0 60.0 0.0 0.0 0.0 0.0 0.0",
+                                       "0.0347 0.0 35.0 60.0 0.0 0.0 0.0 0.0 0.0", quorl::status::BELOW_SOIL_PROFILE,
+                                       false},
+                      BelowProfileCase{"SoftClay", "2 1", "0.0289 6.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0",
+                                       "0.0289 8.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0", quorl::status::BEYOND_STRENGTH, true}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+// A fatal input error goes to the error stream as FILE:LINE: message.
+TEST(CliErrors, AnInputErrorNamesTheFileAndTheLine) {
+  TempDir tmp;
+  writeFile(tmp / "job.inp", replaced(quorl::test::kEmptyJob, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "1 2 0 0 0 0 0 x"));
+
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  EXPECT_EQ(o.code, quorl::status::INPUT_ERROR);
+  EXPECT_TRUE(o.err.starts_with("quorl: job.inp:4: FATAL ERROR IN THE INPUT DATA FILE: SECTION OPTIONS; ")) << o.err;
+  EXPECT_TRUE(holds(o.err, "FOUND \"x\" [status 48]\n"));
+  EXPECT_TRUE(lacks(o.out, "ERROR"));
+}
 
 }  // namespace

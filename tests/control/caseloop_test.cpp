@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -504,17 +506,37 @@ TEST_F(CaseLoopRun, EnvelopeCounterStartsAtOneWithEachReset) {
   EXPECT_EQ(job->loop.NENVC, 2);
 }
 
-// The engine's own services have no flexible-cap plate analysis yet: the
-// first analysis of a job with a flexible cap ends the run with the status
-// that says so.
-TEST_F(CaseLoopRun, AFlexibleCapEndsTheRunAtTheFirstAnalysis) {
+// The engine's own services hand every analysis of a three-dimensional job
+// with a flexible cap to the plate path: with IFLEXCAP 2 each load case and
+// combination writes its own pair of decks, with its own loads, and nothing
+// is analysed.
+TEST_F(CaseLoopRun, AFlexibleCapGivesEveryAnalysisItsOwnDecks) {
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_3d.inp")));
-  job->opt.IFLEXCAP = 1;
+  auto& c = job->capin;
+  job->opt.IFLEXCAP = 2;
+  c.FCNEL(1) = c.FCNEL(2) = 2;
+  c.FCMAT(1) = 2.0e7;
+  c.FCMAT(2) = 0.2;
   runLoop(engineServices());
-  EXPECT_EQ(status, status::NOT_AVAILABLE);
-  EXPECT_EQ(job->faultDetail, (std::vector<std::string>{"    THE FLEXIBLE-CAP PLATE ANALYSIS"}));
+  EXPECT_EQ(status, 0);
   finish();
-  EXPECT_EQ(file(".prog"), "- ANALYSIS FOR LOAD CASE   1/  2 STARTED\n\n\n");
+  std::vector<std::string> centre;
+  for (const char* a : {"LC001", "LC002", "CB001"}) {
+    const std::string deck = file(std::string(".") + a + ".plate.dat");
+    ASSERT_FALSE(deck.empty()) << a;
+    EXPECT_FALSE(file(std::string(".") + a + ".plate.key").empty()) << a;
+    EXPECT_FALSE(std::filesystem::exists(dir / (std::string("job.") + a + ".plate.lst"))) << a;
+    // The centre load follows the title, the control and stepping records,
+    // 4 elements, 21 nodes and the material.
+    std::istringstream in(deck);
+    std::string line;
+    for (int n = 1; n <= 30 && std::getline(in, line); ++n) {
+    }
+    centre.push_back(line);
+  }
+  EXPECT_NE(centre[0], centre[2]);
+  EXPECT_NE(centre[1], centre[2]);
+  EXPECT_NE(file(".prog").find("- ANALYSIS FOR LOAD COMB.   1/  1 FINISHED"), std::string::npos) << file(".prog");
 }
 
 // A three-dimensional job is solved through every case and combination.

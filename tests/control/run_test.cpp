@@ -2,10 +2,12 @@
 // temporary job folder with a clock of known readings.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <fcntl.h>
 #include <omp.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "control/run.hpp"
 #include "model/status_codes.hpp"
@@ -41,6 +43,9 @@ TEST_F(RunFrame, RunWithoutAnalysesEndsWithTheReport) {
   writeFile(dir / "job.stfd", "stiffness dump of an earlier run\n");
   writeFile(dir / "job.csum", "stale cap summary of an earlier job\n");
   writeFile(dir / "job.lst", "load-movement tables of an earlier run\n");
+  writeFile(dir / "job.eqk", "pile stiffness of an earlier run\n");
+  writeFile(dir / "job.pscr", "pile records of an earlier run\n");
+  writeFile(dir / "job.stop", "");
   EXPECT_EQ(runJob(clock), 0);
 
   const std::string run = file("job.run");
@@ -52,18 +57,21 @@ TEST_F(RunFrame, RunWithoutAnalysesEndsWithTheReport) {
   const std::string banner = "\n\n\n\n                 *****     SUMMARY FOR LOAD CASES AND COMBINATIONS      *****\n";
   ASSERT_GE(sum.size(), banner.size());
   EXPECT_EQ(sum.substr(sum.size() - banner.size()), banner);
-  // Files the run never writes keep their content; the cap summary is
-  // emptied at the start, so nothing stale is copied.
-  EXPECT_EQ(file("job.stfd"), "stiffness dump of an earlier run\n");
-  EXPECT_EQ(file("job.lst"), "load-movement tables of an earlier run\n");
+  // Every output starts the run empty: files the run never writes hold
+  // nothing of an earlier run, and nothing stale is copied from the cap
+  // summary.
+  EXPECT_EQ(file("job.stfd"), "");
+  EXPECT_EQ(file("job.lst"), "");
   EXPECT_EQ(file("job.csum"), "");
+  EXPECT_EQ(file("job.eqk"), "");   // opened by later stages, emptied at the start
+  EXPECT_EQ(file("job.pscr"), "");
   EXPECT_EQ(file("job.inp"), test::kEmptyJob);
   EXPECT_TRUE(exists("job.stop"));
   EXPECT_EQ(file("job.stop"), "");
   EXPECT_TRUE(exists("job.gra"));
   // Scratch files are opened only by the stages that use them.
   EXPECT_FALSE(exists("job.flx"));
-  EXPECT_FALSE(exists("job.pscr"));
+  EXPECT_FALSE(exists("job.wscr"));
 }
 
 struct StopCase {
@@ -147,8 +155,50 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EchoInMissingFolder", rec::ECHOFILE, "no-such-folder/job.echo", false, 0, false,
                     status::FILE_NOT_OPENED},
         RefusedCase{"CapSummaryInMissingFolder", rec::CAPSUMF, "no-such-folder/job.csum", false, 0, false,
-                    status::FILE_NOT_OPENED}),
+                    status::FILE_NOT_OPENED},
+        // An output that exists but cannot be written refuses the run
+        // before any output is emptied, also one that later stages open.
+        RefusedCase{"ResultsAreAFolder", rec::RESFILE, "sub", false, 0, false, status::FILE_NOT_OPENED},
+        RefusedCase{"GraphicsFileIsAFolder", rec::GRAFFILE, "sub", false, 0, false, status::FILE_NOT_OPENED}),
     [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
+
+// Another process runs a job on the folder's Names.dat: the run is refused
+// before anything is read or written.  (The lock of the test stands for the
+// other process: a lock of an open file description is not the process's.)
+TEST_F(RunFrame, RunControlFileLockedByAnotherRunIsRefused) {
+  test::writeJob(dir.path());
+  writeFile(dir / "job.out", "results of the running job\n");
+  const auto before = test::snapshot(dir.path());
+  const int fd = ::open((dir / "Names.dat").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+  EXPECT_EQ(runJob(clock), status::NAMES_IN_USE);
+  EXPECT_EQ(test::snapshot(dir.path()), before);
+  ::close(fd);
+  // Once the other run has ended, the job runs; and a run holds the lock
+  // for its whole length (a second descriptor of the test could take it
+  // now, it is released).
+  EXPECT_EQ(runJob(clock), 0);
+}
+
+// A report whose records cannot be handed to the system (the full device)
+// ends the run with status 43, the message naming the file and the reason.
+TEST_F(RunFrame, AReportThatCannotBeWrittenEndsTheRunNamingIt) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no full device";
+  auto names = test::namesFor("job");
+  names[rec::RESFILE - 1] = "/dev/full";
+  writeFile(dir / "Names.dat", test::namesText(names));
+  writeFile(dir / "job.inp", test::kEmptyJob);
+  EXPECT_EQ(runJob(clock), status::FILE_NOT_OPENED);
+  const std::string run = file("job.run");
+  EXPECT_NE(run.find("     * ERROR IN ANALYSIS *\n     A FILE NAMED IN Names.dat\n     CANNOT BE OPENED OR WRITTEN\n"
+                     "     /dev/full: No space left on device\n     Execution Time"),
+            std::string::npos)
+      << run;
+}
 
 TEST_F(RunFrame, BlankNamesOfPerDofScratchFilesAreAllowed) {
   auto names = test::namesFor("job");
@@ -228,7 +278,7 @@ TEST_F(EndOfRun, MessagesByCode) {
       {37, "     \n     * ERROR IN ANALYSIS *\n     37, UNKNOWN CODE\n"},
       {-5, "     \n     * ERROR IN ANALYSIS *\n     -5, UNKNOWN CODE\n"},
       {status::FILE_NOT_OPENED, "     \n     * ERROR IN ANALYSIS *\n     A FILE NAMED IN Names.dat\n"
-                                "     CANNOT BE OPENED\n"},
+                                "     CANNOT BE OPENED OR WRITTEN\n"},
   };
   for (const auto& c : cases) {
     test::TempDir d;

@@ -428,6 +428,44 @@ INSTANTIATE_TEST_SUITE_P(
                            "     * TABLE I *   TORS. MOM. VS ANGLE ROT. "})}),
     [](const ::testing::TestParamInfo<OmittedCase>& p) { return std::string(p.param.name); });
 
+// The X of a user p-y curve in PRTREAL(10, 5), in feet: the exponent form
+// 1P,E10.5 needs 11 columns, so a value in that form keeps the column with
+// fewer digits (the fields are those of gfortran's 1P,E10.4 and 1P,E10.3);
+// a value of the fixed form is unchanged.
+struct CurveDepthCase {
+  const char* name;
+  const char* comment;  // the curve's X record in the fixture
+  const char* inches;
+  const char* line;     // the curve's line in TABLE G
+};
+
+void PrintTo(const CurveDepthCase& c, std::ostream* os) { *os << c.name; }
+
+class EchoCurveDepth : public EchoCurves, public ::testing::WithParamInterface<CurveDepthCase> {};
+
+TEST_P(EchoCurveDepth, IsPrintedInItsColumn) {
+  const auto& c = GetParam();
+  ASSERT_EQ(echoCurves(twoD(c.comment, c.inches)), 0) << runMessage();
+  const std::string table = echoFrom("\n\n\n     * TABLE G *");
+  EXPECT_NE(table.find("\n" + std::string(c.line) + "\n"), std::string::npos) << table;
+  EXPECT_EQ(table.find("**********"), std::string::npos) << table;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EchoLayouts, EchoCurveDepth,
+    ::testing::Values(
+        CurveDepthCase{"TenthOfAnInch", "set 1 curve 2 X", "0.1",
+                       "        CURVE       2      DISTANCE FROM ORIGIN (X-COORD.)   8.3333E-03 FT"},
+        CurveDepthCase{"TwelveHundredthsOfAnInch", "set 1 curve 2 X", "0.12",
+                       "        CURVE       2      DISTANCE FROM ORIGIN (X-COORD.)   1.0000E-02 FT"},
+        CurveDepthCase{"NegativeTenthOfAnInch", "set 1 curve 1 X", "-0.1",
+                       "        CURVE       1      DISTANCE FROM ORIGIN (X-COORD.)   -8.333E-03 FT"},
+        CurveDepthCase{"TenthOfAFoot", "set 1 curve 2 X", "1.2",
+                       "        CURVE       2      DISTANCE FROM ORIGIN (X-COORD.)    0.1000000 FT"},
+        CurveDepthCase{"MillionFeet", "set 1 curve 2 X", "1.2E7",
+                       "        CURVE       2      DISTANCE FROM ORIGIN (X-COORD.)   1.0000E+06 FT"}),
+    [](const ::testing::TestParamInfo<CurveDepthCase>& p) { return std::string(p.param.name); });
+
 // ---------------------------------------------------------------------------
 // Working copies and selectors.
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "group/embedded_cap.hpp"
+#include "group/pilestf.hpp"
 #include "model/status_codes.hpp"
 #include "pile/lateral_test_support.hpp"
 
@@ -126,7 +127,7 @@ class CapGroup3D : public pile::LateralJob {
   Terms iteration(const Vec6& U) {
     Terms t;
     FVEC(*job, t.F, U, status);
-    STIFF(*job, t.K, U, status);
+    STIFF(*job, t.K, U, status, Closure::SameSolves);
     embeddedCap3D(*job, U, t.F, t.K, t.table, status);
     return t;
   }
@@ -189,7 +190,7 @@ TEST_F(CapGroup3D, StartingToMoveGivesTheTangentOfTheResistance) {
   EXPECT_LT(Fp(2), 0.0);
   EXPECT_NEAR(table.FpY, std::fabs(Fp(2)), 0.0);
   double ht = 0, hr = 0;
-  passiveSteps(*job, ht, hr);
+  pileSteps(*job, ht, hr);
   EXPECT_LT(at(Kp, 2, 2), 0.0);
   EXPECT_LT(std::fabs(at(Kp, 2, 2)), 1e-3 * L.FP / ht);
   EXPECT_NEAR(at(Kp, 6, 2), table.position * at(Kp, 2, 2), 1e-9 * std::fabs(at(Kp, 6, 2)));

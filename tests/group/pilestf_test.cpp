@@ -7,6 +7,7 @@
 // whole matrix symmetric (reciprocity of a linear elastic pile).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -81,26 +82,74 @@ TEST_F(Pilestf, LinearPileGivesItsStiffness) {
   EXPECT_GT(std::fabs(k(2, 6)), 1e-3 * scale);
 }
 
-// The steps: never far below the pile tolerance, the rotation step the
-// translation step over the pile length (L = 1200).
-TEST_F(Pilestf, StepsFollowThePileTolerance) {
+// The steps are the fixed ones, whatever the pile tolerance: 1e-7 inch
+// (single precision), its metre value in SI, 1e-11 for the rotations.
+TEST_F(Pilestf, FixedSteps) {
   double ht = 0.0, hr = 0.0;
-  job->ctl.TOLPILE = 1e-12;
-  pileSteps(*job, 1, ht, hr);
-  EXPECT_EQ(ht, 1.0000000116860974e-07);
-  EXPECT_EQ(hr, 1.0000000116860974e-07 / 1200.0);
-  job->opt.IUNITS = 2;
-  pileSteps(*job, 1, ht, hr);
-  EXPECT_EQ(ht, 2.539999998986295e-09);
-  EXPECT_EQ(hr, 9.999999864239723e-12);  // 2.54e-9 / 1200 = 2.1e-12 is below the fixed step
-  job->ctl.TOLPILE = 1e-6;
-  pileSteps(*job, 1, ht, hr);
-  EXPECT_DOUBLE_EQ(ht, 1e-4);
-  EXPECT_DOUBLE_EQ(hr, 1e-4 / 1200.0);
-  // A property without a length keeps the fixed rotation step.
-  job->props.PRLEN(1) = 0.0;
-  pileSteps(*job, 1, ht, hr);
-  EXPECT_EQ(hr, 9.999999864239723e-12);
+  for (const double tol : {1e-12, 1e-6, 1e-3}) {
+    job->ctl.TOLPILE = tol;
+    job->opt.IUNITS = 1;
+    pileSteps(*job, ht, hr);
+    EXPECT_EQ(ht, 1.0000000116860974e-07);
+    EXPECT_EQ(hr, 9.999999864239723e-12);
+    job->opt.IUNITS = 2;
+    pileSteps(*job, ht, hr);
+    EXPECT_EQ(ht, 2.539999998986295e-09);
+    EXPECT_EQ(hr, 9.999999864239723e-12);
+  }
+}
+
+// A nonlinear pile (sand) with a coarse pile tolerance (1e-5, a hundred
+// times the step): at a head deflection where the solutions on the two
+// sides of the step close after different numbers of solves, their plain
+// difference is the closure error over the step, far from the stiffness.
+// The tangent makes the solves of the solution at the head on both sides,
+// and stays within 1 % of the tangent of the same pile closed to 1e-10.
+TEST_F(Pilestf, PerturbedSolutionsMakeTheSolvesOfTheSolutionAtTheHead) {
+  sandPile(35.0 * std::acos(-1.0) / 180.0, 1e-5);
+  auto& S = job->SECTAB;
+  S.SIYTOP(1, 1) = S.SIYBOT(1, 1) = sec.Iz;
+  S.SEIYTOP(1, 1) = S.SEIYBOT(1, 1) = sec.EI;
+  job->piles.PGROUND(1) = 0.0;
+  double ht = 0.0, hr = 0.0;
+  pileSteps(*job, ht, hr);
+  const auto solvesAt = [&](double y) {
+    Vec6 u;
+    u.fill(0.0);
+    u(2) = y;
+    force(u);
+    return job->work.work(0).lateral.solves;
+  };
+  // A deflection where the count changes: a coarse scan, then bisection
+  // down to a tenth of the step.
+  double a = 0.05, b = 0.0;
+  const int first = solvesAt(a);
+  for (double y = a + 0.01; y <= 1.0; y += 0.01)
+    if (solvesAt(y) != first) {
+      b = y;
+      break;
+    }
+  ASSERT_GT(b, 0.0) << "no change of the count of solves between 0.05 and 1";
+  const int low = solvesAt(a);
+  while (b - a > 0.1 * ht) {
+    const double m = 0.5 * (a + b);
+    (solvesAt(m) == low ? a : b) = m;
+  }
+  Vec6 u;
+  u.fill(0.0);
+  u(2) = 0.5 * (a + b);
+  Vec6 plus = u, minus = u;
+  plus(2) += ht;
+  minus(2) -= ht;
+  const double plain = (force(plus)(2) - force(minus)(2)) / (2.0 * ht);
+  tangent(u);
+  ASSERT_EQ(status, 0);
+  const double k22 = k(2, 2);
+  job->ctl.TOLPILE = 1e-10;
+  tangent(u);
+  const double reference = k(2, 2);
+  EXPECT_NEAR(k22, reference, 0.01 * std::fabs(reference));
+  EXPECT_GT(std::fabs(plain - reference), 0.5 * std::fabs(reference)) << plain << " " << reference;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "group/group2d_test_support.hpp"
+#include "group/stepping.hpp"
 #include "model/status_codes.hpp"
 
 namespace quorl::group {
@@ -476,22 +477,44 @@ TEST(InvertCap, ScaledPivotTest) {
 }
 
 // The tangent steps: 1e-5 in (single precision), its metre value in SI,
-// 1e-8 for the rotation; at least 100 TOLPILE (over the longest pile, 1200
-// here, for the rotation).
-TEST_F(Solve2D, TangentStepsRiseAboveTheClosureTolerance) {
+// 1e-8 for the rotation, whatever the pile tolerance.
+TEST_F(Solve2D, FixedTangentSteps) {
   addPile(1, 0.0, 0.0, 2);
   double h = 0, hr = 0;
-  job->ctl.TOLPILE = 1e-10;
-  tangentSteps(*job, h, hr);
-  EXPECT_EQ(h, 9.999999747378752e-6);
-  EXPECT_EQ(hr, 1.0000000222353253e-8);
-  job->opt.IUNITS = 2;
-  tangentSteps(*job, h, hr);
-  EXPECT_EQ(h, 2.5399999051378116e-7);
-  job->ctl.TOLPILE = 1e-6;  // 100 TOLPILE = 1e-4; over 1200: 8.33e-8
-  tangentSteps(*job, h, hr);
-  EXPECT_DOUBLE_EQ(h, 1e-4);
-  EXPECT_DOUBLE_EQ(hr, 1e-4 / 1200.0);
+  for (const double tol : {1e-10, 1e-6, 1e-3}) {
+    job->ctl.TOLPILE = tol;
+    job->opt.IUNITS = 1;
+    tangentSteps(*job, h, hr);
+    EXPECT_EQ(h, 9.999999747378752e-6);
+    EXPECT_EQ(hr, 1.0000000222353253e-8);
+    job->opt.IUNITS = 2;
+    tangentSteps(*job, h, hr);
+    EXPECT_EQ(h, 2.5399999051378116e-7);
+    EXPECT_EQ(hr, 1.0000000222353253e-8);
+  }
+}
+
+// The increments the pile solutions resolve: TOLPILE for the translations,
+// TOLPILE over the farthest pile head for the rotations (heads at Y = -36
+// and 48: 48), over the node spacing (12) when the heads are nearer; in
+// three dimensions the head's distance counts all three coordinates.
+TEST_F(Solve2D, ClosureFloors) {
+  job->ctl.TOLPILE = 1e-5;
+  addPile(1, -36.0, 0.0, 2);
+  addPile(2, 48.0, 0.0, 2);
+  ClosureFloors f = closureFloors(*job);
+  EXPECT_EQ(f.translation, 1e-5);
+  EXPECT_DOUBLE_EQ(f.rotation, 1e-5 / 48.0);
+  job->piles.YHEAD(1) = job->piles.YHEAD(2) = 0.0;
+  f = closureFloors(*job);
+  EXPECT_DOUBLE_EQ(f.rotation, 1e-5 / 12.0);
+  job->opt.KANALYS = 3;
+  auto& P = job->piles;
+  P.XPILE(1) = 30.0;
+  P.YPILE(1) = 40.0;
+  P.ZPILE(1) = 120.0;
+  f = closureFloors(*job);
+  EXPECT_DOUBLE_EQ(f.rotation, 1e-5 / 130.0);
 }
 
 }  // namespace

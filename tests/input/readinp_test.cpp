@@ -1077,7 +1077,7 @@ void ReadInput::expectFatalInputError(const std::string& input, const std::vecto
   EXPECT_EQ(file("job.out"), banner() + fileNames() + dateBlock());
   EXPECT_EQ(file("job.echo"), banner() + fileNames() + dateBlock());
   EXPECT_EQ(file("job.sum"), banner() + dateBlock() + kSummaryBanner);
-  EXPECT_EQ(file("job.plt"), "plot of an earlier run\n");
+  EXPECT_EQ(file("job.plt"), "");  // an earlier run's plot does not survive as this run's
 }
 
 TEST_P(ReadInputFault, EndsTheRunWithTheFatalInputError) {
@@ -1254,11 +1254,20 @@ std::vector<Edit> estimation(const char* basis, const char* dof, const char* tol
 // The embedded cap with its record after the cap dimensions (line 7).
 std::vector<Edit> embeddedCap(const char* record) { return {put(4, optrec({{3, 2}})), after(6, record)}; }
 std::vector<Edit> flexibleCap(const char* record) { return {put(4, optrec({{4, 1}})), after(6, record)}; }
+// The same in a three-dimensional job, with the cap record given.
+std::vector<Edit> flexibleCap3D(const char* record, const char* cap = "10.0 20.0 30.0") {
+  return {put(4, optrec({{2, 3}, {4, 1}})), put(6, cap), after(6, record), put(38, "2 2 1 0 0 0 0 0"),
+          put(39, "0.0 0.0 1.0 1.0 1.0 1.0 1.0"), put(40, "0.0 0.0 0.0 0.0 0.0 0.0")};
+}
 
 constexpr const char* kLine4 = "INPUT DATA FILE, LINE 4, SECTION OPTIONS";
 constexpr const char* kLine6 = "INPUT DATA FILE, LINE 6, SECTION CAP";
 constexpr const char* kLine7 = "INPUT DATA FILE, LINE 7, SECTION CAP";
 constexpr const char* kLine9 = "INPUT DATA FILE, LINE 9, SECTION LOAD CASES";
+constexpr const char* kLine10 = "INPUT DATA FILE, LINE 10, SECTION LOAD CASES";
+constexpr const char* kLine22 = "INPUT DATA FILE, LINE 22, SECTION LOAD COMBINATIONS";
+constexpr const char* kLine23 = "INPUT DATA FILE, LINE 23, SECTION LOAD COMBINATIONS";
+constexpr const char* kLine39 = "INPUT DATA FILE, LINE 39, SECTION PILE GROUP";
 constexpr const char* kLine38 = "INPUT DATA FILE, LINE 38, SECTION PILE GROUP";
 constexpr const char* kLine44 = "INPUT DATA FILE, LINE 44, SECTION PILE PROPERTIES";
 constexpr const char* kLine45 = "INPUT DATA FILE, LINE 45, SECTION PILE PROPERTIES";
@@ -1314,6 +1323,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2) = 0 IS BELOW 1"},
         ValueCase{"FlexibleCapWithoutModulus", flexibleCap("0.5 0.25 8 6 0.0 0.3"), kLine7,
                   "YOUNG'S MODULUS OF THE CAP FCMAT(1) = 0 MUST BE GREATER THAN 0"},
+        // The plate of a three-dimensional job needs a plan, a thickness and
+        // a Poisson's ratio inside (-1, 1); a two-dimensional job keeps its
+        // rigid cap and uses none of them.
+        ValueCase{"FlexiblePlateNearlyIncompressible", flexibleCap3D("0.5 0.25 8 6 3000.0 0.4999")},
+        ValueCase{"FlexiblePlateOfPoissonRatioOne", flexibleCap3D("0.5 0.25 8 6 3000.0 1.0"), kLine7,
+                  "POISSON'S RATIO OF THE CAP FCMAT(2) = 1.0000 IS OUTSIDE -1 TO 1 (BOTH EXCLUDED)"},
+        ValueCase{"FlexiblePlateOfPoissonRatioMinusOne", flexibleCap3D("0.5 0.25 8 6 3000.0 -1.0"), kLine7,
+                  "POISSON'S RATIO OF THE CAP FCMAT(2) = -1.0000 IS OUTSIDE -1 TO 1 (BOTH EXCLUDED)"},
+        ValueCase{"FlexiblePlateOfNoThickness", flexibleCap3D("0.5 0.25 8 6 3000.0 0.3", "10.0 20.0 0.0"), kLine7,
+                  "THICKNESS OF THE FLEXIBLE CAP CAPDIM(3) = 0 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"FlexiblePlateOfNoWidth", flexibleCap3D("0.5 0.25 8 6 3000.0 0.3", "10.0 0.0 30.0"), kLine7,
+                  "WIDTH OF THE FLEXIBLE CAP CAPDIM(2) = 0 IS OUTSIDE 1E-09 TO 1E+12"},
+        ValueCase{"TwoDimensionalFlexibleCapOfNoThickness",
+                  {put(4, optrec({{4, 1}})), put(6, "10.0 20.0 0.0"), after(6, "0.5 0.25 8 6 3000.0 1.0")}},
+        // A flexible cap has no foundation stiffness to estimate.
+        ValueCase{"StiffnessCaseOfAFlexibleCap",
+                  [] {
+                    auto e = flexibleCap3D("0.5 0.25 8 6 3000.0 0.3");
+                    e.push_back(put(12, "0 1 0 0 0 0 0 0"));
+                    return e;
+                  }(),
+                  "INPUT DATA FILE, LINE 13, SECTION LOAD CASES",
+                  "STIFFNESS MODE LCINT(1,9) = 1, A JOB WITH A FLEXIBLE CAP ANALYSES ORDINARY LOAD CASES ONLY"},
+        ValueCase{"StiffnessCaseOfATwoDimensionalFlexibleCap",
+                  {put(4, optrec({{4, 1}})), after(6, "0.5 0.25 8 6 3000.0 0.3"), put(12, "0 1 0 0 0 0 0 0")}},
         // Control values of the load cases and combinations.
         ValueCase{"NegativeThreadRequest", {put(9, "1 0 -2 1 1 100 100")}, kLine9,
                   "REQUESTED THREADS LCINT(1,3) = -2 IS BELOW 0"},
@@ -1324,21 +1358,23 @@ INSTANTIATE_TEST_SUITE_P(
                   "LOADING CMINT(1,4) = -1, THE CODES ARE 0 CYCLIC, 1 STATIC"},
         ValueCase{"CyclicLoadingOfOneCycle", {put(9, "1 0 0 0 1 100 100")}},
         ValueCase{"CyclicLoadingWithoutCycles", {put(9, "1 0 0 0 0 100 100")}, kLine9,
-                  "NUMBER OF CYCLES LCINT(1,5) = 0 IS BELOW 1"},
+                  "NUMBER OF CYCLES LCINT(1,5) = 0 IS OUTSIDE 1 TO 999999999"},
         ValueCase{"StaticLoadingWithoutCycles", {put(9, "1 0 0 1 0 100 100")}},
         ValueCase{"OneCapIteration", {put(9, "1 0 0 1 1 1 100")}},
-        ValueCase{"NoCapIterations", {put(9, "1 0 0 1 1 0 100")}, kLine9, "CAP ITERATIONS LCINT(1,6) = 0 IS BELOW 1"},
-        ValueCase{"SmallestTolerancesAndFactors", {put(10, "4.9E-324 4.9E-324 4.9E-324 4.9E-324")}},
+        ValueCase{"NoCapIterations", {put(9, "1 0 0 1 1 0 100")}, kLine9,
+                  "CAP ITERATIONS LCINT(1,6) = 0 IS OUTSIDE 1 TO 10000"},
+        ValueCase{"SmallestTolerancesAndIncrements", {put(10, "4.9E-324 4.9E-324 1.0E-5 1.0E-5")}},
         ValueCase{"FirstLoadFractionAboveOne", {put(10, "0.001 0.002 1.5 0.1")}},
         ValueCase{"ZeroCapTolerance", {put(10, "0.0 0.002 1.0 0.1")},
                   "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
                   "TOLERANCE ON THE CAP MOVEMENT LCREAL(1,1) = 0 MUST BE GREATER THAN 0"},
         ValueCase{"NegativeLoadFraction", {put(10, "0.001 0.002 -1.0 0.1")},
                   "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
-                  "LOAD INCREMENT FACTOR LCREAL(1,3) = -1 MUST BE GREATER THAN 0"},
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = -1 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 STEPS"},
         ValueCase{"ZeroSmallestIncrementOfACombination", {put(23, "0.001 0.002 1.0 0.0")},
                   "INPUT DATA FILE, LINE 23, SECTION LOAD COMBINATIONS",
-                  "MINIMUM LOAD INCREMENT FACTOR CMREAL(1,4) = 0 MUST BE GREATER THAN 0"},
+                  "MINIMUM LOAD INCREMENT FACTOR CMREAL(1,4) = 0 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 "
+                  "STEPS"},
         ValueCase{"AlternativeTolerancesOn", {put(13, "1 1 1.0 1 4.9E-324 4.9E-324 0 0")}},
         ValueCase{"AlternativeToleranceZero", {put(13, "1 1 1.0 1 0.0 0.01 0 0")},
                   "INPUT DATA FILE, LINE 13, SECTION LOAD CASES",
@@ -1365,7 +1401,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "TOLERANCE OF THE TARGET DEFLECTION LCINC(1,11) = 0 MUST BE GREATER THAN 0"},
         ValueCase{"TargetWithoutIterations", estimation("1.0", "1.0", "2.5", "0.9"),
                   "INPUT DATA FILE, LINE 31, SECTION LOAD CASES",
-                  "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 0 IS BELOW 1"},
+                  "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 0 IS OUTSIDE 1 TO 10000"},
         // The pile group.
         ValueCase{"ConnectionFive", {put(38, "5 1 1 0 0 0")}, kLine38,
                   "HEAD CONNECTION CONNECT GRP2DI(1,1) = 5, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
@@ -1377,8 +1413,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "HEAD CONNECTION CONNECTY GRP3DI(1,1) = -1, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
         ValueCase{"SecondPlaneConnection", threeD("2 4 1 0 0 0 0 0"), kLine38,
                   "HEAD CONNECTION CONNECTZ GRP3DI(1,2) = 4, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
-        ValueCase{"RowOfNoPiles", {put(38, "2 0 1 0 0 0")}, kLine38, "NO OF PILE GRP2DI(1,2) = 0 IS BELOW 1"},
-        ValueCase{"RowOfMinusThreePiles", {put(38, "2 -3 1 0 0 0")}, kLine38, "NO OF PILE GRP2DI(1,2) = -3 IS BELOW 1"},
+        ValueCase{"RowOfNoPiles", {put(38, "2 0 1 0 0 0")}, kLine38, "NO OF PILE GRP2DI(1,2) = 0 IS OUTSIDE 1 TO 99999"},
+        ValueCase{"RowOfMinusThreePiles", {put(38, "2 -3 1 0 0 0")}, kLine38,
+                  "NO OF PILE GRP2DI(1,2) = -3 IS OUTSIDE 1 TO 99999"},
         ValueCase{"ZeroYMultiplier", {put(39, "0.0 0.0 1.0 0.0 1.0")},
                   "INPUT DATA FILE, LINE 39, SECTION PILE GROUP",
                   "Y-MULTIPLIER GRP2DA(1,4) = 0 MUST BE GREATER THAN 0"},
@@ -1434,7 +1471,119 @@ INSTANTIATE_TEST_SUITE_P(
                   "X OF THE LAYER TOP LAYVAL(1,0) = -2E+12 IS OUTSIDE -1E+12 TO 1E+12"}),
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
+// Runs that would not end: increments and iteration limits whose run no
+// user could want are refused at their record, with the bound: at most
+// 100000 load steps (increments of at least 1E-5), iteration limits at most
+// 10000.  The first increment of 1E-6 is one of them.
+INSTANTIATE_TEST_SUITE_P(
+    RunsThatDoNotEnd, ReadInputValue,
+    ::testing::Values(
+        ValueCase{"FirstIncrementOf1Em30", {put(10, "0.001 0.002 1.0E-30 0.1")}, kLine10,
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-30 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 "
+                  "STEPS"},
+        ValueCase{"FirstIncrementOf1Em6", {put(10, "0.001 0.002 1.0E-6 0.1")}, kLine10,
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-06 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 "
+                  "STEPS"},
+        ValueCase{"FirstIncrementOf1Em5", {put(10, "0.001 0.002 1.0E-5 0.1")}},
+        ValueCase{"SmallestIncrementOf1Em30", {put(10, "0.001 0.002 1.0 1.0E-30")}, kLine10,
+                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 1E-30 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST "
+                  "100000 STEPS"},
+        ValueCase{"FirstIncrementOfACombination", {put(23, "0.001 0.002 5.0E-6 0.1")}, kLine23,
+                  "LOAD INCREMENT FACTOR CMREAL(1,3) = 5E-06 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 "
+                  "STEPS"},
+        ValueCase{"CapIterationsOfTheLargestInteger", {put(9, "1 0 0 1 1 2147483647 100")}, kLine9,
+                  "CAP ITERATIONS LCINT(1,6) = 2147483647 IS OUTSIDE 1 TO 10000"},
+        ValueCase{"TenThousandCapIterations", {put(9, "1 0 0 1 1 10000 100")}},
+        ValueCase{"CapIterationsOfACombination", {put(22, "1 0 0 1 1 10001 100")}, kLine22,
+                  "CAP ITERATIONS CMINT(1,6) = 10001 IS OUTSIDE 1 TO 10000"},
+        ValueCase{"PileIterationsOfTheLargestInteger", {put(9, "1 0 0 1 1 100 2147483647")}, kLine9,
+                  "PILE ITERATIONS LCINT(1,7) = 2147483647 IS OUTSIDE 0 TO 10000"},
+        ValueCase{"NegativePileIterations", {put(22, "1 0 0 1 1 100 -1")}, kLine22,
+                  "PILE ITERATIONS CMINT(1,7) = -1 IS OUTSIDE 0 TO 10000"},
+        ValueCase{"TenThousandPileIterations", {put(9, "1 0 0 1 1 100 10000")}},
+        ValueCase{"SearchIterationsAboveTheLimit", estimation("1.0", "1.0", "2.5", "10001"),
+                  "INPUT DATA FILE, LINE 31, SECTION LOAD CASES",
+                  "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 10001 IS OUTSIDE 1 TO 10000"}),
+    [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
+
+// Undefined operations: a curve reference is negated (a generated curve, a
+// set of user p-y curves within a layer of user curves); the most negative
+// integer has no negative.  References stay within their tables, -50 to 50.
+INSTANTIATE_TEST_SUITE_P(
+    UndefinedOperations, ReadInputValue,
+    ::testing::Values(
+        ValueCase{"AxialCurveOfTheMostNegativeInteger", {put(38, "2 1 1 0 -2147483648 0")}, kLine38,
+                  "L-S CURVE GRP2DI(1,5) = -2147483648 IS OUTSIDE -50 TO 50"},
+        ValueCase{"TorsionCurveOfTheMostNegativeInteger", threeD("2 2 1 0 0 -2147483648 0 0"), kLine38,
+                  "T-R CURVE GRP3DI(1,6) = -2147483648 IS OUTSIDE -50 TO 50"},
+        ValueCase{"PyCurveOfTheMostNegativeIntegerInAUserCurveLayer",
+                  {put(38, "2 1 1 -2147483648 0 0"), put(54, "1 5")}, kLine38,
+                  "P-Y CURVE GRP2DI(1,4) = -2147483648 IS OUTSIDE -50 TO 50"},
+        ValueCase{"AxialCurveOfProperty51", {put(38, "2 1 1 0 -51 0")}, kLine38,
+                  "L-S CURVE GRP2DI(1,5) = -51 IS OUTSIDE -50 TO 50"},
+        ValueCase{"AxialCurve51", threeD("2 2 1 0 51 0 0 0"), kLine38, "L-S CURVE GRP3DI(1,5) = 51 IS OUTSIDE -50 TO 50"},
+        ValueCase{"PyCurveSetMinus51", threeD("2 2 1 -51 0 0 0 0"), kLine38,
+                  "P-Y CURVE GRP3DI(1,4) = -51 IS OUTSIDE -50 TO 50"},
+        ValueCase{"ReferencesAtTheEndsOfTheirTables", threeD("2 2 1 -50 -50 50 100 0")},
+        ValueCase{"NegativeReferencesAtTheirEnds", {put(38, "2 1 1 -50 -50 0")}}),
+    [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
+
+// Fields of the echo (TABLE D, the control parameters): a reference far
+// outside its table while its option is off, a count or factor that the
+// field cannot show.
+INSTANTIATE_TEST_SUITE_P(
+    FieldsOfTheEcho, ReadInputValue,
+    ::testing::Values(
+        ValueCase{"PyCurveFarOutsideWithTheOptionOff", {put(38, "2 1 1 123456 0 0")}, kLine38,
+                  "P-Y CURVE GRP2DI(1,4) = 123456 IS OUTSIDE -50 TO 50"},
+        ValueCase{"DepthFactorSetFarOutsideWithTheOptionOff", {put(38, "2 1 1 0 0 123456")}, kLine38,
+                  "R-F-L SET GRP2DI(1,6) = 123456 IS OUTSIDE 0 TO 100"},
+        ValueCase{"NegativeDepthFactorSet", threeD("2 2 1 0 0 0 -1 0"), kLine38,
+                  "R-F-L SET GRP3DI(1,7) = -1 IS OUTSIDE 0 TO 100"},
+        ValueCase{"PilePropertyZero", {put(38, "2 1 0 0 0 0")}, kLine38,
+                  "PILE PROP GRP2DI(1,3) = 0 IS OUTSIDE 1 TO 50"},
+        ValueCase{"PileProperty51", threeD("2 2 51 0 0 0 0 0"), kLine38,
+                  "PILE PROP GRP3DI(1,3) = 51 IS OUTSIDE 1 TO 50"},
+        ValueCase{"RowOf100000Piles", {put(38, "2 100000 1 0 0 0")}, kLine38,
+                  "NO OF PILE GRP2DI(1,2) = 100000 IS OUTSIDE 1 TO 99999"},
+        ValueCase{"RowOf99999Piles", {put(38, "2 99999 1 0 0 0")}},
+        ValueCase{"AxialLoadFactorOf1Ep30", {put(39, "0.0 0.0 1.0 1.0 1.0E30")}, kLine39,
+                  "FACT. AXIAL LOAD GRP2DA(1,5) = 1E+30 IS OUTSIDE -9999 TO 9999"},
+        ValueCase{"AxialLoadFactorInThreeDimensions",
+                  threeD("2 2 1 0 0 0 0 0", put(39, "0.0 0.0 1.0 1.0 1.0 1.0 -10000.0")), kLine39,
+                  "FACT.AX.LD GRP3DA(1,7) = -10000 IS OUTSIDE -9999 TO 9999"},
+        ValueCase{"AxialLoadFactorsAtTheirEnds", {put(39, "0.0 0.0 1.0 1.0 -9999.0")}},
+        ValueCase{"CyclesOfTheLargestInteger", {put(9, "1 0 0 0 2147483647 100 100")}, kLine9,
+                  "NUMBER OF CYCLES LCINT(1,5) = 2147483647 IS OUTSIDE 1 TO 999999999"},
+        ValueCase{"NodeInterval100000", {put(13, "2 100000 1.0 0 0.0 0.0 0 0")},
+                  "INPUT DATA FILE, LINE 13, SECTION LOAD CASES",
+                  "NODE INTERVAL LCINT(1,19) = 100000 IS OUTSIDE -9999 TO 99999"},
+        ValueCase{"NodeIntervalOfAnotherPrintOption", {put(13, "1 100000 1.0 0 0.0 0.0 0 0")}},
+        ValueCase{"NodeIntervalOfACombination", {put(26, "2 -10000 0 0.0 0.0 0 0")},
+                  "INPUT DATA FILE, LINE 26, SECTION LOAD COMBINATIONS",
+                  "NODE INTERVAL CMINT(1,10) = -10000 IS OUTSIDE -9999 TO 99999"},
+        ValueCase{"NodeIntervalOfTheEnvelopes", {put(8, "1 1 2 2147483647 0\n" + kFlags25)},
+                  "INPUT DATA FILE, LINE 8, SECTION LOAD CASES",
+                  "NODE INTERVAL ENVOPT(1,3) = 2147483647 IS OUTSIDE -9999 TO 99999"},
+        ValueCase{"NodeIntervalWithoutEnvelopes", {put(21, "1 0 2 2147483647 0")}}),
+    [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
+
 // The whole runtime file of a run that stops at the cap record.
+// A two-dimensional job with a flexible cap is analysed with its rigid cap:
+// the run log says so.
+TEST_F(ReadInput, TwoDimensionalFlexibleCapIsRigidWithAWarning) {
+  ASSERT_EQ(load(variant(flexibleCap("0.5 0.25 2 2 3000.0 0.3"))), 0) << faults();
+  job->io.closeAll();
+  EXPECT_NE(file("job.run").find("\n\n                             **** WARNING ****\n"
+                                 "     A FLEXIBLE CAP IS ANALYSED IN THREE DIMENSIONS ONLY:\n"
+                                 "     THIS TWO-DIMENSIONAL JOB IS ANALYSED WITH A RIGID CAP\n"),
+            std::string::npos)
+      << file("job.run");
+  ASSERT_EQ(load(variant(flexibleCap3D("0.5 0.25 2 2 3000.0 0.3"))), 0) << faults();
+  job->io.closeAll();
+  EXPECT_EQ(file("job.run").find("**** WARNING ****"), std::string::npos);
+}
+
 TEST_F(ReadInput, RuntimeFileOfAFatalInputError) {
   test::writeJob(dir.path(), "job", variant({cutAfter(5)}));
   EXPECT_EQ(control::runJob(clock), status::INPUT_ERROR);

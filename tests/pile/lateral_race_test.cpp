@@ -31,13 +31,7 @@ class LateralRace : public LateralJob {
     }
     // Sand: several solves per closure, and with four allowed the larger
     // deflections do not close.
-    sec.EI = 2.3e11;
-    sec.b = 24.0;
-    geometry(1200.0, 60);
-    soil(4, 100.0);
-    values(job->soil.SLGAM, {0.06, 0.06});
-    values(job->soil.SLPHI, {0.6, 0.6});
-    job->ctl.TOLPILE = 1e-6;
+    sandPile(0.6, 1e-6, 60);
     job->ctl.MAXITPILE = 4;
     job->results.resetEnvelopes(kPiles);
     job->loop.NENVC = 1;

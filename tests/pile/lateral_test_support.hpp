@@ -130,6 +130,19 @@ class LateralJob : public test::SoilJob {
     prepareNodeTables(*job);
   }
 
+  // The nonlinear pile of several tests: a 24 in pile (EI = 2.3e11), L =
+  // 1200 in N segments, in sand of unit weight 0.06 and friction angle phi
+  // (radians), closed to the pile tolerance tol.
+  void sandPile(double phi, double tol, int N = 100) {
+    sec.EI = 2.3e11;
+    sec.b = 24.0;
+    geometry(1200.0, N);
+    soil(4, 100.0);
+    values(job->soil.SLGAM, {0.06, 0.06});
+    values(job->soil.SLPHI, {phi, phi});
+    job->ctl.TOLPILE = tol;
+  }
+
   double Es() const { return ksub * sec.b; }
   double beta() const { return std::pow(Es() / (4.0 * sec.EI), 0.25); }
   double h() const { return job->props.PRLEN(1) / job->props.PRINC(1); }

@@ -444,14 +444,8 @@ TEST_F(Llp2d, FailingPyCurveReturnsItsStatus) {
 // closure the head force is the trapezoid resultant of the node reactions,
 // and each reaction is the secant modulus of its node times its deflection.
 TEST_F(Llp2d, SandClosesAfterSeveralSolves) {
-  sec.EI = 2.3e11;
-  sec.b = 24.0;
-  geometry(1200.0, 100);
-  soil(4, 100.0);
-  values(job->soil.SLGAM, {0.06, 0.06});
-  values(job->soil.SLPHI, {35.0 * std::acos(-1.0) / 180.0, 35.0 * std::acos(-1.0) / 180.0});
+  sandPile(35.0 * std::acos(-1.0) / 180.0, 1e-5);
   job->piles.PGROUND(1) = 0.0;
-  job->ctl.TOLPILE = 1e-5;
   ASSERT_TRUE(run(0.5, 0.0, 0.0, Pass::Record));
   EXPECT_EQ(status, 0);
   EXPECT_GT(lat().solves, 3);
@@ -463,19 +457,49 @@ TEST_F(Llp2d, SandClosesAfterSeveralSolves) {
   for (int k = 4; k <= tip(); ++k) EXPECT_NEAR(R.NODRES(k, 15), lat().Es(k) * lat().y(k), 1e-9 * std::fabs(H)) << k;
 }
 
+// The count of solves a caller may prescribe: with fixedSolves = n the
+// solution makes exactly n solves (and gives the plain closure's forces
+// when that closed in n); with minSolves it closes, but not before.  A
+// fixed count below the closure's is still a finished solution (no
+// warning): the iterate after n solves.
+TEST_F(Llp2d, PrescribedCountsOfSolves) {
+  sandPile(0.6, 1e-6);
+  const auto solve = [&](std::int32_t fixed, std::int32_t least) {
+    LateralHead head;
+    head.y0 = head.u(2) = 0.4;
+    bool ok = false;
+    test::onPile(*job, job->work.pile(1), status, [&](model::PileState& st) {
+      NODE2D(*job, 1, st);
+      LateralPile lp{*job, 1, st, job->work.work(0), nullptr};
+      lp.fixedSolves = fixed;
+      lp.minSolves = least;
+      ok = LLP2D(lp, Pass::Solve, head, T, um, nf, H, Mh);
+    });
+    return ok;
+  };
+  ASSERT_TRUE(solve(0, 0));
+  const int n = lat().solves;
+  const double H0 = H;
+  ASSERT_GT(n, 3);
+  ASSERT_TRUE(solve(n, 0));
+  EXPECT_EQ(lat().solves, n);
+  EXPECT_EQ(H, H0);
+  ASSERT_TRUE(solve(2, 0));
+  EXPECT_EQ(lat().solves, 2);
+  EXPECT_NE(H, H0);
+  ASSERT_TRUE(solve(0, n + 3));
+  EXPECT_EQ(lat().solves, n + 3);
+  EXPECT_NEAR(H, H0, 1e-3 * std::fabs(H0));
+  EXPECT_EQ(status, 0);
+}
+
 // The solution keeps nothing between calls: in sand, where every call
 // starts again from the trial deflection, a call with other arguments and
 // one that does not close, made in between on the same workspace, leave no
 // trace: the repeated call gives the same head forces, moduli and
 // deflections bit for bit.
 TEST_F(Llp2d, RepeatedCallGivesTheSameResult) {
-  sec.EI = 2.3e11;
-  sec.b = 24.0;
-  geometry(1200.0, 100);
-  soil(4, 100.0);
-  values(job->soil.SLGAM, {0.06, 0.06});
-  values(job->soil.SLPHI, {0.6, 0.6});
-  job->ctl.TOLPILE = 1e-6;
+  sandPile(0.6, 1e-6);
   ASSERT_TRUE(run(0.3, 0.001, 2e4));
   const double H1 = H, M1 = Mh;
   const model::LateralWork first = lat();
@@ -507,13 +531,7 @@ TEST_F(Llp2d, PileLoopGivesTheSameForcesAndWarningsAtAnyThreadCount) {
     job->piles.PSPRY(p) = 1e8 * p;
   }
   // The sand of the test above makes the closure take several solves.
-  sec.EI = 2.3e11;
-  sec.b = 24.0;
-  geometry(1200.0, 100);
-  soil(4, 100.0);
-  values(job->soil.SLGAM, {0.06, 0.06});
-  values(job->soil.SLPHI, {0.6, 0.6});
-  job->ctl.TOLPILE = 1e-6;
+  sandPile(0.6, 1e-6);
   job->ctl.MAXITPILE = 4;
   job->results.ensurePiles(kPiles);
   std::vector<std::string> out;

@@ -237,13 +237,7 @@ TEST_F(ResultStore, RecordingPassesThroughThePileLoop) {
   for (int p = 1; p <= kPiles; ++p) pile(p, 0.5 * p);
   // Sand: the closure takes several solves, the larger deflections more
   // than the four allowed.
-  sec.EI = 2.3e11;
-  sec.b = 24.0;
-  geometry(1200.0, 100);
-  soil(4, 100.0);
-  values(job->soil.SLGAM, {0.06, 0.06});
-  values(job->soil.SLPHI, {0.6, 0.6});
-  job->ctl.TOLPILE = 1e-6;
+  sandPile(0.6, 1e-6);
   job->ctl.MAXITPILE = 4;
   // Head deflections of the two analyses: growing with the pile number in
   // the first, falling in the second (and of the other sign).

@@ -350,6 +350,27 @@ TEST(PlateDeck, StripDeckPassesWithItsFrontWidth) {
   EXPECT_NE(run.listing.find("\n\n MAXIMUM FRONTWIDTH ENCOUNTERED =   24\n"), std::string::npos);
 }
 
+// Labels, coordinates, codes and stepping values at the ends of what the
+// output shows, the stepping at its 10000 steps: the deck passes.
+TEST(PlateDeck, ValuesAtTheirBoundsPass) {
+  auto deck = stripDeck();
+  deck[2] = "1.0E-4 0.0 1.0 1.0E-4 10000 0.0";
+  deck[5] = "1 -9999 -9999.9999 0.0";
+  deck[6] = "2 99999 2.0 0.0";
+  deck[8] = "4 4 -9999.9999 9999.9999";
+  deck[11] = "1 9 9 9 9 9 9 0.0 0.0 0.0 0.0 0.0 0.0";
+  deck[3] = "1 -9999 1 1 2 5 4";
+  deck[4] = "2 99999 1 2 3 6 5";
+  const DeckRun run = readDeck(join(deck));
+  EXPECT_EQ(run.r.status, 0) << run.listing;
+  EXPECT_EQ(errorsOf(run.r), std::set<int>{});
+  EXPECT_NE(run.listing.find("\n    -9999   -9999.9999       0.0000\n"), std::string::npos) << run.listing;
+  EXPECT_NE(run.listing.find("\n    DT =    0.0001      TINI =    0.0000     TEND  =    1.0000     DTMIN =    0.0001"
+                             "     MAXITER =10000\n"),
+            std::string::npos)
+      << run.listing;
+}
+
 // A bad deck: how it is made from a good one, the errors it must give
 // (exactly these), their diagnosis lines in the listing, and the first
 // line of the deck that the post-disaster listing shows.
@@ -408,6 +429,24 @@ std::vector<BadDeck> badDecks() {
       {"huge node count", edit(S, 2, "2000000000 2 1 4 2 1 0 0 0 0 0 0 0 0 0 0"), {2, 28}, {c1(2), c1(28)}, 4},
       {"more pile points than piles", edit(S, 2, "6 2 1 4 2 1 0 0 0 0 0 0 0 0 3 1"), {29}, {c1(29)}, 4, 2},
       {"more pile points than the pile table", edit(S, 2, "6 2 1 4 2 1 0 0 0 0 0 0 0 0 2001 1"), {29}, {c1(29)}, 4},
+      // Stepping that no run could want or that the listing cannot show:
+      // the diagnosis names the value and the bound.
+      {"increment of 5E-7", edit(S, 3, "5.0E-7 0.0 1.0 0.05 5 0.0"), {44},
+       {c1(44) + "\n     (TEND - TINI) / MIN(DT, DTMIN) = 2.00000E+06 LOAD STEPS, AT MOST 99999"}, 4},
+      {"least increment of 1E-6", edit(S, 3, "0.25 0.0 1.0 1.0E-6 5 0.0"), {44},
+       {c1(44) + "\n     (TEND - TINI) / MIN(DT, DTMIN) = 1.00000E+06 LOAD STEPS, AT MOST 99999"}, 4},
+      {"a long span of load levels", edit(S, 3, "0.125 -9000.0 9000.0 0.125 5 0.0"), {44},
+       {c1(44) + "\n     (TEND - TINI) / MIN(DT, DTMIN) = 1.44000E+05 LOAD STEPS, AT MOST 99999"}, 4},
+      {"iteration limit of the largest integer", edit(S, 3, "0.25 0.0 1.0 0.05 2147483647 0.0"), {45},
+       {c1(45) + "\n     MAXITER =  2147483647, THE ITERATION LIMIT LIES FROM 0 TO 10000"}, 4},
+      {"negative iteration limit", edit(S, 3, "0.25 0.0 1.0 0.05 -1 0.0"), {45},
+       {c1(45) + "\n     MAXITER =          -1, THE ITERATION LIMIT LIES FROM 0 TO 10000"}, 4},
+      {"final load factor of 1E+30", edit(S, 3, "0.25 0.0 1.0E30 0.05 5 0.0"), {46},
+       {c1(46) + "\n     STEPPING VALUE  1.00000E+30 OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING"},
+       4},
+      {"increment beyond its field", edit(S, 3, "1.0E5 0.0 1.0 0.05 5 0.0"), {46},
+       {c1(46) + "\n     STEPPING VALUE  1.00000E+05 OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING"},
+       4},
 
       // The reader: a deck that ends, a value that cannot be read.  The
       // listing of the rest starts after the line of the fault.
@@ -526,6 +565,38 @@ std::vector<BadDeck> badDecks() {
        insertAt(insertAt(edit(S, 2, "6 2 1 4 2 3 0 0 0 0 0 0 0 0 0 0"), 13, "1 0 0 1 0 0 0 0.0 0.0 0.0 0.0 0.0 0.0"),
                 14, "1 0 0 0 1 0 0 0.0 0.0 0.0 0.0 0.0 0.0"),
        {24}, {" *** DIAGNOSIS BY CHECK2, ERROR 24       ASSOCIATED NUMBER    3"}, 16},
+      // Labels, coordinates and codes that the listing or the step data
+      // could not show, with the first value and the bound.
+      {"node label of 100000", edit(S, 7, "2 100000 2.0 0.0"), {47},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 47       ASSOCIATED NUMBER    1       FIRST AT LINE     7\n"
+        "     FIRST NODE LABEL      100000 OUTSIDE -9999 TO 99999, THE I5 FIELDS OF THE STEP DATA"},
+       14},
+      {"node labels below -9999", edit(edit(S, 9, "4 -10000 1.0 1.0"), 10, "5 -2147483648 2.0 1.0"), {47},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 47       ASSOCIATED NUMBER    2       FIRST AT LINE     9\n"
+        "     FIRST NODE LABEL      -10000 OUTSIDE -9999 TO 99999, THE I5 FIELDS OF THE STEP DATA"},
+       14},
+      {"element label of 100000", edit(S, 5, "2 100000 1 2 3 6 5"), {48},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 48       ASSOCIATED NUMBER    1       FIRST AT LINE     5\n"
+        "     FIRST ELEMENT LABEL      100000 OUTSIDE -9999 TO 99999, THE I5 FIELDS OF THE STRESS LISTING"},
+       14},
+      {"node coordinate of 1E+30", edit(S, 8, "3 3 1.0E30 0.0"), {49},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 49       ASSOCIATED NUMBER    1       FIRST AT LINE     8\n"
+        "     FIRST COORDINATE  1.00000E+30 OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING"},
+       14},
+      {"node coordinate of -10000", edit(S, 11, "6 6 3.0 -10000.0"), {49},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 49       ASSOCIATED NUMBER    1       FIRST AT LINE    11\n"
+        "     FIRST COORDINATE -1.00000E+04 OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING"},
+       14},
+      // The point of the concentrated load lies in no element as well.
+      {"concentrated load at 1E+30", edit(A, 16, "1.0E30 1.0 0.0 0.0 -100.0 0.0 0.0 0.0"), {39, 49},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 39       ASSOCIATED NUMBER    1       FIRST AT LINE    16",
+        " *** DIAGNOSIS BY FEINPUT, ERROR 49       ASSOCIATED NUMBER    1       FIRST AT LINE    16\n"
+        "     FIRST COORDINATE  1.00000E+30 OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING"},
+       21},
+      {"restraint code of 10", edit(S, 12, "1 1 1 10 1 1 1 0.0 0.0 0.0 0.0 0.0 0.0"), {50},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 50       ASSOCIATED NUMBER    1       FIRST AT LINE    12\n"
+        "     FIRST RESTRAINT CODE          10 OUTSIDE 0 TO 9, THE I1 FIELDS OF THE ECHO"},
+       14},
       {"zero modulus", edit(S, 13, "1 0.0 0.25 0.1"), {40},
        {" *** DIAGNOSIS BY CHECK2, ERROR 40       ASSOCIATED NUMBER    1"}, 14},
       {"negative modulus", edit(S, 13, "1 -1000.0 0.25 0.1"), {40},

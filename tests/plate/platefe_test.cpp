@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "model/status_codes.hpp"
@@ -56,8 +59,13 @@ struct Driver {
 
   int node(int fi, int fj) const { return test::fineNode(mesh, fi, fj); }
 
+  // The stop request the run asks for before every iteration (none when
+  // empty).
+  std::function<bool()> stopRequested;
+
   Driven run(PileSprings* piles = nullptr) {
     state = std::make_unique<PlateRunState>(deck);
+    state->stopRequested = stopRequested;
     quorl::test::TempDir dir;
     platform::FileUnits io;
     EXPECT_TRUE(io.open(plateunit::LISTING, (dir / "listing").string()));
@@ -386,6 +394,37 @@ std::vector<std::string> stepRecords(const std::string& log) {
   for (const std::string& l : lines(log))
     if (l.rfind("STEP ", 0) == 0) out.push_back(l);
   return out;
+}
+
+// The stop request is asked for before every iteration: on the linear
+// spring plate (two iterations a step) in steps of 0.25, a request at the
+// fifth question stops the run before the first iteration of step 3, after
+// two converged steps, with the status STOPPED and no closing record.
+TEST(PlateStepping, StopRequestEndsTheRunBeforeTheNextIteration) {
+  SpringPlate p(Support::ConcentratedSprings);
+  p.d.deck.c.DT = 0.25;
+  int asked = 0;
+  p.d.stopRequested = [&asked] { return ++asked == 5; };
+  const Driven out = p.d.run();
+  EXPECT_EQ(out.outcome.status, status::STOPPED);
+  EXPECT_EQ(asked, 5);
+  EXPECT_EQ(out.outcome.stepsConverged, 2);
+  EXPECT_EQ(stepTimes(out.listing), (std::vector<std::string>{"    0.2500", "    0.5000"}));
+  EXPECT_EQ(stepRecords(out.log), (std::vector<std::string>{"STEP     1   TCUR   =    0.2500  DT =     0.2500",
+                                                             "STEP     2   TCUR   =    0.5000  DT =     0.2500",
+                                                             "STEP     3   TCUR   =    0.7500  DT =     0.2500"}));
+  EXPECT_EQ(countOf(out.log, "ITER ="), 4);
+  ASSERT_FALSE(out.steps.empty());
+  EXPECT_NE(out.steps.back(), "END_STEP_DATA");
+
+  // A request that never comes leaves the run as it was.
+  SpringPlate q(Support::ConcentratedSprings);
+  q.d.deck.c.DT = 0.25;
+  q.d.stopRequested = [] { return false; };
+  const Driven whole = q.d.run();
+  EXPECT_EQ(whole.outcome.status, 0);
+  EXPECT_EQ(whole.outcome.stepsConverged, 4);
+  EXPECT_EQ(whole.steps.back(), "END_STEP_DATA");
 }
 
 // A pile group that does not settle during the first attempt (two element
@@ -816,13 +855,19 @@ TEST(PlateFiles, EmptyDeckEndsWithTheReadersStatusAndOnlyTheNamedFiles) {
                                              "out/plate.trc"}));
 }
 
-TEST(PlateFiles, MissingDeckFileIsAFileNotOpened) {
-  quorl::test::TempDir dir;
+// The listing, the step-data file and the log in a folder.
+PlateFiles filesIn(const quorl::test::TempDir& dir) {
   PlateFiles files;
-  files.deck = (dir / "no such deck").string();
   files.listing = (dir / "plate.lst").string();
   files.stepData = (dir / "plate.stp").string();
   files.log = (dir / "plate.log").string();
+  return files;
+}
+
+TEST(PlateFiles, MissingDeckFileIsAFileNotOpened) {
+  quorl::test::TempDir dir;
+  PlateFiles files = filesIn(dir);
+  files.deck = (dir / "no such deck").string();
   platform::FileUnits io;
   EXPECT_EQ(PLATEFE(io, files, nullptr), status::FILE_NOT_OPENED);
   EXPECT_NE(quorl::test::readFile(files.listing).find(" *** THE PLATE DATA DECK CANNOT BE OPENED: "),
@@ -839,10 +884,7 @@ TEST(PlateFiles, MissingDeckFileIsAFileNotOpened) {
 // the step data end with END_STEP_DATA.
 TEST(PlateFiles, ADeckTextRunsThroughReaderAndRun) {
   quorl::test::TempDir dir;
-  PlateFiles files;
-  files.listing = (dir / "plate.lst").string();
-  files.stepData = (dir / "plate.stp").string();
-  files.log = (dir / "plate.log").string();
+  PlateFiles files = filesIn(dir);
   files.trace = (dir / "plate.trc").string();
   const std::string deck =
       "ONE CLAMPED PLATE\n"
@@ -865,6 +907,58 @@ TEST(PlateFiles, ADeckTextRunsThroughReaderAndRun) {
   EXPECT_EQ(listing.find("NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS"), std::string::npos);
   const std::string steps = quorl::test::readFile(files.stepData);
   EXPECT_NE(steps.find("END_STEP_DATA"), std::string::npos) << steps.substr(0, 400);
+}
+
+// A deck that would run for minutes: a 20 x 20 mesh of 4-node elements,
+// clamped along x = 0 and loaded at a far corner, in 10000 load steps of
+// 1E-4 (two iterations each; about 40 ms a step in a release build, some
+// seven minutes for the whole run).
+// The front end writes 1 into the stop-request file half a second into
+// the run; the run stops at its next iteration.
+std::string longRunningDeck() {
+  const int n = 20, nodes = (n + 1) * (n + 1);
+  std::ostringstream d;
+  d << "A PLATE OF TEN THOUSAND LOAD STEPS\n";
+  d << nodes << " " << n * n << " 1 4 2 " << n + 1 << " 1 0 0 0 0 0 0 0 0 0\n";
+  d << "1.0E-4 0.0 1.0 1.0E-4 10 0.0\n";
+  const auto node = [n](int i, int j) { return j * (n + 1) + i + 1; };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const int e = j * n + i + 1;
+      d << e << " " << e << " 1 " << node(i, j) << " " << node(i + 1, j) << " " << node(i + 1, j + 1) << " "
+        << node(i, j + 1) << "\n";
+    }
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) d << node(i, j) << " " << node(i, j) << " " << 0.1 * i << " " << 0.1 * j << "\n";
+  for (int j = 0; j <= n; ++j) d << node(0, j) << " 1 1 1 1 1 1 0.0 0.0 0.0 0.0 0.0 0.0\n";
+  d << "1 3.0E6 0.3 0.25\n";
+  d << node(n, n) << " 0.0 0.0 -10.0 0.0 0.0 0.0\n";
+  return d.str();
+}
+
+TEST(PlateFiles, StopRequestEndsADeckThatWouldRunForMinutes) {
+  quorl::test::TempDir dir;
+  PlateFiles files = filesIn(dir);
+  files.stop = (dir / "stop.dat").string();
+  quorl::test::writeFile(files.stop, "0\n");
+  const std::string deck = longRunningDeck();
+  const auto start = std::chrono::steady_clock::now();
+  std::thread frontEnd([&files] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    quorl::test::writeFile(files.stop, "1\n");
+  });
+  platform::FileUnits io;
+  const std::int32_t st = PLATEFE(io, deck, files, nullptr);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  frontEnd.join();
+  io.closeAll();
+  EXPECT_EQ(st, status::STOPPED);
+  EXPECT_LT(seconds, 60.0);
+  const std::string listing = quorl::test::readFile(files.listing);
+  EXPECT_EQ(listing.find("NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS"), std::string::npos);
+  const std::vector<std::string> steps = stepTimes(listing);
+  EXPECT_LT(steps.size(), 10000u);
+  EXPECT_EQ(quorl::test::readFile(files.stepData).find("END_STEP_DATA"), std::string::npos);
 }
 
 }  // namespace

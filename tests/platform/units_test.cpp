@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -387,6 +388,47 @@ TEST(FileUnits, FaultyWriteLeavesTheUnitAsItWas) {
   io.write(16, "('c')");
   io.close(16);
   EXPECT_EQ(readFile(p), "abc\n");
+}
+
+
+// A refused output is never lost: the first failure of each unit stays
+// with the file's name and the system's reason, also after the unit is
+// closed.
+TEST(FileUnits, FailedOutputIsKeptWithTheFileAndTheReason) {
+  TempDir dir;
+  FileUnits io;
+  if (std::filesystem::exists("/dev/full")) {
+    ASSERT_TRUE(io.open(16, "/dev/full"));
+    EXPECT_TRUE(io.write(16, "(I3)", {1}));  // buffered
+    EXPECT_FALSE(io.close(16));
+    ASSERT_NE(io.failure(16), nullptr);
+    EXPECT_EQ(io.failure(16)->path, "/dev/full");
+    EXPECT_EQ(io.failure(16)->error, ENOSPC);
+  }
+  // A device takes records without an end of file to set.
+  ASSERT_TRUE(io.open(17, "/dev/null"));
+  EXPECT_TRUE(io.write(17, "(I3)", {1}));
+  EXPECT_TRUE(io.close(17));
+  EXPECT_EQ(io.failure(17), nullptr);
+  // A unit connected for reading only refuses every write.
+  const auto p = (dir / "in.txt").string();
+  writeFile(p, "1\n");
+  ASSERT_TRUE(io.open(15, p, Form::Formatted, Existing::MustExist, Access::ReadOnly));
+  EXPECT_FALSE(io.write(15, "(I3)", {2}));
+  ASSERT_NE(io.failure(15), nullptr);
+  EXPECT_EQ(io.failure(15)->path, p);
+  EXPECT_EQ(readFile(p), "1\n");
+}
+
+TEST(FileUnits, AWritableOpenSaysWhyItFailed) {
+  TempDir dir;
+  FileUnits io;
+  EXPECT_FALSE(io.open(16, dir.path().string(), Form::Formatted, Existing::CreateIfAbsent, Access::Writable));
+  EXPECT_EQ(io.openError(16), EISDIR);
+  EXPECT_FALSE(io.open(16, (dir / "no-such-dir" / "x").string(), Form::Formatted, Existing::CreateIfAbsent,
+                       Access::Writable));
+  EXPECT_EQ(io.openError(16), ENOENT);
+  EXPECT_EQ(io.failure(16), nullptr);  // a refused open is no failed output
 }
 
 }  // namespace

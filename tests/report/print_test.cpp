@@ -69,13 +69,32 @@ TEST(PrintHelpers, MemoryLine) {
   PUTBLANK(line, 2, pos);
   PUTREAL(line, 10, 3, 123.456, pos);
   PUTBLANK(line, 0, pos);
+  // 1P,E6.2 of 5 needs 8 columns: the field keeps no digit after the point.
   PUTREAL(line, 6, 2, 5.0, pos);
   EXPECT_EQ(pos, 18);
-  EXPECT_EQ(line, "       123.5******##");
+  EXPECT_EQ(line, "       123.55.E+00##");
   // A field beyond the end of the line grows the line instead of writing past it.
   PUTREAL(line, 8, 2, 50.0, pos);
   EXPECT_EQ(pos, 26);
   EXPECT_EQ(line.substr(18), "    50.0");
+}
+
+// Where 1P,Ew.d is wider than the field, the exponent form keeps as many
+// digits after the point as fit (fields as gfortran writes 1P,Ew.k with
+// that k); a field without room for one digit and the exponent stays
+// asterisks.
+TEST(PrintHelpers, ExponentFormNarrowerThanItsDigits) {
+  struct Case {
+    int w, d;
+    double x;
+    const char* field;
+  };
+  for (const Case& c : {Case{10, 5, 0.1 / 12.0, "8.3333E-03"}, Case{10, 5, -0.1 / 12.0, "-8.333E-03"},
+                        Case{10, 5, 0.01, "1.0000E-02"}, Case{10, 5, 1.0e6, "1.0000E+06"},
+                        Case{10, 5, -2.5e120, "-2.500+120"}, Case{10, 5, 0.1, " 0.1000000"},
+                        Case{7, 4, -3.0e-5, "-3.E-05"}, Case{6, 4, -3.0e-5, "******"}, Case{5, 2, 5.0, "*****"},
+                        Case{12, 4, 0.005, "  5.0000E-03"}})
+    EXPECT_EQ(prtRealField(c.w, c.d, c.x), c.field) << c.w << "," << c.d << " " << c.x;
 }
 
 }  // namespace

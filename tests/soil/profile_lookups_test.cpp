@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "model/status_codes.hpp"
 #include "soil/lookups.hpp"
 #include "soil/soil_test_support.hpp"
 #include "support/serial_calls.hpp"
@@ -312,6 +314,61 @@ TEST_F(SoilProfileLookups, EmptyProfileReportsEveryPointBeyondIt) {
   const std::string out = results();
   EXPECT_NE(out.find(" 5 0 0\n"), std::string::npos);  // SOILFMAX: x, no points, no last depth
   EXPECT_NE(out.find("INPUT CURVE FOR STRENGTH"), std::string::npos);
+}
+
+
+// Below the profile the failing lookup says where: the pile whose
+// computation asked, the depth and the bottom of the profile.  The strength
+// lookup blames the cohesion curve (23) only where the deepest layer's soil
+// has a cohesion; below a sand, or a layer of user p-y curves, the fault is
+// the end of the profile (56).
+struct StrengthBelowCase {
+  std::int32_t deepestType;
+  std::int32_t code;
+};
+
+class StrengthBelowTheProfile : public SoilProfileLookups,
+                                public ::testing::WithParamInterface<StrengthBelowCase> {};
+
+TEST_P(StrengthBelowTheProfile, NamesThePileAndTheDepth) {
+  job->soil.NLAYWK = 2;
+  job->soil.LAYTYPE(1) = model::soiltype::SOFT_CLAY;
+  job->soil.LAYTYPE(2) = GetParam().deepestType;
+  job->lbl.ULEN3 = " IN";
+  model::Diagnostics d(job->io);
+  d.pile = 7;
+  EXPECT_EQ(SOILSTR(*job, 21.5, d), 0.0);
+  EXPECT_EQ(d.status(), GetParam().code);
+  EXPECT_EQ(d.detail(),
+            (std::vector<std::string>{"    PILE 7, DEPTH X = 21.5 IN", "    THE DEEPEST SOIL LAYER ENDS AT X = 20 IN"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, StrengthBelowTheProfile,
+    ::testing::Values(StrengthBelowCase{model::soiltype::SOFT_CLAY, status::BEYOND_STRENGTH},
+                      StrengthBelowCase{model::soiltype::STIFF_CLAY_FREE_WATER, status::BEYOND_STRENGTH},
+                      StrengthBelowCase{model::soiltype::SILT, status::BEYOND_STRENGTH},
+                      StrengthBelowCase{model::soiltype::WEAK_ROCK, status::BEYOND_STRENGTH},
+                      StrengthBelowCase{model::soiltype::SAND, status::BELOW_SOIL_PROFILE},
+                      StrengthBelowCase{model::soiltype::SAND_API, status::BELOW_SOIL_PROFILE},
+                      StrengthBelowCase{model::soiltype::LIQUEFIED_SAND, status::BELOW_SOIL_PROFILE},
+                      StrengthBelowCase{model::soiltype::USER_PY, status::BELOW_SOIL_PROFILE}));
+
+// Every lookup that fails below the profile says where; a computation of no
+// pile names no pile, and a job without layers says so.
+TEST_F(SoilProfileLookups, EveryLookupBelowTheProfileSaysWhere) {
+  job->lbl.ULEN3 = "  M";
+  model::Diagnostics d(job->io);
+  SOILPHI(*job, 25.0, d);
+  EXPECT_EQ(d.status(), status::BEYOND_FRICTION_ANGLE);
+  EXPECT_EQ(d.detail(),
+            (std::vector<std::string>{"    DEPTH X = 25 M", "    THE DEEPEST SOIL LAYER ENDS AT X = 20 M"}));
+  job->soil.NSLPT(1) = job->soil.NSLPT(2) = 0;
+  model::Diagnostics e(job->io);
+  e.pile = 2;
+  SOILFMAX(*job, 0.5, e);
+  EXPECT_EQ(e.status(), status::BEYOND_SIDE_FRICTION);
+  EXPECT_EQ(e.detail(), (std::vector<std::string>{"    PILE 2, DEPTH X = 0.5 M", "    THE JOB HAS NO SOIL LAYERS"}));
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+# cmake --install into a fresh prefix gives the library, the header of its
+# export and a quorl that runs from there.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}"
+                RESULT_VARIABLE rc OUTPUT_QUIET)
+if(rc)
+  message(FATAL_ERROR "cmake --install failed: ${rc}")
+endif()
+foreach(f include/iquorl.h bin/quorl)
+  if(NOT EXISTS "${PREFIX}/${f}")
+    message(FATAL_ERROR "${f} is not installed")
+  endif()
+endforeach()
+file(GLOB libs "${PREFIX}/lib*/libquorl.so")
+if(NOT libs)
+  message(FATAL_ERROR "libquorl.so is not installed")
+endif()
+execute_process(COMMAND "${PREFIX}/bin/quorl" --version RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(rc OR NOT out MATCHES "^quorl ")
+  message(FATAL_ERROR "the installed quorl does not run: ${rc} ${out} ${err}")
+endif()
+file(REMOVE_RECURSE "${PREFIX}")
