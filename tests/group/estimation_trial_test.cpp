@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "group/group2d_test_support.hpp"
+#include "group/group3d_test_support.hpp"
 #include "stiffness/springs.hpp"
 
 namespace quorl::group {
@@ -158,6 +159,90 @@ TEST_F(EstimationTrial, FlexibilityLevelFailingAfterAnAcceptedStep) {
   const auto flex = lines(file(".flex"));
   ASSERT_EQ(flex.size(), 1u);
   EXPECT_EQ(numbers(flex[0]), (std::vector<double>{3, 0, 1, 0}));
+}
+
+// ---- The same in three dimensions
+
+class EstimationTrial3D : public Group3DJob {
+ protected:
+  void SetUp() override {
+    Group3DJob::SetUp();
+    job->names.record(rec::EQSTFFILE) = (dir / "job.eqs").string();
+    job->grp.KESTMODE = 1;
+    job->grp.KESTATE = 3;
+    job->grp.IDOFTARG = 0;
+    job->results.CAPMIN.fill(-7.0);
+    job->results.CAPMAX.fill(7.0);
+  }
+  void trial() {
+    job->io.write(unit::EQSTFFILE, R"(("LOAD CASE : ",I5))", {1});
+    job->loop.NENVC = 2;
+    status = 0;
+    SOLVE3D(*job, 0, status, a3, writer3);
+  }
+  // Four fixed piles at (Y, Z) = (+-30, +-30), battered by `batter` in
+  // their planes of Y.
+  void fourFixed(double batter) {
+    const double half = std::numbers::pi / 2;
+    add3(1, 30.0, 30.0, 2, half - batter);
+    add3(2, 30.0, -30.0, 2, half - batter);
+    add3(3, -30.0, 30.0, 2, half - batter, std::numbers::pi);
+    add3(4, -30.0, -30.0, 2, half - batter, std::numbers::pi);
+  }
+};
+
+// A trial on the load basis: the springs of every pile and nothing else;
+// no twist, so the torsional secant is the torque curve's initial slope,
+// and one spring per node for both planes.
+TEST_F(EstimationTrial3D, LoadBasisTrialWritesOnlyItsSprings) {
+  fourFixed(0.0);
+  a3.Papp(1) = 4000.0;
+  a3.Papp(2) = 300.0;
+  a3.Papp(3) = -200.0;
+  trial();
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->grp.KESTATE, 0);
+  EXPECT_EQ(writer3.calls, 0);
+  EXPECT_EQ(job->loop.NENVC, 2);
+  for (int k = 1; k <= 12; ++k) EXPECT_EQ(job->results.CAPMAX(k), 7.0) << k;
+  EXPECT_DOUBLE_EQ(a3.Pout(1), 4000.0);
+  EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n");
+  EXPECT_EQ(file(".out").find("TABLE L"), std::string::npos);
+  stiffness::RDEQVSTF(*job, status);
+  ASSERT_EQ(status, 0);
+  const auto& S = job->springs;
+  EXPECT_NEAR(S.SPFAX(1) + S.SPFAX(2) + S.SPFAX(3) + S.SPFAX(4), 4000.0, 1e-3);
+  for (int p = 1; p <= 4; ++p) {
+    EXPECT_NEAR(S.SPKAX(p), ka, 1e-6 * ka) << p;
+    EXPECT_EQ(S.SPKTOR(p), 5.0e4) << p;
+    EXPECT_NEAR(S.SPNODE(p, 50), 400.0 * 12.0, 1e-3) << p;
+  }
+}
+
+// Piles whose axial curve ends below the displacement the load needs: the
+// trial ends without results.
+TEST_F(EstimationTrial3D, TrialWithFailingPilesEndsWithoutResults) {
+  auto& C = job->curves;
+  C.AXDISP(1, 1) = -100.0;
+  C.AXLOAD(1, 1) = -100.0 * ka;
+  C.AXDISP(1, 2) = 0.0;
+  C.AXLOAD(1, 2) = 0.0;
+  C.AXDISP(1, 3) = 0.01;
+  C.AXLOAD(1, 3) = 0.01 * ka;
+  C.NAXPT(1) = 3;
+  fourFixed(0.3);
+  a3.Papp(1) = 1.2 * 4.0 * 0.01 * ka;
+  job->ctl.TOLCAP = 1e-4;
+  trial();
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->grp.KESTATE, -1);
+  EXPECT_EQ(writer3.calls, 0);
+  EXPECT_EQ(job->loop.NENVC, 2);
+  EXPECT_EQ(job->results.CAPMAX(1), 7.0);
+  const std::string res = file(".out");
+  EXPECT_NE(res.find("MAY FAIL IN BEARING"), std::string::npos);
+  EXPECT_EQ(res.find("TABLE L"), std::string::npos);
+  EXPECT_EQ(file(".eqs"), "LOAD CASE :     1\n");
 }
 
 }  // namespace
