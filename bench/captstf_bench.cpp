@@ -34,13 +34,7 @@ std::string bigJob() {
   const auto at = text.find("72 18.0 1");
   if (at == std::string::npos) std::abort();
   text.replace(at, 2, std::to_string(kSegments));
-  std::string rows = "PILE GROUP\n" + std::to_string(kPiles) + "\n";
-  for (int p = 0; p < kPiles; ++p) {
-    const double y = 2.4 * (p % kCols) - 1.2 * (kCols - 1), z = 2.4 * (p / kCols) - 1.2 * (kRows - 1);
-    rows += "2 2 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + " " + std::to_string(z) +
-            (p % 4 == 3 ? " 0.0 80.54 0.0\n" : " 0.0 90.0 0.0\n");
-  }
-  return bench::withPileGroup(text, rows);
+  return bench::withPileGroup(text, bench::pileGrid3D(kRows, kCols));
 }
 
 // The springs of a level as the estimation reads them back, and the nodes

@@ -1,4 +1,4 @@
-// The two-dimensional solution as the stiffness estimation drives it: a
+// The group solutions as the stiffness estimation drives them: a
 // trial passes to its stiffness pass and leaves the cap table, the
 // envelopes and the pile tables alone, a trial whose piles may fail ends
 // without results, the springs it writes are those the estimation reads
@@ -18,24 +18,47 @@
 namespace quorl::group {
 namespace {
 
-class EstimationTrial : public Group2DJob {
+// A trial of a stiffness estimation on the load basis, on the fixture of
+// either solution: the solution runs from trial(), the equivalent stiffness
+// file begun as the analysis loop begins it; the envelopes hold values that
+// an analysis folded into would change.
+template <class Fixture>
+class Trial : public Fixture {
  protected:
   void SetUp() override {
-    Group2DJob::SetUp();
-    job->names.record(rec::EQSTFFILE) = (dir / "job.eqs").string();
-    job->grp.KESTMODE = 1;
-    job->grp.KESTATE = 3;
-    job->grp.IDOFTARG = 0;
-    // Envelopes that an analysis folded into would change.
-    job->results.CAPMIN.fill(-7.0);
-    job->results.CAPMAX.fill(7.0);
+    Fixture::SetUp();
+    model::Job& j = *this->job;
+    j.names.record(rec::EQSTFFILE) = (this->dir / "job.eqs").string();
+    j.grp.KESTMODE = 1;
+    j.grp.KESTATE = 3;
+    j.grp.IDOFTARG = 0;
+    j.results.CAPMIN.fill(-7.0);
+    j.results.CAPMAX.fill(7.0);
   }
-  // One analysis, the equivalent stiffness file begun as the analysis loop
-  // begins it.
+  void begin() {
+    this->job->io.write(unit::EQSTFFILE, R"(("LOAD CASE : ",I5))", {1});
+    this->job->loop.NENVC = 2;
+    this->status = 0;
+  }
+  // Axial curve 1 through the origin with the slope ka, ending at the
+  // displacement 0.01, beyond which a pile may fail in bearing.
+  void curveEndingEarly() {
+    auto& C = this->job->curves;
+    const double k = this->ka;
+    C.AXDISP(1, 1) = -100.0;
+    C.AXLOAD(1, 1) = -100.0 * k;
+    C.AXDISP(1, 2) = 0.0;
+    C.AXLOAD(1, 2) = 0.0;
+    C.AXDISP(1, 3) = 0.01;
+    C.AXLOAD(1, 3) = 0.01 * k;
+    C.NAXPT(1) = 3;
+  }
+};
+
+class EstimationTrial : public Trial<Group2DJob> {
+ protected:
   void trial() {
-    job->io.write(unit::EQSTFFILE, R"(("LOAD CASE : ",I5))", {1});
-    job->loop.NENVC = 2;
-    status = 0;
+    begin();
     SOLVE2D(*job, 0, pyflag, status, a, writer);
   }
 };
@@ -100,14 +123,7 @@ TEST_F(EstimationTrial, AnUnmovedPileKeepsItsAxialStiffness) {
 // converges beyond the end of the curve, the piles may fail in bearing, and
 // the trial ends without results: no cap table, no envelope, no springs.
 TEST_F(EstimationTrial, TrialWithFailingPilesEndsWithoutResults) {
-  auto& C = job->curves;
-  C.AXDISP(1, 1) = -100.0;
-  C.AXLOAD(1, 1) = -100.0 * ka;
-  C.AXDISP(1, 2) = 0.0;
-  C.AXLOAD(1, 2) = 0.0;
-  C.AXDISP(1, 3) = 0.01;
-  C.AXLOAD(1, 3) = 0.01 * ka;
-  C.NAXPT(1) = 3;
+  curveEndingEarly();
   addPile(1, -30.0, 0.3, 1);
   addPile(2, 30.0, -0.3, 1);
   a.Papp(1) = 1.2 * 3858.0 / 0.69;
@@ -163,21 +179,10 @@ TEST_F(EstimationTrial, FlexibilityLevelFailingAfterAnAcceptedStep) {
 
 // ---- The same in three dimensions
 
-class EstimationTrial3D : public Group3DJob {
+class EstimationTrial3D : public Trial<Group3DJob> {
  protected:
-  void SetUp() override {
-    Group3DJob::SetUp();
-    job->names.record(rec::EQSTFFILE) = (dir / "job.eqs").string();
-    job->grp.KESTMODE = 1;
-    job->grp.KESTATE = 3;
-    job->grp.IDOFTARG = 0;
-    job->results.CAPMIN.fill(-7.0);
-    job->results.CAPMAX.fill(7.0);
-  }
   void trial() {
-    job->io.write(unit::EQSTFFILE, R"(("LOAD CASE : ",I5))", {1});
-    job->loop.NENVC = 2;
-    status = 0;
+    begin();
     SOLVE3D(*job, 0, status, a3, writer3);
   }
   // Four fixed piles at (Y, Z) = (+-30, +-30), battered by `batter` in
@@ -222,14 +227,7 @@ TEST_F(EstimationTrial3D, LoadBasisTrialWritesOnlyItsSprings) {
 // Piles whose axial curve ends below the displacement the load needs: the
 // trial ends without results.
 TEST_F(EstimationTrial3D, TrialWithFailingPilesEndsWithoutResults) {
-  auto& C = job->curves;
-  C.AXDISP(1, 1) = -100.0;
-  C.AXLOAD(1, 1) = -100.0 * ka;
-  C.AXDISP(1, 2) = 0.0;
-  C.AXLOAD(1, 2) = 0.0;
-  C.AXDISP(1, 3) = 0.01;
-  C.AXLOAD(1, 3) = 0.01 * ka;
-  C.NAXPT(1) = 3;
+  curveEndingEarly();
   fourFixed(0.3);
   a3.Papp(1) = 1.2 * 4.0 * 0.01 * ka;
   job->ctl.TOLCAP = 1e-4;
