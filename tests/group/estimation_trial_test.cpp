@@ -40,6 +40,20 @@ class Trial : public Fixture {
     this->job->loop.NENVC = 2;
     this->status = 0;
   }
+  // A trial that ended without results after the warning that piles may
+  // fail: no cap table, no envelope, no pile tables, no springs.
+  void expectNoResults(int writerCalls) {
+    ASSERT_EQ(this->status, 0);
+    model::Job& j = *this->job;
+    EXPECT_EQ(j.grp.KESTATE, -1);
+    EXPECT_EQ(writerCalls, 0);
+    EXPECT_EQ(j.loop.NENVC, 2);
+    EXPECT_EQ(j.results.CAPMAX(1), 7.0);
+    const std::string res = this->file(".out");
+    EXPECT_NE(res.find("MAY FAIL IN BEARING"), std::string::npos);
+    EXPECT_EQ(res.find("TABLE L"), std::string::npos);
+    EXPECT_EQ(this->file(".eqs"), "LOAD CASE :     1\n");
+  }
   // Axial curve 1 through the origin with the slope ka, ending at the
   // displacement 0.01, beyond which a pile may fail in bearing.
   void curveEndingEarly() {
@@ -129,15 +143,7 @@ TEST_F(EstimationTrial, TrialWithFailingPilesEndsWithoutResults) {
   a.Papp(1) = 1.2 * 3858.0 / 0.69;
   job->ctl.TOLCAP = 1e-4;
   trial();
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(job->grp.KESTATE, -1);
-  EXPECT_EQ(writer.calls, 0);
-  EXPECT_EQ(job->loop.NENVC, 2);
-  EXPECT_EQ(job->results.CAPMAX(1), 7.0);
-  const std::string res = file(".out");
-  EXPECT_NE(res.find("MAY FAIL IN BEARING"), std::string::npos);
-  EXPECT_EQ(res.find("TABLE L"), std::string::npos);
-  EXPECT_EQ(file(".eqs"), "LOAD CASE :     1\n");
+  expectNoResults(writer.calls);
   EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n");
 }
 
@@ -232,15 +238,7 @@ TEST_F(EstimationTrial3D, TrialWithFailingPilesEndsWithoutResults) {
   a3.Papp(1) = 1.2 * 4.0 * 0.01 * ka;
   job->ctl.TOLCAP = 1e-4;
   trial();
-  ASSERT_EQ(status, 0);
-  EXPECT_EQ(job->grp.KESTATE, -1);
-  EXPECT_EQ(writer3.calls, 0);
-  EXPECT_EQ(job->loop.NENVC, 2);
-  EXPECT_EQ(job->results.CAPMAX(1), 7.0);
-  const std::string res = file(".out");
-  EXPECT_NE(res.find("MAY FAIL IN BEARING"), std::string::npos);
-  EXPECT_EQ(res.find("TABLE L"), std::string::npos);
-  EXPECT_EQ(file(".eqs"), "LOAD CASE :     1\n");
+  expectNoResults(writer3.calls);
 }
 
 }  // namespace
