@@ -32,23 +32,6 @@ constexpr double kGroundTol = -9.999999974752427e-7;  // -1.0e-6
 double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
 double at(const Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
 
-// The transfer matrix of pile p (by columns).
-pile::Transform2D transfer(const model::PileArrays& P, int p) {
-  const double a = P.PANGLE(p), s = std::sin(a), c = std::cos(a);
-  const double X = P.XHEAD(p), Y = P.YHEAD(p);
-  pile::Transform2D A;
-  A(1) = c;
-  A(2) = s;
-  A(3) = X * s - Y * c;
-  A(4) = -s;
-  A(5) = c;
-  A(6) = X * c + Y * s;
-  A(7) = 0.0;
-  A(8) = 0.0;
-  A(9) = 1.0;
-  return A;
-}
-
 bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) && std::isfinite(x(3)); }
 
 }  // namespace
@@ -83,7 +66,8 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
         const std::int32_t recorded = solves[p - 1];
         if (!same) solves[p - 1] = 0;
         const auto& P = jb.piles;
-        const pile::Transform2D A = transfer(P, p);
+        pile::Transform2D A, AT;
+        pile::PTRANS2D(P, p, A, AT);
         pile::LateralHead head;
         head.u(1) = A(1) * U1 + A(2) * U2 + A(3) * U3;
         head.u(2) = A(4) * U1 + A(5) * U2 + A(6) * U3;
@@ -527,7 +511,10 @@ class Solver {
     const std::int32_t cond = job_.py.KSOLCOND;
     if (cond == 1 || cond == 2) {
       statusLine(job_, cond == 1 ? 6 : 7);
-      if (!steps_.anyConverged && job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
+      // A level of a flexibility run without results has its failure
+      // records, also after an accepted step: the tables of the run read
+      // one column per level.
+      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
       if (g.KESTMODE == 1) g.KESTATE = -1;
       return;
     }
@@ -607,6 +594,7 @@ class Solver {
   // stiffness-estimation trial the target test and the stiffness pass.
   void results() {
     auto& g = job_.grp;
+    const double r = steps_.reached;
     if (g.KESTMODE == 1) {
       a_.Pout = Pt_;
       a_.Uout = U_;
@@ -615,8 +603,11 @@ class Solver {
         if (targetTest(job_, k >= 1 && k <= 3 ? U_(k) : 0.0)) stiffnessPass();
         return;
       }
+      // A trial whose piles may fail ends without results: no table, no
+      // envelope, no recording pass.
+      resultsOutcome(job_, r);
+      return;
     }
-    const double r = steps_.reached;
     Cap3 P0;
     for (int k = 1; k <= 3; ++k) P0(k) = r * a_.Papp(k);
     eval_.TCUR = r;
@@ -689,8 +680,6 @@ class Solver {
     job_.grp.KPRENV = job_.ctl.KPRINT;
     job_.grp.NPRENV = job_.ctl.NPRNODE;
     EQSTFWR2D(job_);
-    writer_.ENVEWR2D(job_, 0, 0, status_);
-    if (status_ != 0) return;
     statusLine(job_, 1);
     eval_.pass = model::Pass::Solve;
   }

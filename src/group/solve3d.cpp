@@ -410,7 +410,10 @@ class Solver {
     const std::int32_t cond = job_.py.KSOLCOND;
     if (cond == 1 || cond == 2) {
       statusLine(job_, cond == 1 ? 6 : 7);
-      if (!steps_.anyConverged && job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
+      // A level of a flexibility run without results has its failure
+      // records, also after an accepted step: the tables of the run read
+      // one column per level.
+      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
       endWithoutResults();
       return;
     }
@@ -555,6 +558,11 @@ class Solver {
         eval_.pass = model::Pass::Solve;
         return;
       }
+      // A trial whose piles may fail ends without results: no table, no
+      // envelope, no recording pass.
+      resultsOutcome(job_, r);
+      job_.KPASS = 0;
+      return;
     }
     if (job_.opt.IGRPRED > 0) reductionFactors();
     eval_.TCUR = r;

@@ -8,6 +8,7 @@
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
 #include "pile/lateral_plane.hpp"
+#include "pile/llp3d.hpp"
 #include "pile/result_store.hpp"
 #include "soil/lookups.hpp"
 #include "soil/py_input.hpp"
@@ -187,7 +188,10 @@ void springs(const Call& c, model::PileResults& R, const LateralHead& head) {
   const auto& L = c.L;
   const double u1 = head.u(1);
   R.EQFAX = head.N;
-  R.EQKAX = std::fabs(u1) > kTiny ? head.N / u1 : 0.0;
+  // Without axial movement the secant is the initial slope of the pile's
+  // load-settlement curve, as in three dimensions: an unloaded pile keeps
+  // its axial stiffness.
+  R.EQKAX = std::fabs(u1) > kTiny ? head.N / u1 : CRVSLOPE(c.job, c.p, 1);
   // In two dimensions this element carries the node spacing.
   R.EQKTOR = c.h;
   for (int j = 0; j <= c.N; ++j) {

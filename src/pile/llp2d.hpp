@@ -56,6 +56,7 @@
 #include <cstdint>
 
 #include "model/job.hpp"
+#include "pile/ptrans.hpp"
 
 namespace quorl::pile {
 
@@ -91,8 +92,7 @@ struct LateralHead {
 };
 
 // The pile's transformation from pile axes to the cap's axes at the
-// origin, 3 x 3 by columns; the recording pass turns the head forces with it.
-using Transform2D = Table<double, 9>;
+// origin (PTRANS2D); the recording pass turns the head forces with it.
 
 // The start of a pass of a lateral solution (in one plane or two): the
 // recording and stiffness passes need the pile's result rows (a logic

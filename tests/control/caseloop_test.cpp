@@ -502,46 +502,6 @@ TEST_F(CaseLoopRun, EnvelopeCounterStartsAtOneWithEachReset) {
   EXPECT_EQ(job->loop.NENVC, 2);
 }
 
-// ---------------------------------------------------------------------------
-// Cases the engine cannot analyse yet
-
-struct StiffnessCase {
-  const char* name;
-  int caseNumber;
-  std::int32_t mode;
-  std::size_t solves;
-  const char* progress;
-};
-
-void PrintTo(const StiffnessCase& c, std::ostream* os) { *os << c.name; }
-
-class CaseLoopStiffnessMode : public test::LoopJob, public ::testing::WithParamInterface<StiffnessCase> {};
-
-TEST_P(CaseLoopStiffnessMode, EndsTheRunAsNotAvailable) {
-  const auto& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
-  job->loads.LCINT(c.caseNumber, 9) = c.mode;
-  runLoop();
-  EXPECT_EQ(status, status::NOT_AVAILABLE);
-  EXPECT_EQ(job->faultDetail, (std::vector<std::string>{"    THE FOUNDATION STIFFNESS ESTIMATION"}));
-  EXPECT_EQ(sv.solves.size(), c.solves);
-  EXPECT_FALSE(job->io.isOpen(unit::CAPKFILE));
-  finish();
-  EXPECT_EQ(file(".prog"), c.progress);
-  const std::string run = file(".run");
-  EXPECT_NE(run.find("     \n     * ERROR IN ANALYSIS *\n     THE JOB NEEDS A PART OF THE ANALYSIS\n"
-                     "     THAT THIS ENGINE DOES NOT PROVIDE YET:\n     THE FOUNDATION STIFFNESS ESTIMATION\n"),
-            std::string::npos)
-      << run;
-}
-
-INSTANTIATE_TEST_SUITE_P(CaseLoopModes, CaseLoopStiffnessMode,
-                         ::testing::Values(StiffnessCase{"PerDofRunsInTheFirstCase", 1, 1, 0,
-                                                         "- ANALYSIS FOR LOAD CASE   1/  3 STARTED\n\n\n"},
-                                           StiffnessCase{"EstimationInTheLastCase", 3, 11, 1,
-                                                         "- ANALYSIS FOR LOAD CASE   3/  3 STARTED\n\n\n"}),
-                         [](const ::testing::TestParamInfo<StiffnessCase>& p) { return std::string(p.param.name); });
-
 // The engine's own services hand every analysis of a three-dimensional job
 // with a flexible cap to the plate path: with IFLEXCAP 2 each load case and
 // combination writes its own pair of decks, with its own loads, and nothing
