@@ -561,7 +561,7 @@ class Solver {
       // A trial whose piles may fail ends without results: no table, no
       // envelope, no recording pass.
       resultsOutcome(job_, r);
-      job_.KPASS = 0;
+      eval_.pass = model::Pass::Solve;
       return;
     }
     if (job_.opt.IGRPRED > 0) reductionFactors();

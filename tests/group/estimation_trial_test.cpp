@@ -97,7 +97,6 @@ TEST_F(EstimationTrial, LoadBasisTrialWritesOnlyItsSprings) {
     EXPECT_EQ(job->results.CAPMIN(k), -7.0) << k;
     EXPECT_EQ(job->results.CAPMAX(k), 7.0) << k;
   }
-  EXPECT_EQ(job->KPASS, 0);
   EXPECT_DOUBLE_EQ(a.Pout(1), 4000.0);
   EXPECT_NEAR(a.Uout(1), 4000.0 / (2.0 * ka), 1e-9);
   EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n");
