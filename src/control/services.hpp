@@ -1,8 +1,9 @@
-// What the analysis loop hands its work to: the group equilibrium solver,
+// What the analysis loop hands its work to: the group equilibrium solvers
+// of two and three dimensions (a flexible cap goes to the plate analysis),
 // the envelope writers, the foundation stiffness estimation and the
-// end-of-run curve output.  The loop sees them
-// only through this interface, so the analyses can be exercised without the
-// solvers and the solvers drop in without touching the loop.
+// end-of-run curve output.  engineServices() gives the engine's own; the
+// loop sees them only through this interface, so its tests can record the
+// calls with services of their own instead of solving piles.
 #pragma once
 
 #include <cstdint>
