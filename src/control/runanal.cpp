@@ -9,6 +9,7 @@
 #include "control/run.hpp"
 #include "input/readinp.hpp"
 #include "model/status_codes.hpp"
+#include "model/table_names.hpp"
 
 namespace quorl::control {
 namespace {
@@ -22,7 +23,7 @@ void guarded(model::Job& job, std::int32_t& status, Stage&& stage) {
     stage();
   } catch (const std::exception& e) {
     status = status::INTERNAL;
-    job.faultDetail.assign(1, std::string("    ") + e.what());
+    job.faultDetail.assign(1, "    " + model::faultText(job, e));
   } catch (...) {
     status = status::INTERNAL;
     job.faultDetail.assign(1, "    unknown fault");

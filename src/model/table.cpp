@@ -1,10 +1,23 @@
 #include "model/table.hpp"
 
 namespace quorl {
+namespace {
+
+std::string outside(long index, long first, long last) {
+  return ": index " + std::to_string(index) + " outside " + std::to_string(first) + ".." + std::to_string(last);
+}
+
+}  // namespace
 
 void throwTableIndex(long index, long first, long last) {
-  throw TableIndexError("table index " + std::to_string(index) + " outside " +
-                        std::to_string(first) + ".." + std::to_string(last));
+  throw TableIndexError(nullptr, "(" + std::to_string(index) + ")" + outside(index, first, last));
+}
+
+void throwTableIndex(const void* table, int dims, int which, long i, long j, long k, long first, long last) {
+  const long at[3] = {i, j, k};
+  std::string indices = "(";
+  for (int d = 0; d < dims; ++d) indices += (d > 0 ? ", " : "") + std::to_string(at[d]);
+  throw TableIndexError(table, indices + ")" + outside(at[which - 1], first, last));
 }
 
 }  // namespace quorl

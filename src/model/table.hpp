@@ -4,7 +4,10 @@
 // 1-based indices (or from the first index a table declares).  Every access
 // is checked; an index outside the table throws TableIndexError, which the
 // run driver turns into an internal-error status instead of letting a wrong
-// row be read or written.
+// row be read or written.  The error keeps the table's address and all its
+// indices, handed over only on the failing path, so the driver can name the
+// table of the job that was addressed (model/table_names.hpp) while an access
+// in range costs no more than the bounds test.
 #pragma once
 
 #include <array>
@@ -16,10 +19,27 @@ namespace quorl {
 
 class TableIndexError : public std::out_of_range {
  public:
-  using std::out_of_range::out_of_range;
+  // detail: the indices of the access and the index outside its bounds,
+  // e.g. "(3, 142): index 142 outside 1..141"; table is the table's
+  // storage, null when unknown.
+  TableIndexError(const void* table, const std::string& detail)
+      : std::out_of_range("table" + detail), table_(table), detail_(detail) {}
+
+  const void* table() const noexcept { return table_; }
+  // The fault with the table's name in front, e.g.
+  // "NODEDEP(3, 142): index 142 outside 1..141"; what() has "table" there.
+  std::string named(const std::string& name) const { return name + detail_; }
+
+ private:
+  const void* table_;
+  std::string detail_;
 };
 
 [[noreturn]] void throwTableIndex(long index, long first, long last);
+// The faults of the tables below: the index at position `which` (1 to
+// dims) of (i, j, k) is outside first..last.
+[[noreturn]] void throwTableIndex(const void* table, int dims, int which, long i, long j, long k, long first,
+                                  long last);
 
 // One-dimensional table of N rows, indexed First .. First+N-1.
 template <class T, int N, int First = 1>
@@ -37,8 +57,8 @@ class Table {
   const T* raw() const { return data_.data(); }
 
  private:
-  static std::size_t offset(int i) {
-    if (i < First || i > last) throwTableIndex(i, First, last);
+  std::size_t offset(int i) const {
+    if (i < First || i > last) throwTableIndex(this, 1, 1, i, 0, 0, First, last);
     return static_cast<std::size_t>(i - First);
   }
   std::array<T, N> data_{};
@@ -60,9 +80,9 @@ class Table2 {
   void fill(const T& v) { data_.fill(v); }
 
  private:
-  static std::size_t offset(int i, int j) {
-    if (i < 1 || i > R) throwTableIndex(i, 1, R);
-    if (j < CFirst || j > lastCol) throwTableIndex(j, CFirst, lastCol);
+  std::size_t offset(int i, int j) const {
+    if (i < 1 || i > R) throwTableIndex(this, 2, 1, i, j, 0, 1, R);
+    if (j < CFirst || j > lastCol) throwTableIndex(this, 2, 2, i, j, 0, CFirst, lastCol);
     return static_cast<std::size_t>(i - 1) * C + static_cast<std::size_t>(j - CFirst);
   }
   std::array<T, static_cast<std::size_t>(R) * C> data_{};
@@ -81,10 +101,10 @@ class Table3 {
   void fill(const T& v) { data_.fill(v); }
 
  private:
-  static std::size_t offset(int i, int j, int k) {
-    if (i < 1 || i > A) throwTableIndex(i, 1, A);
-    if (j < 1 || j > B) throwTableIndex(j, 1, B);
-    if (k < CFirst || k > lastThird) throwTableIndex(k, CFirst, lastThird);
+  std::size_t offset(int i, int j, int k) const {
+    if (i < 1 || i > A) throwTableIndex(this, 3, 1, i, j, k, 1, A);
+    if (j < 1 || j > B) throwTableIndex(this, 3, 2, i, j, k, 1, B);
+    if (k < CFirst || k > lastThird) throwTableIndex(this, 3, 3, i, j, k, CFirst, lastThird);
     return (static_cast<std::size_t>(i - 1) * B + static_cast<std::size_t>(j - 1)) * C +
            static_cast<std::size_t>(k - CFirst);
   }

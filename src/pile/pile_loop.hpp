@@ -31,6 +31,7 @@
 
 #include "model/job.hpp"
 #include "model/status_codes.hpp"
+#include "model/table_names.hpp"
 
 namespace quorl::pile {
 
@@ -80,7 +81,7 @@ PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, s
       try {
         body(shared, p, pile, work);
       } catch (const std::exception& e) {
-        detail::bodyFault(pile.diag, e.what());
+        detail::bodyFault(pile.diag, model::faultText(shared, e).c_str());
       } catch (...) {
         detail::bodyFault(pile.diag, "unknown fault");
       }

@@ -124,6 +124,22 @@ TEST_F(PileLoop, AFaultInsideTheLoopBecomesTheInternalErrorStatus) {
   EXPECT_EQ(lines, 3u * 2u * 32u);
 }
 
+// The reason of a table index fault in a pile's rows names the table and
+// the pile.
+TEST_F(PileLoop, ATableIndexFaultNamesTheTableOfThePile) {
+  for (const int threads : {1, 8}) {
+    SCOPED_TRACE("threads " + std::to_string(threads));
+    status = 0;
+    job->faultDetail.clear();
+    run(threads, [](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+      if (p == 33) s.NODEDEP(0) = 1.0;
+    });
+    EXPECT_EQ(status, status::INTERNAL);
+    ASSERT_EQ(job->faultDetail.size(), 1u);
+    EXPECT_EQ(job->faultDetail[0], "    PileState(33).NODEDEP(0): index 0 outside 1..107");
+  }
+}
+
 TEST_F(PileLoop, CountersAndFlagsAreMergedAndAnEarlierStatusIsKept) {
   status = status::STOPPED;
   const PileLoopSummary sum = run(8, [](const model::Job&, int p, model::PileState& s, model::PileWork&) {
