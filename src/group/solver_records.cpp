@@ -22,54 +22,54 @@ std::vector<FmtItem> reals(std::span<const double> v) {
 
 }  // namespace
 
-void traceHeading(model::Job& job) { job.io.write(unit::RUNFILE, R"((/,"     GLOBAL ITERATIONS"))"); }
+void traceHeading(const Solution& sol) { sol.io.write(unit::RUNFILE, R"((/,"     GLOBAL ITERATIONS"))"); }
 
-void traceStep(model::Job& job, int step, double tcur, double dtcur) {
-  job.io.write(unit::RUNFILE, R"((5X,"STEP ",I5,", TCUR ",F10.4,", DTCUR ",F10.4))", {step, tcur, dtcur});
+void traceStep(const Solution& sol, int step, double tcur, double dtcur) {
+  sol.io.write(unit::RUNFILE, R"((5X,"STEP ",I5,", TCUR ",F10.4,", DTCUR ",F10.4))", {step, tcur, dtcur});
 }
 
-void traceIteration(model::Job& job, int iteration, const IterationNorms& n) {
-  auto& io = job.io;
+void traceIteration(const Solution& sol, int iteration, const IterationNorms& n) {
+  auto& io = sol.io;
   io.write(unit::RUNFILE, R"((5X,"ITERATION ",I4))", {iteration});
   io.write(unit::RUNFILE, R"((5X,10X,4X,"- ErrDsp ",E13.5,", IncDsp ",E13.5,", TotDsp ",E13.5))",
            {n.ErrDsp, n.IncDsp, n.TotDsp});
   io.write(unit::RUNFILE, R"((5X,10X,4X,"- ErrRot ",E13.5,", IncRot ",E13.5,", TotRot ",E13.5))",
            {n.ErrRot, n.IncRot, n.TotRot});
-  if (job.ctl.KTOLALT == 1)
+  if (sol.job.ctl.KTOLALT == 1)
     io.write(unit::RUNFILE, R"((5X,10X,4X,"- MaxDsp ",E13.5,", MaxRot ",E13.5))", {n.MaxDsp, n.MaxRot});
   io.flush(unit::RUNFILE);
 }
 
-void traceIterationCount(model::Job& job, int iterations) {
-  job.io.write(unit::RUNFILE, R"((/,10X,"NUMBER OF GLOBAL ITERATIONS = ",I4,/))", {iterations});
-  job.io.flush(unit::RUNFILE);
+void traceIterationCount(const Solution& sol, int iterations) {
+  sol.io.write(unit::RUNFILE, R"((/,10X,"NUMBER OF GLOBAL ITERATIONS = ",I4,/))", {iterations});
+  sol.io.flush(unit::RUNFILE);
 }
 
-void warnSingular(model::Job& job) {
-  job.io.write(unit::RESFILE, R"((5X,"** WARNING **  ","DETERMINANT OF STIFFNESS MATRIX IS ZERO"))");
-  job.io.write(unit::RUNFILE, R"((/,/,5X,"** WARNING **  ","DETERMINANT OF STIFFNESS MATRIX IS ZERO"))");
+void warnSingular(const Solution& sol) {
+  sol.io.write(unit::RESFILE, R"((5X,"** WARNING **  ","DETERMINANT OF STIFFNESS MATRIX IS ZERO"))");
+  sol.io.write(unit::RUNFILE, R"((/,/,5X,"** WARNING **  ","DETERMINANT OF STIFFNESS MATRIX IS ZERO"))");
 }
 
-void warnNotConverged(model::Job& job, std::int32_t MAXITCAP) {
+void warnNotConverged(const Solution& sol, std::int32_t MAXITCAP) {
   for (int u : {unit::RESFILE, unit::RUNFILE})
-    job.io.write(u, R"((/,/,5X,"** WARNING **  ","PILE CAP DISPL DOES NOT CONVERGE AFTER,",I5,2X,"ITERATIONS"))",
+    sol.io.write(u, R"((/,/,5X,"** WARNING **  ","PILE CAP DISPL DOES NOT CONVERGE AFTER,",I5,2X,"ITERATIONS"))",
                  {MAXITCAP});
 }
 
-void warnPartialLoad(model::Job& job, double fraction) {
+void warnPartialLoad(const Solution& sol, double fraction) {
   for (int u : {unit::RESFILE, unit::SUMFILE})
-    job.io.write(u,
+    sol.io.write(u,
                  R"((/,5X,"** WARNING **  ","  QUORL COULD NOT GET SOLUTION FOR 100% OF THE LOAD",/,)"
                  R"(5X,15X,"  RESULTS ARE FOR ",F8.2,"% OF THE TOTAL LOAD",/))",
                  {100.0 * fraction});
 }
 
-void progressLine(model::Job& job, std::int32_t kind, int step, double tcur, int iteration, bool twoD) {
-  auto& io = job.io;
-  if (!io.open(unit::PROGFILE, job.names.file(rec::PROGFILE))) return;
-  const auto& loop = job.loop;
-  const auto& t = job.timing;
-  const std::int32_t n = kind == 0 ? job.loads.NLCASE : job.loads.NLCOMB;
+void progressLine(const Solution& sol, std::int32_t kind, int step, double tcur, int iteration, bool twoD) {
+  auto& io = sol.io;
+  if (!io.open(unit::PROGFILE, sol.job.names.file(rec::PROGFILE))) return;
+  const auto& loop = sol.job.loop;
+  const auto& t = sol.job.timing;
+  const std::int32_t n = kind == 0 ? sol.job.loads.NLCASE : sol.job.loads.NLCOMB;
   bool ok = kind == 0 ? io.write(unit::PROGFILE, R"x(("- ANALYSIS FOR LOAD CASE ",I3,"/",I3," (",I2,"/",I2," proc.)"))x",
                                  {loop.ICASE, n, t.NTHUSED, t.NPROCS})
                       : io.write(unit::PROGFILE, R"x(("- ANALYSIS FOR LOAD COMB ",I3,"/",I3," (",I2,"/",I2," proc.)"))x",
@@ -77,7 +77,7 @@ void progressLine(model::Job& job, std::int32_t kind, int step, double tcur, int
   if (ok) {
     if (loop.NPOINTS == 1 || loop.IPOINT == loop.NPOINTS) {
       ok = io.write(unit::PROGFILE, R"((" STEP:",I5," TCUR:",F10.4," ITERATION:",I5))", {step, tcur, iteration});
-    } else if (twoD && job.grp.KESTMODE == 1) {
+    } else if (twoD && sol.grp.KESTMODE == 1) {
       ok = io.write(unit::PROGFILE, R"((" POINT:",I3,"/",I3," STEP:",I5," TCUR:",F9.3," ITERATION:",I5))",
                     {loop.IPOINT, loop.ISUBSTEP, step, tcur, iteration});
     } else if (twoD) {
@@ -92,17 +92,17 @@ void progressLine(model::Job& job, std::int32_t kind, int step, double tcur, int
   io.close(unit::PROGFILE);
 }
 
-bool stopRequested(model::Job& job) {
+bool stopRequested(const Solution& sol) {
   std::int32_t stop = 0;
-  auto& io = job.io;
-  if (!io.open(unit::STOPFILE, job.names.file(rec::STOPFILE))) return false;
+  auto& io = sol.io;
+  if (!io.open(unit::STOPFILE, sol.job.names.file(rec::STOPFILE))) return false;
   if (!io.readFree(unit::STOPFILE, {platform::freeRef(stop)}).ok()) stop = 0;
   io.close(unit::STOPFILE);
   return stop == 1;
 }
 
-void statusLine(model::Job& job, int line, double fraction) {
-  auto& io = job.io;
+void statusLine(const Solution& sol, int line, double fraction) {
+  auto& io = sol.io;
   switch (line) {
     case 1:
       io.write(unit::STATFILE, R"(("    1 ANALYSIS COMPLETED"))");
@@ -127,12 +127,12 @@ void statusLine(model::Job& job, int line, double fraction) {
   }
 }
 
-void dumpIteration(model::Job& job, int iteration) {
-  job.io.write(unit::ITERDUMP, "()");
-  job.io.writeFree(unit::ITERDUMP, {iteration});
+void dumpIteration(const Solution& sol, int iteration) {
+  sol.io.write(unit::ITERDUMP, "()");
+  sol.io.writeFree(unit::ITERDUMP, {iteration});
 }
 
-void dumpStiffness(model::Job& job, std::span<const double> K, int ndof, bool twoD) {
+void dumpStiffness(const Solution& sol, std::span<const double> K, int ndof, bool twoD) {
   std::vector<FmtItem> items;
   items.reserve(static_cast<std::size_t>(ndof) + 1);
   for (int i = 1; i <= ndof; ++i) {
@@ -140,17 +140,17 @@ void dumpStiffness(model::Job& job, std::span<const double> K, int ndof, bool tw
     items.emplace_back(i);
     for (int j = 1; j <= ndof; ++j)
       items.emplace_back(K[static_cast<std::size_t>(ndof * (j - 1) + (i - 1))]);
-    if (twoD) job.io.write(unit::ITERDUMP, R"(("SS  ",I1,6E18.10))", items);
-    else job.io.write(unit::ITERDUMP, R"(("SS  ",I1,6E13.5))", items);
+    if (twoD) sol.io.write(unit::ITERDUMP, R"(("SS  ",I1,6E18.10))", items);
+    else sol.io.write(unit::ITERDUMP, R"(("SS  ",I1,6E13.5))", items);
   }
 }
 
-void dumpVectors(model::Job& job, const DumpVectors& v, bool bordered, bool twoD) {
+void dumpVectors(const Solution& sol, const DumpVectors& v, bool bordered, bool twoD) {
   auto one = [&](std::string_view label, std::span<const double> x) {
     std::vector<FmtItem> items = reals(x);
     items.insert(items.begin(), FmtItem(label));
-    if (twoD) job.io.write(unit::ITERDUMP, "(A,12E18.10)", items);
-    else job.io.write(unit::ITERDUMP, "(A,12E13.5)", items);
+    if (twoD) sol.io.write(unit::ITERDUMP, "(A,12E18.10)", items);
+    else sol.io.write(unit::ITERDUMP, "(A,12E13.5)", items);
   };
   if (bordered) {
     one("DDUV ", v.dd);
@@ -171,40 +171,40 @@ void dumpVectors(model::Job& job, const DumpVectors& v, bool bordered, bool twoD
 
 namespace {
 
-void flexRecord(model::Job& job, int u, std::int32_t substep, std::span<const double> values) {
+void flexRecord(const Solution& sol, int u, std::int32_t substep, std::span<const double> values) {
   std::vector<FmtItem> items = reals(values);
   items.insert(items.begin(), FmtItem(substep));
-  job.io.write(u, "(5X,I5,2X,1P,7(G18.8,3X))", items);
+  sol.io.write(u, "(5X,I5,2X,1P,7(G18.8,3X))", items);
 }
 
 }  // namespace
 
-void flexRecords(model::Job& job, double P, std::span<const double> U, bool zeroLoad) {
-  const std::int32_t s = job.loop.ISUBSTEP;
+void flexRecords(const Solution& sol, double P, std::span<const double> U, bool zeroLoad) {
+  const std::int32_t s = sol.job.loop.ISUBSTEP;
   std::vector<double> first{P};
   first.insert(first.end(), U.begin(), U.end());
-  flexRecord(job, unit::DOFSCR, s, first);
+  flexRecord(sol, unit::DOFSCR, s, first);
   std::vector<double> col(U.begin(), U.end());
   if (!zeroLoad)
     for (double& x : col) x /= P;
-  flexRecord(job, unit::DOFSCR, s, col);
-  flexRecord(job, unit::FLEXSCR, s, col);
+  flexRecord(sol, unit::DOFSCR, s, col);
+  flexRecord(sol, unit::FLEXSCR, s, col);
 }
 
-void flexFailed(model::Job& job, int ndof) {
-  const std::int32_t s = job.loop.ISUBSTEP;
+void flexFailed(const Solution& sol, int ndof) {
+  const std::int32_t s = sol.job.loop.ISUBSTEP;
   const std::vector<double> zeros1(static_cast<std::size_t>(ndof) + 1, 0.0);
   const std::vector<double> zeros(static_cast<std::size_t>(ndof), 0.0);
-  flexRecord(job, unit::DOFSCR, -s, zeros1);
-  flexRecord(job, unit::DOFSCR, -s, zeros);
+  flexRecord(sol, unit::DOFSCR, -s, zeros1);
+  flexRecord(sol, unit::DOFSCR, -s, zeros);
   std::vector<double> unitv(static_cast<std::size_t>(ndof), 0.0);
-  const int k = job.loop.IPOINT;
+  const int k = sol.job.loop.IPOINT;
   if (k >= 1 && k <= ndof) unitv[static_cast<std::size_t>(k - 1)] = 1.0;
-  flexRecord(job, unit::FLEXSCR, s, unitv);
+  flexRecord(sol, unit::FLEXSCR, s, unitv);
 }
 
-bool copyPileWarnings(model::Job& job, std::int32_t NFAILB, std::int32_t NFAILP, std::int32_t NFAILT, bool twoD) {
-  auto& io = job.io;
+bool copyPileWarnings(const Solution& sol, std::int32_t NFAILB, std::int32_t NFAILP, std::int32_t NFAILT, bool twoD) {
+  auto& io = sol.io;
   const std::string_view curve = twoD ? " IN LOAD-SETTLEMENT CURVE" : " IN AXIAL LOAD-DISPLACEMENT CURVE";
   bool any = false;
   auto summary = [&](std::string_view first, std::string_view second, std::string_view third, std::string_view end) {
@@ -224,7 +224,7 @@ bool copyPileWarnings(model::Job& job, std::int32_t NFAILB, std::int32_t NFAILP,
   if (!any) return false;
   // The blocks the pile solutions wrote, three records each, as many as the
   // counters announce.
-  if (io.open(unit::WARNSCR, job.names.file(rec::WARNSCR))) {
+  if (io.open(unit::WARNSCR, sol.job.names.file(rec::WARNSCR))) {
     const std::int32_t records = 3 * (NFAILB + NFAILP + (twoD ? 0 : NFAILT));
     std::string text;
     for (std::int32_t i = 0; i < records; ++i) {
@@ -236,22 +236,22 @@ bool copyPileWarnings(model::Job& job, std::int32_t NFAILB, std::int32_t NFAILP,
   return true;
 }
 
-void estimationLine(model::Job& job, bool lastTrial, double computed, double target, double errorPercent) {
+void estimationLine(const Solution& sol, bool lastTrial, double computed, double target, double errorPercent) {
   if (lastTrial)
-    job.io.write(unit::RUNFILE,
+    sol.io.write(unit::RUNFILE,
                  R"((/,5X,"STIFFNESS ESTIMATION, "," MAX. ITER. REACHED, "," COMPUTED DEF.: ",F11.4,)"
                  R"(" TARGET DEF.: ",F11.4," ERROR(%): ",F11.4))",
                  {computed, target, errorPercent});
   else
-    job.io.write(unit::RUNFILE,
+    sol.io.write(unit::RUNFILE,
                  R"((/,5X,"STIFFNESS ESTIMATION, "," COMPUTED DEF.: ",F11.4," TARGET DEF.: ",F11.4,)"
                  R"(" ERROR(%): ",F11.4))",
                  {computed, target, errorPercent});
 }
 
-void capSummary(model::Job& job, std::span<const double> P, std::span<const double> U, bool twoD) {
-  auto& io = job.io;
-  const auto& L = job.lbl;
+void capSummary(const Solution& sol, std::span<const double> P, std::span<const double> U, bool twoD) {
+  auto& io = sol.io;
+  const auto& L = sol.job.lbl;
   const std::string_view f3 = L.UFORCE3, l2 = L.ULEN2, rad = L.URAD;
   io.write(unit::CAPSUMF, R"((/,5X,"* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
   if (twoD)

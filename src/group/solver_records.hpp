@@ -12,65 +12,66 @@
 #include <cstdint>
 #include <span>
 
+#include "group/solution.hpp"
 #include "model/job.hpp"
 
 namespace quorl::group {
 
 // Run-log trace.
-void traceHeading(model::Job& job);
-void traceStep(model::Job& job, int step, double tcur, double dtcur);
+void traceHeading(const Solution& sol);
+void traceStep(const Solution& sol, int step, double tcur, double dtcur);
 struct IterationNorms {
   double ErrDsp = 0, IncDsp = 0, TotDsp = 0;
   double ErrRot = 0, IncRot = 0, TotRot = 0;
   double MaxDsp = 0, MaxRot = 0;
 };
-void traceIteration(model::Job& job, int iteration, const IterationNorms& n);
-void traceIterationCount(model::Job& job, int iterations);
+void traceIteration(const Solution& sol, int iteration, const IterationNorms& n);
+void traceIterationCount(const Solution& sol, int iterations);
 
 // Warnings.
-void warnSingular(model::Job& job);
-void warnNotConverged(model::Job& job, std::int32_t MAXITCAP);
-void warnPartialLoad(model::Job& job, double fraction);
+void warnSingular(const Solution& sol);
+void warnNotConverged(const Solution& sol, std::int32_t MAXITCAP);
+void warnPartialLoad(const Solution& sol, double fraction);
 
 // The progress line of an iteration (kind 0 load case, 1 combination);
 // failures of the progress file are ignored.  tcurWide: TCUR as F10.4 in
 // the point forms (the two-dimensional driver), else F9.3.
-void progressLine(model::Job& job, std::int32_t kind, int step, double tcur, int iteration, bool twoD);
+void progressLine(const Solution& sol, std::int32_t kind, int step, double tcur, int iteration, bool twoD);
 
 // True when the stop-request file holds the integer 1; any failure to open
 // or read it is no request.
-bool stopRequested(model::Job& job);
+bool stopRequested(const Solution& sol);
 
 // Status lines: 1 completed, 2 partial load (fraction reached), 3 no
 // convergence on the cap, 6 on the piles, 7 singular matrix, 10 another
 // trial of the target search follows.
-void statusLine(model::Job& job, int line, double fraction = 0.0);
+void statusLine(const Solution& sol, int line, double fraction = 0.0);
 
 // Iteration dump: the heading of an iteration, the rows of the cap
 // stiffness, and the labelled vectors of the solution.
-void dumpIteration(model::Job& job, int iteration);
-void dumpStiffness(model::Job& job, std::span<const double> K, int ndof, bool twoD);
+void dumpIteration(const Solution& sol, int iteration);
+void dumpStiffness(const Solution& sol, std::span<const double> K, int ndof, bool twoD);
 struct DumpVectors {
   std::span<const double> dd, df, ud, d, f, r;
 };
-void dumpVectors(model::Job& job, const DumpVectors& v, bool bordered, bool twoD);
+void dumpVectors(const Solution& sol, const DumpVectors& v, bool bordered, bool twoD);
 
 // Flexibility records of a per-degree-of-freedom run: the successful
 // analysis (P the load of the loaded degree of freedom, U the cap
 // displacement; zeroLoad when that load is 0 to single precision), and
 // the failed first step.
-void flexRecords(model::Job& job, double P, std::span<const double> U, bool zeroLoad);
-void flexFailed(model::Job& job, int ndof);
+void flexRecords(const Solution& sol, double P, std::span<const double> U, bool zeroLoad);
+void flexFailed(const Solution& sol, int ndof);
 
 // The pile failure summaries after the load stepping and the copy of the
 // warning blocks from the scratch file; true when any pile may fail (the
 // caller sets KSOLCOND = 3).
-bool copyPileWarnings(model::Job& job, std::int32_t NFAILB, std::int32_t NFAILP, std::int32_t NFAILT, bool twoD);
+bool copyPileWarnings(const Solution& sol, std::int32_t NFAILB, std::int32_t NFAILP, std::int32_t NFAILT, bool twoD);
 
 // The estimation line of a trial of the target search.
-void estimationLine(model::Job& job, bool lastTrial, double computed, double target, double errorPercent);
+void estimationLine(const Solution& sol, bool lastTrial, double computed, double target, double errorPercent);
 
 // The cap summary lines: load P and displacement U at the origin.
-void capSummary(model::Job& job, std::span<const double> P, std::span<const double> U, bool twoD);
+void capSummary(const Solution& sol, std::span<const double> P, std::span<const double> U, bool twoD);
 
 }  // namespace quorl::group

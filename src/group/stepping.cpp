@@ -24,34 +24,34 @@ bool usableIncrements(model::Job& job, std::int32_t kind, std::int32_t& status) 
   return true;
 }
 
-void AcceptedWarnings::keep(model::Job& job, std::int32_t records) {
+void AcceptedWarnings::keep(const Solution& sol, std::int32_t records) {
   records_.clear();
-  auto& io = job.io;
-  if (records <= 0 || !io.open(unit::WARNSCR, job.names.file(rec::WARNSCR))) return;
+  auto& io = sol.io;
+  if (records <= 0 || !io.open(unit::WARNSCR, sol.job.names.file(rec::WARNSCR))) return;
   std::string text;
   for (std::int32_t i = 0; i < records && io.readText(unit::WARNSCR, 256, text).ok(); ++i) records_.push_back(text);
   io.close(unit::WARNSCR);
 }
 
-void AcceptedWarnings::restore(model::Job& job) const {
-  auto& io = job.io;
-  if (!io.open(unit::WARNSCR, job.names.file(rec::WARNSCR))) return;
+void AcceptedWarnings::restore(const Solution& sol) const {
+  auto& io = sol.io;
+  if (!io.open(unit::WARNSCR, sol.job.names.file(rec::WARNSCR))) return;
   io.truncate(unit::WARNSCR);
   for (const std::string& w : records_) io.write(unit::WARNSCR, "(A)", {std::string_view(w)});
   io.close(unit::WARNSCR);
 }
 
-bool targetTest(model::Job& job, double Uk) {
-  auto& g = job.grp;
+bool targetTest(const Solution& sol, double Uk) {
+  auto& g = sol.grp;
   // A target of 0 has no relative error: only an exact hit meets it.
   const double e = g.DEFTARG != 0.0 ? std::fabs((Uk - g.DEFTARG) / g.DEFTARG) : (Uk == 0.0 ? 0.0 : INFINITY);
   g.DEFCOMP = Uk;
   if (g.KESTATE == 1) {
-    estimationLine(job, true, Uk, g.DEFTARG, 100.0 * e);
+    estimationLine(sol, true, Uk, g.DEFTARG, 100.0 * e);
   } else if (g.KESTATE == 2) {
-    estimationLine(job, false, Uk, g.DEFTARG, 100.0 * e);
+    estimationLine(sol, false, Uk, g.DEFTARG, 100.0 * e);
     if (e > g.ESTTOL / 100.0) {
-      statusLine(job, 10);
+      statusLine(sol, 10);
       return false;
     }
     g.KESTATE = 0;
@@ -61,8 +61,8 @@ bool targetTest(model::Job& job, double Uk) {
   return true;
 }
 
-void frontEndCapTable(model::Job& job, std::span<const double> P, std::span<const double> U) {
-  auto& io = job.io;
+void frontEndCapTable(const Solution& sol, std::span<const double> P, std::span<const double> U) {
+  auto& io = sol.io;
   auto line = [&](std::span<const double> v) {
     for (double x : v) {
       report::PRTREAL(io, unit::RESDATA, 18, 8, x);
@@ -77,21 +77,21 @@ void frontEndCapTable(model::Job& job, std::span<const double> P, std::span<cons
   line(U);
 }
 
-void resultsOutcome(model::Job& job, double r) {
+void resultsOutcome(const Solution& sol, double r) {
   if (r < 1.0) {
-    warnPartialLoad(job, r);
-    statusLine(job, 2, r);
+    warnPartialLoad(sol, r);
+    statusLine(sol, 2, r);
   } else {
-    statusLine(job, 1);
+    statusLine(sol, 1);
   }
 }
 
-void foldCapEnvelopes(model::Job& job, std::span<const double> P, std::span<const double> U) {
-  auto& r = job.results;
+void foldCapEnvelopes(const Solution& sol, std::span<const double> P, std::span<const double> U) {
+  auto& r = sol.results;
   const int n = static_cast<int>(P.size());
   for (int i = 1; i <= n; ++i) {
     const double p = P[static_cast<std::size_t>(i - 1)], u = U[static_cast<std::size_t>(i - 1)];
-    if (job.loop.NENVC == 1) {
+    if (sol.job.loop.NENVC == 1) {
       r.CAPMIN(i) = r.CAPMAX(i) = p;
       r.CAPMIN(6 + i) = r.CAPMAX(6 + i) = u;
     }

@@ -102,14 +102,14 @@ struct LoadStepping {
   // accepted(T) keeps an accepted step's state and cut() goes back to the
   // last accepted one.  False when an iteration ended the analysis.
   template <class Begin, class Iterate, class Accepted, class Cut>
-  bool run(model::Job& job, Begin&& begin, Iterate&& iterate, Accepted&& accepted, Cut&& cut) {
-    const auto& ctl = job.ctl;
+  bool run(const Solution& sol, Begin&& begin, Iterate&& iterate, Accepted&& accepted, Cut&& cut) {
+    const auto& ctl = sol.job.ctl;
     double T = ctl.FACINC, DT = ctl.FACINC;
     bool clamped = false, repeat = false;
     while (T <= 1.0) {
       if (!repeat) ++step;
-      traceStep(job, step, T, DT);
-      job.io.flush(unit::RUNFILE);
+      traceStep(sol, step, T, DT);
+      sol.io.flush(unit::RUNFILE);
       begin(T, DT);
       const Outcome o = iterate(T);
       if (o == Outcome::Ended) return false;
@@ -130,9 +130,9 @@ struct LoadStepping {
         clamped = false;
         cut();
         if (DT < ctl.FACMIN) {
-          if (job.py.KSOLCOND != 2) {
-            warnNotConverged(job, ctl.MAXITCAP);
-            job.io.flush(unit::RUNFILE);
+          if (sol.py.KSOLCOND != 2) {
+            warnNotConverged(sol, ctl.MAXITCAP);
+            sol.io.flush(unit::RUNFILE);
           }
           T = kEndFraction;
         } else {
@@ -153,9 +153,9 @@ struct LoadStepping {
 class AcceptedWarnings {
  public:
   // Reads the first `records` records of the scratch file.
-  void keep(model::Job& job, std::int32_t records);
+  void keep(const Solution& sol, std::int32_t records);
   // Writes them back as the scratch file's only records.
-  void restore(model::Job& job) const;
+  void restore(const Solution& sol) const;
 
  private:
   std::vector<std::string> records_;
@@ -165,20 +165,20 @@ class AcceptedWarnings {
 // of the target degree of freedom: writes the estimation line and sets
 // DEFCOMP and KESTATE; false when the trial ends here (outside its
 // tolerance, with status line 10: another trial follows).
-bool targetTest(model::Job& job, double Uk);
+bool targetTest(const Solution& sol, double Uk);
 
 // The cap table of the front end's results data: the equivalent load P and
 // the cap displacement U at the origin (NDOF values each).
-void frontEndCapTable(model::Job& job, std::span<const double> P, std::span<const double> U);
+void frontEndCapTable(const Solution& sol, std::span<const double> P, std::span<const double> U);
 
 // The outcome of an analysis that produced results for the fraction r of
 // its load: below 1 the warning on the report and the summary and status
 // line 2 with the percentage reached, else status line 1.
-void resultsOutcome(model::Job& job, double r);
+void resultsOutcome(const Solution& sol, double r);
 
 // Folds the load P and the displacement U at the origin into the cap
 // envelopes (loads from 1, displacements from 7); the first analysis after
 // an envelope reset (NENVC = 1) starts them.
-void foldCapEnvelopes(model::Job& job, std::span<const double> P, std::span<const double> U);
+void foldCapEnvelopes(const Solution& sol, std::span<const double> P, std::span<const double> U);
 
 }  // namespace quorl::group
