@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "group/solution.hpp"
 #include "model/job.hpp"
 
 namespace quorl::group {
@@ -41,15 +42,15 @@ inline void closureOf(Closure closure, std::int32_t n, std::int32_t& fixedSolves
 }
 
 // The per-pile counts, sized for n piles on the calling thread.
-inline std::vector<std::int32_t>& closureCounts(model::Job& job, int n) {
-  auto& v = job.grp.pileSolves;
+inline std::vector<std::int32_t>& closureCounts(const Solution& sol, int n) {
+  auto& v = sol.grp.pileSolves;
   if (static_cast<int>(v.size()) < n) v.resize(static_cast<std::size_t>(n), 0);
   return v;
 }
 
 // Forgets the recorded counts (at the start of a load step).
-inline void clearClosureCounts(model::Job& job) {
-  for (auto& n : job.grp.pileSolves) n = 0;
+inline void clearClosureCounts(const Solution& sol) {
+  for (auto& n : sol.grp.pileSolves) n = 0;
 }
 
 }  // namespace quorl::group

@@ -107,14 +107,14 @@ double capBottom(const model::Job& job) {
   return P.XPILE(P.NPILES + 1) + job.capin.CAPTHK;
 }
 
-void keepCapMeans(model::Job& job, const Vec6& U) {
-  const int n = job.piles.NPILES;
+void keepCapMeans(const Solution& sol, const Vec6& U) {
+  const int n = sol.job.piles.NPILES;
   double g = 0.0, q = 0.0;
   for (int p = 1; p <= n; ++p) {
-    g += job.work.pile(p).CAPPDAT(1);
-    q += job.work.pile(p).CAPPDAT(2);
+    g += sol.work.pile(p).CAPPDAT(1);
+    q += sol.work.pile(p).CAPPDAT(2);
   }
-  auto& grp = job.grp;
+  auto& grp = sol.grp;
   grp.CAPPASZ = n > 0 ? g / n : 0.0;
   grp.CAPPASF = n > 0 ? q / n : 0.0;
   for (int i = 1; i <= 6; ++i) grp.CAPPASU[static_cast<std::size_t>(i - 1)] = U(i);
@@ -154,39 +154,39 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp) {
   Fp(6) = -(L.MP * d.r) * d.sy;
 }
 
-void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table,
+void CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table,
              const model::Evaluation& ev) {
   Fp.fill(0.0);
   if (status != 0) return;
   // The means of the group-force evaluation at U; the tangent's
   // evaluations (STIFF) leave them alone.
-  if (!job.grp.capMeansKept || !sameDisplacement(job.grp.CAPPASU, U)) {
+  if (!sol.grp.capMeansKept || !sameDisplacement(sol.grp.CAPPASU, U)) {
     Vec6 tmp;
-    FVEC(job, tmp, U, status, Closure::AtLeastRecorded, ev);
+    FVEC(sol, tmp, U, status, Closure::AtLeastRecorded, ev);
     if (status != 0) return;
   }
-  const PassiveLoad L = keptLoad(job);
+  const PassiveLoad L = keptLoad(sol.job);
   splitPassive(L, capDirection(U), Fp);
   if (table) {
     table->FpY = std::fabs(Fp(2));
     table->FpZ = std::fabs(Fp(3));
-    table->position = L.FP != 0.0 ? -L.MP / L.FP : capBottom(job);
+    table->position = L.FP != 0.0 ? -L.MP / L.FP : capBottom(sol.job);
   }
 }
 
-void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
+void PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
   Kp.fill(0.0);
   if (status != 0) return;
   // Without horizontal movement there is no load, and no direction for it.
   const CapDirection d = capDirection(U);
   if (!d.moving) return;
   double ht = 0.0, hr = 0.0;
-  pileSteps(job, ht, hr);
+  pileSteps(sol.job, ht, hr);
   const double h[7] = {0.0, ht, ht, ht, hr, hr, hr};
   differences(U, h, Kp, status, [&](const Vec6& w, Vec6& out) {
     Vec6 tmp;
-    FVEC(job, tmp, w, status, Closure::SameSolves, ev);
-    splitPassive(keptLoad(job), d, out);
+    FVEC(sol, tmp, w, status, Closure::SameSolves, ev);
+    splitPassive(keptLoad(sol.job), d, out);
   });
 }
 

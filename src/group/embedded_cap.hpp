@@ -102,7 +102,7 @@ double capBottom(const model::Job& job);
 // Keeps the means of the piles' cap values over piles 1 to NPILES, in pile
 // order, made at the cap displacement U (the group-force evaluation calls
 // it after its pile loop when ICAPOPT >= 1).
-void keepCapMeans(model::Job& job, const Vec6& U);
+void keepCapMeans(const Solution& sol, const Vec6& U);
 
 // The passive load and its moment term from the mean ground level g and
 // mean resistance q, the cap thickness and the cap bottom X0.
@@ -126,9 +126,9 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp);
 // The passive load at U from the kept means (a group-force evaluation at
 // U first when the means are those of another displacement), with the
 // table data when asked; and its tangent.
-void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table = nullptr,
+void CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table = nullptr,
              const model::Evaluation& ev = {});
-void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {});
+void PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {});
 
 
 // The virtual pile of the cap: its property row and the per-pile values of

@@ -12,11 +12,11 @@ using report::PRTREAL;
 
 constexpr int kFile = unit::EQSTFFILE;
 
-void write(model::Job& job, bool threeD) {
-  auto& io = job.io;
-  const auto& P = job.piles;
+void write(const Solution& sol, bool threeD) {
+  auto& io = sol.io;
+  const auto& P = sol.job.piles;
   for (int p = 1; p <= P.NPILES; ++p) {
-    const model::PileResults& r = job.results.pile(p);
+    const model::PileResults& r = sol.results.pile(p);
     const std::int32_t pile = p;
     io.write(kFile, R"(("* PILE GROUP *",I6))", {pile});
     io.write(kFile, R"((7X,"* PILE TOP EQUIVALENT STIFFNESSES"))");
@@ -28,7 +28,7 @@ void write(model::Job& job, bool threeD) {
     PRTBLANK(io, kFile, 6);
     PRTREAL(io, kFile, 16, 8, threeD ? r.EQHINC : r.EQKTOR);
     PRTEOL(io, kFile);
-    const int t = 4 + job.props.PRINC(P.PPROP(p));
+    const int t = 4 + sol.job.props.PRINC(P.PPROP(p));
     for (int k = 4; k <= t; ++k) {
       PRTBLANK(io, kFile, 6);
       PRTREAL(io, kFile, 16, 8, r.EQNDEP(k));
@@ -41,8 +41,8 @@ void write(model::Job& job, bool threeD) {
 
 }  // namespace
 
-void EQSTFWR2D(model::Job& job) { write(job, false); }
+void EQSTFWR2D(const Solution& sol) { write(sol, false); }
 
-void EQSTFWR(model::Job& job) { write(job, true); }
+void EQSTFWR(const Solution& sol) { write(sol, true); }
 
 }  // namespace quorl::group

@@ -16,11 +16,12 @@
 // ends with PRTEOL.  The routines compute nothing.  On the calling thread.
 #pragma once
 
+#include "group/solution.hpp"
 #include "model/job.hpp"
 
 namespace quorl::group {
 
-void EQSTFWR2D(model::Job& job);
-void EQSTFWR(model::Job& job);
+void EQSTFWR2D(const Solution& sol);
+void EQSTFWR(const Solution& sol);
 
 }  // namespace quorl::group

@@ -19,9 +19,9 @@ void product6(const Mat6x6& A, const Mat6x6& B, Mat6x6& C) {
 namespace {
 
 // The pile conditions the loop merged, into the flag block.
-void mergeConditions(model::Job& job, const pile::PileLoopSummary& s) {
-  if (s.notClosed) job.py.KSOLCOND = 1;
-  else if (s.axialNotConverged && job.py.KSOLCOND == 0) job.py.KSOLCOND = 4;
+void mergeConditions(const Solution& sol, const pile::PileLoopSummary& s) {
+  if (s.notClosed) sol.py.KSOLCOND = 1;
+  else if (s.axialNotConverged && sol.py.KSOLCOND == 0) sol.py.KSOLCOND = 4;
 }
 
 // The slots of the per-pile results, sized on the calling thread before a
@@ -34,29 +34,28 @@ void ensureSlots(V& v, int n) {
 
 }  // namespace
 
-pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status, Closure closure,
+pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int32_t& status, Closure closure,
                            const model::Evaluation& ev) {
   F.fill(0.0);
-  const int n = job.piles.NPILES;
-  auto& t = job.timing;
-  const std::int32_t threads = SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, n, false);
-  const double start = job.clock->wallSeconds();
-  ensureSlots(job.grp.pileForce6, n);
+  const int n = sol.job.piles.NPILES;
+  auto& t = sol.timing;
+  const std::int32_t threads = SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
+  const double start = sol.job.clock->wallSeconds();
+  ensureSlots(sol.grp.pileForce6, n);
   const pile::Pass pass = ev.pass;
-  if (pass != pile::Pass::Solve) job.results.ensurePiles(n);
-  model::ResultStore& store = job.results;
-  std::array<double, 6>* out = job.grp.pileForce6.data();
-  std::int32_t* solves = closureCounts(job, n).data();
+  if (pass != pile::Pass::Solve) sol.results.ensurePiles(n);
+  model::ResultStore& store = sol.results;
+  std::array<double, 6>* out = sol.grp.pileForce6.data();
+  std::int32_t* solves = closureCounts(sol, n).data();
   const bool same = closure == Closure::SameSolves;
   const Vec6 Uc = U;  // one copy that every thread reads
   // The cap's horizontal movement at which the user p-y curves of the
   // piles read the cap resistance.
   model::Evaluation e = ev;
   e.CAPMOVE = capMovement(U);
-  job.grp.CAPMOVE = e.CAPMOVE;
+  sol.grp.CAPMOVE = e.CAPMOVE;
 
-  pile::PileLoopSummary sum = pile::forEachPile(
-      job, 1, n, threads, status,
+  pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), 1, n, threads, status,
       [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 6>& slot = out[p - 1];
         slot.fill(0.0);
@@ -75,33 +74,32 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
         times6(TT, f, fo);
         for (int i = 1; i <= 6; ++i) slot[static_cast<std::size_t>(i - 1)] = fo(i);
       });
-  pile::sumInPileOrder(job.grp.pileForce6, sum, n, F);
-  mergeConditions(job, sum);
+  pile::sumInPileOrder(sol.grp.pileForce6, sum, n, F);
+  mergeConditions(sol, sum);
   // The piles' cap values of this evaluation, for the passive resistance
   // of an embedded cap (the tangent's evaluations leave them alone).
-  if (job.opt.ICAPOPT >= 1) keepCapMeans(job, U);
-  t.TPARAL += job.clock->wallSeconds() - start;
+  if (sol.job.opt.ICAPOPT >= 1) keepCapMeans(sol, U);
+  t.TPARAL += sol.job.clock->wallSeconds() - start;
   return sum;
 }
 
-pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status, Closure closure,
+pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::int32_t& status, Closure closure,
                             const model::Evaluation& ev) {
   K.fill(0.0);
-  const int n = job.piles.NPILES;
-  auto& t = job.timing;
-  const std::int32_t threads = SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, n, false);
-  const double start = job.clock->wallSeconds();
-  ensureSlots(job.grp.pileStiff, n);
-  std::array<double, 36>* out = job.grp.pileStiff.data();
-  const std::int32_t* solves = closureCounts(job, n).data();
+  const int n = sol.job.piles.NPILES;
+  auto& t = sol.timing;
+  const std::int32_t threads = SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
+  const double start = sol.job.clock->wallSeconds();
+  ensureSlots(sol.grp.pileStiff, n);
+  std::array<double, 36>* out = sol.grp.pileStiff.data();
+  const std::int32_t* solves = closureCounts(sol, n).data();
   const bool same = closure == Closure::SameSolves;
   const Vec6 Uc = U;
   model::Evaluation e = ev;
   e.CAPMOVE = capMovement(U);
-  job.grp.CAPMOVE = e.CAPMOVE;
+  sol.grp.CAPMOVE = e.CAPMOVE;
 
-  pile::PileLoopSummary sum = pile::forEachPile(
-      job, 1, n, threads, status,
+  pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), 1, n, threads, status,
       [out, &Uc, solves, same, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 36>& slot = out[p - 1];
         slot.fill(0.0);
@@ -117,9 +115,9 @@ pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int3
         product6(TT, KT, Kc);
         for (int i = 1; i <= 36; ++i) slot[static_cast<std::size_t>(i - 1)] = Kc(i);
       });
-  pile::sumInPileOrder(job.grp.pileStiff, sum, n, K);
-  mergeConditions(job, sum);
-  const double elapsed = job.clock->wallSeconds() - start;
+  pile::sumInPileOrder(sol.grp.pileStiff, sum, n, K);
+  mergeConditions(sol, sum);
+  const double elapsed = sol.job.clock->wallSeconds() - start;
   if (ev.pass == pile::Pass::Solve) t.TPARAL += elapsed;
   else t.TPRINT += elapsed;
   return sum;

@@ -43,9 +43,9 @@ namespace quorl::group {
 
 using Mat6x6 = pile::Mat6;
 
-pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status,
+pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int32_t& status,
                            Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
-pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status,
+pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::int32_t& status,
                             Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
 
 // y = A x and C = A B for 6 x 6 matrices stored by columns (MATV6 and

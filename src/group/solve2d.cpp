@@ -36,30 +36,29 @@ bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) 
 
 }  // namespace
 
-pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status, Closure closure,
+pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::int32_t& status, Closure closure,
                              const model::Evaluation& ev) {
   F.fill(0.0);
-  const int n = job.piles.NPILES;
-  auto& t = job.timing;
-  const std::int32_t threads = SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, n, false);
-  const double start = job.clock->wallSeconds();
-  auto& forces = job.grp.pileForce;
+  const int n = sol.job.piles.NPILES;
+  auto& t = sol.timing;
+  const std::int32_t threads = SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
+  const double start = sol.job.clock->wallSeconds();
+  auto& forces = sol.grp.pileForce;
   if (static_cast<int>(forces.size()) < n) forces.resize(static_cast<std::size_t>(n));
   const pile::Pass pass = ev.pass;
-  if (pass != pile::Pass::Solve) job.results.ensurePiles(n);
-  model::ResultStore& store = job.results;
+  if (pass != pile::Pass::Solve) sol.results.ensurePiles(n);
+  model::ResultStore& store = sol.results;
   std::array<double, 3>* out = forces.data();
-  std::int32_t* solves = closureCounts(job, n).data();
+  std::int32_t* solves = closureCounts(sol, n).data();
   const bool same = closure == Closure::SameSolves;
   const double U1 = U(1), U2 = U(2), U3 = U(3);
   // The cap's horizontal movement, at which the user p-y curves of the
   // piles read the cap resistance.
   model::Evaluation e = ev;
   e.CAPMOVE = std::fabs(U2);
-  job.grp.CAPMOVE = e.CAPMOVE;
+  sol.grp.CAPMOVE = e.CAPMOVE;
 
-  pile::PileLoopSummary sum = pile::forEachPile(
-      job, 1, n, threads, status,
+  pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), 1, n, threads, status,
       [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 3>& f = out[p - 1];
         f = {0.0, 0.0, 0.0};
@@ -92,8 +91,8 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
         f = {A(1) * fn + A(4) * fv, A(2) * fn + A(5) * fv, A(3) * fn + A(6) * fv + fm};
       });
   pile::sumInPileOrder(forces, sum, n, F);
-  if (sum.notClosed) job.py.KSOLCOND = 1;
-  const double elapsed = job.clock->wallSeconds() - start;
+  if (sum.notClosed) sol.py.KSOLCOND = 1;
+  const double elapsed = sol.job.clock->wallSeconds() - start;
   if (pass == pile::Pass::Solve) t.TPARAL += elapsed;
   else t.TPRINT += elapsed;
   return sum;
@@ -170,8 +169,8 @@ Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double 
   return r;
 }
 
-void CAPENV2D(model::Job& job, const Cap3& P, const Cap3& U) {
-  foldCapEnvelopes(job, std::span<const double>(P.raw(), 3), std::span<const double>(U.raw(), 3));
+void CAPENV2D(const Solution& sol, const Cap3& P, const Cap3& U) {
+  foldCapEnvelopes(sol, std::span<const double>(P.raw(), 3), std::span<const double>(U.raw(), 3));
 }
 
 namespace {

@@ -72,7 +72,7 @@ void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int3
 // recorded (group/closure.hpp).  `ev` is the evaluation every pile solution
 // receives: its pass, load fraction and warning switch; its cap movement
 // is |U2| (kept in grp.CAPMOVE).
-pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status,
+pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::int32_t& status,
                              Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
 
 // Norms of a cap vector: DRNORM2D t = |(x1, x2)|, r = |x3|; DRMAX2D t =
@@ -109,6 +109,6 @@ Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double 
 
 // CAPENV2D: folds the load P and the displacement U at the origin into the
 // cap envelopes (loads 1 to 3, displacements 7 to 9).
-void CAPENV2D(model::Job& job, const Cap3& P, const Cap3& U);
+void CAPENV2D(const Solution& sol, const Cap3& P, const Cap3& U);
 
 }  // namespace quorl::group

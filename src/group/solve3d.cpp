@@ -85,8 +85,8 @@ bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU) {
   return true;
 }
 
-void CAPENV(model::Job& job, const Vec6& L, const Vec6& D) {
-  foldCapEnvelopes(job, std::span<const double>(L.raw(), 6), std::span<const double>(D.raw(), 6));
+void CAPENV(const Solution& sol, const Vec6& L, const Vec6& D) {
+  foldCapEnvelopes(sol, std::span<const double>(L.raw(), 6), std::span<const double>(D.raw(), 6));
 }
 
 namespace {

@@ -67,6 +67,6 @@ bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU);
 
 // CAPENV: folds the loads L and the displacements D at the origin into the
 // cap envelopes (loads 1 to 6, displacements 7 to 12).
-void CAPENV(model::Job& job, const Vec6& L, const Vec6& D);
+void CAPENV(const Solution& sol, const Vec6& L, const Vec6& D);
 
 }  // namespace quorl::group

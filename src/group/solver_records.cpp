@@ -68,7 +68,7 @@ void progressLine(const Solution& sol, std::int32_t kind, int step, double tcur,
   auto& io = sol.io;
   if (!io.open(unit::PROGFILE, sol.job.names.file(rec::PROGFILE))) return;
   const auto& loop = sol.job.loop;
-  const auto& t = sol.job.timing;
+  const auto& t = sol.timing;
   const std::int32_t n = kind == 0 ? sol.job.loads.NLCASE : sol.job.loads.NLCOMB;
   bool ok = kind == 0 ? io.write(unit::PROGFILE, R"x(("- ANALYSIS FOR LOAD CASE ",I3,"/",I3," (",I2,"/",I2," proc.)"))x",
                                  {loop.ICASE, n, t.NTHUSED, t.NPROCS})

@@ -14,12 +14,12 @@ void checkRange(int first, int last) {
   if (last > model::kPileSlots) throwTableIndex(last, 1, model::kPileSlots);
 }
 
-PileLoopSummary mergePiles(model::Job& job, int first, int last, int failed, std::int32_t& ISTAT) {
+PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed, std::int32_t& ISTAT) {
   PileLoopSummary sum;
   const int upto = failed <= last ? failed : last;
   for (int p = first; p <= upto; ++p) {
-    model::Diagnostics& d = job.work.pile(p).diag;
-    d.flush(job.io);
+    model::Diagnostics& d = out.store.pile(p).diag;
+    d.flush(out.io);
     sum.notClosed = sum.notClosed || d.notClosed;
     sum.axialNotConverged = sum.axialNotConverged || d.axialNotConverged;
     sum.NFAILB += d.NFAILB;
@@ -27,12 +27,12 @@ PileLoopSummary mergePiles(model::Job& job, int first, int last, int failed, std
     sum.NFAILT += d.NFAILT;
   }
   if (failed <= last) {
-    const model::Diagnostics& d = job.work.pile(failed).diag;
+    const model::Diagnostics& d = out.store.pile(failed).diag;
     sum.failedPile = failed;
     sum.status = d.status();
     if (ISTAT == 0) {
       ISTAT = d.status();
-      if (!d.detail().empty()) job.faultDetail = d.detail();
+      if (!d.detail().empty()) out.faultDetail = d.detail();
     }
   }
   return sum;

@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "model/job.hpp"
 #include "model/status_codes.hpp"
@@ -46,6 +48,15 @@ struct PileLoopSummary {
   std::int32_t NFAILT = 0;
 };
 
+// What a loop over piles changes besides the piles' rows and the threads'
+// workspaces of the store: the file units its warning records go to and
+// the run's fault detail.
+struct PileLoopTables {
+  model::PileStore& store;
+  platform::FileUnits& io;
+  std::vector<std::string>& faultDetail;
+};
+
 namespace detail {
 
 // Records the fault of a body as the pile's internal-error status.
@@ -55,19 +66,20 @@ void bodyFault(model::Diagnostics& d, const char* what);
 void checkRange(int first, int last);
 
 // The merge after the loop: see forEachPile.
-PileLoopSummary mergePiles(model::Job& job, int first, int last, int failed, std::int32_t& ISTAT);
+PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed, std::int32_t& ISTAT);
 
 }  // namespace detail
 
 // Runs body(job, p, PileState(p), work) for p = first .. last on `threads`
-// threads (at least 1), each thread a contiguous block of piles.
+// threads (at least 1), each thread a contiguous block of piles; the rows
+// and workspaces are those of out.store, which is the job's own.
 template <class Body>
-PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, std::int32_t& ISTAT, Body&& body) {
+PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out, int first, int last, int threads,
+                            std::int32_t& ISTAT, Body&& body) {
   if (threads < 1) threads = 1;
   detail::checkRange(first, last);
-  job.work.ensureThreads(threads);
-  model::PileStore& store = job.work;
-  const model::Job& shared = job;
+  out.store.ensureThreads(threads);
+  model::PileStore& store = out.store;
   // The lowest failing pile so far; last + 1 while none has failed.
   std::atomic<int> failed{last + 1};
 #pragma omp parallel num_threads(threads)
@@ -92,7 +104,13 @@ PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, s
       }
     }
   }
-  return detail::mergePiles(job, first, last, failed.load(), ISTAT);
+  return detail::mergePiles(out, first, last, failed.load(), ISTAT);
+}
+
+// The same on the job's own rows, workspaces, files and fault detail.
+template <class Body>
+PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, std::int32_t& ISTAT, Body&& body) {
+  return forEachPile(job, {job.work, job.io, job.faultDetail}, first, last, threads, ISTAT, std::forward<Body>(body));
 }
 
 // The sum of per-pile slots after a loop, in pile order whatever the
