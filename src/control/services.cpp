@@ -64,12 +64,11 @@ class EngineServices final : public AnalysisServices {
     takeVectors(v, a, 3, 2);
     // The pile tables go to the result writer of these services.
     struct Writer final : group::PileTableWriter {
-      explicit Writer(AnalysisServices& s) : sv(s) {}
-      void ENVEWR2D(model::Job& j, std::int32_t kind, std::int32_t env, std::int32_t& st) override {
-        sv.ENVEWR2D(j, kind, env, st);
-      }
+      Writer(AnalysisServices& s, model::Job& j) : sv(s), job(j) {}
+      void ENVEWR2D(std::int32_t kind, std::int32_t env, std::int32_t& st) override { sv.ENVEWR2D(job, kind, env, st); }
       AnalysisServices& sv;
-    } writer(*this);
+      model::Job& job;
+    } writer(*this, job);
     group::SOLVE2D(job, kind, pyflag, status, a, writer);
     giveVectors(a, v, 3);
   }

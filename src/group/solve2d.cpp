@@ -187,21 +187,20 @@ struct Accepted {
 
 class Solver {
  public:
-  Solver(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis2D& a, PileTableWriter& writer)
-      : job_(job), io_(job.io), kind_(kind), status_(status), a_(a), writer_(writer) {
+  Solver(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a, PileTableWriter& writer)
+      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a), writer_(writer) {
+    const model::Job& job = job_;
     point_ = kind == 0 && job.loop.ICASE >= 1 && job.loop.ICASE <= model::cap::NLCASE && job.loads.LCSPEC(job.loop.ICASE) > 0;
   }
 
-  void run(std::int32_t& pyflag) {
+  void run() {
     auto& ctl = job_.ctl;
     eval_.pass = model::Pass::Solve;
     eval_.warnings = false;
-    job_.py.KSOLCOND = 0;
-    job_.grp.CAPMOVE = 0.0;
-    pyflag = job_.opt.KPYPRINT;
-    job_.opt.KPYPRINT = 0;
-    if (!usableIncrements(job_, kind_, status_)) return;
-    traceHeading(job_);
+    sol_.py.KSOLCOND = 0;
+    sol_.grp.CAPMOVE = 0.0;
+    if (!usableIncrements(sol_, kind_, status_)) return;
+    traceHeading(sol_);
     tangentSteps(job_, h_, hr_);
     floors_ = closureFloors(job_);
     U_.fill(0.0);
@@ -214,13 +213,13 @@ class Solver {
       eval_.TCUR = 1.0;
     } else {
       const bool ran = steps_.run(
-          job_,
+          sol_,
           [this](double T, double) {
             eval_.TCUR = T;
-            clearClosureCounts(job_);
+            clearClosureCounts(sol_);
             hasInverse_ = false;
             dUs_.fill(0.0);
-            job_.grp.KPYMODE = 0;
+            sol_.grp.KPYMODE = 0;
           },
           [this](double T) { return iterate(T); },
           [this](double) {
@@ -232,6 +231,7 @@ class Solver {
     }
     finish();
   }
+  bool recorded() const { return recorded_; }
 
  private:
   // The Newton iterations of one load step.
@@ -239,10 +239,10 @@ class Solver {
     const auto& ctl = job_.ctl;
     for (int it = 1;; ++it) {
       iter_ = it;
-      job_.py.KSOLCOND = 0;
+      sol_.py.KSOLCOND = 0;
       NFAILB_ = NFAILP_ = 0;
-      progressLine(job_, kind_, steps_.step, TCUR, it, true);
-      if (stopRequested(job_)) {
+      progressLine(sol_, kind_, steps_.step, TCUR, it, true);
+      if (stopRequested(sol_)) {
         status_ = status::STOPPED;
         return Outcome::Ended;
       }
@@ -251,9 +251,9 @@ class Solver {
       if (it > 1 && hasInverse_) {
         if (const auto o = damp(TCUR, R); o != Outcome::Continue) return o;
       }
-      dumpIteration(job_, it);
+      dumpIteration(sol_, it);
       if (!tangent()) return status_ != 0 ? Outcome::Ended : Outcome::Cut;
-      dumpStiffness(job_, std::span<const double>(K_.raw(), 9), 3, true);
+      dumpStiffness(sol_, std::span<const double>(K_.raw(), 9), 3, true);
       Kformed_ = K_;
       if (it == 1) {
         for (auto [i, j] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}}) {
@@ -264,8 +264,8 @@ class Solver {
       Cap3 dU;
       Vec6x d, r, q;
       if (!solve(R, dU, d, r, q)) {
-        warnSingular(job_);
-        job_.py.KSOLCOND = 2;
+        warnSingular(sol_);
+        sol_.py.KSOLCOND = 2;
         return Outcome::Cut;
       }
       Uprev_ = U_;
@@ -282,7 +282,7 @@ class Solver {
       DRMAX2D(dU, n.MaxDsp, n.MaxRot);
       n.ErrDsp = n.TotDsp == 0.0 ? n.IncDsp : n.IncDsp / n.TotDsp;
       n.ErrRot = n.TotRot == 0.0 ? n.IncRot : n.IncRot / n.TotRot;
-      traceIteration(job_, it, n);
+      traceIteration(sol_, it, n);
       if (it > 1) {
         const bool alt = ctl.KTOLALT == 1;
         const bool dsp = ctl.TOLCAP >= n.ErrDsp || n.IncDsp <= kFloor || n.TotDsp <= kFloor ||
@@ -300,13 +300,13 @@ class Solver {
   Outcome evaluate(double TCUR, Cap3& R) {
     io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
     eval_.warnings = true;
-    const pile::PileLoopSummary s = FVEC2D(job_, F_, U_, status_, Closure::AtLeastRecorded, eval_);
+    const pile::PileLoopSummary s = FVEC2D(sol_, F_, U_, status_, Closure::AtLeastRecorded, eval_);
     io_.close(unit::WARNSCR);
     eval_.warnings = false;
     NFAILB_ = s.NFAILB;
     NFAILP_ = s.NFAILP;
     if (status_ != 0) return Outcome::Ended;
-    if (job_.py.KSOLCOND == 1) return Outcome::Cut;
+    if (sol_.py.KSOLCOND == 1) return Outcome::Cut;
     for (int k = 1; k <= 3; ++k) {
       Pt_(k) = TCUR * a_.Papp(k);
       Ptp_(k) = TCUR * a_.Ppt(k);
@@ -372,18 +372,18 @@ class Solver {
     for (int j = 1; j <= 3; ++j) {
       Cap3 Uj = U_;
       Uj(j) -= step[j];
-      FVEC2D(job_, Fm[j], Uj, status_, Closure::SameSolves, eval_);
+      FVEC2D(sol_, Fm[j], Uj, status_, Closure::SameSolves, eval_);
       if (status_ != 0) return false;
       if (passive) Qm[j] = passiveLoad(Uj(2));
     }
     for (int j = 1; j <= 3; ++j) {
       Cap3 Uj = U_;
       Uj(j) += step[j];
-      FVEC2D(job_, Fp[j], Uj, status_, Closure::SameSolves, eval_);
+      FVEC2D(sol_, Fp[j], Uj, status_, Closure::SameSolves, eval_);
       if (status_ != 0) return false;
       if (passive) Qp[j] = passiveLoad(Uj(2));
     }
-    if (job_.py.KSOLCOND == 1) return false;
+    if (sol_.py.KSOLCOND == 1) return false;
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) {
         at(K_, i, j) = (Fp[j](i) - Fm[j](i)) * 0.5 / step[j];
@@ -424,10 +424,10 @@ class Solver {
         ud(3 + k) = tot(3 + k) = d(3 + k);
       }
       auto sp = [](const Vec6x& v) { return std::span<const double>(v.raw(), 6); };
-      dumpVectors(job_, {sp(d), sp(r), sp(ud), sp(tot), sp(r), sp(q)}, true, true);
+      dumpVectors(sol_, {sp(d), sp(r), sp(ud), sp(tot), sp(r), sp(q)}, true, true);
     } else {
       auto sp = [](const Cap3& v) { return std::span<const double>(v.raw(), 3); };
-      dumpVectors(job_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, true);
+      dumpVectors(sol_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, true);
     }
   }
 
@@ -441,16 +441,16 @@ class Solver {
     const int n = job_.piles.NPILES;
     double m1 = 0.0, m2 = 0.0;
     for (int p = 1; p <= n; ++p) {
-      m1 += job_.work.pile(p).CAPPDAT(1);
-      m2 += job_.work.pile(p).CAPPDAT(2);
+      m1 += sol_.work.pile(p).CAPPDAT(1);
+      m2 += sol_.work.pile(p).CAPPDAT(2);
     }
     if (n > 0) {
       m1 /= n;
       m2 /= n;
     }
     if (keep) {
-      job_.grp.CAPPASZ = m1;
-      job_.grp.CAPPASF = m2;
+      sol_.grp.CAPPASZ = m1;
+      sol_.grp.CAPPASF = m2;
     }
     // The loaded face starts at the cap bottom, the smallest head X,
     // CAPTHK below the cap top.
@@ -488,11 +488,11 @@ class Solver {
     acc_.Xr = Xr_;
     acc_.NFAILB = NFAILB_;
     acc_.NFAILP = NFAILP_;
-    acc_.warnings.keep(job_, 3 * (NFAILB_ + NFAILP_));
+    acc_.warnings.keep(sol_, 3 * (NFAILB_ + NFAILP_));
   }
 
   void finish() {
-    auto& g = job_.grp;
+    auto& g = sol_.grp;
     const bool steps = steps_.step > 0;
     // The last attempt was cut after an accepted step: report that step.
     const bool useAccepted = steps_.anyConverged && !steps_.lastConverged;
@@ -500,26 +500,26 @@ class Solver {
     if (useAccepted) {
       NFAILB = acc_.NFAILB;
       NFAILP = acc_.NFAILP;
-      if (NFAILB + NFAILP > 0) acc_.warnings.restore(job_);
+      if (NFAILB + NFAILP > 0) acc_.warnings.restore(sol_);
     }
     if (NFAILB > 0 || NFAILP > 0) {
-      copyPileWarnings(job_, NFAILB, NFAILP, 0, true);
-      job_.py.KSOLCOND = 3;
+      copyPileWarnings(sol_, NFAILB, NFAILP, 0, true);
+      sol_.py.KSOLCOND = 3;
       if (g.KESTMODE == 1) g.KESTATE = -1;
     }
-    const std::int32_t cond = job_.py.KSOLCOND;
+    const std::int32_t cond = sol_.py.KSOLCOND;
     if (cond == 1 || cond == 2) {
-      statusLine(job_, cond == 1 ? 6 : 7);
+      statusLine(sol_, cond == 1 ? 6 : 7);
       // A level of a flexibility run without results has its failure
       // records, also after an accepted step: the tables of the run read
       // one column per level.
-      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
+      if (job_.loop.KDOFMODE == 2) flexFailed(sol_, 3);
       if (g.KESTMODE == 1) g.KESTATE = -1;
       return;
     }
     if (steps && !steps_.anyConverged) {
-      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
-      statusLine(job_, 3);
+      if (job_.loop.KDOFMODE == 2) flexFailed(sol_, 3);
+      statusLine(sol_, 3);
       if (g.KESTMODE == 1) g.KESTATE = -1;
       return;
     }
@@ -541,8 +541,8 @@ class Solver {
       // No load reached in the loaded degree of freedom (no step run)
       // gives the plain displacements, as a zero load does, rather than a
       // division by zero.
-      flexRecords(job_, P, std::span<const double>(U_.raw(), 3), std::fabs(full) < kSingular || P == 0.0);
-      statusLine(job_, 1);
+      flexRecords(sol_, P, std::span<const double>(U_.raw(), 3), std::fabs(full) < kSingular || P == 0.0);
+      statusLine(sol_, 1);
       return;
     }
     results();
@@ -592,19 +592,19 @@ class Solver {
   // The table of the cap, the recording pass and the pile tables; in a
   // stiffness-estimation trial the target test and the stiffness pass.
   void results() {
-    auto& g = job_.grp;
+    auto& g = sol_.grp;
     const double r = steps_.reached;
     if (g.KESTMODE == 1) {
       a_.Pout = Pt_;
       a_.Uout = U_;
       if (g.KESTATE > 0) {
         const int k = g.IDOFTARG;
-        if (targetTest(job_, k >= 1 && k <= 3 ? U_(k) : 0.0)) stiffnessPass();
+        if (targetTest(sol_, k >= 1 && k <= 3 ? U_(k) : 0.0)) stiffnessPass();
         return;
       }
       // A trial whose piles may fail ends without results: no table, no
       // envelope, no recording pass.
-      resultsOutcome(job_, r);
+      resultsOutcome(sol_, r);
       return;
     }
     Cap3 P0;
@@ -624,14 +624,14 @@ class Solver {
     }
     originBlocks(unit::RESFILE, P0);
     io_.write(unit::RESFILE, R"((/,/,10X,"NUMBER OF ITERATIONS = ",I3))", {iter_});
-    traceIterationCount(job_, iter_);
-    capSummary(job_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3), true);
+    traceIterationCount(sol_, iter_);
+    capSummary(sol_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3), true);
     if (g.IDOFTARG >= 1 && g.IDOFTARG <= 3) g.DEFCOMP = U_(g.IDOFTARG);
     io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
     originBlocks(unit::SUMFILE, P0);
-    frontEndCapTable(job_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3));
-    CAPENV2D(job_, P0, U_);
-    resultsOutcome(job_, r);
+    frontEndCapTable(sol_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3));
+    CAPENV2D(sol_, P0, U_);
+    resultsOutcome(sol_, r);
     eval_.pass = model::Pass::Record;
     const auto& ctl = job_.ctl;
     if (ctl.KPRINT > 0) {
@@ -651,14 +651,14 @@ class Solver {
     // The recording pass: every pile stores its results.
     io_.open(unit::PILESCR, job_.names.file(rec::PILESCR));
     Cap3 F;
-    FVEC2D(job_, F, U_, status_, Closure::ToTolerance, eval_);
+    FVEC2D(sol_, F, U_, status_, Closure::ToTolerance, eval_);
     io_.close(unit::PILESCR);
     if (status_ != 0) return;
-    job_.grp.KPRENV = ctl.KPRINT;
-    job_.grp.NPRENV = ctl.NPRNODE;
-    writer_.ENVEWR2D(job_, 0, 0, status_);
+    sol_.grp.KPRENV = ctl.KPRINT;
+    sol_.grp.NPRENV = ctl.NPRNODE;
+    writer_.ENVEWR2D(0, 0, status_);
     if (status_ != 0) return;
-    if (job_.loop.KDOFMODE == 0) job_.loop.NENVC += 1;
+    recorded_ = true;
   }
 
 
@@ -673,17 +673,18 @@ class Solver {
     eval_.pass = model::Pass::Stiffness;
     io_.open(unit::PILESCR, job_.names.file(rec::PILESCR));
     Cap3 F;
-    FVEC2D(job_, F, U_, status_, Closure::ToTolerance, eval_);
+    FVEC2D(sol_, F, U_, status_, Closure::ToTolerance, eval_);
     io_.close(unit::PILESCR);
     if (status_ != 0) return;
-    job_.grp.KPRENV = job_.ctl.KPRINT;
-    job_.grp.NPRENV = job_.ctl.NPRNODE;
-    EQSTFWR2D(job_);
-    statusLine(job_, 1);
+    sol_.grp.KPRENV = job_.ctl.KPRINT;
+    sol_.grp.NPRENV = job_.ctl.NPRNODE;
+    EQSTFWR2D(sol_);
+    statusLine(sol_, 1);
     eval_.pass = model::Pass::Solve;
   }
 
-  model::Job& job_;
+  const Solution sol_;
+  const model::Job& job_;
   platform::FileUnits& io_;
   // The pass, the load fraction and the warning switch of the solver's
   // evaluations of the piles.
@@ -693,6 +694,7 @@ class Solver {
   Analysis2D& a_;
   PileTableWriter& writer_;
   bool point_ = false;
+  bool recorded_ = false;  // the recording pass wrote the pile tables
 
   double h_ = 0, hr_ = 0;
   Cap3 U_, U0_, dUs_, F_, Pt_, Ptp_;
@@ -715,8 +717,14 @@ class Solver {
 
 void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status, Analysis2D& a,
              PileTableWriter& writer) {
+  // The curve-print switch rests at 0 while the analysis runs.
+  pyflag = job.opt.KPYPRINT;
+  job.opt.KPYPRINT = 0;
   Solver s(job, kind, status, a, writer);
-  s.run(pyflag);
+  s.run();
+  // An analysis of a load case or combination whose pile tables were
+  // written counts in the envelopes.
+  if (s.recorded() && job.loop.KDOFMODE == 0) job.loop.NENVC += 1;
 }
 
 }  // namespace quorl::group

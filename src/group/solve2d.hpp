@@ -40,11 +40,11 @@
 namespace quorl::group {
 
 // The writer of the pile tables after the recording pass (the result
-// writer of the run).
+// writer of the run, which holds the job it writes for).
 class PileTableWriter {
  public:
   virtual ~PileTableWriter() = default;
-  virtual void ENVEWR2D(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
+  virtual void ENVEWR2D(std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
 };
 
 // The point of definition of the analysis, and what the driver returns.
@@ -61,7 +61,9 @@ struct Analysis2D {
 };
 
 // One analysis: kind 0 a load case, 1 a combination.  pyflag receives the
-// curve-print switch, which is 0 during the analysis.
+// curve-print switch, which is 0 during the analysis.  The solution reads
+// the job as const and changes only its bundle (group/solution.hpp); this
+// entry clears the switch and counts the analysis in the envelopes.
 void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status, Analysis2D& a,
              PileTableWriter& writer);
 

@@ -9,16 +9,16 @@
 
 namespace quorl::group {
 
-bool usableIncrements(model::Job& job, std::int32_t kind, std::int32_t& status) {
-  const auto& ctl = job.ctl;
+bool usableIncrements(const Solution& sol, std::int32_t kind, std::int32_t& status) {
+  const auto& ctl = sol.job.ctl;
   const std::string where =
-      std::string(kind == 0 ? "LOAD CASE " : "LOAD COMBINATION ") + std::to_string(job.loop.ICASE);
+      std::string(kind == 0 ? "LOAD CASE " : "LOAD COMBINATION ") + std::to_string(sol.job.loop.ICASE);
   if (!(ctl.FACINC > 0.0) || !std::isfinite(ctl.FACINC)) {
-    model::dataError(job, status, "LOAD INCREMENT FACTOR " + std::to_string(ctl.FACINC) + " IS NOT ABOVE 0", where);
+    model::dataError(sol.faultDetail, status, "LOAD INCREMENT FACTOR " + std::to_string(ctl.FACINC) + " IS NOT ABOVE 0", where);
     return false;
   }
   if (!(ctl.FACMIN > 0.0) || !std::isfinite(ctl.FACMIN)) {
-    model::dataError(job, status, "MINIMUM LOAD INCREMENT " + std::to_string(ctl.FACMIN) + " IS NOT ABOVE 0", where);
+    model::dataError(sol.faultDetail, status, "MINIMUM LOAD INCREMENT " + std::to_string(ctl.FACMIN) + " IS NOT ABOVE 0", where);
     return false;
   }
   return true;

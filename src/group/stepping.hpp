@@ -85,7 +85,7 @@ struct NewtonDamping {
 // Refuses increments that would step for ever: a first increment or a
 // minimum increment that is not above 0 is a data error of the analysis
 // (kind 0 a load case, 1 a combination).  True when both are usable.
-bool usableIncrements(model::Job& job, std::int32_t kind, std::int32_t& status);
+bool usableIncrements(const Solution& sol, std::int32_t kind, std::int32_t& status);
 
 // A fraction that falls short of 1 by rounding alone (ten increments of
 // 0.1) is 1.

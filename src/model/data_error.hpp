@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/job.hpp"
 
@@ -14,5 +15,8 @@ namespace quorl::model {
 // Ends the run: status DATA_ERROR, with what is wrong and where.  Keeps the
 // first error when one is already set.
 void dataError(model::Job& job, std::int32_t& status, const std::string& what, const std::string& where);
+// The same for a routine that holds the job's fault detail alone.
+void dataError(std::vector<std::string>& faultDetail, std::int32_t& status, const std::string& what,
+               const std::string& where);
 
 }  // namespace quorl::model

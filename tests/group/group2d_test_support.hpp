@@ -22,7 +22,7 @@ namespace quorl::group {
 // A result writer that records its calls.
 struct CountingWriter final : PileTableWriter {
   int calls = 0;
-  void ENVEWR2D(model::Job&, std::int32_t kind, std::int32_t env, std::int32_t&) override {
+  void ENVEWR2D(std::int32_t kind, std::int32_t env, std::int32_t&) override {
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(env, 0);
     ++calls;
