@@ -224,33 +224,34 @@ bool prepareCapPile(model::Job& job, std::int32_t& status) {
   return true;
 }
 
-void placeCapNodes(model::Job& job, std::int32_t& status) {
+void placeCapNodes(const Solution& sol, std::int32_t& status) {
   if (status != 0) return;
-  const int c = job.piles.NPILES + 1;
-  pile::forEachPile(job, c, c, 1, status, [](const model::Job& jb, int p, model::PileState& s, model::PileWork&) {
+  const int c = sol.job.piles.NPILES + 1;
+  const auto place = [](const model::Job& jb, int p, model::PileState& s, model::PileWork&) {
     pile::NODE({jb, p, s, {}});
     if (s.diag.failed()) return;
     // The cap has no user p-y curves of its own: a layer of user curves
     // gives it no spring.
     for (int l = 1; l <= jb.soil.NLAYWK; ++l)
       if (jb.soil.LAYTYPE(l) == kUserCurveLayer) s.NDLAYF(l) = 0;
-  });
+  };
+  pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, place);
   if (status != 0) return;
-  auto& grp = job.grp;
-  if (!grp.capNoSoilWarned && !meetsSoil(job, job.work.pile(c))) {
+  auto& grp = sol.grp;
+  if (!grp.capNoSoilWarned && !meetsSoil(sol.job, sol.work.pile(c))) {
     grp.capNoSoilWarned = true;
-    job.io.write(unit::RESFILE, kNoSoilWarning);
-    job.io.write(unit::RUNFILE, kNoSoilWarning);
+    sol.io.write(unit::RESFILE, kNoSoilWarning);
+    sol.io.write(unit::RUNFILE, kNoSoilWarning);
   }
 }
 
-void CAPSPRDST(model::Job& job, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
+void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
                double& My, std::int32_t& status, bool block) {
   Vy = Vz = Mz = My = 0.0;
   if (status != 0) return;
-  const int n = job.capin.NCAPINC;
-  const double h = job.capin.CAPTHK / n;
-  const int c = job.piles.NPILES + 1;
+  const int n = sol.job.capin.NCAPINC;
+  const double h = sol.job.capin.CAPTHK / n;
+  const int c = sol.job.piles.NPILES + 1;
   // Rigid-body deflections along the thickness, by repeated addition.
   model::NodeVec y, z, d, es;
   y(1) = uy;
@@ -261,24 +262,24 @@ void CAPSPRDST(model::Job& job, double uy, double thz, double uz, double thy, do
   }
   for (int k = 1; k <= n + 1; ++k) d(k) = std::sqrt(z(k) * z(k) + y(k) * y(k));
 
-  pile::PileLoopSummary sum =
-      pile::forEachPile(job, c, c, 1, status, [&](const model::Job& jb, int p, model::PileState& s, model::PileWork& w) {
-        for (int k = 1; k <= n + 1; ++k) {
-          w.Y(k) = d(k);
-          w.SMOVA(k) = w.SMOVB(k) = 0.0;
-          w.ES(k) = w.PMOVE(k) = w.PSOIL(k) = 0.0;
-        }
-        soil::PyMode mode = soil::PyMode::forAnalysis();
-        mode.capPile = true;
-        soil::PyArrays a = soil::arraysOf(w);
-        // The curves of the cap read nothing of the piles' evaluation.
-        soil::PYGEN({jb, p, s, {}}, mode, kCapProp, a);
-        for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
-      });
-  if (sum.notClosed) job.py.KSOLCOND = model::condition::NOT_CLOSED;
+  const auto springs = [&](const model::Job& jb, int p, model::PileState& s, model::PileWork& w) {
+    for (int k = 1; k <= n + 1; ++k) {
+      w.Y(k) = d(k);
+      w.SMOVA(k) = w.SMOVB(k) = 0.0;
+      w.ES(k) = w.PMOVE(k) = w.PSOIL(k) = 0.0;
+    }
+    soil::PyMode mode = soil::PyMode::forAnalysis();
+    mode.capPile = true;
+    soil::PyArrays a = soil::arraysOf(w);
+    // The curves of the cap read nothing of the piles' evaluation.
+    soil::PYGEN({jb, p, s, {}}, mode, kCapProp, a);
+    for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
+  };
+  const pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, springs);
+  if (sum.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
   if (status != 0) return;
 
-  auto& io = job.io;
+  auto& io = sol.io;
   if (block) io.write(unit::RESFILE, kBlockHead);
   double SY = 0.0, SZ = 0.0, S1 = 0.0, S2 = 0.0;
   double interior = 0.0;  // the arm of the last interior node

@@ -139,7 +139,7 @@ bool prepareCapPile(model::Job& job, std::int32_t& status);
 // The nodes and soil layers of the virtual pile (status 3 and the fatal
 // message with the cap thickness when its bottom lies below the deepest
 // layer), and the warning when the cap meets no soil.
-void placeCapNodes(model::Job& job, std::int32_t& status);
+void placeCapNodes(const Solution& sol, std::int32_t& status);
 
 // Spring model.  block: write the "REACTIONS CAP" block of the evaluation.
 void CAPSPRVEC(model::Job& job, Vec6& Fs, const Vec6& U, std::int32_t& status, bool block = false);
@@ -148,7 +148,7 @@ void CAPSPRLOC(model::Job& job, Vec6& f, const Vec6& u, std::int32_t& status, bo
 // The soil reaction on the virtual pile, whose nodes are placed, for the
 // head translations and rotations in its own axes (uy with thz in the x'-y'
 // plane, uz with thy in the x'-z' plane).
-void CAPSPRDST(model::Job& job, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
+void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
                double& My, std::int32_t& status, bool block = false);
 
 }  // namespace quorl::group
