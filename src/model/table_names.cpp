@@ -6,7 +6,9 @@
 namespace quorl::model {
 namespace {
 
-// The tables of each part of the job, by their names in the part.
+// The tables of each part of the job, by their names in the part, and the
+// parts of a workspace that hold tables of their own.  A table added to a
+// part belongs here too; one left out is reported without its name.
 template <class V>
 void each(const LoopState& o, V& v) {
   v.table("FACPT", o.FACPT);
