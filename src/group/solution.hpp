@@ -19,7 +19,7 @@
 namespace quorl::group {
 
 struct Solution {
-  Solution(model::Job& j)  // NOLINT(google-explicit-constructor): see above
+  Solution(model::Job& j)  // implicit: see above
       : job(j),
         grp(j.grp),
         results(j.results),
