@@ -53,7 +53,7 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
   job.py.CAPMOVE = capMovement(U);
 
   pile::PileLoopSummary sum = pile::forEachPile(
-      job, 1, n, threads, status,
+      job, 1, n, pile::threadsForWork(job, 1, n, threads), status,
       [&, out, solves](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 6>& slot = out[p - 1];
         slot.fill(0.0);
@@ -95,7 +95,7 @@ pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int3
   job.py.CAPMOVE = capMovement(U);
 
   pile::PileLoopSummary sum = pile::forEachPile(
-      job, 1, n, threads, status,
+      job, 1, n, pile::threadsForWork(job, 1, n, threads), status,
       [out, &Uc, solves, same](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 36>& slot = out[p - 1];
         slot.fill(0.0);

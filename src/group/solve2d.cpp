@@ -73,7 +73,7 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
   job.py.CAPMOVE = std::fabs(U2);
 
   pile::PileLoopSummary sum = pile::forEachPile(
-      job, 1, n, threads, status,
+      job, 1, n, pile::threadsForWork(job, 1, n, threads), status,
       [&, out, solves](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 3>& f = out[p - 1];
         f = {0.0, 0.0, 0.0};

@@ -24,6 +24,7 @@
 #include "model/nodes.hpp"
 #include "model/piles.hpp"
 #include "model/table.hpp"
+#include "platform/thread_team.hpp"
 
 namespace quorl::model {
 
@@ -91,9 +92,13 @@ class PileStore {
   // a parallel loop, never inside one.
   void ensureThreads(int n);
 
+  // The job's worker threads, which run the parallel loops over piles.
+  platform::ThreadTeam& team() { return team_; }
+
  private:
   std::unique_ptr<Table<PileState, kPileSlots>> piles_;
   std::vector<PileWork> works_;
+  platform::ThreadTeam team_;
 };
 
 }  // namespace quorl::model
