@@ -5,7 +5,6 @@
 // second job in the same process starts from empty tables.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,22 +42,9 @@ struct RunNames {
   std::string file(int rec) const;
 };
 
-// Large: always allocated on the heap, in fresh storage (model/table.hpp),
-// so that a job touches only the pages of the tables it uses.
+// Large: always allocated on the heap.
 struct Job {
-  explicit Job(platform::Clock& c) : clock(&c) { fresh::endObject(); }
-  Job(const Job&) = delete;
-  Job& operator=(const Job&) = delete;
-
-  static void* operator new(std::size_t n) {
-    void* p = fresh::allocate(n);
-    fresh::beginObject(p, n);
-    return p;
-  }
-  static void operator delete(void* p, std::size_t n) noexcept {
-    fresh::endObject();
-    fresh::release(p, n);
-  }
+  explicit Job(platform::Clock& c) : clock(&c) {}
 
   platform::FileUnits io;
   platform::Clock* clock;

@@ -13,9 +13,9 @@
 // piles allocates nothing.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <vector>
 
 #include "model/diagnostics.hpp"
 #include "model/input.hpp"
@@ -74,10 +74,8 @@ struct PileWork {
   NodeVec AXMOV, AXFRC;
 };
 
-// The rows of the pile slots (the piles and the embedded cap) and a
-// workspace per thread.  A slot is made when it is first used, on the
-// calling thread, so a job holds the rows of the piles it has, not of the
-// largest job: made slots and workspaces never move.
+// The rows of every pile slot (the piles and the embedded cap) and a
+// workspace per thread.
 class PileStore {
  public:
   // Room reserved for the warning records of one pile.
@@ -85,26 +83,21 @@ class PileStore {
 
   explicit PileStore(int threads = 1);
 
-  // Pile slot p, 1 to kPileSlots; a slot not made yet is made.  Inside a
-  // parallel loop only slots made before it (ensurePiles) are used.
-  PileState& pile(int p);
-  // A slot not made yet reads as a slot just made.
-  const PileState& pile(int p) const;
+  PileState& pile(int p) { return (*piles_)(p); }
+  const PileState& pile(int p) const { return (*piles_)(p); }
   PileWork& work(int thread) { return works_.at(static_cast<std::size_t>(thread)); }
   int threads() const { return static_cast<int>(works_.size()); }
 
-  // Makes the slots 1 to n (n at most kPileSlots) and room for at least n
-  // threads; called on the calling thread before a parallel loop, never
-  // inside one.
-  void ensurePiles(int n);
+  // Makes room for at least n threads; called on the calling thread before
+  // a parallel loop, never inside one.
   void ensureThreads(int n);
 
   // The job's worker threads, which run the parallel loops over piles.
   platform::ThreadTeam& team() { return team_; }
 
  private:
-  std::deque<PileState> piles_;
-  std::deque<PileWork> works_;
+  std::unique_ptr<Table<PileState, kPileSlots>> piles_;
+  std::vector<PileWork> works_;
   platform::ThreadTeam team_;
 };
 

@@ -5,20 +5,12 @@
 // is checked; an index outside the table throws TableIndexError, which the
 // run driver turns into an internal-error status instead of letting a wrong
 // row be read or written.
-//
-// A table starts with every element 0 (its element type's value).  A
-// table of plain numbers built inside fresh storage, memory the system has
-// just handed out zeroed (FreshStorage), is already 0 and writes nothing:
-// the large tables of a job then cost only the pages the job touches, not
-// a write of zeros over all of their capacity.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <new>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
 namespace quorl {
 
@@ -29,34 +21,6 @@ class TableIndexError : public std::out_of_range {
 
 [[noreturn]] void throwTableIndex(long index, long first, long last);
 
-namespace detail {
-
-// Writes n zero bytes at p unless they lie in the fresh storage of the
-// object being built on this thread.  Out of line, so that the compiler
-// takes the bytes as written in either case.
-void zeroUnlessFresh(void* p, std::size_t n);
-
-// Starts the tables' elements at 0: plain numbers through zeroUnlessFresh,
-// objects by their own constructors.
-template <class T, std::size_t N>
-void startAtZero(std::array<T, N>& a) {
-  if constexpr (std::is_trivially_default_constructible_v<T>) zeroUnlessFresh(a.data(), sizeof a);
-}
-
-}  // namespace detail
-
-// Zeroed memory from the system for one large object: the pages are
-// mapped on first use, already 0.  beginObject marks them as the storage
-// of the object about to be built on this thread, endObject ends that (at
-// the end of its constructor, or when it throws).  Used through the
-// allocation functions of the object's class.
-namespace fresh {
-void* allocate(std::size_t n);
-void release(void* p, std::size_t n) noexcept;
-void beginObject(void* p, std::size_t n) noexcept;
-void endObject() noexcept;
-}  // namespace fresh
-
 // One-dimensional table of N rows, indexed First .. First+N-1.
 template <class T, int N, int First = 1>
 class Table {
@@ -64,8 +28,6 @@ class Table {
   static constexpr int first = First;
   static constexpr int last = First + N - 1;
   static constexpr int size = N;
-
-  Table() { detail::startAtZero(data_); }
 
   T& operator()(int i) { return data_[offset(i)]; }
   const T& operator()(int i) const { return data_[offset(i)]; }
@@ -79,7 +41,7 @@ class Table {
     if (i < First || i > last) throwTableIndex(i, First, last);
     return static_cast<std::size_t>(i - First);
   }
-  std::array<T, N> data_;
+  std::array<T, N> data_{};
 };
 
 // Two-dimensional table of R rows (1-based) by C columns, the columns
@@ -92,8 +54,6 @@ class Table2 {
   static constexpr int firstCol = CFirst;
   static constexpr int lastCol = CFirst + C - 1;
 
-  Table2() { detail::startAtZero(data_); }
-
   T& operator()(int i, int j) { return data_[offset(i, j)]; }
   const T& operator()(int i, int j) const { return data_[offset(i, j)]; }
 
@@ -105,7 +65,7 @@ class Table2 {
     if (j < CFirst || j > lastCol) throwTableIndex(j, CFirst, lastCol);
     return static_cast<std::size_t>(i - 1) * C + static_cast<std::size_t>(j - CFirst);
   }
-  std::array<T, static_cast<std::size_t>(R) * C> data_;
+  std::array<T, static_cast<std::size_t>(R) * C> data_{};
 };
 
 // Three-dimensional table: the first two indices 1-based, the third from
@@ -114,8 +74,6 @@ template <class T, int A, int B, int C, int CFirst = 1>
 class Table3 {
  public:
   static constexpr int lastThird = CFirst + C - 1;
-
-  Table3() { detail::startAtZero(data_); }
 
   T& operator()(int i, int j, int k) { return data_[offset(i, j, k)]; }
   const T& operator()(int i, int j, int k) const { return data_[offset(i, j, k)]; }
@@ -130,7 +88,7 @@ class Table3 {
     return (static_cast<std::size_t>(i - 1) * B + static_cast<std::size_t>(j - 1)) * C +
            static_cast<std::size_t>(k - CFirst);
   }
-  std::array<T, static_cast<std::size_t>(A) * B * C> data_;
+  std::array<T, static_cast<std::size_t>(A) * B * C> data_{};
 };
 
 // Six components at the origin: force X, Y, Z, moment about X, Y, Z.

@@ -87,7 +87,6 @@ TEST_F(LateralRace, RecordingPassesOnPlainThreadsGiveTheSerialStore) {
   ASSERT_TRUE(job->io.open(unit::RUNFILE, (dir / "job.run").string()));
   job->results.resetEnvelopes(kPiles);
   job->loop.NENVC = 1;
-  job->work.ensurePiles(kPiles);
   job->work.ensureThreads(kThreads);
   const model::Job& shared = *job;
   model::PileStore& store = job->work;

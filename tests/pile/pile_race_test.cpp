@@ -115,7 +115,6 @@ TEST_F(PileRace, PilesOnPlainThreadsGiveTheSerialResults) {
 
   ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
   ASSERT_TRUE(job->io.open(unit::RUNFILE, (dir / "job.run").string()));
-  job->work.ensurePiles(kPiles);
   job->work.ensureThreads(kThreads);
   std::vector<Result> parallel(kPiles + 1);
   const model::Job& shared = *job;
