@@ -131,7 +131,7 @@ void BM_AxialForceWithDistribution(benchmark::State& state) {
   for (auto _ : state) {
     pile.diag.clear();
     double N = 0.0;
-    pile::AXFORCE(*job, 1, xs[k], N, movement, force, pile, work);
+    pile::AXFORCE({{*job, 1, pile, {}}, work, nullptr}, xs[k], N, movement, force);
     sum += N;
     benchmark::DoNotOptimize(sum);
     k = (k + 1) % n;

@@ -37,6 +37,18 @@ inline std::string withPileGroup(const std::string& text, const std::string& row
   return text.substr(0, from) + rows + text.substr(to);
 }
 
+// The pile-group section of the three-dimensional example's piles on a
+// grid of rows x cols at 2.4 m, fixed heads, every fourth pile battered.
+inline std::string pileGrid3D(int rows, int cols) {
+  std::string text = "PILE GROUP\n" + std::to_string(rows * cols) + "\n";
+  for (int p = 0; p < rows * cols; ++p) {
+    const double y = 2.4 * (p % cols) - 1.2 * (cols - 1), z = 2.4 * (p / cols) - 1.2 * (rows - 1);
+    text += "2 2 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + " " + std::to_string(z) +
+            (p % 4 == 3 ? " 0.0 80.54 0.0\n" : " 0.0 90.0 0.0\n");
+  }
+  return text;
+}
+
 inline std::unique_ptr<model::Job> preparedJob(const std::string& input) {
   char tmpl[] = "/tmp/quorl-bench-XXXXXX";
   const char* dir = ::mkdtemp(tmpl);
@@ -56,7 +68,6 @@ inline std::unique_ptr<model::Job> preparedJob(const std::string& input) {
   if (status != 0) std::abort();
   echo::copyControlOfCase(*job, 1);
   job->timing.NPROCS = group::processorCount();
-  job->KPASS = 0;
   return job;
 }
 

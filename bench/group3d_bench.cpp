@@ -25,14 +25,7 @@ constexpr int kRows = 40, kCols = 50, kPiles = kRows * kCols;
 // The three-dimensional example with its four piles replaced by 2000 on a
 // grid of 2.4 m, every fourth one battered.
 std::string bigJob() {
-  const std::string text = bench::exampleText("four_piles_3d.inp");
-  std::string rows = "PILE GROUP\n" + std::to_string(kPiles) + "\n";
-  for (int p = 0; p < kPiles; ++p) {
-    const double y = 2.4 * (p % kCols) - 1.2 * (kCols - 1), z = 2.4 * (p / kCols) - 1.2 * (kRows - 1);
-    rows += "2 2 1 0 0 0 0 0\n0.0 0.0 1.0 1.0 1.0 1.0 1.0\n0.0 " + std::to_string(y) + " " + std::to_string(z) +
-            (p % 4 == 3 ? " 0.0 80.54 0.0\n" : " 0.0 90.0 0.0\n");
-  }
-  return bench::withPileGroup(text, rows);
+  return bench::withPileGroup(bench::exampleText("four_piles_3d.inp"), bench::pileGrid3D(kRows, kCols));
 }
 
 struct Fixture {

@@ -114,15 +114,15 @@ void solve(benchmark::State& s, bool nodesInside) {
   pile::LateralHead head;
   head.y0 = head.u(2) = 0.5;
   st.diag.clear();
-  pile::NODE2D(j, 1, st);
+  pile::NODE2D({j, 1, st, {}});
 
   double H = 0.0, Mh = 0.0;
   std::int64_t solves = 0, calls = 0, failures = 0;
   const std::int64_t before = quorl::bench::allocations();
   for (auto _ : s) {
     st.diag.clear();
-    if (nodesInside) pile::NODE2D(j, 1, st);
-    if (!pile::LLP2D({j, 1, st, w, nullptr}, pile::Pass::Solve, head, T, um, nf, H, Mh)) ++failures;
+    if (nodesInside) pile::NODE2D({j, 1, st, {}});
+    if (!pile::LLP2D({{j, 1, st, {pile::Pass::Solve}}, w, nullptr}, head, T, um, nf, H, Mh)) ++failures;
     solves += w.lateral.solves;
     ++calls;
     benchmark::DoNotOptimize(H);

@@ -73,8 +73,8 @@ void loop(model::Job& job, int threads, std::int32_t& status) {
                       pile::PTRANS(jb.piles, p, TT, T, RT, R);
                       Vec6 u, f;
                       group::times6(T, U, u);
-                      pile::LateralPile lp{jb, p, state, work, nullptr};
-                      pile::PILESOL(lp, pile::Pass::Solve, f, u);
+                      pile::LateralPile lp{{jb, p, state, {model::Pass::Solve}}, work, nullptr};
+                      pile::PILESOL(lp, f, u);
                       benchmark::DoNotOptimize(f);
                     });
 }

@@ -4,7 +4,9 @@
 // envelopes after each kind, and the end-of-run curve output.
 #include "control/caseloop.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "control/channel.hpp"
 #include "loads/distload.hpp"
@@ -12,6 +14,7 @@
 #include "loads/loads.hpp"
 #include "control/run.hpp"
 #include "model/status_codes.hpp"
+#include "stiffness/estimation.hpp"
 #include "model/named_files.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
@@ -75,7 +78,15 @@ class Loop {
     progressMessage(job_, layout, {i, n});
     if (!stopRequested(job_)) return true;
     status_ = status::STOPPED;
+    closeStepFile();
     return false;
+  }
+
+  // The step file of a DOF point, when it is open.
+  void closeStepFile() {
+    if (KDOFSCR_ != 1) return;
+    io_.close(unit::DOFSCR);
+    KDOFSCR_ = 0;
   }
 
   // Under static loading the soil models count one load cycle.  It is
@@ -153,18 +164,34 @@ class Loop {
       sv_.SOLVE3D(job_, isCase ? 0 : 1, second, status_, vec_);
     }
     if (isCase) io_.close(unit::EQSTFFILE);
-    return status_ == 0;
+    if (status_ == 0) return true;
+    if (isCase) closeStepFile();
+    return false;
+  }
+
+  // The prescribed displacements of a point of definition, in the solver's
+  // order, for every analysis of the case.
+  void pointDisplacements(int i) {
+    if (job_.loads.LCSPEC(i) != 1) return;
+    for (int k = 1; k <= NDOF_; ++k) vec_.UPT(k) = UPTSAV_(k);
   }
 
   // The total-load point: the only point of an ordinary case and of a
-  // combination.
-  bool totalLoadPoint(bool isCase, int number) {
+  // combination, the last point of a stiffness case (announced on the run
+  // log, and on the iteration dump when iterDump).
+  bool totalLoadPoint(bool isCase, int number, bool iterDump = true) {
     job_.loop.KDOFMODE = 0;
-    const bool point = isCase && job_.loads.LCSPEC(number) == 1;
     if (isCase ? !buildCaseLoad(number, true) : !buildCombLoad(number)) return false;
     for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
-    if (point)
-      for (int k = 1; k <= NDOF_; ++k) vec_.UPT(k) = UPTSAV_(k);
+    if (isCase) pointDisplacements(number);
+    if (job_.loop.IPOINT > 1) {
+      io_.write(unit::RUNFILE, R"((/,5X,"ANALYSIS DUE TO TOTAL LOAD"))");
+      io_.flush(unit::RUNFILE);
+      if (isCase && iterDump) {
+        io_.write(unit::ITERDUMP, R"((5X,"ANALYSIS DUE TO TOTAL LOAD"))");
+        io_.flush(unit::ITERDUMP);
+      }
+    }
     io_.write(unit::STATFILE, R"((6X,"ANALYSIS DUE TO TOTAL LOAD"))");
     job_.loop.ISUBSTEP = 1;
     return analysisStep(isCase, number);
@@ -232,14 +259,192 @@ class Loop {
     return true;
   }
 
-  // The analysis points of a load case in a foundation-stiffness mode.  The
-  // stiffness estimation is not part of this engine yet: such a case ends
-  // the run with a status that says so instead of being analysed as an
-  // ordinary case.
-  bool stiffnessCase(int) {
-    status_ = status::NOT_AVAILABLE;
-    job_.faultDetail = {"    THE FOUNDATION STIFFNESS ESTIMATION"};
-    return false;
+  // ---- The points of a load case in a foundation-stiffness mode: per-DOF
+  // runs (modes 1 to 10) or an estimation by load levels (11 and above).
+
+  // The levels of a factor list of n values: the levels and then twelve
+  // parameters when there are more than twelve, else the levels alone (the
+  // echo refuses 11 and 12 values).
+  static int levelCount(int n) { return n > 12 ? n - 12 : n; }
+
+  static std::int32_t integerPart(double v) { return static_cast<std::int32_t>(std::clamp(v, -1e9, 1e9)); }
+
+  bool stiffnessCase(int i) {
+    auto& loop = job_.loop;
+    const int n = job_.ctl.NINCCUR;
+    // The case's own list; the places after it read as 0, so a list without
+    // parameters never takes those an earlier case left.
+    for (int k = 1; k <= model::cap::NINC; ++k) loop.FACPT(k) = k <= n ? job_.loads.LCINC(i, k) : 0.0;
+    NLEV_ = levelCount(n);
+    const bool perDof = job_.ctl.KSTFMODE <= 10;
+    loop.NPOINTS = perDof ? NDOF_ + 1 : NLEV_ + 1;
+    if (!buildCaseLoad(i, false)) return false;
+    return perDof ? perDofCase(i) : estimationCase(i);
+  }
+
+  // Points 1 to NDOF load one degree of freedom each, level by level; the
+  // last point is the total load.
+  bool perDofCase(int i) {
+    auto& loop = job_.loop;
+    for (int u : {unit::RESFILE, unit::SUMFILE}) io_.write(u, R"((/,/,5X,"* PILE CAP FLEXIBILITY ESTIMATION *"))");
+    for (int u : {unit::RESDATA, unit::RUNFILE}) io_.write(u, R"((5X,"* PILE CAP FLEXIBILITY ESTIMATION *"))");
+    io_.flush(unit::RUNFILE);
+    // The flexibility columns of this case alone: a file left connected by
+    // an earlier case (whose summary was not asked for) starts anew.
+    io_.close(unit::FLEXSCR);
+    if (!openNamed(job_, rec::FLEXSCR, unit::FLEXSCR, platform::Form::Formatted, status_)) return false;
+    io_.truncate(unit::FLEXSCR);
+    for (int d = 1; d <= NDOF_; ++d) {
+      loop.IPOINT = d;
+      loop.KDOFMODE = 0;
+      loads::CLRITEMS(job_);
+      loop.KDOFMODE = 2;
+      std::int32_t skip = 0;
+      sv_.DOFHEAD(job_, d, NLEV_, PBASE_, skip);
+      if (skip == 1) continue;
+      if (!openNamed(job_, rec::DOFSCR, unit::DOFSCR, platform::Form::Formatted, status_)) return false;
+      io_.truncate(unit::DOFSCR);
+      KDOFSCR_ = 1;
+      for (int k = 1; k <= NLEV_; ++k) {
+        loop.ISUBSTEP = k;
+        for (int m = 1; m <= NDOF_; ++m) vec_.PAPP(m) = 0.0;
+        vec_.PAPP(d) = loop.FACPT(k) * PBASE_(d);
+        pointDisplacements(i);
+        io_.write(unit::RUNFILE, R"((5X,"DOF : ",I5," POINT : ",I5))", {d, k});
+        io_.flush(unit::RUNFILE);
+        io_.write(unit::STATFILE, R"((6X,"DOF : ",I5," POINT : ",I5))", {d, k});
+        if (!analysisStep(true, i)) return false;
+      }
+      sv_.FNDSTFTAB(job_, loop.KDOFMODE, d, NLEV_, KDOFSCR_, status_);
+      if (status_ != 0) return false;
+    }
+    loop.IPOINT = NDOF_ + 1;
+    sv_.STFSUM(job_, job_.loads.LCINT(i, 10), job_.loads.LCINT(i, 11), NLEV_, status_);
+    if (status_ != 0) return false;
+    return totalLoadPoint(true, i);
+  }
+
+  // The place in the factor list of the target of degree of freedom dof
+  // (in the solver's order), after the NLEV levels: parameters 3 to 8 are
+  // the targets of X, Y, Z and of the rotations about X, Y, Z; the third
+  // degree of freedom of a two-dimensional job is the rotation about Z.
+  int targetPlace(int dof) const { return NLEV_ + (twoD() && dof == 3 ? 8 : 2 + dof); }
+
+  // Points 1 to NLEV: one analysis per load level, or the trials of a
+  // target search; after each level its foundation matrix.  The last point
+  // is the total load.
+  bool estimationCase(int i) {
+    auto& loop = job_.loop;
+    auto& g = job_.grp;
+    const auto& F = loop.FACPT;
+    const int n = NLEV_;
+    const std::int32_t KESTBAS = integerPart(F(n + 1));
+    const std::int32_t KESTAXL = F(n + 11) > 0.0 ? 1 : 0;
+    io_.write(unit::STFDUMP, R"((5X,"LOAD CASE=",I5,5X,"NPOINTS=",I5))", {i, loop.NPOINTS - 1});
+    // The first trial of the case, with which every later level starts.
+    bool firstKept = false;
+    stiffness::EstimationPair first;
+    for (int p = 1; p <= loop.NPOINTS; ++p) {
+      loop.IPOINT = p;
+      loop.KDOFMODE = 0;
+      if (p == loop.NPOINTS) {
+        g.KESTMODE = 0;
+        return totalLoadPoint(true, i, false);
+      }
+      if (!buildCaseLoad(i, true)) return false;
+      if (p == 1) {
+        g.KESTMODE = 0;
+        sv_.STFBANNER(job_, KESTBAS);
+      }
+      g.KESTMODE = 1;
+      int NSUBST = 1;
+      if (KESTBAS == 1) {
+        NSUBST = std::max(integerPart(F(n + 10)), 1);
+        g.ESTTOL = F(n + 9);
+      } else {
+        g.ESTTOL = 1.0;
+      }
+      pairs_.clear();
+      if (p > 1 && firstKept) pairs_.push_back(first);
+      int DOF = integerPart(F(n + 2));
+      if (twoD() && DOF == 6) DOF = 3;
+      g.IDOFTARG = DOF;
+      std::int32_t KESTSCL = KESTBAS != 0 ? integerPart(F(n + 12)) : 0;
+      double ESTFAC = F(p);
+      g.DEFTARG = DOF >= 1 && DOF <= 6 ? F(targetPlace(DOF)) * ESTFAC : 0.0;
+      // The level's load: every component times the level factor, or only
+      // that of the target degree of freedom.
+      const bool oneComponent = DOF >= 1 && DOF <= NDOF_;
+      if (KESTSCL == 0 || !oneComponent) {
+        for (int k = 1; k <= NDOF_; ++k) PBASE_(k) *= ESTFAC;
+      } else {
+        PBASE_(DOF) *= ESTFAC;
+      }
+      io_.write(unit::RUNFILE, R"((/,5X,"STIFFNESS ESTIMATION, ","POINT : ",I4,"/",I4," FACTOR : ",F12.5))",
+                {p, loop.NPOINTS - 1, ESTFAC});
+      io_.flush(unit::RUNFILE);
+      io_.write(unit::STATFILE, R"((6X,"STIFFNESS ESTIMATION, ","POINT : ",I4,"/",I4," FACTOR : ",F12.5))",
+                {p, loop.NPOINTS - 1, ESTFAC});
+      io_.write(unit::RESFILE, R"((/,4X,"   N:",I5,"  FACTOR :",F10.4))", {p, F(p)});
+      for (int s = 1; s <= NSUBST; ++s) {
+        loop.ISUBSTEP = s;
+        const auto NESTPR = static_cast<std::int32_t>(pairs_.size());
+        if (KESTBAS != 1) {
+          for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
+        } else {
+          if (NESTPR == 1) {
+            ESTFAC = 1.0;
+            for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
+          } else {
+            ESTFAC = sv_.TGTFACTOR(pairs_, g.DEFTARG);
+            KESTSCL = integerPart(F(n + 12));
+            for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
+            if (KESTSCL == 0 || !oneComponent) {
+              for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) *= ESTFAC;
+            } else {
+              vec_.PAPP(DOF) *= ESTFAC;
+            }
+          }
+          io_.write(unit::RUNFILE, R"((/,5X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",F12.5))",
+                    {NESTPR, ESTFAC});
+          io_.write(unit::RUNFILE, R"((/,5X,"LOAD : ",6E13.5))",
+                    {vec_.PAPP(1), vec_.PAPP(2), vec_.PAPP(3), vec_.PAPP(4), vec_.PAPP(5), vec_.PAPP(6)});
+          io_.flush(unit::RUNFILE);
+          io_.write(unit::ITERDUMP, R"((5X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",F12.5))",
+                    {NESTPR, ESTFAC});
+          io_.flush(unit::ITERDUMP);
+        }
+        io_.write(unit::STATFILE, R"((6X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",F12.5))",
+                  {NESTPR, ESTFAC});
+        // A level of one analysis has no search: the solver's target test
+        // lets it through to its stiffness pass whatever the basis.
+        g.KESTATE = NSUBST <= 1 ? 3 : (s < NSUBST ? 2 : 1);
+        pointDisplacements(i);
+        if (!analysisStep(true, i)) return false;
+        // Finished, or the last allowed trial: no further pair.
+        if (g.KESTATE <= 0 || s == NSUBST) break;
+        const stiffness::EstimationPair trial{ESTFAC, g.DEFCOMP};
+        if (pairs_.empty() && !firstKept) {
+          first = trial;
+          firstKept = true;
+        }
+        pairs_.push_back(trial);
+      }
+      if (g.KESTATE < 0) {
+        io_.write(unit::RESDATA, R"((4X,"   -1","   N:",I5,"  FACTOR :",F10.4))", {p, F(p)});
+        continue;
+      }
+      if (!openNamed(job_, rec::EQSTFFILE, unit::EQSTFFILE, platform::Form::Formatted, status_)) return false;
+      sv_.RDEQVSTF(job_, status_);
+      io_.close(unit::EQSTFFILE);
+      if (status_ != 0) return false;
+      io_.write(unit::STFDUMP, R"((5X,"POINT=",I5))", {p});
+      Table<double, 36> K;
+      K.fill(0.0);
+      sv_.CAPTSTF(job_, status_, KESTAXL, n, p, F(p), vec_.PORIG, vec_.UORIG, K);
+      if (status_ != 0) return false;
+    }
+    return true;
   }
 
   bool combination(int m) {
@@ -321,7 +526,6 @@ class Loop {
       }
     }
     if (o.KPYPRINT == 1) o.KPYPRINT = 0;
-    job_.KPASS = 0;
   }
 
   model::Job& job_;
@@ -332,6 +536,12 @@ class Loop {
   AnalysisVectors vec_;
   Vec6 PBASE_;
   Vec6 UPTSAV_;
+  // A stiffness case: its number of load levels, whether the step file of
+  // a DOF point is open, and the trials of the current level's target
+  // search (the factors ascending but for the newest).
+  int NLEV_ = 0;
+  std::int32_t KDOFSCR_ = 0;
+  std::vector<stiffness::EstimationPair> pairs_;
 };
 
 }  // namespace

@@ -60,7 +60,6 @@ void RUNANAL(model::Job& job, std::int32_t& status) {
     // of the loop restores it.
     std::int32_t curveflag = job.opt.KPYPRINT;
     job.opt.KPYPRINT = 0;
-    job.KPASS = 0;
     guarded(job, status, [&] { CASELOOP(job, curveflag, status, engineServices()); });
   }
 

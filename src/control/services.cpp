@@ -10,6 +10,9 @@
 #include "pile/spring_records.hpp"
 #include "soil/py_plot.hpp"
 #include "soil/py_print.hpp"
+#include "stiffness/captstf.hpp"
+#include "stiffness/flexibility.hpp"
+#include "stiffness/springs.hpp"
 
 namespace quorl::control {
 namespace {
@@ -77,7 +80,6 @@ class EngineServices final : public AnalysisServices {
     if (job.opt.IFLEXCAP > 0) {
       if (job.opt.IFLEXCAP != 2 && !everyPileHasAxialCurve(job, status)) return;
       plate::CAPFLEX(job, v.PAPP, status);
-      job.KPASS = 0;
       return;
     }
     if (!everyPileHasAxialCurve(job, status)) return;
@@ -102,6 +104,27 @@ class EngineServices final : public AnalysisServices {
   }
   void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) override {
     results::ENVEWR(job, job.io, kind, env, status);
+  }
+  // The foundation stiffness estimation.
+  void STFBANNER(model::Job& job, std::int32_t basis) override { stiffness::STFBANNER(job, basis); }
+  void DOFHEAD(model::Job& job, std::int32_t d, std::int32_t NLEV, const Vec6& P, std::int32_t& skip) override {
+    stiffness::DOFHEAD(job, d, NLEV, P, skip);
+  }
+  void FNDSTFTAB(model::Job& job, std::int32_t mode, std::int32_t d, std::int32_t NLEV, std::int32_t& flag,
+                 std::int32_t& status) override {
+    stiffness::FNDSTFTAB(job, mode, d, NLEV, flag, status);
+  }
+  void STFSUM(model::Job& job, std::int32_t KSTFSUM, std::int32_t KSTFDIAG, std::int32_t NLEV,
+              std::int32_t& status) override {
+    stiffness::STFSUM(job, KSTFSUM, KSTFDIAG, NLEV, status);
+  }
+  double TGTFACTOR(std::span<stiffness::EstimationPair> pairs, double DEFTARG) override {
+    return stiffness::TGTFACTOR(pairs, DEFTARG);
+  }
+  void RDEQVSTF(model::Job& job, std::int32_t& status) override { stiffness::RDEQVSTF(job, status); }
+  void CAPTSTF(model::Job& job, std::int32_t& status, std::int32_t KAXLOAD, std::int32_t NLEV, std::int32_t point,
+               double factor, const Vec6& load, const Vec6& displacement, Table<double, 36>& matrix) override {
+    stiffness::CAPTSTF(job, status, KAXLOAD, NLEV, point, factor, load, displacement, matrix);
   }
   void PYPRINT(model::Job& job, std::int32_t& status) override { soil::PYPRINT(job, status); }
   // The graphics file: geometry, p-y, axial and torsional blocks of pile p.

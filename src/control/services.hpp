@@ -1,12 +1,15 @@
 // What the analysis loop hands its work to: the group equilibrium solver,
-// the envelope writers and the end-of-run curve output.  The loop sees them
+// the envelope writers, the foundation stiffness estimation and the
+// end-of-run curve output.  The loop sees them
 // only through this interface, so the analyses can be exercised without the
 // solvers and the solvers drop in without touching the loop.
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "model/job.hpp"
+#include "stiffness/estimation.hpp"
 
 namespace quorl::control {
 
@@ -41,6 +44,25 @@ class AnalysisServices {
   virtual void ENVCLR3D(model::Job& job) = 0;
   virtual void ENVEWR2D(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
   virtual void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
+
+  // Foundation stiffness estimation, at the points of a load case in a
+  // stiffness mode: the heading of an estimation by load levels, the
+  // headings of a DOF point (skip 1 for a DOF without load), the tables of
+  // a DOF point and the stiffness summary of a per-DOF case, the factor of
+  // the next trial of a target search, the equivalent springs of a level
+  // and the foundation matrix at the origin from them.  A scratch file that
+  // cannot be read back ends the run through the status word.
+  virtual void STFBANNER(model::Job& job, std::int32_t basis) = 0;
+  virtual void DOFHEAD(model::Job& job, std::int32_t d, std::int32_t NLEV, const Vec6& P, std::int32_t& skip) = 0;
+  virtual void FNDSTFTAB(model::Job& job, std::int32_t mode, std::int32_t d, std::int32_t NLEV, std::int32_t& flag,
+                         std::int32_t& status) = 0;
+  virtual void STFSUM(model::Job& job, std::int32_t KSTFSUM, std::int32_t KSTFDIAG, std::int32_t NLEV,
+                      std::int32_t& status) = 0;
+  virtual double TGTFACTOR(std::span<stiffness::EstimationPair> pairs, double DEFTARG) = 0;
+  virtual void RDEQVSTF(model::Job& job, std::int32_t& status) = 0;
+  virtual void CAPTSTF(model::Job& job, std::int32_t& status, std::int32_t KAXLOAD, std::int32_t NLEV,
+                       std::int32_t point, double factor, const Vec6& load, const Vec6& displacement,
+                       Table<double, 36>& matrix) = 0;
 
   // End-of-run curve output: the listing of requested p-y curves and the
   // per-pile records of the graphics file.

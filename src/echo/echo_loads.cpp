@@ -256,8 +256,8 @@ void foundationStiffness(model::Job& job, int ic, std::int32_t& status) {
     return;
   }
   // More than ten values: the levels, then twelve parameters.  Eleven
-  // values leave no room for them.
-  if (n < 12) {
+  // values leave no room for them, twelve no room for a level.
+  if (n <= 12) {
     dataError(job, status,
               "LOAD CASE " + std::to_string(ic) + " GIVES " + std::to_string(n) + " FOUNDATION STIFFNESS VALUES",
               "TABLE C: GIVE 1 TO 10 LOAD LEVELS, OR THE LEVELS AND THEN 12 PARAMETERS");

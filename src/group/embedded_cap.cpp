@@ -154,18 +154,18 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp) {
   Fp(6) = -(L.MP * d.r) * d.sy;
 }
 
-void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table) {
+void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table,
+             const model::Evaluation& ev) {
   Fp.fill(0.0);
   if (status != 0) return;
   // The means of the group-force evaluation at U; the tangent's
   // evaluations (STIFF) leave them alone.
   if (!job.grp.capMeansKept || !sameDisplacement(job.grp.CAPPASU, U)) {
     Vec6 tmp;
-    FVEC(job, tmp, U, status, Closure::AtLeastRecorded);
+    FVEC(job, tmp, U, status, Closure::AtLeastRecorded, ev);
     if (status != 0) return;
   }
   const PassiveLoad L = keptLoad(job);
-  job.py.CAPMOVE = capMovement(U);
   splitPassive(L, capDirection(U), Fp);
   if (table) {
     table->FpY = std::fabs(Fp(2));
@@ -174,7 +174,7 @@ void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, Cap
   }
 }
 
-void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status) {
+void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
   Kp.fill(0.0);
   if (status != 0) return;
   // Without horizontal movement there is no load, and no direction for it.
@@ -185,7 +185,7 @@ void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status) {
   const double h[7] = {0.0, ht, ht, ht, hr, hr, hr};
   differences(U, h, Kp, status, [&](const Vec6& w, Vec6& out) {
     Vec6 tmp;
-    FVEC(job, tmp, w, status, Closure::SameSolves);
+    FVEC(job, tmp, w, status, Closure::SameSolves, ev);
     splitPassive(keptLoad(job), d, out);
   });
 }
@@ -228,7 +228,7 @@ void placeCapNodes(model::Job& job, std::int32_t& status) {
   if (status != 0) return;
   const int c = job.piles.NPILES + 1;
   pile::forEachPile(job, c, c, 1, status, [](const model::Job& jb, int p, model::PileState& s, model::PileWork&) {
-    pile::NODE(jb, p, s);
+    pile::NODE({jb, p, s, {}});
     if (s.diag.failed()) return;
     // The cap has no user p-y curves of its own: a layer of user curves
     // gives it no spring.
@@ -271,7 +271,8 @@ void CAPSPRDST(model::Job& job, double uy, double thz, double uz, double thy, do
         soil::PyMode mode = soil::PyMode::forAnalysis();
         mode.capPile = true;
         soil::PyArrays a = soil::arraysOf(w);
-        soil::PYGEN(jb, mode, kCapProp, p, s, a);
+        // The curves of the cap read nothing of the piles' evaluation.
+        soil::PYGEN({jb, p, s, {}}, mode, kCapProp, a);
         for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
       });
   if (sum.notClosed) job.py.KSOLCOND = model::condition::NOT_CLOSED;
@@ -362,13 +363,14 @@ void CAPSPRSTF(model::Job& job, Mat6x6& Ks, const Vec6& U, std::int32_t& status)
   differences(U, h, Ks, status, [&](const Vec6& w, Vec6& out) { CAPSPRVEC(job, out, w, status); });
 }
 
-void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status) {
+void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
+                        const model::Evaluation& ev) {
   if (status != 0) return;
   table = CapPassiveData{};
   if (job.opt.ICAPOPT < 1) return;
   Vec6 Fc;
   if (job.capin.ICAPSPR == 0) {
-    CAPPASV(job, Fc, U, status, &table);
+    CAPPASV(job, Fc, U, status, &table, ev);
   } else if (job.capin.ICAPSPR == 1) {
     CAPSPRVEC(job, Fc, U, status);
   } else {
@@ -378,11 +380,12 @@ void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData&
   addInto(F, Fc);
 }
 
-void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_t& status) {
+void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_t& status,
+                          const model::Evaluation& ev) {
   if (status != 0 || job.opt.ICAPOPT < 1) return;
   Mat6x6 Kc;
   if (job.capin.ICAPSPR == 0) {
-    PASVSTF(job, Kc, U, status);
+    PASVSTF(job, Kc, U, status, ev);
   } else if (job.capin.ICAPSPR == 1) {
     CAPSPRSTF(job, Kc, U, status);
   } else {
@@ -392,14 +395,15 @@ void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_
   addInto(K, Kc);
 }
 
-void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status) {
+void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status,
+                   const model::Evaluation& ev) {
   if (status != 0) return;
   table = CapPassiveData{};
   Vec6 Fc;
   Fc.fill(0.0);
-  embeddedCapForce3D(job, U, Fc, table, status);
+  embeddedCapForce3D(job, U, Fc, table, status, ev);
   if (status != 0) return;
-  embeddedCapTangent3D(job, U, K, status);
+  embeddedCapTangent3D(job, U, K, status, ev);
   if (status != 0) return;
   addInto(F, Fc);
 }

@@ -68,12 +68,17 @@ struct CapPassiveData {
 // tangent into K, and fills the table data of the passive model.  Called
 // once per Newton iteration, after FVEC and STIFF at the same U, when
 // ICAPOPT >= 1; does nothing when status is not 0 on entry.
-void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status);
+void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status,
+                   const model::Evaluation& ev = {});
 
 // The two halves of embeddedCap3D: the cap's soil force at U into F (and
-// the table data), after FVEC at the same U; and its tangent into K.
-void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status);
-void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_t& status);
+// the table data), after FVEC at the same U; and its tangent into K.  The
+// group-force evaluations they make are evaluations of `ev` (its pass and
+// load fraction).
+void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
+                        const model::Evaluation& ev = {});
+void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_t& status,
+                          const model::Evaluation& ev = {});
 
 // The result stage of the analysis, where the passive-resistance table
 // stands (KPRINT > 0), at the final cap displacement U: writes the
@@ -121,8 +126,9 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp);
 // The passive load at U from the kept means (a group-force evaluation at
 // U first when the means are those of another displacement), with the
 // table data when asked; and its tangent.
-void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table = nullptr);
-void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status);
+void CAPPASV(model::Job& job, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table = nullptr,
+             const model::Evaluation& ev = {});
+void PASVSTF(model::Job& job, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {});
 
 
 // The virtual pile of the cap: its property row and the per-pile values of

@@ -34,14 +34,15 @@ void ensureSlots(V& v, int n) {
 
 }  // namespace
 
-pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status, Closure closure) {
+pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status, Closure closure,
+                           const model::Evaluation& ev) {
   F.fill(0.0);
   const int n = job.piles.NPILES;
   auto& t = job.timing;
   const std::int32_t threads = SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, n, false);
   const double start = job.clock->wallSeconds();
   ensureSlots(job.grp.pileForce6, n);
-  const pile::Pass pass = pile::passOf(job.KPASS);
+  const pile::Pass pass = ev.pass;
   if (pass != pile::Pass::Solve) job.results.ensurePiles(n);
   model::ResultStore& store = job.results;
   std::array<double, 6>* out = job.grp.pileForce6.data();
@@ -49,12 +50,14 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
   const bool same = closure == Closure::SameSolves;
   const Vec6 Uc = U;  // one copy that every thread reads
   // The cap's horizontal movement at which the user p-y curves of the
-  // piles read the cap resistance, before any pile is solved.
-  job.py.CAPMOVE = capMovement(U);
+  // piles read the cap resistance.
+  model::Evaluation e = ev;
+  e.CAPMOVE = capMovement(U);
+  job.grp.CAPMOVE = e.CAPMOVE;
 
   pile::PileLoopSummary sum = pile::forEachPile(
       job, 1, n, pile::threadsForWork(job, 1, n, threads), status,
-      [&, out, solves](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 6>& slot = out[p - 1];
         slot.fill(0.0);
         const std::int32_t recorded = solves[p - 1];
@@ -64,9 +67,9 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
         Vec6 u, f, fo;
         times6(T, Uc, u);
         model::PileResults* rows = pass == pile::Pass::Solve ? nullptr : &store.pile(p);
-        pile::LateralPile lp{jb, p, state, work, rows};
+        pile::LateralPile lp{{jb, p, state, e}, work, rows};
         closureOf(closure, recorded, lp.fixedSolves, lp.minSolves);
-        pile::PILESOL(lp, pass, f, u);
+        pile::PILESOL(lp, f, u);
         if (state.diag.failed()) return;
         if (!same && !state.diag.notClosed) solves[p - 1] = work.lateral.solves;
         times6(TT, f, fo);
@@ -81,7 +84,8 @@ pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t
   return sum;
 }
 
-pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status, Closure closure) {
+pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status, Closure closure,
+                            const model::Evaluation& ev) {
   K.fill(0.0);
   const int n = job.piles.NPILES;
   auto& t = job.timing;
@@ -92,18 +96,20 @@ pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int3
   const std::int32_t* solves = closureCounts(job, n).data();
   const bool same = closure == Closure::SameSolves;
   const Vec6 Uc = U;
-  job.py.CAPMOVE = capMovement(U);
+  model::Evaluation e = ev;
+  e.CAPMOVE = capMovement(U);
+  job.grp.CAPMOVE = e.CAPMOVE;
 
   pile::PileLoopSummary sum = pile::forEachPile(
       job, 1, n, pile::threadsForWork(job, 1, n, threads), status,
-      [out, &Uc, solves, same](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [out, &Uc, solves, same, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 36>& slot = out[p - 1];
         slot.fill(0.0);
         pile::Mat6 TT, T, RT, R, Kp, KT, Kc;
         pile::PTRANS(jb.piles, p, TT, T, RT, R);
         Vec6 u;
         times6(T, Uc, u);
-        pile::LateralPile lp{jb, p, state, work, nullptr};
+        pile::LateralPile lp{{jb, p, state, e}, work, nullptr};
         if (same) lp.fixedSolves = solves[p - 1];
         PILESTF(lp, Kp, u);
         if (state.diag.failed()) return;
@@ -114,7 +120,7 @@ pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int3
   pile::sumInPileOrder(job.grp.pileStiff, sum, n, K);
   mergeConditions(job, sum);
   const double elapsed = job.clock->wallSeconds() - start;
-  if (job.KPASS == 0) t.TPARAL += elapsed;
+  if (ev.pass == pile::Pass::Solve) t.TPARAL += elapsed;
   else t.TPRINT += elapsed;
   return sum;
 }

@@ -17,10 +17,12 @@
 // not close sets KSOLCOND = 1; an axial force distribution that did not
 // converge sets KSOLCOND = 4 when no other condition is set.
 //
-// An embedded cap: both set the cap's horizontal movement CAPMOVE from U
-// before any pile is solved (the user p-y curves read the cap resistance
-// there), and FVEC keeps the means of the piles' cap values with the U
-// they belong to (the passive resistance reads them; STIFF does not
+// `ev` is the evaluation every pile solution receives: its pass, load
+// fraction and warning switch (STIFF's pile solutions record nothing).
+// An embedded cap: both give the piles the cap's horizontal movement
+// CAPMOVE of U (the user p-y curves read the cap resistance there; kept in
+// grp.CAPMOVE), and FVEC keeps the means of the piles' cap values with the
+// U they belong to (the passive resistance reads them; STIFF does not
 // change them).
 //
 // `closure` says how the pile solutions end (group/closure.hpp): FVEC
@@ -42,9 +44,9 @@ namespace quorl::group {
 using Mat6x6 = pile::Mat6;
 
 pile::PileLoopSummary FVEC(model::Job& job, Vec6& F, const Vec6& U, std::int32_t& status,
-                           Closure closure = Closure::ToTolerance);
+                           Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
 pile::PileLoopSummary STIFF(model::Job& job, Mat6x6& K, const Vec6& U, std::int32_t& status,
-                            Closure closure = Closure::ToTolerance);
+                            Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
 
 // y = A x and C = A B for 6 x 6 matrices stored by columns (MATV6 and
 // MATV6N).

@@ -19,6 +19,18 @@ void product(std::span<double, N> y, std::span<const double, N * N> A, std::span
   for (std::size_t i = 0; i < N; ++i) y[i] = r[i];
 }
 
+// f(y, x) for the vectors of N components of the lists Y and X, n of them
+// (none when n <= 0); lists shorter than that throw.
+template <std::size_t N, class F>
+void eachVector(std::span<double> Y, std::span<const double> X, int n, F&& f) {
+  if (n <= 0) return;
+  const std::size_t values = N * static_cast<std::size_t>(n);
+  if (Y.size() < values) throwTableIndex(static_cast<long>(values), 1, static_cast<long>(Y.size()));
+  if (X.size() < values) throwTableIndex(static_cast<long>(values), 1, static_cast<long>(X.size()));
+  for (std::size_t k = 0; k < values; k += N)
+    f(std::span<double, N>(Y.data() + k, N), std::span<const double, N>(X.data() + k, N));
+}
+
 }  // namespace
 
 void MATINV(std::span<double> A, int n, int np, std::int32_t& ierr) {
@@ -121,12 +133,11 @@ void MATV12(std::span<double, 12> y, std::span<const double, 144> A, std::span<c
 }
 
 void MATV6N(std::span<double> Y, std::span<const double, 36> A, std::span<const double> X, int n) {
-  if (n <= 0) return;
-  const std::size_t values = 6 * static_cast<std::size_t>(n);
-  if (Y.size() < values) throwTableIndex(static_cast<long>(values), 1, static_cast<long>(Y.size()));
-  if (X.size() < values) throwTableIndex(static_cast<long>(values), 1, static_cast<long>(X.size()));
-  for (std::size_t k = 0; k < values; k += 6)
-    product<6>(std::span<double, 6>(Y.data() + k, 6), A, std::span<const double, 6>(X.data() + k, 6));
+  eachVector<6>(Y, X, n, [&](std::span<double, 6> y, std::span<const double, 6> x) { product<6>(y, A, x); });
+}
+
+void MATV3N(std::span<double> Y, std::span<const double, 9> A, std::span<const double> X, int n) {
+  eachVector<3>(Y, X, n, [&](std::span<double, 3> y, std::span<const double, 3> x) { MATV3(y, A, x); });
 }
 
 void COPY3(std::span<const double, 3> x, std::span<double, 3> y) {

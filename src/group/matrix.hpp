@@ -60,6 +60,10 @@ void MATV12(std::span<double, 12> y, std::span<const double, 144> A, std::span<c
 // be X itself.  Lists shorter than 6 n values throw.
 void MATV6N(std::span<double> Y, std::span<const double, 36> A, std::span<const double> X, int n);
 
+// The same for lists of three-component vectors and a 3 x 3 matrix A: with
+// n = 3 the product A X of two 3 x 3 matrices.
+void MATV3N(std::span<double> Y, std::span<const double, 9> A, std::span<const double> X, int n);
+
 // y = x.
 void COPY3(std::span<const double, 3> x, std::span<double, 3> y);
 

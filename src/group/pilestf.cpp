@@ -18,10 +18,13 @@ void PILESTF(const pile::LateralPile& c, pile::Mat6& K, const Vec6& u) {
   // close, so that their differences are those of one smooth function of
   // the head displacement.  A solution at u that does not close leaves
   // the others to close on their own.
-  pile::LateralPile d = c;
+  // The tangent's solutions record nothing, whatever the evaluation's pass.
+  pile::LateralPile s = c;
+  s.eval.pass = pile::Pass::Solve;
+  pile::LateralPile d = s;
   if (c.fixedSolves == 0) {
     const bool before = c.state.diag.notClosed;
-    pile::PILESOL(c, pile::Pass::Solve, F, w);
+    pile::PILESOL(s, F, w);
     if (!c.state.diag.failed() && c.state.diag.notClosed == before) d.fixedSolves = c.work.lateral.solves;
   }
   // All forward solutions, then all backward ones, so that the pile's
@@ -29,14 +32,14 @@ void PILESTF(const pile::LateralPile& c, pile::Mat6& K, const Vec6& u) {
   pile::Mat6 Fplus;
   for (int j = 1; j <= 6; ++j) {
     w(j) = u(j) + (j <= 3 ? ht : hr);
-    pile::PILESOL(d, pile::Pass::Solve, F, w);
+    pile::PILESOL(d, F, w);
     w(j) = u(j);
     for (int i = 1; i <= 6; ++i) Fplus(6 * (j - 1) + i) = F(i);
   }
   for (int j = 1; j <= 6; ++j) {
     const double hj = j <= 3 ? ht : hr;
     w(j) = u(j) - hj;
-    pile::PILESOL(d, pile::Pass::Solve, F, w);
+    pile::PILESOL(d, F, w);
     w(j) = u(j);
     for (int i = 1; i <= 6; ++i) K(6 * (j - 1) + i) = ((Fplus(6 * (j - 1) + i) - F(i)) / hj) * 0.5;
   }

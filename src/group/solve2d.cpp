@@ -32,28 +32,12 @@ constexpr double kGroundTol = -9.999999974752427e-7;  // -1.0e-6
 double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
 double at(const Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
 
-// The transfer matrix of pile p (by columns).
-pile::Transform2D transfer(const model::PileArrays& P, int p) {
-  const double a = P.PANGLE(p), s = std::sin(a), c = std::cos(a);
-  const double X = P.XHEAD(p), Y = P.YHEAD(p);
-  pile::Transform2D A;
-  A(1) = c;
-  A(2) = s;
-  A(3) = X * s - Y * c;
-  A(4) = -s;
-  A(5) = c;
-  A(6) = X * c + Y * s;
-  A(7) = 0.0;
-  A(8) = 0.0;
-  A(9) = 1.0;
-  return A;
-}
-
 bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) && std::isfinite(x(3)); }
 
 }  // namespace
 
-pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status, Closure closure) {
+pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status, Closure closure,
+                             const model::Evaluation& ev) {
   F.fill(0.0);
   const int n = job.piles.NPILES;
   auto& t = job.timing;
@@ -61,7 +45,7 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
   const double start = job.clock->wallSeconds();
   auto& forces = job.grp.pileForce;
   if (static_cast<int>(forces.size()) < n) forces.resize(static_cast<std::size_t>(n));
-  const pile::Pass pass = pile::passOf(job.KPASS);
+  const pile::Pass pass = ev.pass;
   if (pass != pile::Pass::Solve) job.results.ensurePiles(n);
   model::ResultStore& store = job.results;
   std::array<double, 3>* out = forces.data();
@@ -69,35 +53,38 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
   const bool same = closure == Closure::SameSolves;
   const double U1 = U(1), U2 = U(2), U3 = U(3);
   // The cap's horizontal movement, at which the user p-y curves of the
-  // piles read the cap resistance, before any pile is solved.
-  job.py.CAPMOVE = std::fabs(U2);
+  // piles read the cap resistance.
+  model::Evaluation e = ev;
+  e.CAPMOVE = std::fabs(U2);
+  job.grp.CAPMOVE = e.CAPMOVE;
 
   pile::PileLoopSummary sum = pile::forEachPile(
       job, 1, n, pile::threadsForWork(job, 1, n, threads), status,
-      [&, out, solves](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 3>& f = out[p - 1];
         f = {0.0, 0.0, 0.0};
         const std::int32_t recorded = solves[p - 1];
         if (!same) solves[p - 1] = 0;
         const auto& P = jb.piles;
-        const pile::Transform2D A = transfer(P, p);
+        pile::Transform2D A, AT;
+        pile::PTRANS2D(P, p, A, AT);
         pile::LateralHead head;
         head.u(1) = A(1) * U1 + A(2) * U2 + A(3) * U3;
         head.u(2) = A(4) * U1 + A(5) * U2 + A(6) * U3;
         head.u(3) = U3;
         double N = 0.0, V = 0.0, M = 0.0;
-        pile::AXFORCE(jb, p, head.u(1), N, work.AXMOV, work.AXFRC, state, work);
+        model::PileResults* rows = pass == pile::Pass::Solve ? nullptr : &store.pile(p);
+        pile::LateralPile lp{{jb, p, state, e}, work, rows};
+        closureOf(closure, recorded, lp.fixedSolves, lp.minSolves);
+        pile::AXFORCE(lp, head.u(1), N, work.AXMOV, work.AXFRC);
         if (state.diag.failed()) return;
         N *= P.PFAXL(p);
-        pile::NODE2D(jb, p, state);
+        pile::NODE2D(lp);
         if (state.diag.failed()) return;
         head.y0 = head.u(2);
         head.theta = head.u(3);
         head.N = N;
-        model::PileResults* rows = pass == pile::Pass::Solve ? nullptr : &store.pile(p);
-        pile::LateralPile lp{jb, p, state, work, rows};
-        closureOf(closure, recorded, lp.fixedSolves, lp.minSolves);
-        const bool closed = pile::LLP2D(lp, pass, head, A, work.AXMOV, work.AXFRC, V, M);
+        const bool closed = pile::LLP2D(lp, head, A, work.AXMOV, work.AXFRC, V, M);
         if (state.diag.failed()) return;
         if (!same && closed) solves[p - 1] = work.lateral.solves;
         const double k = P.PNPILE(p);
@@ -107,7 +94,7 @@ pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32
   pile::sumInPileOrder(forces, sum, n, F);
   if (sum.notClosed) job.py.KSOLCOND = 1;
   const double elapsed = job.clock->wallSeconds() - start;
-  if (job.KPASS == 0) t.TPARAL += elapsed;
+  if (pass == pile::Pass::Solve) t.TPARAL += elapsed;
   else t.TPRINT += elapsed;
   return sum;
 }
@@ -208,10 +195,10 @@ class Solver {
 
   void run(std::int32_t& pyflag) {
     auto& ctl = job_.ctl;
-    job_.KPASS = 0;
-    job_.KWARN25 = 0;
+    eval_.pass = model::Pass::Solve;
+    eval_.warnings = false;
     job_.py.KSOLCOND = 0;
-    job_.py.CAPMOVE = 0.0;
+    job_.grp.CAPMOVE = 0.0;
     pyflag = job_.opt.KPYPRINT;
     job_.opt.KPYPRINT = 0;
     if (!usableIncrements(job_, kind_, status_)) return;
@@ -225,11 +212,12 @@ class Solver {
     Ptp_.fill(0.0);
     K_.fill(0.0);
     if (ctl.FACINC > 1.0) {
-      job_.TCUR = 1.0;
+      eval_.TCUR = 1.0;
     } else {
       const bool ran = steps_.run(
           job_,
-          [this](double, double) {
+          [this](double T, double) {
+            eval_.TCUR = T;
             clearClosureCounts(job_);
             hasInverse_ = false;
             dUs_.fill(0.0);
@@ -312,10 +300,10 @@ class Solver {
   // resistance, and the residual R; Continue when the iteration goes on.
   Outcome evaluate(double TCUR, Cap3& R) {
     io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
-    job_.KWARN25 = 1;
-    const pile::PileLoopSummary s = FVEC2D(job_, F_, U_, status_, Closure::AtLeastRecorded);
+    eval_.warnings = true;
+    const pile::PileLoopSummary s = FVEC2D(job_, F_, U_, status_, Closure::AtLeastRecorded, eval_);
     io_.close(unit::WARNSCR);
-    job_.KWARN25 = 0;
+    eval_.warnings = false;
     NFAILB_ = s.NFAILB;
     NFAILP_ = s.NFAILP;
     if (status_ != 0) return Outcome::Ended;
@@ -385,14 +373,14 @@ class Solver {
     for (int j = 1; j <= 3; ++j) {
       Cap3 Uj = U_;
       Uj(j) -= step[j];
-      FVEC2D(job_, Fm[j], Uj, status_, Closure::SameSolves);
+      FVEC2D(job_, Fm[j], Uj, status_, Closure::SameSolves, eval_);
       if (status_ != 0) return false;
       if (passive) Qm[j] = passiveLoad(Uj(2));
     }
     for (int j = 1; j <= 3; ++j) {
       Cap3 Uj = U_;
       Uj(j) += step[j];
-      FVEC2D(job_, Fp[j], Uj, status_, Closure::SameSolves);
+      FVEC2D(job_, Fp[j], Uj, status_, Closure::SameSolves, eval_);
       if (status_ != 0) return false;
       if (passive) Qp[j] = passiveLoad(Uj(2));
     }
@@ -523,7 +511,10 @@ class Solver {
     const std::int32_t cond = job_.py.KSOLCOND;
     if (cond == 1 || cond == 2) {
       statusLine(job_, cond == 1 ? 6 : 7);
-      if (!steps_.anyConverged && job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
+      // A level of a flexibility run without results has its failure
+      // records, also after an accepted step: the tables of the run read
+      // one column per level.
+      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 3);
       if (g.KESTMODE == 1) g.KESTATE = -1;
       return;
     }
@@ -603,6 +594,7 @@ class Solver {
   // stiffness-estimation trial the target test and the stiffness pass.
   void results() {
     auto& g = job_.grp;
+    const double r = steps_.reached;
     if (g.KESTMODE == 1) {
       a_.Pout = Pt_;
       a_.Uout = U_;
@@ -611,11 +603,14 @@ class Solver {
         if (targetTest(job_, k >= 1 && k <= 3 ? U_(k) : 0.0)) stiffnessPass();
         return;
       }
+      // A trial whose piles may fail ends without results: no table, no
+      // envelope, no recording pass.
+      resultsOutcome(job_, r);
+      return;
     }
-    const double r = steps_.reached;
     Cap3 P0;
     for (int k = 1; k <= 3; ++k) P0(k) = r * a_.Papp(k);
-    job_.TCUR = r;
+    eval_.TCUR = r;
     for (int k = 1; k <= 3; ++k) Ptp_(k) = r * a_.Ppt(k);
     io_.write(unit::RESFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
     if (point_) {
@@ -638,7 +633,7 @@ class Solver {
     frontEndCapTable(job_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3));
     CAPENV2D(job_, P0, U_);
     resultsOutcome(job_, r);
-    job_.KPASS = 1;
+    eval_.pass = model::Pass::Record;
     const auto& ctl = job_.ctl;
     if (ctl.KPRINT > 0) {
       for (int u : {unit::RESFILE, unit::SUMFILE}) {
@@ -657,7 +652,7 @@ class Solver {
     // The recording pass: every pile stores its results.
     io_.open(unit::PILESCR, job_.names.file(rec::PILESCR));
     Cap3 F;
-    FVEC2D(job_, F, U_, status_);
+    FVEC2D(job_, F, U_, status_, Closure::ToTolerance, eval_);
     io_.close(unit::PILESCR);
     if (status_ != 0) return;
     job_.grp.KPRENV = ctl.KPRINT;
@@ -676,23 +671,24 @@ class Solver {
       for (int j = 1; j <= 3; ++j) report::PRTREAL(io_, unit::EQSTFFILE, 19, 5, at(K_, i, j));
       report::PRTEOL(io_, unit::EQSTFFILE);
     }
-    job_.KPASS = 2;
+    eval_.pass = model::Pass::Stiffness;
     io_.open(unit::PILESCR, job_.names.file(rec::PILESCR));
     Cap3 F;
-    FVEC2D(job_, F, U_, status_);
+    FVEC2D(job_, F, U_, status_, Closure::ToTolerance, eval_);
     io_.close(unit::PILESCR);
     if (status_ != 0) return;
     job_.grp.KPRENV = job_.ctl.KPRINT;
     job_.grp.NPRENV = job_.ctl.NPRNODE;
     EQSTFWR2D(job_);
-    writer_.ENVEWR2D(job_, 0, 0, status_);
-    if (status_ != 0) return;
     statusLine(job_, 1);
-    job_.KPASS = 0;
+    eval_.pass = model::Pass::Solve;
   }
 
   model::Job& job_;
   platform::FileUnits& io_;
+  // The pass, the load fraction and the warning switch of the solver's
+  // evaluations of the piles.
+  model::Evaluation eval_;
   const std::int32_t kind_;
   std::int32_t& status_;
   Analysis2D& a_;

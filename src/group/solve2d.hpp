@@ -69,9 +69,11 @@ void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int3
 // merged (failure counters, not-closed flag; KSOLCOND = 1 when a pile did
 // not close).  A pile that fails with a status adds nothing.  `closure`
 // says how the pile solutions end and whether their counts of solves are
-// recorded (group/closure.hpp).
+// recorded (group/closure.hpp).  `ev` is the evaluation every pile solution
+// receives: its pass, load fraction and warning switch; its cap movement
+// is |U2| (kept in grp.CAPMOVE).
 pile::PileLoopSummary FVEC2D(model::Job& job, Cap3& F, const Cap3& U, std::int32_t& status,
-                             Closure closure = Closure::ToTolerance);
+                             Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
 
 // Norms of a cap vector: DRNORM2D t = |(x1, x2)|, r = |x3|; DRMAX2D t =
 // max(|x1|, |x2|), r = |x3|.

@@ -115,11 +115,11 @@ class Solver {
 
   void run() {
     auto& ctl = job_.ctl;
-    job_.KPASS = 0;
-    job_.KWARN25 = 0;
+    eval_.pass = model::Pass::Solve;
+    eval_.warnings = false;
     job_.py.KSOLCOND = 0;
     job_.grp.KPYMODE = 0;
-    job_.py.CAPMOVE = 0.0;
+    job_.grp.CAPMOVE = 0.0;
     if (!usableIncrements(job_, kind_, status_)) return;
     P0_ = a_.Papp;
     Pt_ = a_.Papp;
@@ -135,14 +135,15 @@ class Solver {
     io_.flush(unit::RUNFILE);
     if (ctl.FACINC > 1.0) {
       // No step: the zero state is the solution for no load.
-      job_.TCUR = 1.0;
+      eval_.TCUR = 1.0;
       iter_ = 0;
       results();
       return;
     }
     const bool ran = steps_.run(
         job_,
-        [this](double, double) {
+        [this](double T, double) {
+          eval_.TCUR = T;
           clearClosureCounts(job_);
           hasPrev_ = false;
           dUs_.fill(0.0);
@@ -222,9 +223,9 @@ class Solver {
         if (const auto o = damp(PT, R); o != Outcome::Continue) return o;
       }
       Mat6x6 K;
-      STIFF(job_, K, U_, status_, Closure::SameSolves);
+      STIFF(job_, K, U_, status_, Closure::SameSolves, eval_);
       if (status_ != 0) return Outcome::Ended;
-      embeddedCapTangent3D(job_, U_, K, status_);
+      embeddedCapTangent3D(job_, U_, K, status_, eval_);
       if (status_ != 0) return Outcome::Ended;
       if (job_.py.KSOLCOND == 1) return Outcome::Cut;
       Kc_ = K;
@@ -292,17 +293,17 @@ class Solver {
   Outcome evaluate(const Vec6& PT, Vec6& R) {
     io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
     io_.truncate(unit::WARNSCR);
-    job_.KWARN25 = 1;
-    const pile::PileLoopSummary s = FVEC(job_, F_, U_, status_, Closure::AtLeastRecorded);
+    eval_.warnings = true;
+    const pile::PileLoopSummary s = FVEC(job_, F_, U_, status_, Closure::AtLeastRecorded, eval_);
     io_.close(unit::WARNSCR);
-    job_.KWARN25 = 0;
+    eval_.warnings = false;
     NFAILB_ = s.NFAILB;
     NFAILP_ = s.NFAILP;
     NFAILT_ = s.NFAILT;
     if (status_ != 0) return Outcome::Ended;
     if (job_.py.KSOLCOND == 1) return Outcome::Cut;
     Pt_ = PT;
-    embeddedCapForce3D(job_, U_, F_, passive_, status_);
+    embeddedCapForce3D(job_, U_, F_, passive_, status_, eval_);
     if (status_ != 0) return Outcome::Ended;
     for (int k = 1; k <= 6; ++k) R(k) = -(Pt_(k) + F_(k));
     return Outcome::Continue;
@@ -387,7 +388,7 @@ class Solver {
 
   void endWithoutResults() {
     if (job_.grp.KESTMODE == 1) job_.grp.KESTATE = -1;
-    job_.KPASS = 0;
+    eval_.pass = model::Pass::Solve;
   }
 
   void finish() {
@@ -409,7 +410,10 @@ class Solver {
     const std::int32_t cond = job_.py.KSOLCOND;
     if (cond == 1 || cond == 2) {
       statusLine(job_, cond == 1 ? 6 : 7);
-      if (!steps_.anyConverged && job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
+      // A level of a flexibility run without results has its failure
+      // records, also after an accepted step: the tables of the run read
+      // one column per level.
+      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
       endWithoutResults();
       return;
     }
@@ -542,7 +546,7 @@ class Solver {
       const double p = d >= 1 && d <= 6 ? Pt_(d) : 0.0;
       flexRecords(job_, p, sp(U_), std::fabs(p) < kZeroLoad);
       statusLine(job_, 1);
-      job_.KPASS = 0;
+      eval_.pass = model::Pass::Solve;
       return;
     }
     if (g.KESTMODE == 1) {
@@ -551,12 +555,17 @@ class Solver {
       if (g.KESTATE > 0) {
         const int k = g.IDOFTARG;
         if (targetTest(job_, k >= 1 && k <= 6 ? U_(k) : 0.0)) stiffnessPass();
-        job_.KPASS = 0;
+        eval_.pass = model::Pass::Solve;
         return;
       }
+      // A trial whose piles may fail ends without results: no table, no
+      // envelope, no recording pass.
+      resultsOutcome(job_, r);
+      eval_.pass = model::Pass::Solve;
+      return;
     }
     if (job_.opt.IGRPRED > 0) reductionFactors();
-    job_.TCUR = r;
+    eval_.TCUR = r;
     Vec6 P;
     for (int k = 1; k <= 6; ++k) P(k) = r * P0_(k);
     io_.write(unit::RESFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
@@ -587,7 +596,7 @@ class Solver {
     frontEndCapTable(job_, std::span<const double>(P.raw(), 6), std::span<const double>(U_.raw(), 6));
     CAPENV(job_, P, U_);
     resultsOutcome(job_, r);
-    job_.KPASS = 1;
+    eval_.pass = model::Pass::Record;
     const auto& ctl = job_.ctl;
     if (ctl.KPRINT > 0) {
       if (job_.opt.ICAPOPT >= 1 && job_.capin.ICAPSPR == 0) {
@@ -601,7 +610,7 @@ class Solver {
       // The reaction block of the cap on soil springs, once per analysis.
       capReactionBlock(job_, U_, status_);
       if (status_ != 0) {
-        job_.KPASS = 0;
+        eval_.pass = model::Pass::Solve;
         return;
       }
       for (int u : {unit::RESFILE, unit::SUMFILE})
@@ -609,15 +618,15 @@ class Solver {
     }
     // The recording pass: every pile stores its results.
     Vec6 F;
-    FVEC(job_, F, U_, status_);
+    FVEC(job_, F, U_, status_, Closure::ToTolerance, eval_);
     if (status_ != 0) {
-      job_.KPASS = 0;
+      eval_.pass = model::Pass::Solve;
       return;
     }
     g.KPRENV = ctl.KPRINT;
     g.NPRENV = ctl.NPRNODE;
     writer_.ENVEWR(job_, 0, 0, status_);
-    job_.KPASS = 0;
+    eval_.pass = model::Pass::Solve;
     if (status_ != 0) return;
     loop.NENVC += 1;
   }
@@ -630,19 +639,22 @@ class Solver {
       for (int j = 1; j <= 6; ++j) report::PRTREAL(io_, unit::EQSTFFILE, 19, 5, at(Kc_, i, j));
       report::PRTEOL(io_, unit::EQSTFFILE);
     }
-    job_.KPASS = 2;
+    eval_.pass = model::Pass::Stiffness;
     Vec6 F;
-    FVEC(job_, F, U_, status_);
+    FVEC(job_, F, U_, status_, Closure::ToTolerance, eval_);
     if (status_ != 0) return;
     job_.grp.KPRENV = job_.ctl.KPRINT;
     job_.grp.NPRENV = job_.ctl.NPRNODE;
     EQSTFWR(job_);
-    job_.KPASS = 0;
+    eval_.pass = model::Pass::Solve;
     statusLine(job_, 1);
   }
 
   model::Job& job_;
   platform::FileUnits& io_;
+  // The pass, the load fraction and the warning switch of the solver's
+  // evaluations of the piles.
+  model::Evaluation eval_;
   const std::int32_t kind_;
   std::int32_t& status_;
   Analysis3D& a_;

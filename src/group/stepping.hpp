@@ -108,7 +108,6 @@ struct LoadStepping {
     bool clamped = false, repeat = false;
     while (T <= 1.0) {
       if (!repeat) ++step;
-      job.TCUR = T;
       traceStep(job, step, T, DT);
       job.io.flush(unit::RUNFILE);
       begin(T, DT);

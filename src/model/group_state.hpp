@@ -29,6 +29,10 @@ struct GroupState {
   std::int32_t NPRENV = 0;
   // Curve-request mode of the p-y curves; 0 during the analyses.
   std::int32_t KPYMODE = 0;
+  // The cap's horizontal movement that the piles of the latest group-force
+  // or tangent evaluation received (their evaluation's CAPMOVE); a record
+  // for the caller, which no pile solution reads.
+  double CAPMOVE = 0;
 
   // A stiffness estimation: 1 while a trial runs; the state of the target
   // search (1 last allowed trial, 2 another may follow, 3 no target search;

@@ -13,6 +13,7 @@
 #include "model/group_state.hpp"
 #include "model/springs.hpp"
 #include "model/curves.hpp"
+#include "model/evaluation.hpp"
 #include "model/input.hpp"
 #include "model/labels.hpp"
 #include "model/nodes.hpp"
@@ -79,12 +80,9 @@ struct Job {
   // The secant springs of a stiffness estimation.
   SpringTables springs;
 
-  std::int32_t KPASS = 0;    // pass flag of the group solver
-  double TCUR = 0;           // load fraction being solved; scales the soil movement
-  // 1 while the group solver has the pile-warning scratch file open around
-  // the force evaluation of an equilibrium iteration: only then do the
-  // pile-head curve failures write their warnings and count.
-  std::int32_t KWARN25 = 0;
+  // The pass, the load fraction, the warning switch and the cap movement
+  // of an evaluation of the piles are no part of the job: they travel with
+  // the evaluation (model/evaluation.hpp).
   bool filesOpen = false;  // the job's files were connected at the start
   // Lines the end-of-run report adds to the message of the final status:
   // what made the input unreadable, or the fault of the program.

@@ -15,9 +15,8 @@ inline constexpr std::int32_t AXIAL_SEARCH = 4;     // the axial force distribut
 
 struct PyTables {
   // A lateral solution that did not close (1), merged over the piles after
-  // each parallel loop; and the measure of the cap's lateral movement.
+  // each parallel loop.
   std::int32_t KSOLCOND = 0;
-  double CAPMOVE = 0;
 };
 
 // A failed search of the axial force distribution is noted as condition 4,

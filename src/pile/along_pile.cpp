@@ -107,12 +107,14 @@ void distributedLoad(const model::Job& job, int pile, Vec& w, const Table2<doubl
   }
 }
 
-void movementAtNodes(const model::Job& job, int pile, const model::PileState& state, Vec& m,
-                     const Table<double, model::cap::NSMOV>& value) {
+void movementAtNodes(const model::PileEvaluation& c, Vec& m, const Table<double, model::cap::NSMOV>& value) {
+  const model::Job& job = c.job;
+  const int pile = c.pile;
+  const model::PileState& state = c.state;
   const auto& P = job.piles;
   const int nodes = job.props.PRINC(P.PPROP(pile)) + 1;
   const int n = std::min(job.optin.NSMOV, model::cap::NSMOV);
-  const double TCUR = job.TCUR;
+  const double TCUR = c.eval.TCUR;
   int k = 2;
   for (int i = 1; i <= nodes; ++i) {
     m(i) = 0.0;
@@ -143,7 +145,10 @@ void NODEDLOAD(const model::Job& job, int, int pile, Vec& w) { distributedLoad(j
 
 void NODEDLOADZ(const model::Job& job, int, int pile, Vec& w) { distributedLoad(job, pile, w, job.piles.PDLVALZ); }
 
-void SMOVTAB(const model::Job& job, int pile, model::PileState& state) {
+void SMOVTAB(const model::PileEvaluation& c) {
+  const model::Job& job = c.job;
+  const int pile = c.pile;
+  model::PileState& state = c.state;
   const auto& O = job.optin;
   const auto& P = job.piles;
   const int n = std::min(O.NSMOV, model::cap::NSMOV);
@@ -161,8 +166,10 @@ void SMOVTAB(const model::Job& job, int pile, model::PileState& state) {
   }
 }
 
-void SOILMOV1(const model::Job& job, int pile, const model::PileState& state, Vec& m) {
-  movementAtNodes(job, pile, state, m, state.SMTY);
+void SOILMOV1(const model::PileEvaluation& c, Vec& m) {
+  movementAtNodes(c, m, c.state.SMTY);
+  const model::Job& job = c.job;
+  const int pile = c.pile;
   const auto& P = job.piles;
   double f = 1.0;
   if (job.opt.KANALYS == 2)
@@ -173,8 +180,10 @@ void SOILMOV1(const model::Job& job, int pile, const model::PileState& state, Ve
   for (int i = 1; i <= nodes; ++i) m(i) *= f;
 }
 
-void SOILMOV2(const model::Job& job, int pile, const model::PileState& state, Vec& m) {
-  movementAtNodes(job, pile, state, m, state.SMTZ);
+void SOILMOV2(const model::PileEvaluation& c, Vec& m) {
+  movementAtNodes(c, m, c.state.SMTZ);
+  const model::Job& job = c.job;
+  const int pile = c.pile;
   const auto& P = job.piles;
   const double f = std::cos(std::fabs(std::sin(P.PALPHA(pile))) * std::fabs(P.PBETA(pile) - kHalfPi));
   const int nodes = job.props.PRINC(P.PPROP(pile)) + 1;

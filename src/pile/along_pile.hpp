@@ -6,13 +6,15 @@
 //   - NODEDLOAD, NODEDLOADZ: the distributed lateral load of the current
 //     analysis at every node (first and second plane);
 //   - SMOVTAB, SOILMOV1, SOILMOV2: the free-field soil movement projected
-//     on the pile, at every node, scaled by the load fraction TCUR.
+//     on the pile, at every node, scaled by the load fraction TCUR of the
+//     evaluation.
 //
 // All of them run inside the parallel loops over piles: they read the job
 // and write only the caller's vectors and the pile's own rows (SMTDEP,
 // SMTY, SMTZ of its state).  Nothing is allocated.
 #pragma once
 
+#include "model/evaluation.hpp"
 #include "model/job.hpp"
 
 namespace quorl::pile {
@@ -51,22 +53,22 @@ void EIMPHIZ(const model::Job& job, int pile, const model::PileState& state, dou
 void NODEDLOAD(const model::Job& job, int prop, int pile, Vec& w);
 void NODEDLOADZ(const model::Job& job, int prop, int pile, Vec& w);
 
-// The pile's soil-movement table: the depth of every movement point below
-// the pile head (SMDEP - XPILE) and its movement projected on the pile's
-// lateral directions (two dimensions: SMOVY sin(pi/2 - PANGLE); three
-// dimensions: by PALPHA and PBETA).
-void SMOVTAB(const model::Job& job, int pile, model::PileState& state);
+// The soil-movement table of pile c.pile in its state: the depth of every
+// movement point below the pile head (SMDEP - XPILE) and its movement
+// projected on the pile's lateral directions (two dimensions: SMOVY
+// sin(pi/2 - PANGLE); three dimensions: by PALPHA and PBETA).
+void SMOVTAB(const model::PileEvaluation& c);
 
 // The soil movement at nodes 1 to N + 1 from the pile's table (SMTY, or
-// SMTZ for SOILMOV2), times the load fraction TCUR.  A node is placed by
-// its depth below the pile head, NODEDEP - XPILE, the frame of the table's
-// points, so that the movement stays where the input puts it in the soil
-// whatever the level of the pile's head.  Outside the table the movement
+// SMTZ for SOILMOV2), times the load fraction TCUR of the evaluation.  A
+// node is placed by its depth below the pile head, NODEDEP - XPILE, the
+// frame of the table's points, so that the movement stays where the input
+// puts it in the soil whatever the level of the pile's head.  Outside the table the movement
 // is 0; between points less than 1e-5 apart, the mean of their values.
 // Then the second projection: SOILMOV1 by cos PALPHA in two dimensions, by
 // cos(|cos PALPHA| |PBETA - b|) in three when PBETA > 0; SOILMOV2 by
 // cos(|sin PALPHA| |PBETA - b|); b = 1.5708 in single precision.
-void SOILMOV1(const model::Job& job, int pile, const model::PileState& state, Vec& m);
-void SOILMOV2(const model::Job& job, int pile, const model::PileState& state, Vec& m);
+void SOILMOV1(const model::PileEvaluation& c, Vec& m);
+void SOILMOV2(const model::PileEvaluation& c, Vec& m);
 
 }  // namespace quorl::pile

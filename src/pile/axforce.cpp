@@ -77,19 +77,19 @@ struct Quantity {
 constexpr Quantity kAxial{"AX. DISP.=", "AX. FORCE="};
 constexpr Quantity kTwist{"ROTATION =", "T. MOMENT="};
 
-// A failure writes its warning and counts only while the group solver has
-// the scratch file open for the force evaluation of an iteration.
-void failure(const model::Job& job, model::PileState& state, int pile, std::string_view text, std::int32_t& counter,
-             const Quantity& q, double x, const Lookup& r) {
-  if (job.KWARN25 != 1) return;
-  state.diag.write(unit::WARNSCR, kFailureWarning, {text, pile, q.displacement, x, r.limit, q.result, r.value});
+// A failure writes its warning and counts only while the evaluation has its
+// warnings on: the group solver has the scratch file open for the force
+// evaluation of an iteration.
+void failure(const model::PileEvaluation& c, std::string_view text, std::int32_t& counter, const Quantity& q, double x,
+             const Lookup& r) {
+  if (!c.eval.warnings) return;
+  c.state.diag.write(unit::WARNSCR, kFailureWarning, {text, c.pile, q.displacement, x, r.limit, q.result, r.value});
   ++counter;
 }
 
 // Reports a lookup that did not find a point inside the curve.
-void report(const model::Job& job, model::PileState& state, int pile, const Lookup& r, const Quantity& q, double x,
-            bool torsion) {
-  model::Diagnostics& d = state.diag;
+void report(const model::PileEvaluation& c, const Lookup& r, const Quantity& q, double x, bool torsion) {
+  model::Diagnostics& d = c.state.diag;
   switch (r.outcome) {
     case Outcome::Inside:
       return;
@@ -98,17 +98,17 @@ void report(const model::Job& job, model::PileState& state, int pile, const Look
       return;
     case Outcome::Below:
       if (torsion) {
-        failure(job, state, pile, kTorsion, d.NFAILT, q, x, r);
+        failure(c, kTorsion, d.NFAILT, q, x, r);
       } else {
-        failure(job, state, pile, kPullOut, d.NFAILP, q, x, r);
+        failure(c, kPullOut, d.NFAILP, q, x, r);
       }
       return;
     case Outcome::Beyond:
     case Outcome::NoCurve:
       if (torsion) {
-        failure(job, state, pile, kTorsion, d.NFAILT, q, x, r);
+        failure(c, kTorsion, d.NFAILT, q, x, r);
       } else {
-        failure(job, state, pile, job.opt.KANALYS == 3 ? kBearing3D : kBearing2D, d.NFAILB, q, x, r);
+        failure(c, c.job.opt.KANALYS == 3 ? kBearing3D : kBearing2D, d.NFAILB, q, x, r);
       }
       return;
   }
@@ -137,15 +137,18 @@ constexpr double kTinyDisplacement = static_cast<double>(1e-25f);
 
 }  // namespace
 
-void AXFORCE(const model::Job& job, int pile, double x, double& N, model::NodeVec& movement, model::NodeVec& force,
-             model::PileState& state, model::PileWork& work) {
+void AXFORCE(const LateralPile& c, double x, double& N, model::NodeVec& movement, model::NodeVec& force) {
+  const model::Job& job = c.job;
+  const int pile = c.pile;
+  model::PileState& state = c.state;
+  model::PileWork& work = c.work;
   movement.fill(0.0);
   force.fill(0.0);
   N = 0.0;
   if (x == 0.0) return;
   const std::int32_t selector = job.piles.KAXCURV(pile);
   const Lookup r = lookUp(model::axialCurve(job.curves, selector), x);
-  report(job, state, pile, r, kAxial, x, false);
+  report(c, r, kAxial, x, false);
   N = r.value;
   if (r.outcome != Outcome::Inside || job.ctl.KAXDIST != 1 || selector >= 0) return;
 
@@ -172,9 +175,9 @@ void AXFORCE(const model::Job& job, int pile, double x, double& N, model::NodeVe
   }
 }
 
-void TORQROT(const model::Job& job, int pile, double rotation, double& T, model::PileState& state) {
-  const Lookup r = lookUp(model::torsionCurve(job.curves, job.piles.KTQCURV(pile)), rotation);
-  report(job, state, pile, r, kTwist, rotation, true);
+void TORQROT(const model::PileEvaluation& c, double rotation, double& T) {
+  const Lookup r = lookUp(model::torsionCurve(c.job.curves, c.job.piles.KTQCURV(c.pile)), rotation);
+  report(c, r, kTwist, rotation, true);
   T = r.value;
 }
 

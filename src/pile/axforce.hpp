@@ -13,10 +13,11 @@
 // the load of the first point below the first point (pull-out), so that a
 // pile pushed past its curve keeps carrying the load it reached instead of
 // shedding it.  Such a displacement, or a curve of fewer than two points
-// (which gives 0), is a failure of the pile: while the group solver has the
-// pile-warning scratch file open (KWARN25 = 1) it writes its warning there
-// and adds one to its counter (NFAILB bearing, NFAILP pull-out, NFAILT any
-// torsion failure); otherwise it writes and counts nothing.
+// (which gives 0), is a failure of the pile: while the evaluation has its
+// warnings on (KWARN25: the group solver has the pile-warning scratch file
+// open) it writes its warning there and adds one to its counter (NFAILB
+// bearing, NFAILP pull-out, NFAILT any torsion failure); otherwise it
+// writes and counts nothing.
 //
 // A displacement that is not a finite number, or a curve whose values give
 // no finite result, is no point of any curve: the result is 0 and the pile
@@ -31,10 +32,11 @@
 #include <cstdint>
 
 #include "model/job.hpp"
+#include "pile/llp2d.hpp"
 
 namespace quorl::pile {
 
-// The axial force N of pile `pile` for the axial head displacement x, not
+// The axial force N of pile c.pile for the axial head displacement x, not
 // yet multiplied by the pile's PFAXL (the callers do that).
 //
 // movement and force are node vectors in the lateral solver's slot
@@ -48,11 +50,10 @@ namespace quorl::pile {
 // and its head force replaces the curve value.  An input curve never runs
 // it.  A distribution that fails leaves its status in the pile's
 // diagnostics, with N = 0 and both vectors 0.
-void AXFORCE(const model::Job& job, int pile, double x, double& N, model::NodeVec& movement, model::NodeVec& force,
-             model::PileState& state, model::PileWork& work);
+void AXFORCE(const LateralPile& c, double x, double& N, model::NodeVec& movement, model::NodeVec& force);
 
-// The torque T of pile `pile` for the twist `rotation` of its head about the
-// pile axis (radians).  A twist of 0 is looked up like any other value.
-void TORQROT(const model::Job& job, int pile, double rotation, double& T, model::PileState& state);
+// The torque T of pile c.pile for the twist `rotation` of its head about
+// the pile axis (radians).  A twist of 0 is looked up like any other value.
+void TORQROT(const model::PileEvaluation& c, double rotation, double& T);
 
 }  // namespace quorl::pile

@@ -8,6 +8,7 @@
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
 #include "pile/lateral_plane.hpp"
+#include "pile/llp3d.hpp"
 #include "pile/result_store.hpp"
 #include "soil/lookups.hpp"
 #include "soil/py_input.hpp"
@@ -24,6 +25,7 @@ using plane::kTiny;
 
 // One call: the pile, its geometry and the vectors it works on.
 struct Call {
+  const LateralPile& lp;  // the pile's part of the evaluation
   const model::Job& job;
   int p;
   int prop;
@@ -55,7 +57,7 @@ bool generatedCurves(const Call& c) {
   }
   soil::PyArrays a = soil::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
-  soil::PYGEN(c.job, mode, c.prop, c.p, c.st, a);
+  soil::PYGEN(c.lp, mode, c.prop, a);
   return !c.st.diag.failed();
 }
 
@@ -74,7 +76,7 @@ void userCurves(const Call& c) {
   }
   soil::PyArrays a = soil::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
-  soil::PYINPUT(c.job, mode, c.p, c.st, a);
+  soil::PYINPUT(c.lp, mode, a);
   for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k);
 }
 
@@ -186,7 +188,10 @@ void springs(const Call& c, model::PileResults& R, const LateralHead& head) {
   const auto& L = c.L;
   const double u1 = head.u(1);
   R.EQFAX = head.N;
-  R.EQKAX = std::fabs(u1) > kTiny ? head.N / u1 : 0.0;
+  // Without axial movement the secant is the initial slope of the pile's
+  // load-settlement curve, as in three dimensions: an unloaded pile keeps
+  // its axial stiffness.
+  R.EQKAX = std::fabs(u1) > kTiny ? head.N / u1 : CRVSLOPE(c.job, c.p, 1);
   // In two dimensions this element carries the node spacing.
   R.EQKTOR = c.h;
   for (int j = 0; j <= c.N; ++j) {
@@ -199,7 +204,8 @@ void springs(const Call& c, model::PileResults& R, const LateralHead& head) {
 
 }  // namespace
 
-bool startPass(const LateralPile& lp, Pass pass, const char* solver) {
+bool startPass(const LateralPile& lp, const char* solver) {
+  const Pass pass = lp.eval.pass;
   model::PileResults* R = lp.results;
   if (pass != Pass::Solve && R == nullptr)
     throw std::logic_error(std::string(solver) + ": the recording and stiffness passes need the pile's result rows");
@@ -209,8 +215,9 @@ bool startPass(const LateralPile& lp, Pass pass, const char* solver) {
   return !lp.state.diag.failed();
 }
 
-bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Transform2D& T,
-           const model::NodeVec& um, const model::NodeVec& nf, double& H, double& Mh) {
+bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T, const model::NodeVec& um,
+           const model::NodeVec& nf, double& H, double& Mh) {
+  const Pass pass = lp.eval.pass;
   const model::Job& job = lp.job;
   const auto& P = job.piles;
   const int p = lp.pile;
@@ -219,10 +226,11 @@ bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Tran
   L.solves = 0;
 
   model::PileResults* R = lp.results;
-  if (!startPass(lp, pass, "LLP2D")) return false;
+  if (!startPass(lp, "LLP2D")) return false;
 
   const int N = job.props.PRINC(prop);
-  const Call c{job,
+  const Call c{lp,
+               job,
                p,
                prop,
                N,
@@ -248,8 +256,8 @@ bool LLP2D(const LateralPile& lp, Pass pass, const LateralHead& head, const Tran
     L.nf(k) = nf(k);
   }
   if (c.movement) {
-    SMOVTAB(job, p, lp.state);
-    SOILMOV1(job, p, lp.state, L.m);
+    SMOVTAB(lp);
+    SOILMOV1(lp, L.m);
   }
   if (P.PDLNPT(p) != 0) {
     NODEDLOAD(job, prop, p, L.wd);

@@ -31,7 +31,7 @@
 // pile by the trapezoid rule (the equilibrium of the pile), Mh = M at the
 // head, and at every node the stress and the demand/capacity ratios.
 //
-// The pass (the group solver's KPASS) says what else the call does:
+// The pass of the evaluation (c.eval.pass) says what else the call does:
 //   - Solve: nothing (equilibrium iterations and tangents);
 //   - Record: stores the pile-top row and the node table of the pile in the
 //     result store and folds them into its envelopes;
@@ -56,21 +56,17 @@
 #include <cstdint>
 
 #include "model/job.hpp"
+#include "pile/ptrans.hpp"
 
 namespace quorl::pile {
 
-// The pass of a pile solution.
-enum class Pass : std::int32_t { Solve = 0, Record = 1, Stiffness = 2 };
+using model::Pass;
 
-inline Pass passOf(std::int32_t KPASS) {
-  return KPASS == 1 ? Pass::Record : KPASS == 2 ? Pass::Stiffness : Pass::Solve;
-}
-
-// What one pile solution works on.
-struct LateralPile {
-  const model::Job& job;
-  int pile;
-  model::PileState& state;      // the pile's own rows and diagnostics
+// What one pile solution works on: its part of the evaluation (the job it
+// reads, the pile, the pile's own rows and diagnostics, the pass, the load
+// fraction, the warning switch and the cap movement), the thread's
+// workspace, the pile's result rows, and how its closure ends.
+struct LateralPile : model::PileEvaluation {
   model::PileWork& work;        // the thread's workspace
   model::PileResults* results;  // the pile's rows of the result store (recording and stiffness pass)
   // 0: the lateral solution iterates to closure (TOLPILE, at most
@@ -96,20 +92,19 @@ struct LateralHead {
 };
 
 // The pile's transformation from pile axes to the cap's axes at the
-// origin, 3 x 3 by columns; the recording pass turns the head forces with it.
-using Transform2D = Table<double, 9>;
+// origin (PTRANS2D); the recording pass turns the head forces with it.
 
 // The start of a pass of a lateral solution (in one plane or two): the
 // recording and stiffness passes need the pile's result rows (a logic
 // error without them, named after `solver`) and clear what they will write,
 // so that a pass that does not close leaves nothing of an earlier one.
 // False when the pile already holds a status.
-bool startPass(const LateralPile& c, Pass pass, const char* solver);
+bool startPass(const LateralPile& c, const char* solver);
 
 // The lateral solution of pile c.pile; true when it closed, with H and Mh
 // stored.  um and nf: axial movement and axial force by node slot, from
 // the axial solution (used when the axial force distribution ran).
-bool LLP2D(const LateralPile& c, Pass pass, const LateralHead& head, const Transform2D& T,
+bool LLP2D(const LateralPile& c, const LateralHead& head, const Transform2D& T,
            const model::NodeVec& um, const model::NodeVec& nf, double& H, double& Mh);
 
 }  // namespace quorl::pile

@@ -23,6 +23,7 @@ using plane::kTiny;
 
 // One call: the pile, its geometry and the two planes it works on.
 struct Call {
+  const LateralPile& lp;  // the pile's part of the evaluation
   const model::Job& job;
   int p;
   int prop;
@@ -55,7 +56,7 @@ void userCurves(const Call& c, const Vec& r) {
   }
   soil::PyArrays a = soil::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
-  soil::PYINPUT(c.job, mode, c.p, c.st, a);
+  soil::PYINPUT(c.lp, mode, a);
   for (int k = 4; k <= c.t; ++k) c.Ly.Es(k) = W.ES(k);
 }
 
@@ -73,7 +74,7 @@ bool generatedCurves(const Call& c, const Vec& r) {
   }
   soil::PyArrays a = soil::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
-  soil::PYGEN(c.job, mode, c.prop, c.p, c.st, a);
+  soil::PYGEN(c.lp, mode, c.prop, a);
   if (c.st.diag.failed()) return false;
   for (int k = 4; k <= c.t; ++k) c.Ly.Es(k) = W.ES(k - 3);
   if (c.movement)
@@ -280,8 +281,9 @@ double TQSLOPE(const model::Job& job, int pile, std::int32_t mode) {
   return slope(model::torsionCurve(job.curves, job.piles.KTQCURV(pile)), mode);
 }
 
-bool LLP3D(const LateralPile& lp, Pass pass, const LateralHead3D& head, const Mat6& RT, const model::NodeVec& um,
+bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, const model::NodeVec& um,
            const model::NodeVec& nf, HeadForces3D& f) {
+  const Pass pass = lp.eval.pass;
   const model::Job& job = lp.job;
   const auto& P = job.piles;
   const int p = lp.pile;
@@ -291,10 +293,11 @@ bool LLP3D(const LateralPile& lp, Pass pass, const LateralHead3D& head, const Ma
   Ly.solves = 0;
 
   model::PileResults* R = lp.results;
-  if (!startPass(lp, pass, "LLP3D")) return false;
+  if (!startPass(lp, "LLP3D")) return false;
 
   const int N = job.props.PRINC(prop);
-  const Call c{job,
+  const Call c{lp,
+               job,
                p,
                prop,
                N,
@@ -325,9 +328,9 @@ bool LLP3D(const LateralPile& lp, Pass pass, const LateralHead3D& head, const Ma
     Ly.stress(k) = Ly.DCM(k) = Ly.DCV(k) = 0.0;
   }
   if (c.movement) {
-    SMOVTAB(job, p, lp.state);
-    SOILMOV1(job, p, lp.state, Ly.m);
-    SOILMOV2(job, p, lp.state, Lz.m);
+    SMOVTAB(lp);
+    SOILMOV1(lp, Ly.m);
+    SOILMOV2(lp, Lz.m);
   }
   if (P.PDLNPT(p) != 0) {
     NODEDLOAD(job, prop, p, Ly.wd);

@@ -55,7 +55,7 @@ struct HeadForces3D {
 // The lateral solution of pile c.pile in two planes; true when it closed,
 // with f set.  RT turns pile axes into global axes (PTRANS); um and nf:
 // axial movement and axial force by node slot from the axial solution.
-bool LLP3D(const LateralPile& c, Pass pass, const LateralHead3D& head, const Mat6& RT, const model::NodeVec& um,
+bool LLP3D(const LateralPile& c, const LateralHead3D& head, const Mat6& RT, const model::NodeVec& um,
            const model::NodeVec& nf, HeadForces3D& f);
 
 // The translation (a0 axial, b0 along y, c0 along z) of a point of the

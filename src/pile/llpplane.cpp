@@ -20,6 +20,7 @@ using soil::BendingAxis;
 using soil::SectionQuantity;
 
 struct Call {
+  const LateralPile& lp;  // the pile's part of the evaluation
   const model::Job& job;
   int p;
   int prop;
@@ -56,7 +57,7 @@ bool newModuli(const Call& c) {
       W.ES(k) = L.Es(k);
     }
     soil::PyArrays a = soil::arraysOf(W);
-    soil::PYINPUT(c.job, mode, c.p, c.st, a);
+    soil::PYINPUT(c.lp, mode, a);
     for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k);
     return true;
   }
@@ -65,7 +66,7 @@ bool newModuli(const Call& c) {
     W.SMOVA(i) = W.SMOVB(i) = W.ES(i) = W.PMOVE(i) = W.PSOIL(i) = 0.0;
   }
   soil::PyArrays a = soil::arraysOf(W);
-  soil::PYGEN(c.job, mode, c.prop, c.p, c.st, a);
+  soil::PYGEN(c.lp, mode, c.prop, a);
   if (c.st.diag.failed()) return false;
   for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k - 3);
   return true;
@@ -178,8 +179,9 @@ void report(const Call& c, const PlaneHead& head, const Mat6& toGlobal, double H
 
 }  // namespace
 
-bool LLPPLANE(const LateralPile& lp, Pass pass, const PlaneHead& head, const Mat6& toGlobal,
+bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal,
               const model::NodeVec& /*um*/, const model::NodeVec& /*nf*/, double& H, double& Mh) {
+  const Pass pass = lp.eval.pass;
   const model::Job& job = lp.job;
   const auto& P = job.piles;
   const int p = lp.pile;
@@ -189,7 +191,8 @@ bool LLPPLANE(const LateralPile& lp, Pass pass, const PlaneHead& head, const Mat
   if (lp.state.diag.failed()) return false;
 
   const int N = job.props.PRINC(prop);
-  const Call c{job, p, prop, N, N + 4, job.nodes.HINC(prop), lp.state, lp.work, L,
+  const Call c{lp,
+               job, p, prop, N, N + 4, job.nodes.HINC(prop), lp.state, lp.work, L,
                job.opt.IUSRPY == 1 && P.PPYCRV(p) > 0};
   const int t = c.t;
   const double h = c.h;

@@ -46,7 +46,7 @@ struct PlaneHead {
 // The lateral solution of pile c.pile in its one plane; true when it
 // closed, with H and Mh stored.  toGlobal turns pile axes into global axes
 // (the report).  um and nf (axial movement and force) are not used.
-bool LLPPLANE(const LateralPile& c, Pass pass, const PlaneHead& head, const Mat6& toGlobal,
+bool LLPPLANE(const LateralPile& c, const PlaneHead& head, const Mat6& toGlobal,
               const model::NodeVec& um, const model::NodeVec& nf, double& H, double& Mh);
 
 }  // namespace quorl::pile

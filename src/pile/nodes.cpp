@@ -92,12 +92,12 @@ void prepareNodeTables(model::Job& job) {
   if (S.NLAYWK >= 1 && S.NLAYWK <= model::cap::NLAYER) S.ZLTOP(S.NLAYWK + 1) = S.ZLBOT(S.NLAYWK);
 }
 
-void NODE2D(const model::Job& job, int pile, model::PileState& state) {
-  placeNodes(job, pile, job.piles.XHEAD(pile), state, kBelowDeepestLayer2D);
+void NODE2D(const model::PileEvaluation& c) {
+  placeNodes(c.job, c.pile, c.job.piles.XHEAD(c.pile), c.state, kBelowDeepestLayer2D);
 }
 
-void NODE(const model::Job& job, int pile, model::PileState& state) {
-  placeNodes(job, pile, job.piles.XPILE(pile), state, kBelowDeepestLayer3D);
+void NODE(const model::PileEvaluation& c) {
+  placeNodes(c.job, c.pile, c.job.piles.XPILE(c.pile), c.state, kBelowDeepestLayer3D);
 }
 
 }  // namespace quorl::pile

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 
+#include "model/evaluation.hpp"
 #include "model/job.hpp"
 
 namespace quorl::pile {
@@ -56,12 +57,12 @@ double onDeepestBottom(const model::Job& job, double X);
 // filled and before any analysis.
 void prepareNodeTables(model::Job& job);
 
-// The nodes of pile `pile` of a two-dimensional analysis, from its head X
+// The nodes of pile c.pile of a two-dimensional analysis, from its head X
 // in XHEAD, into its state; status 13 for a pile below the deepest layer.
-void NODE2D(const model::Job& job, int pile, model::PileState& state);
+void NODE2D(const model::PileEvaluation& c);
 
-// The nodes of pile `pile` of a three-dimensional analysis, from its head X
+// The nodes of pile c.pile of a three-dimensional analysis, from its head X
 // in XPILE, into its state; status 3 for a pile below the deepest layer.
-void NODE(const model::Job& job, int pile, model::PileState& state);
+void NODE(const model::PileEvaluation& c);
 
 }  // namespace quorl::pile

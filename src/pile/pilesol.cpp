@@ -20,7 +20,7 @@ void times(const Mat6& A, const Vec6& x, Vec6& y) {
 
 }  // namespace
 
-void PILESOL(const LateralPile& c, Pass pass, Vec6& F, const Vec6& u) {
+void PILESOL(const LateralPile& c, Vec6& F, const Vec6& u) {
   const model::Job& job = c.job;
   const auto& P = job.piles;
   const int p = c.pile;
@@ -35,13 +35,13 @@ void PILESOL(const LateralPile& c, Pass pass, Vec6& F, const Vec6& u) {
   model::NodeVec& um = c.work.AXMOV;
   model::NodeVec& nf = c.work.AXFRC;
   double N = 0.0;
-  AXFORCE(job, p, ul(1), N, um, nf, c.state, c.work);
+  AXFORCE(c, ul(1), N, um, nf);
   N *= P.PFAXL(p);
   double Tq = 0.0;
-  TORQROT(job, p, ul(4), Tq, c.state);
+  TORQROT(c, ul(4), Tq);
   // A head pinned in either plane transmits no torque.
   if (P.PCONY(p) == 1 || P.PCONZ(p) == 1) Tq = 0.0;
-  NODE(job, p, c.state);
+  NODE(c);
 
   if (job.opt.KANALYS == 2) {
     // One bending plane, the pile's y plane; no torque in two dimensions.
@@ -52,7 +52,7 @@ void PILESOL(const LateralPile& c, Pass pass, Vec6& F, const Vec6& u) {
     plane.T = 0.0;
     plane.u = ul;
     double H = 0.0, Mh = 0.0;
-    LLPPLANE(c, pass, plane, RT, um, nf, H, Mh);
+    LLPPLANE(c, plane, RT, um, nf, H, Mh);
     if (c.state.diag.failed()) return;
     const double n = P.PNPILE(p);
     Vec6 fl;
@@ -72,7 +72,7 @@ void PILESOL(const LateralPile& c, Pass pass, Vec6& F, const Vec6& u) {
   HeadForces3D h;
   // Without closure the lateral forces stay 0: the group solver discards
   // the iteration.
-  LLP3D(c, pass, head, RT, um, nf, h);
+  LLP3D(c, head, RT, um, nf, h);
   if (c.state.diag.failed()) return;
 
   const double n = P.PNPILE(p);

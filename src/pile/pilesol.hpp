@@ -32,6 +32,6 @@
 
 namespace quorl::pile {
 
-void PILESOL(const LateralPile& c, Pass pass, Vec6& F, const Vec6& u);
+void PILESOL(const LateralPile& c, Vec6& F, const Vec6& u);
 
 }  // namespace quorl::pile

@@ -32,4 +32,20 @@ void PTRANS(const model::PileArrays& P, int pile, Mat6& TT, Mat6& T, Mat6& RT, M
     }
 }
 
+void PTRANS2D(const model::PileArrays& P, int pile, Transform2D& T2, Transform2D& T2T) {
+  const double a = P.PANGLE(pile), s = std::sin(a), c = std::cos(a);
+  const double X = P.XHEAD(pile), Y = P.YHEAD(pile);
+  T2(1) = c;
+  T2(2) = s;
+  T2(3) = X * s - Y * c;
+  T2(4) = -s;
+  T2(5) = c;
+  T2(6) = X * c + Y * s;
+  T2(7) = 0.0;
+  T2(8) = 0.0;
+  T2(9) = 1.0;
+  for (int j = 1; j <= 3; ++j)
+    for (int i = 1; i <= 3; ++i) T2T(3 * (j - 1) + i) = T2(3 * (i - 1) + j);
+}
+
 }  // namespace quorl::pile

@@ -1,4 +1,4 @@
-// The transformation matrices of a pile of a three-dimensional analysis.
+// The transformation matrices of a pile.
 //
 // The cap displacement and the cap loads are six-component vectors at the
 // origin of the global axes (X down, Y and Z horizontal, right-handed):
@@ -30,5 +30,19 @@ namespace quorl::pile {
 using Mat6 = Table<double, 36>;
 
 void PTRANS(const model::PileArrays& P, int pile, Mat6& TT, Mat6& T, Mat6& RT, Mat6& R);
+
+// A pile row of a two-dimensional analysis: 3 x 3 by columns, from pile
+// axes (axial, lateral, rotation) to the cap's axes at the origin (X, Y,
+// rotation about Z).  For the row with its head at (X, Y) = (XHEAD,
+// YHEAD) and the batter a = PANGLE (s = sin a, c = cos a):
+//
+//   T2  = [ c      -s      0 ]    forces at the origin = T2 (N, V, M)
+//         [ s       c      0 ]    head displacement in pile axes = T2' U
+//         [ Xs-Yc   Xc+Ys  1 ]
+//
+// PTRANS2D gives T2 and its transpose T2T.
+using Transform2D = Table<double, 9>;
+
+void PTRANS2D(const model::PileArrays& P, int pile, Transform2D& T2, Transform2D& T2T);
 
 }  // namespace quorl::pile

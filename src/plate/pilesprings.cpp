@@ -91,8 +91,10 @@ Fault PileGroupSprings::solve(int n, bool tangent) {
       job_, 1, n, pile::threadsForWork(job_, 1, n, threads), status,
       [slots, tangent](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         Slot& s = slots[p - 1];
-        pile::LateralPile c{jb, p, state, work, nullptr};
-        pile::PILESOL(c, pile::Pass::Solve, s.F, s.upile);
+        // A solving pass without soil movement (load fraction 0), pile-head
+        // curve warnings or embedded cap (no cap movement).
+        pile::LateralPile c{{jb, p, state, {}}, work, nullptr};
+        pile::PILESOL(c, s.F, s.upile);
         if (!tangent || state.diag.failed()) return;
         // The tangent's solutions make the solves of the one just made at
         // the head (when it closed), twelve more.

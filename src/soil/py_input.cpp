@@ -55,7 +55,10 @@ void curvesEndAbove(model::Diagnostics& d) {
 
 }  // namespace
 
-void PYINPUT(const model::Job& job, const PyMode& mode, int IPILE, model::PileState& pile, PyArrays& a) {
+void PYINPUT(const model::PileEvaluation& c, const PyMode& mode, PyArrays& a) {
+  const model::Job& job = c.job;
+  const int IPILE = c.pile;
+  model::PileState& pile = c.state;
   const auto& P = job.piles;
   const auto& o = job.opt;
   const auto& C = job.curves;
@@ -102,7 +105,7 @@ void PYINPUT(const model::Job& job, const PyMode& mode, int IPILE, model::PileSt
       const double m = movement ? std::sqrt(a.SMOVA(k) * a.SMOVA(k) + a.SMOVB(k) * a.SMOVB(k)) : 0.0;
       // A cap that has not moved yet is evaluated at the smallest deflection,
       // like a node.
-      const double ya = std::max(atCap ? std::fabs(job.py.CAPMOVE) : std::fabs(a.Y(k) - m), TOL14);
+      const double ya = std::max(atCap ? std::fabs(c.eval.CAPMOVE) : std::fabs(a.Y(k) - m), TOL14);
 
       const double p2 = userPyResistance(C, set, i2, ya);
       const double p1 = onCurve ? p2 : userPyResistance(C, set, i1, ya);

@@ -28,7 +28,7 @@
 
 namespace quorl::soil {
 
-// The secant moduli and reactions of pile IPILE from its set of user p-y
+// The secant moduli and reactions of pile c.pile from its set of user p-y
 // curves, for the deflections Y.
 //
 // The node arrays follow the lateral solver's numbering: the pile head is
@@ -36,15 +36,15 @@ namespace quorl::soil {
 // pile's property); positions 4 .. PRINC + 4 are read and written,
 // positions 1 to 3 are not touched.  With an embedded cap (ICAPOPT >= 1) a
 // cap pass over positions 4 and 5 comes first; with ICAPOPT = 1 it reads the
-// curves at 0.99 XHEAD and the deflection CAPMOVE and stores the cap
-// resistance in CAPPDAT(2) of the pile's state.
+// curves at 0.99 XHEAD and the deflection CAPMOVE of the evaluation and
+// stores the cap resistance in CAPPDAT(2) of the pile's state.
 //
 // A node deeper than the set's last curve ends the call: the message
 // "  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE" for the results
 // file and the not-closed flag in the pile's diagnostics (the group solver
 // sets KSOLCOND := 1 from it), and the positions from that node on are left
 // as they were.
-void PYINPUT(const model::Job& job, const PyMode& mode, int IPILE, model::PileState& pile, PyArrays& a);
+void PYINPUT(const model::PileEvaluation& c, const PyMode& mode, PyArrays& a);
 
 // The lookups the two routines share.
 

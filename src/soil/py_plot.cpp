@@ -124,7 +124,8 @@ class PyBlock {
     model::NodeVec& Y = work_.Y;
     PyArrays arrays{Y, work_.ES, work_.SMOVA, work_.SMOVB, work_.PMOVE, work_.PSOIL};
     state.diag = model::Diagnostics(job_.io);
-    PYGEN(job_, mode, prop, p_, state, arrays);
+    // The curves of the graphics file, apart from any analysis.
+    PYGEN({job_, p_, state, {}}, mode, prop, arrays);
     KPLTTYP_ = node.KPLTTYP;
     if (state.diag.failed()) {
       diag_.fail(state.diag.status(), state.diag.detail());

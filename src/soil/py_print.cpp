@@ -220,7 +220,8 @@ class Listing {
 
     model::NodeVec Y, ES, SMOVA, SMOVB, PMOVE, PSOIL;
     PyArrays arrays{Y, ES, SMOVA, SMOVB, PMOVE, PSOIL};
-    PYGEN(job_, mode, prop, p, state, arrays);
+    // A listing of the input's curves, apart from any analysis.
+    PYGEN({job_, p, state, {}}, mode, prop, arrays);
 
     if (status_ == 0 && state.diag.failed()) {
       status_ = state.diag.status();

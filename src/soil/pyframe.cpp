@@ -288,8 +288,10 @@ int PYMULTD(const model::Job& job, int IPILE, double X, double& PF, double& YF) 
   return ISET;
 }
 
-void PYGEN(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile,
-           PyArrays& a) {
+void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArrays& a) {
+  const model::Job& job = c.job;
+  const int IPILE = c.pile;
+  model::PileState& pile = c.state;
   const auto& P = job.piles;
   if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);
   // The tip node of the property (in analysis the pile's own property).

@@ -244,11 +244,11 @@ class SoilModel {
 // loop of their own (PYUSER).
 const SoilModel* modelOf(int code);
 
-// The secant moduli and reactions at the nodes of a pile for the
-// deflections Y.  IPROP is the pile's property, IPILE the row of the
-// per-pile arrays; the node coordinates and layer nodes are pile's rows.
-void PYGEN(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile,
-           PyArrays& a);
+// The secant moduli and reactions at the nodes of pile c.pile (the row of
+// the per-pile arrays) for the deflections Y.  IPROP is the pile's
+// property; the node coordinates and layer nodes are the rows of c.state.
+// The output modes hand the frame a pile evaluation of their own.
+void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArrays& a);
 
 // The frame's node loop over one layer, for a model.
 void runNodeLoop(const PyCall& call, const SoilModel& model);

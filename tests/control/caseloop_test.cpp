@@ -250,7 +250,6 @@ TEST_P(CaseLoopStop, EndsTheLoopWithStatus4) {
   const auto& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
   curveflag = 1;  // the end output would list curves
-  job->KPASS = 1;
   const auto stopFile = dir / "job.stop";
   if (c.solverCall == 0 && c.envelopeKind == 0) requestStop();
   sv.onSolve = [&c, stopFile](model::Job&, int n, std::int32_t&) {
@@ -266,7 +265,6 @@ TEST_P(CaseLoopStop, EndsTheLoopWithStatus4) {
   EXPECT_FALSE(job->io.isOpen(unit::CAPKFILE));
   // Nothing of the end output: the p-y print switch stays at rest.
   EXPECT_EQ(job->opt.KPYPRINT, 0);
-  EXPECT_EQ(job->KPASS, 1);
   finish();
   EXPECT_EQ(file(".prog"), c.progress);
   EXPECT_EQ(file(".echo").find("* TABLE N *"), std::string::npos);
@@ -339,7 +337,6 @@ TEST_P(CaseLoopFailure, KeepsTheStatusAndRunsNothingAfterIt) {
   const auto& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
   curveflag = 1;
-  job->KPASS = 1;
   sv.onSolve = [&c](model::Job&, int n, std::int32_t& s) {
     if (n == c.call) s = c.code;
   };
@@ -350,7 +347,6 @@ TEST_P(CaseLoopFailure, KeepsTheStatusAndRunsNothingAfterIt) {
   EXPECT_FALSE(job->io.isOpen(unit::CAPKFILE));
   EXPECT_FALSE(job->io.isOpen(unit::EQSTFFILE));
   EXPECT_EQ(job->opt.KPYPRINT, 0);
-  EXPECT_EQ(job->KPASS, 1);
   finish();
   EXPECT_EQ(file(".prog"), c.progress);
   // No FINISHED line for the failed analysis.
@@ -506,46 +502,6 @@ TEST_F(CaseLoopRun, EnvelopeCounterStartsAtOneWithEachReset) {
   EXPECT_EQ(job->loop.NENVC, 2);
 }
 
-// ---------------------------------------------------------------------------
-// Cases the engine cannot analyse yet
-
-struct StiffnessCase {
-  const char* name;
-  int caseNumber;
-  std::int32_t mode;
-  std::size_t solves;
-  const char* progress;
-};
-
-void PrintTo(const StiffnessCase& c, std::ostream* os) { *os << c.name; }
-
-class CaseLoopStiffnessMode : public test::LoopJob, public ::testing::WithParamInterface<StiffnessCase> {};
-
-TEST_P(CaseLoopStiffnessMode, EndsTheRunAsNotAvailable) {
-  const auto& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
-  job->loads.LCINT(c.caseNumber, 9) = c.mode;
-  runLoop();
-  EXPECT_EQ(status, status::NOT_AVAILABLE);
-  EXPECT_EQ(job->faultDetail, (std::vector<std::string>{"    THE FOUNDATION STIFFNESS ESTIMATION"}));
-  EXPECT_EQ(sv.solves.size(), c.solves);
-  EXPECT_FALSE(job->io.isOpen(unit::CAPKFILE));
-  finish();
-  EXPECT_EQ(file(".prog"), c.progress);
-  const std::string run = file(".run");
-  EXPECT_NE(run.find("     \n     * ERROR IN ANALYSIS *\n     THE JOB NEEDS A PART OF THE ANALYSIS\n"
-                     "     THAT THIS ENGINE DOES NOT PROVIDE YET:\n     THE FOUNDATION STIFFNESS ESTIMATION\n"),
-            std::string::npos)
-      << run;
-}
-
-INSTANTIATE_TEST_SUITE_P(CaseLoopModes, CaseLoopStiffnessMode,
-                         ::testing::Values(StiffnessCase{"PerDofRunsInTheFirstCase", 1, 1, 0,
-                                                         "- ANALYSIS FOR LOAD CASE   1/  3 STARTED\n\n\n"},
-                                           StiffnessCase{"EstimationInTheLastCase", 3, 11, 1,
-                                                         "- ANALYSIS FOR LOAD CASE   3/  3 STARTED\n\n\n"}),
-                         [](const ::testing::TestParamInfo<StiffnessCase>& p) { return std::string(p.param.name); });
-
 // The engine's own services hand every analysis of a three-dimensional job
 // with a flexible cap to the plate path: with IFLEXCAP 2 each load case and
 // combination writes its own pair of decks, with its own loads, and nothing
@@ -672,12 +628,10 @@ TEST_P(CaseLoopEndOutput, WritesTheRequestedCurves) {
   if (c.requests) input += kPrintRequests;
   if (c.graphics) input += kGraphics;
   ASSERT_NO_FATAL_FAILURE(prepare(input));
-  job->KPASS = 1;
   runLoop();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(curveCalls(), c.calls);
   EXPECT_EQ(job->opt.KPYPRINT, c.printSwitchAfter);
-  EXPECT_EQ(job->KPASS, 0);
   finish();
   const std::string echo = file(".echo");
   const std::string tableN = "\n\n\n\n\n     * TABLE N *   PRINTED P-Y CURVES\n     CURVES OF THE TEST DOUBLE\n";
@@ -746,12 +700,10 @@ TEST_F(CaseLoopRun, GraphicsFileOfAJobWithoutPilesHasOnlyItsHeader) {
   const std::string input =
       test::replaced(test::kEmptyJob, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0", "3 2 0 0 0 0 0 0 0 0 0 0 0 0 1 0") + kGraphics;
   ASSERT_NO_FATAL_FAILURE(prepare(input));
-  job->KPASS = 1;
   runLoop();
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(sv.events.empty());
   EXPECT_EQ(job->opt.KPYPRINT, 0);
-  EXPECT_EQ(job->KPASS, 0);
   finish();
   EXPECT_EQ(file(".gra"), "         0         2         3\n");
 }

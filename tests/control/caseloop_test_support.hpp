@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,10 @@
 #include "control/run.hpp"
 #include "input/readinp.hpp"
 #include "control/services.hpp"
+#include "group/stepping.hpp"
 #include "model/unit_table.hpp"
+#include "stiffness/estimation.hpp"
+#include "stiffness/flexibility.hpp"
 #include "support/fake_clock.hpp"
 #include "support/job_folder.hpp"
 #include "support/temp_dir.hpp"
@@ -50,6 +54,9 @@ struct SolveCall {
   std::int32_t KDLHEAD = -1;
   bool eqstfOpen = false;
   bool capkOpen = false;
+  // The state of a stiffness estimation on entry.
+  std::int32_t KESTMODE = 0, KESTATE = 0, IDOFTARG = 0;
+  double DEFTARG = 0.0, ESTTOL = 0.0;
 };
 
 // A stand-in for the services of the loop that records every call.  Like
@@ -65,6 +72,11 @@ class RecordingServices : public control::AnalysisServices {
   std::function<void(model::Job&, int, std::int32_t&)> onSolve;
   // Runs at the end of each envelope table.
   std::function<void(model::Job&, std::int32_t, std::int32_t)> onEnvelope;
+  // The foundation of a stiffness estimation (none while spring is 0) and
+  // the analyses, counted from 1, whose trial fails.
+  double spring = 0.0;
+  double cubic = 0.0;
+  std::set<int> failing;
   // Status that an end-output call stores, by its event text ("AXRESP 1").
   std::map<std::string, std::int32_t> curveStatus;
 
@@ -84,6 +96,47 @@ class RecordingServices : public control::AnalysisServices {
   void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t&) override {
     envelope("ENVEWR", job, kind, env);
   }
+  // The stiffness routines: recorded, and those that compute something
+  // run as in the engine unless a test stands in for them.
+  std::function<void(model::Job&, int, std::int32_t&)> onCaptstf;
+  void STFBANNER(model::Job& job, std::int32_t basis) override {
+    events.push_back("STFBANNER " + std::to_string(basis));
+    stiffness::STFBANNER(job, basis);
+  }
+  void DOFHEAD(model::Job& job, std::int32_t d, std::int32_t NLEV, const Vec6& P, std::int32_t& skip) override {
+    stiffness::DOFHEAD(job, d, NLEV, P, skip);
+    events.push_back("DOFHEAD " + std::to_string(d) + (skip == 1 ? " skipped" : ""));
+  }
+  void FNDSTFTAB(model::Job& job, std::int32_t mode, std::int32_t d, std::int32_t NLEV, std::int32_t& flag,
+                 std::int32_t& status) override {
+    events.push_back("FNDSTFTAB " + std::to_string(mode) + " " + std::to_string(d) + " flag " + std::to_string(flag));
+    if (runTables) stiffness::FNDSTFTAB(job, mode, d, NLEV, flag, status);
+  }
+  void STFSUM(model::Job& job, std::int32_t KSTFSUM, std::int32_t KSTFDIAG, std::int32_t NLEV,
+              std::int32_t& status) override {
+    events.push_back("STFSUM " + std::to_string(KSTFSUM) + " " + std::to_string(KSTFDIAG) + " " +
+                     std::to_string(NLEV));
+    if (runTables) stiffness::STFSUM(job, KSTFSUM, KSTFDIAG, NLEV, status);
+  }
+  double TGTFACTOR(std::span<stiffness::EstimationPair> pairs, double DEFTARG) override {
+    events.push_back("TGTFACTOR " + std::to_string(pairs.size()));
+    return stiffness::TGTFACTOR(pairs, DEFTARG);
+  }
+  void RDEQVSTF(model::Job& job, std::int32_t&) override {
+    events.push_back(std::string("RDEQVSTF") + (job.io.isOpen(unit::EQSTFFILE) ? " open" : " closed"));
+  }
+  void CAPTSTF(model::Job& job, std::int32_t& status, std::int32_t KAXLOAD, std::int32_t NLEV, std::int32_t point,
+               double factor, const Vec6& load, const Vec6& displacement, Table<double, 36>&) override {
+    events.push_back("CAPTSTF " + std::to_string(point) + " " + std::to_string(factor) + " axial " +
+                     std::to_string(KAXLOAD) + " levels " + std::to_string(NLEV));
+    captstfLoads.push_back({load(1), load(2), load(3), displacement(1), displacement(2), displacement(3)});
+    if (onCaptstf) onCaptstf(job, point, status);
+  }
+  // The tables of the per-DOF runs read the scratch files (a solver that
+  // writes none leaves them off); the loads and displacements CAPTSTF got.
+  bool runTables = false;
+  std::vector<std::array<double, 6>> captstfLoads;
+
   void PYPRINT(model::Job& job, std::int32_t& status) override {
     curve("PYPRINT", job, status);
     job.io.write(unit::ECHOFILE, R"((5X,"CURVES OF THE TEST DOUBLE"))");
@@ -140,7 +193,14 @@ class RecordingServices : public control::AnalysisServices {
     c.KDLHEAD = P.KDLHEAD;
     c.eqstfOpen = job.io.isOpen(unit::EQSTFFILE);
     c.capkOpen = job.io.isOpen(unit::CAPKFILE);
+    const auto& g = job.grp;
+    c.KESTMODE = g.KESTMODE;
+    c.KESTATE = g.KESTATE;
+    c.IDOFTARG = g.IDOFTARG;
+    c.DEFTARG = g.DEFTARG;
+    c.ESTTOL = g.ESTTOL;
     solves.push_back(c);
+    if (spring > 0.0 && g.KESTMODE == 1) trial(job, v, static_cast<int>(solves.size()));
 
     const int n = static_cast<int>(solves.size());
     job.io.write(unit::STATFILE, R"((I6," ANALYSIS COMPLETED"))", {1});
@@ -150,6 +210,24 @@ class RecordingServices : public control::AnalysisServices {
     for (int k = 1; k <= 6; ++k) v.PAPP(k) = -1.0e30;
     if (fold) job.loop.NENVC += 1;
     if (onSolve) onSolve(job, n, status);
+  }
+
+  // A trial of a stiffness estimation on a foundation whose displacement in
+  // every component is the load over `spring` (plus `cubic` times its
+  // cube), through the solver's own target test.
+  void trial(model::Job& job, control::AnalysisVectors& v, int n) {
+    auto& g = job.grp;
+    for (int k = 1; k <= 6; ++k) {
+      const double P = v.PAPP(k);
+      v.PORIG(k) = P;
+      v.UORIG(k) = P / spring + cubic * P * P * P;
+    }
+    if (failing.count(n) != 0) {
+      g.KESTATE = -1;
+      return;
+    }
+    const int d = g.IDOFTARG;
+    if (g.KESTATE > 0) group::targetTest(job, d >= 1 && d <= 6 ? v.UORIG(d) : 0.0);
   }
 
   void envelope(const char* name, model::Job& job, std::int32_t kind, std::int32_t env) {
@@ -207,7 +285,6 @@ class LoopJob : public ::testing::Test {
     t.NTHMAX = 1;
     curveflag = job->opt.KPYPRINT;
     job->opt.KPYPRINT = 0;
-    job->KPASS = 0;
   }
   void runLoop(control::AnalysisServices& services) { control::CASELOOP(*job, curveflag, status, services); }
   void runLoop() { runLoop(sv); }

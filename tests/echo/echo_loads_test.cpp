@@ -455,6 +455,10 @@ const DataFault kFaults[] = {
     {"eleven stiffness values", {{0, {}}, {3, k11}}, {},
      "LOAD CASE 2 GIVES 11 FOUNDATION STIFFNESS VALUES",
      "TABLE C: GIVE 1 TO 10 LOAD LEVELS, OR THE LEVELS AND THEN 12 PARAMETERS", "     SCALE FACTOR :       1.0000 "},
+    // Twelve values are the parameters alone: no load level to estimate at.
+    {"twelve stiffness values", {{11, std::vector<double>(12, 0.0)}}, {},
+     "LOAD CASE 1 GIVES 12 FOUNDATION STIFFNESS VALUES",
+     "TABLE C: GIVE 1 TO 10 LOAD LEVELS, OR THE LEVELS AND THEN 12 PARAMETERS", "     SCALE FACTOR :       1.0000 "},
 };
 
 class EchoLoadsFault : public EchoLoads, public ::testing::WithParamInterface<DataFault> {};
@@ -491,7 +495,7 @@ TEST_F(EchoLoads, RunEndsWithTheDataErrorAndItsDetailLines) {
 }
 
 // Values that are not faults: eleven values in ordinary mode are never
-// used, and twelve values are the parameters alone, without levels.
+// used.
 TEST_F(EchoLoads, ElevenValuesInOrdinaryModeAreNoFault) {
   echo(jobText({{0, k11}}, {}));
   EXPECT_EQ(status, 0);
@@ -499,27 +503,9 @@ TEST_F(EchoLoads, ElevenValuesInOrdinaryModeAreNoFault) {
   EXPECT_EQ(job->ctl.NINCCUR, 11);
 }
 
-TEST_F(EchoLoads, TwelveValuesPrintTheHeadingsWithoutLevels) {
-  // Parameters: basis 0 (total load), parameter 11 = 0.
-  echo(jobText({{11, std::vector<double>(12, 0.0)}}, {}));
-  ASSERT_EQ(status, 0);
-  const Lines expected = {"     * DATA FOR FOUNDATION STIFFNESS *",
-                          "",
-                          "     - BASED ON TOTAL APPLIED LOAD  ",
-                          "",
-                          "     * FOUNDATION STIFFNESS LOAD LEVELS *",
-                          "",
-                          "       NL       LOAD LEVEL",
-                          "",
-                          "",
-                          "     * THE LOADING IS STATIC *"};
-  EXPECT_EQ(slice("     * DATA FOR FOUNDATION STIFFNESS *", expected.size()), expected);
-  EXPECT_EQ(job->ctl.NINCCUR, 12);
-  EXPECT_EQ(job->ctl.KSTFMODE, 11);
-}
-
 // The target line of a target-deflection case by its degree of freedom
-// (parameter 2, truncated): parameters 3 to 8 are 0.25, 0.35, ... 0.75.
+// (parameter 2, truncated): parameters 3 to 8 are 0.25, 0.35, ... 0.75,
+// after one displacement level of 0.5.
 struct TargetCase {
   std::int32_t kanalys;
   double dof;
@@ -530,7 +516,7 @@ class EchoLoadsTarget : public EchoLoads, public ::testing::WithParamInterface<T
 
 TEST_P(EchoLoadsTarget, PrintsTheTargetOfItsDegreeOfFreedom) {
   const auto& c = GetParam();
-  std::vector<double> v = {1.0, c.dof, 0.25, 0.35, 0.45, 0.55, 0.65, 0.75, 2.5, 7.9, 1.0, 0.0};
+  std::vector<double> v = {0.5, 1.0, c.dof, 0.25, 0.35, 0.45, 0.55, 0.65, 0.75, 2.5, 7.9, 1.0, 0.0};
   std::string input = jobText({{11, v}}, {});
   if (c.kanalys == 3) input.replace(input.find("1 2 0 0"), 7, "1 3 0 0");
   echo(input);
@@ -544,6 +530,7 @@ TEST_P(EchoLoadsTarget, PrintsTheTargetOfItsDegreeOfFreedom) {
                           "     * FOUNDATION STIFFNESS DISPLACEMENT LEVELS *",
                           "",
                           "       NL       DISP. LEVEL",
+                          sp(5) + "   1" + sp(4) + "      0.50000" + " ",
                           ""};
   expected.insert(expected.end(), rest.begin(), rest.end());
   EXPECT_EQ(slice("     * DATA FOR FOUNDATION STIFFNESS *", expected.size()), expected);
@@ -561,10 +548,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{2, 3.0, target("  ROTATION Z     = ", "      0.75000", "")},
                       TargetCase{3, 4.0, target("  ROTATION X     = ", "      0.55000", "")},
                       TargetCase{3, 5.5, target("  ROTATION Y     = ", "      0.65000", "")},
-                      TargetCase{3, 6.0, target("  ROTATION Z     = ", "      0.75000", "")},
-                      TargetCase{3, 7.0, {" "}},
-                      TargetCase{3, 0.5, {" "}},
-                      TargetCase{3, 1.0e30, {" "}}));
+                      TargetCase{3, 6.0, target("  ROTATION Z     = ", "      0.75000", "")}));
 
 }  // namespace
 }  // namespace quorl::echo

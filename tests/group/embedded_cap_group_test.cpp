@@ -148,7 +148,7 @@ TEST_F(CapGroup3D, NoSidewaysMovementGivesNoLoadAndAFiniteTangent) {
   ASSERT_EQ(status, 0);
   EXPECT_DOUBLE_EQ(job->grp.CAPPASZ, -21.5);
   EXPECT_GT(job->grp.CAPPASF, 0.0);
-  EXPECT_EQ(job->py.CAPMOVE, 0.0);
+  EXPECT_EQ(job->grp.CAPMOVE, 0.0);
   EXPECT_DOUBLE_EQ(capBottom(*job), kBottom);
   const PassiveLoad L = passiveLoad(job->grp.CAPPASZ, job->grp.CAPPASF, kThick, kBottom);
   ASSERT_GT(L.FP, 0.0);

@@ -45,12 +45,12 @@ class Pilestf : public pile::LateralJob {
 
   void tangent(const Vec6& u) {
     test::onPile(*job, job->work.pile(1), status,
-                 [&](model::PileState& s) { PILESTF({*job, 1, s, job->work.work(0), nullptr}, K, u); });
+                 [&](model::PileState& s) { PILESTF({{*job, 1, s, {}}, job->work.work(0), nullptr}, K, u); });
   }
   Vec6 force(const Vec6& u) {
     Vec6 F;
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
-      pile::PILESOL({*job, 1, s, job->work.work(0), nullptr}, pile::Pass::Solve, F, u);
+      pile::PILESOL({{*job, 1, s, {pile::Pass::Solve}}, job->work.work(0), nullptr}, F, u);
     });
     return F;
   }

@@ -96,7 +96,7 @@ TEST_F(CapGroup2D, PilesAndCapBalanceTheLoad) {
   EXPECT_NEAR(Fy + Ps, a.Papp(2), 1e-4 * a.Papp(2));
   EXPECT_NEAR(Mz, -Ps * Xr, 1e-4 * std::fabs(Ps * Xr));
   EXPECT_LT(Fy, a.Papp(2));
-  EXPECT_DOUBLE_EQ(job->py.CAPMOVE, std::fabs(Ucap(2)));
+  EXPECT_DOUBLE_EQ(job->grp.CAPMOVE, std::fabs(Ucap(2)));
 }
 
 // Under the opposite load the passive force changes sign with the

@@ -15,25 +15,15 @@
 #include <string>
 
 #include "group/embedded_cap.hpp"
-#include "group/group2d_test_support.hpp"
-#include "group/solve3d.hpp"
+#include "group/group3d_test_support.hpp"
 
 namespace quorl::group {
 namespace {
 
-struct Writer3D final : ResultTableWriter {
-  int calls = 0;
-  void ENVEWR(model::Job&, std::int32_t, std::int32_t, std::int32_t&) override { ++calls; }
-};
-
-class CapGroup3DSolve : public Group2DJob {
+class CapGroup3DSolve : public Group3DJob {
  protected:
-  Analysis3D a3;
-  Writer3D writer3;
-
   void SetUp() override {
-    Group2DJob::SetUp();
-    job->opt.KANALYS = 3;
+    Group3DJob::SetUp();
     job->opt.ICAPOPT = 1;
     job->ctl.KPRINT = 1;
     job->ctl.TOLPILE = 1e-8;
@@ -43,26 +33,10 @@ class CapGroup3DSolve : public Group2DJob {
     ci.CAPLEN = ci.CAPWID = 150.0;
     ci.CAPDIAG = std::sqrt(2.0) * 150.0;
     ci.NCAPINC = 4;
-    auto& S = job->SECTAB;
-    S.SIYTOP(1, 1) = S.SIYBOT(1, 1) = sec.Iz;
-    S.SEIYTOP(1, 1) = S.SEIYBOT(1, 1) = sec.EI;
-    auto& C = job->curves;
-    C.NTQPT(1) = 2;
-    C.TQROT(1, 1) = -1.0;
-    C.TQROT(1, 2) = 1.0;
-    C.TQTOR(1, 1) = -5.0e4;
-    C.TQTOR(1, 2) = 5.0e4;
     const double Y[4] = {60.0, 60.0, -60.0, -60.0}, Z[4] = {60.0, -60.0, 60.0, -60.0};
     auto& P = job->piles;
     for (int p = 1; p <= 4; ++p) {
-      addPile(p, Y[p - 1], 0.0, 2);
-      P.ZPILE(p) = Z[p - 1];
-      P.PBETA(p) = std::numbers::pi / 2;
-      P.PALPHA(p) = 0.0;
-      P.PCONZ(p) = 2;
-      P.PSPRZ(p) = 0.0;
-      P.PFACY(p) = P.YFACY(p) = P.PFACZ(p) = P.YFACZ(p) = 1.0;
-      P.KTQCURV(p) = 1;
+      add3(p, Y[p - 1], Z[p - 1], 2);
       P.PGROUND(p) = -20.0;
     }
     const int c = 5;
@@ -87,12 +61,6 @@ class CapGroup3DSolve : public Group2DJob {
     values(L.SLK, {40.0, 40.0, 40.0, 40.0});
     pile::prepareNodeTables(*job);
 
-    a3 = Analysis3D{};
-    a3.Papp.fill(0.0);
-    a3.Ppt.fill(0.0);
-    a3.Upt.fill(0.0);
-    a3.Xpt.fill(0.0);
-    a3.flags.fill(1);
     a3.Papp(2) = 3000.0;
     a3.Papp(3) = -1500.0;
   }

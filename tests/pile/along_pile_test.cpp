@@ -20,7 +20,7 @@ class AlongPile : public LateralJob {
     LateralJob::SetUp();
     geometry(40.0, 4);
     std::int32_t st = 0;
-    test::onPile(*job, job->work.pile(1), st, [&](model::PileState& s) { NODE2D(*job, 1, s); });
+    test::onPile(*job, job->work.pile(1), st, [&](model::PileState& s) { NODE2D({*job, 1, s, {}}); });
     ASSERT_EQ(st, 0);
     EI.fill(-1.0);
     y.fill(0.0);
@@ -146,19 +146,19 @@ TEST_F(AlongPile, SoilMovementAtTheNodesScaledByTheLoadFraction) {
   O.SMDEP(2) = 25.0;
   O.SMOVY(1) = 2.0;
   O.SMOVY(2) = 6.0;
-  job->TCUR = 0.5;
+  double TCUR = 0.5;  // the load fraction of the evaluation
   auto& s = job->work.pile(1);
-  SMOVTAB(*job, 1, s);
+  SMOVTAB({*job, 1, s, {model::Pass::Solve, TCUR}});
   EXPECT_DOUBLE_EQ(s.SMTDEP(1), 5.0);
   EXPECT_DOUBLE_EQ(s.SMTY(2), 6.0);
   EXPECT_EQ(s.SMTZ(2), 0.0);
-  SOILMOV1(*job, 1, s, out);
+  SOILMOV1({*job, 1, s, {model::Pass::Solve, TCUR}}, out);
   const double expected[] = {0.0, 1.5, 2.5, 0.0, 0.0};
   for (int i = 1; i <= 5; ++i) EXPECT_DOUBLE_EQ(out(i), expected[i - 1]) << i;
 
   // No load yet, no movement.
-  job->TCUR = 0.0;
-  SOILMOV1(*job, 1, s, out);
+  TCUR = 0.0;
+  SOILMOV1({*job, 1, s, {model::Pass::Solve, TCUR}}, out);
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(out(i), 0.0) << i;
 }
 
@@ -170,15 +170,15 @@ TEST_F(AlongPile, InclinedPileReceivesTheNormalComponent) {
   O.SMDEP(1) = -100.0;
   O.SMDEP(2) = 100.0;
   O.SMOVY(1) = O.SMOVY(2) = 4.0;
-  job->TCUR = 1.0;
+  const double TCUR = 1.0;
   job->piles.PANGLE(1) = job->piles.PALPHA(1) = std::numbers::pi / 3.0;
   auto& s = job->work.pile(1);
-  SMOVTAB(*job, 1, s);
-  SOILMOV1(*job, 1, s, out);
+  SMOVTAB({*job, 1, s, {model::Pass::Solve, TCUR}});
+  SOILMOV1({*job, 1, s, {model::Pass::Solve, TCUR}}, out);
   for (int i = 1; i <= 5; ++i) EXPECT_NEAR(out(i), 1.0, 1e-12) << i;
   job->piles.PANGLE(1) = job->piles.PALPHA(1) = 0.0;
-  SMOVTAB(*job, 1, s);
-  SOILMOV1(*job, 1, s, out);
+  SMOVTAB({*job, 1, s, {model::Pass::Solve, TCUR}});
+  SOILMOV1({*job, 1, s, {model::Pass::Solve, TCUR}}, out);
   for (int i = 1; i <= 5; ++i) EXPECT_DOUBLE_EQ(out(i), 4.0) << i;
 }
 
@@ -192,18 +192,18 @@ TEST_F(AlongPile, ThreeDimensionalProjection) {
   O.SMDEP(2) = 100.0;
   O.SMOVY(1) = O.SMOVY(2) = 3.0;
   O.SMOVZ(1) = O.SMOVZ(2) = 5.0;
-  job->TCUR = 1.0;
+  const double TCUR = 1.0;
   job->piles.PALPHA(1) = std::numbers::pi / 2.0;
   job->piles.PBETA(1) = std::numbers::pi / 2.0;
   auto& s = job->work.pile(1);
-  SMOVTAB(*job, 1, s);
+  SMOVTAB({*job, 1, s, {model::Pass::Solve, TCUR}});
   EXPECT_NEAR(s.SMTY(1), 5.0, 1e-12);
   EXPECT_NEAR(s.SMTZ(1), -3.0, 1e-12);
   // The second projections differ from 1 by the cosine of |PBETA - 1.5708f|.
   const double b = static_cast<double>(1.5708f);
-  SOILMOV1(*job, 1, s, out);
+  SOILMOV1({*job, 1, s, {model::Pass::Solve, TCUR}}, out);
   EXPECT_NEAR(out(3), 5.0 * std::cos(std::fabs(std::cos(std::numbers::pi / 2.0)) * std::fabs(std::numbers::pi / 2.0 - b)), 1e-12);
-  SOILMOV2(*job, 1, s, out);
+  SOILMOV2({*job, 1, s, {model::Pass::Solve, TCUR}}, out);
   EXPECT_NEAR(out(3), -3.0 * std::cos(std::fabs(std::numbers::pi / 2.0 - b)), 1e-12);
 }
 

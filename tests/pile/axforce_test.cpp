@@ -41,7 +41,6 @@ class HeadForces : public test::SoilJob {
     SoilJob::SetUp();
     ASSERT_TRUE(job->io.open(unit::WARNSCR, (dir / "job.wscr").string()));
     job->opt.KANALYS = 2;
-    job->KWARN25 = 1;
     userAxial(1, kThroughOrigin);
     userAxial(2, kCompressionOnly);
     userTorsion(1, kThroughOrigin);
@@ -116,6 +115,10 @@ class HeadForces : public test::SoilJob {
     P.PFAXL(p) = 1.0;
   }
 
+  // The evaluation of the force evaluation of an iteration: the group
+  // solver has the pile-warning scratch file open.
+  model::Evaluation ev{model::Pass::Solve, 1.0, true};
+
   // AXFORCE of pile p on the calling thread; its records are written at
   // once.  The node vectors start with values that must be cleared.
   double axial(int p, double x) {
@@ -123,14 +126,13 @@ class HeadForces : public test::SoilJob {
     force.fill(-7.0);
     double N = -1.0;
     test::onPile(*job, job->work.pile(p), status, [&](model::PileState& s) {
-      AXFORCE(*job, p, x, N, movement, force, s, job->work.work(0));
+      AXFORCE({{*job, p, s, ev}, job->work.work(0), nullptr}, x, N, movement, force);
     });
     return N;
   }
   double torque(int p, double rotation) {
     double T = -1.0;
-    test::onPile(*job, job->work.pile(p), status,
-                 [&](model::PileState& s) { TORQROT(*job, p, rotation, T, s); });
+    test::onPile(*job, job->work.pile(p), status, [&](model::PileState& s) { TORQROT({*job, p, s, ev}, rotation, T); });
     return T;
   }
 
@@ -270,7 +272,7 @@ TEST_F(HeadForces, TorsionWarnings) {
 // and stiffness passes) the same failures give the same values but write
 // and count nothing.
 TEST_F(HeadForces, NoWarningsWhileTheScratchFileIsClosed) {
-  job->KWARN25 = 0;
+  ev.warnings = false;
   EXPECT_EQ(axial(1, 1.5), 90.0);
   EXPECT_EQ(diag(1).NFAILB, 0);
   EXPECT_EQ(axial(1, -0.75), -100.0);
@@ -407,8 +409,8 @@ TEST_F(HeadForces, WarningsOfTheLoopInPileOrder) {
         forEachPile(*job, 1, kPiles, threads, status, [&](const model::Job& j, int p, model::PileState& s,
                                                           model::PileWork& w) {
           model::NodeVec mv, fv;
-          AXFORCE(j, p, x(p), N(p), mv, fv, s, w);
-          TORQROT(j, p, twist(p), T(p), s);
+          AXFORCE({{j, p, s, ev}, w, nullptr}, x(p), N(p), mv, fv);
+          TORQROT({j, p, s, ev}, twist(p), T(p));
         });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(sum.NFAILB, 20);  // p = 1, 4, ..., 58
@@ -438,7 +440,7 @@ TEST_F(HeadForces, DistributionStatusThroughTheLoop) {
                                                       model::PileWork& w) {
           model::NodeVec mv, fv;
           double N = 0;
-          AXFORCE(j, p, 0.125, N, mv, fv, s, w);
+          AXFORCE({{j, p, s, ev}, w, nullptr}, 0.125, N, mv, fv);
         });
     EXPECT_EQ(status, status::LS_CURVE_NO_COHESION);
     EXPECT_EQ(sum.failedPile, 9);

@@ -41,13 +41,13 @@ class LateralRace : public LateralJob {
   void record(const model::Job& shared, int a, int p, model::PileState& s, model::PileWork& w,
               model::PileResults& rows) const {
     s.diag.clear();
-    NODE2D(shared, p, s);
+    NODE2D({shared, p, s, {}});
     LateralHead head;
     head.y0 = head.u(2) = (a == 1 ? 0.04 : -0.03) * (1 + p % 11);
     head.theta = head.u(3) = 1e-4 * (p % 5);
     head.N = 1e3 * p;
     double Hp = 0.0, Mp = 0.0;
-    LLP2D({shared, p, s, w, &rows}, Pass::Record, head, T, um, nf, Hp, Mp);
+    LLP2D({{shared, p, s, {Pass::Record}}, w, &rows}, head, T, um, nf, Hp, Mp);
   }
 };
 

@@ -161,9 +161,9 @@ class LateralJob : public test::SoilJob {
     head.u(3) = theta;
     bool ok = false;
     test::onPile(*job, job->work.pile(p), status, [&](model::PileState& s) {
-      NODE2D(*job, p, s);
+      NODE2D({*job, p, s, {}});
       model::PileResults* rows = pass == Pass::Solve ? nullptr : &job->results.pile(p);
-      ok = LLP2D({*job, p, s, job->work.work(0), rows}, pass, head, T, um, nf, H, Mh);
+      ok = LLP2D({{*job, p, s, {pass}}, job->work.work(0), rows}, head, T, um, nf, H, Mh);
     });
     closedLast = ok;
     return ok;

@@ -469,11 +469,11 @@ TEST_F(Llp2d, PrescribedCountsOfSolves) {
     head.y0 = head.u(2) = 0.4;
     bool ok = false;
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& st) {
-      NODE2D(*job, 1, st);
-      LateralPile lp{*job, 1, st, job->work.work(0), nullptr};
+      NODE2D({*job, 1, st, {}});
+      LateralPile lp{{*job, 1, st, {Pass::Solve}}, job->work.work(0), nullptr};
       lp.fixedSolves = fixed;
       lp.minSolves = least;
-      ok = LLP2D(lp, Pass::Solve, head, T, um, nf, H, Mh);
+      ok = LLP2D(lp, head, T, um, nf, H, Mh);
     });
     return ok;
   };
@@ -544,13 +544,13 @@ TEST_F(Llp2d, PileLoopGivesTheSameForcesAndWarningsAtAnyThreadCount) {
     model::ResultStore& store = job->results;
     const auto sum = forEachPile(*job, 1, kPiles, threads, ISTAT,
                                  [&](const model::Job& shared, int p, model::PileState& s, model::PileWork& w) {
-                                   NODE2D(shared, p, s);
+                                   NODE2D({shared, p, s, {}});
                                    LateralHead head;
                                    head.y0 = 0.05 * p;
                                    head.u(2) = head.y0;
                                    double Hp = 0.0, Mp = 0.0;
                                    ok[static_cast<std::size_t>(p - 1)] =
-                                       LLP2D({shared, p, s, w, &store.pile(p)}, Pass::Solve, head, T, um, nf, Hp, Mp);
+                                       LLP2D({{shared, p, s, {Pass::Solve}}, w, &store.pile(p)}, head, T, um, nf, Hp, Mp);
                                    f[2 * (p - 1)] = Hp;
                                    f[2 * (p - 1) + 1] = Mp;
                                  });

@@ -79,9 +79,9 @@ class Llp3d : public LateralJob {
     head.ul(6) = sy;
     bool ok = false;
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
-      NODE(*job, 1, s);
+      NODE({*job, 1, s, {}});
       model::PileResults* rows = pass == Pass::Solve ? nullptr : &job->results.pile(1);
-      ok = LLP3D({*job, 1, s, job->work.work(0), rows}, pass, head, RT, um, nf, f);
+      ok = LLP3D({{*job, 1, s, {pass}}, job->work.work(0), rows}, head, RT, um, nf, f);
     });
     return ok;
   }

@@ -38,8 +38,8 @@ class LlpPlane : public LateralJob {
     for (int k = 1; k <= 6; ++k) I(7 * k - 6) = 1.0;
     bool ok = false;
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
-      NODE(*job, 1, s);
-      ok = LLPPLANE({*job, 1, s, job->work.work(0), nullptr}, pass, head, I, um, nf, Hp, Mp);
+      NODE({*job, 1, s, {}});
+      ok = LLPPLANE({{*job, 1, s, {pass}}, job->work.work(0), nullptr}, head, I, um, nf, Hp, Mp);
     });
     return ok;
   }
@@ -167,7 +167,7 @@ TEST_F(LlpPlane, TheDispatcherSolvesOnePlaneInTwoDimensions) {
   Vec6 u, F;
   u(2) = 0.05;
   test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
-    PILESOL({*job, 1, s, job->work.work(0), nullptr}, Pass::Solve, F, u);
+    PILESOL({{*job, 1, s, {Pass::Solve}}, job->work.work(0), nullptr}, F, u);
   });
   EXPECT_EQ(status, 0);
   expectRel(F(2), -Hp, 1e-9, "lateral force");

@@ -76,10 +76,10 @@ class NodeJob : public SoilJob {
 // The node routines on the calling thread, on the pile's own rows: their
 // messages written at once, their status joining the status word.
 inline void NODE2D(model::Job& job, int p, std::int32_t& status) {
-  onPile(job, job.work.pile(p), status, [&](model::PileState& s) { pile::NODE2D(job, p, s); });
+  onPile(job, job.work.pile(p), status, [&](model::PileState& s) { pile::NODE2D({job, p, s, {}}); });
 }
 inline void NODE(model::Job& job, int p, std::int32_t& status) {
-  onPile(job, job.work.pile(p), status, [&](model::PileState& s) { pile::NODE(job, p, s); });
+  onPile(job, job.work.pile(p), status, [&](model::PileState& s) { pile::NODE({job, p, s, {}}); });
 }
 
 }  // namespace quorl::test

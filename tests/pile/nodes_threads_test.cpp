@@ -69,9 +69,9 @@ class NodeThreads : public test::NodeJob {
     return forEachPile(*job, 1, kPiles, threads, status,
                        [threeD](const model::Job& J, int p, model::PileState& s, model::PileWork&) {
                          if (threeD)
-                           NODE(J, p, s);
+                           NODE({J, p, s, {}});
                          else
-                           NODE2D(J, p, s);
+                           NODE2D({J, p, s, {}});
                        });
   }
 

@@ -86,7 +86,7 @@ class PileRace : public test::SoilJob {
   // mean strength below its tip, reported to its diagnostics.
   static void solve(const model::Job& job, int p, model::PileState& s, model::PileWork& w, Result& r) {
     s.diag.clear();
-    NODE2D(job, p, s);
+    NODE2D({job, p, s, {}});
     if (!s.diag.failed()) {
       for (int k = 1; k <= model::kNodeSlots; ++k) {
         w.Y(k) = 0.01 * ((p * 7 + k * 3) % 11 - 5);
@@ -95,7 +95,7 @@ class PileRace : public test::SoilJob {
       w.ES.fill(0.0);
       w.PSOIL.fill(0.0);
       soil::PyArrays a = soil::arraysOf(w);
-      soil::PYGEN(job, soil::PyMode::forAnalysis(), job.piles.PPROP(p), p, s, a);
+      soil::PYGEN({job, p, s, {}}, soil::PyMode::forAnalysis(), job.piles.PPROP(p), a);
       r.ES = w.ES;
       r.PSOIL = w.PSOIL;
     }

@@ -254,12 +254,12 @@ TEST_F(ResultStore, RecordingPassesThroughThePileLoop) {
       std::int32_t ISTAT = 0;
       forEachPile(*job, 1, kPiles, threads, ISTAT,
                   [&](const model::Job& shared, int p, model::PileState& s, model::PileWork& w) {
-                    NODE2D(shared, p, s);
+                    NODE2D({shared, p, s, {}});
                     LateralHead head;
                     head.y0 = head.u(2) = y0(a, p);
                     head.N = 500.0;
                     double Hp = 0.0, Mp = 0.0;
-                    if (LLP2D({shared, p, s, w, &store.pile(p)}, Pass::Record, head, T, um, nf, Hp, Mp))
+                    if (LLP2D({{shared, p, s, {Pass::Record}}, w, &store.pile(p)}, head, T, um, nf, Hp, Mp))
                       ok[static_cast<std::size_t>(p - 1)] |= 1 << (a - 1);
                   });
       EXPECT_EQ(ISTAT, 0);

@@ -128,7 +128,7 @@ class ClayJob : public test::SoilJob {
   // The frame on pile 1, on the calling thread.
   void run() {
     mode.IPILEM = 1;
-    test::onPile(*job, pile(), status, [&](model::PileState& s) { PYGEN(*job, mode, 1, 1, s, a); });
+    test::onPile(*job, pile(), status, [&](model::PileState& s) { PYGEN({*job, 1, s, {}}, mode, 1, a); });
   }
 
   // The resistance and the secant modulus of node k at the deflection y

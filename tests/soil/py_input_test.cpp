@@ -172,7 +172,7 @@ TEST_F(PyInput, CapPassAtTheCapMovement) {
   job->opt.ICAPOPT = 1;
   job->piles.XHEAD(1) = 10.0;
   job->piles.PFAC(1) = 2.0;
-  job->py.CAPMOVE = 0.5;
+  ev.CAPMOVE = 0.5;
   job->work.pile(1).CAPPDAT(2) = kUntouched;
   Y(4) = 3.0;
   Y(5) = 1.0;
@@ -194,7 +194,7 @@ TEST_F(PyInput, CapPassAtTheCapMovement) {
 TEST_F(PyInput, CapThatHasNotMovedStaysFinite) {
   job->opt.ICAPOPT = 1;
   job->piles.XHEAD(1) = 10.0;
-  job->py.CAPMOVE = 0.0;
+  ev.CAPMOVE = 0.0;
   PYINPUT(*job, 1, arr);
   // At 1e-14: p1 = 30e-14, p2 = 20 * 1e-14 / 0.5 = 40e-14;
   // p = 40e-14 - 10e-14 * 0.0999999046 / 5 = 39.80000019e-14.
@@ -205,7 +205,7 @@ TEST_F(PyInput, CapOptionTwoWritesNoCapResistance) {
   // Head at X = 9: the cap pass reads positions 4 and 5 at X = 9 and 11.5.
   job->opt.ICAPOPT = 2;
   job->piles.XHEAD(1) = 9.0;
-  job->py.CAPMOVE = 0.5;
+  ev.CAPMOVE = 0.5;
   job->work.pile(1).CAPPDAT(2) = kUntouched;
   Y(4) = 1.0;
   PYINPUT(*job, 1, arr);

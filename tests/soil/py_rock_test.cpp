@@ -159,7 +159,7 @@ class Rock : public test::SoilJob {
 
   void run(int IPILEM = 1) {
     mode.IPILEM = IPILEM;
-    test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) { PYGEN(*job, mode, 1, 1, s, a); });
+    test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) { PYGEN({*job, 1, s, {}}, mode, 1, a); });
   }
   void printMode(int npts, std::initializer_list<double> y = {}) {
     mode.kind = PyMode::Kind::Print;
@@ -591,7 +591,7 @@ TEST_F(WeakRock, ParallelCallsGiveTheSerialResult) {
     model::PileWork& w = job->work.work(0);
     prepare(w, p);
     PyArrays arrays = arraysOf(w);
-    PYGEN(*job, analysis, 1, p, job->work.pile(p), arrays);
+    PYGEN({*job, p, job->work.pile(p), {}}, analysis, 1, arrays);
     ASSERT_FALSE(job->work.pile(p).diag.failed());
     serial[static_cast<std::size_t>(p)] = w.ES;
   }
@@ -602,7 +602,7 @@ TEST_F(WeakRock, ParallelCallsGiveTheSerialResult) {
                       [&](const model::Job& J, int p, model::PileState& s, model::PileWork& w) {
                         prepare(w, p);
                         PyArrays arrays = arraysOf(w);
-                        PYGEN(J, analysis, 1, p, s, arrays);
+                        PYGEN({J, p, s, {}}, analysis, 1, arrays);
                         parallel[static_cast<std::size_t>(p)] = w.ES;
                       });
     ASSERT_EQ(loopStatus, 0);

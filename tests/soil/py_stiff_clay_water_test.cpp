@@ -440,7 +440,7 @@ TEST_F(StiffClayWater, ParallelCallsGiveTheSerialResult) {
     model::PileWork& w = job->work.work(0);
     prepare(w, p);
     PyArrays arrays = arraysOf(w);
-    PYGEN(*job, analysis, 1, p, job->work.pile(p), arrays);
+    PYGEN({*job, p, job->work.pile(p), {}}, analysis, 1, arrays);
     serial[static_cast<std::size_t>(p)] = {w.ES, job->work.pile(p).LAYPUSUM(1), job->work.pile(p).LAYPUSUM(2)};
   }
   for (int round = 0; round < 10; ++round) {
@@ -450,7 +450,7 @@ TEST_F(StiffClayWater, ParallelCallsGiveTheSerialResult) {
                       [&](const model::Job& J, int p, model::PileState& s, model::PileWork& w) {
                         prepare(w, p);
                         PyArrays arrays = arraysOf(w);
-                        PYGEN(J, analysis, 1, p, s, arrays);
+                        PYGEN({J, p, s, {}}, analysis, 1, arrays);
                         parallel[static_cast<std::size_t>(p)] = {w.ES, s.LAYPUSUM(1), s.LAYPUSUM(2)};
                       });
     ASSERT_EQ(loopStatus, 0);

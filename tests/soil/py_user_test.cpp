@@ -172,7 +172,7 @@ TEST_F(PyUser, CapPassAtTheHead) {
   job->opt.ICAPOPT = 1;
   nodes(10.0);
   job->piles.PFAC(1) = 2.0;
-  job->py.CAPMOVE = 2.0;  // not read: the cap takes the head's deflection
+  // The cap takes the head's deflection (a layer visit has no cap movement).
   job->work.pile(1).CAPPDAT(2) = kUntouched;
   for (int L = 1; L <= 5; ++L) Y(L) = 0.5;
   run(1);
@@ -290,7 +290,7 @@ TEST_F(PyUser, ThroughTheFrame) {
   job->piles.PGROUND(1) = 2.5;
   job->props.PRINC(1) = 4;
   for (int L = 1; L <= 5; ++L) Y(L) = 1.5;
-  test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) { PYGEN(*job, mode, 1, 1, s, arr); });
+  test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) { PYGEN({*job, 1, s, {}}, mode, 1, arr); });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ES(1), 0.0);
   EXPECT_EQ(ES(2), 0.0);

@@ -130,7 +130,7 @@ class PyFrame : public test::SoilJob {
   void run(int IPILE = 1, int IPILEM = 1, int IPROP = 1) {
     mode.IPILEM = IPILEM;
     test::onPile(*job, job->work.pile(IPILE), status,
-                 [&](model::PileState& s) { PYGEN(*job, mode, IPROP, IPILE, s, a); });
+                 [&](model::PileState& s) { PYGEN({*job, IPILE, s, {}}, mode, IPROP, a); });
   }
 
   // The output modes.
@@ -851,7 +851,7 @@ TEST_F(PyFrame, ParallelCallsForDifferentPilesGiveTheSerialResult) {
     model::PileState& s = job->work.pile(p);
     prepare(w, p);
     PyArrays arrays = arraysOf(w);
-    PYGEN(*job, analysis, 1, p, s, arrays);
+    PYGEN({*job, p, s, {}}, analysis, 1, arrays);
     keep(w, s, serial[static_cast<std::size_t>(p)]);
     ASSERT_EQ(serial[static_cast<std::size_t>(p)].status, 0);
   }
@@ -865,7 +865,7 @@ TEST_F(PyFrame, ParallelCallsForDifferentPilesGiveTheSerialResult) {
                       [&](const model::Job& J, int p, model::PileState& s, model::PileWork& w) {
                         prepare(w, p);
                         PyArrays arrays = arraysOf(w);
-                        PYGEN(J, analysis, 1, p, s, arrays);
+                        PYGEN({J, p, s, {}}, analysis, 1, arrays);
                         keep(w, s, parallel[static_cast<std::size_t>(p)]);
                       });
     ASSERT_EQ(loopStatus, 0);

@@ -129,7 +129,7 @@ class SandPy : public test::SoilJob {
   // IPILEM in the output modes).
   void run(int IPILEM = 1) {
     mode.IPILEM = IPILEM;
-    test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) { PYGEN(*job, mode, 1, 1, s, a); });
+    test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) { PYGEN({*job, 1, s, {}}, mode, 1, a); });
   }
   // The resistance at node L for the deflection y in analysis (pile 1: no
   // multipliers), with the check that the modulus is its secant.

@@ -37,9 +37,11 @@ class UserPyJob : public ::testing::Test {
   soil::PyPlotNode plotNode;  // what plot mode keeps of a node
   std::int32_t status = 0;
 
+  model::Evaluation ev;       // the evaluation the curves are read in (its cap movement)
+
   // PYINPUT on the rows of pile IPILE, on the calling thread.
   void PYINPUT(model::Job& j, int IPILE, soil::PyArrays& a) {
-    onPile(j, j.work.pile(IPILE), status, [&](model::PileState& s) { soil::PYINPUT(j, mode, IPILE, s, a); });
+    onPile(j, j.work.pile(IPILE), status, [&](model::PileState& s) { soil::PYINPUT({j, IPILE, s, ev}, mode, a); });
   }
 
   // The files open, user curves on, the outputs ES, PSOIL and PMOVE
