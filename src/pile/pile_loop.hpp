@@ -85,6 +85,7 @@ PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, s
   detail::checkRange(first, last);
   if (threads > last - first + 1) threads = last - first + 1;
   if (threads < 1) threads = 1;
+  if (first <= last) job.work.ensurePiles(last);
   job.work.ensureThreads(threads);
   model::PileStore& store = job.work;
   const model::Job& shared = job;
