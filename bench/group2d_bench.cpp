@@ -1,7 +1,7 @@
 // The group force of a two-dimensional job of 2000 nonlinear piles (soft
 // clay over sand, fixed heads): the time of one Newton iteration of the
 // cap, which costs seven group-force evaluations (the force and the six
-// perturbations of the central-difference tangent), at 1 and 8 threads, and
+// perturbations of the central-difference tangent), at 1, 2, 4 and 8 threads, and
 // the heap allocations per pile solution.
 //
 //   ./build-release/bench/quorl_group2d_bench
@@ -75,7 +75,7 @@ void BM_NewtonIteration(benchmark::State& state) {
   state.counters["threads"] = f.job->timing.NTHUSED;
   state.counters["piles_not_closed"] = f.job->py.KSOLCOND;
 }
-BENCHMARK(BM_NewtonIteration)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_NewtonIteration)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_AllocationsPerPileSolve(benchmark::State& state) {
   Fixture& f = fixture();

@@ -2,7 +2,7 @@
 // piles (the four-pile example's piles and soil, fixed heads, vertical and
 // battered piles on a 40 x 50 grid): the time of one Newton iteration of
 // the cap, which costs one group-force evaluation and one tangent (twelve
-// more solutions per pile), at 1 and 8 threads, and the heap allocations
+// more solutions per pile), at 1, 2, 4 and 8 threads, and the heap allocations
 // per pile solution.
 //
 //   ./build-release/bench/quorl_group3d_bench
@@ -70,7 +70,7 @@ void BM_NewtonIteration(benchmark::State& state) {
   state.counters["threads"] = f.job->timing.NTHUSED;
   state.counters["pile_condition"] = f.job->py.KSOLCOND;
 }
-BENCHMARK(BM_NewtonIteration)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_NewtonIteration)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_AllocationsPerPileSolve(benchmark::State& state) {
   Fixture& f = fixture();

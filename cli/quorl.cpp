@@ -15,13 +15,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -203,18 +204,30 @@ int runJob(Job& job) {
   if (!stop.empty()) catchStopSignals();
   forwardStop();  // a stop asked for before the start ends the run at its first check
 
-  std::atomic<bool> done{false};
+  // The progress is looked at every 100 ms, and at once when the engine
+  // ends: a short job is not kept waiting for the next look.
+  std::mutex doneMutex;
+  std::condition_variable doneSignal;
+  bool done = false;
   std::int32_t code = 0;
   std::thread worker([&] {
     const sigset_t s = stopSignals();
     ::pthread_sigmask(SIG_BLOCK, &s, nullptr);
     code = IQUORL(2);
-    done.store(true);
+    {
+      const std::lock_guard<std::mutex> lock(doneMutex);
+      done = true;
+    }
+    doneSignal.notify_all();
   });
   std::string shown;
   bool fresh = false;
   for (;;) {
-    const bool finished = done.load();
+    bool finished = false;
+    {
+      const std::lock_guard<std::mutex> lock(doneMutex);
+      finished = done;
+    }
     if (!finished) forwardStop();
     if (!progress.empty()) {
       fresh = fresh || stateOf(progress) != progressBefore;
@@ -225,7 +238,8 @@ int runJob(Job& job) {
       }
     }
     if (finished) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::unique_lock<std::mutex> lock(doneMutex);
+    doneSignal.wait_for(lock, std::chrono::milliseconds(100), [&] { return done; });
   }
   worker.join();
   line.end();

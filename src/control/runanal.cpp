@@ -49,7 +49,6 @@ void RUNANAL(model::Job& job, std::int32_t& status) {
   if (status == 0) endOnFailedOutputs(job, status);
 
   t.NPROCS = omp_get_max_threads();
-  job.work.ensureThreads(t.NPROCS);
   t.NTHUSED = 1;
   t.NTHMAX = 1;
 

@@ -55,7 +55,8 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
   e.CAPMOVE = capMovement(U);
   sol.grp.CAPMOVE = e.CAPMOVE;
 
-  pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), 1, n, threads, status,
+  pile::PileLoopSummary sum = pile::forEachPile(
+      sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
       [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 6>& slot = out[p - 1];
         slot.fill(0.0);
@@ -99,7 +100,8 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::
   e.CAPMOVE = capMovement(U);
   sol.grp.CAPMOVE = e.CAPMOVE;
 
-  pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), 1, n, threads, status,
+  pile::PileLoopSummary sum = pile::forEachPile(
+      sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
       [out, &Uc, solves, same, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 36>& slot = out[p - 1];
         slot.fill(0.0);

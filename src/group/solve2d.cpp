@@ -58,7 +58,8 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
   e.CAPMOVE = std::fabs(U2);
   sol.grp.CAPMOVE = e.CAPMOVE;
 
-  pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), 1, n, threads, status,
+  pile::PileLoopSummary sum = pile::forEachPile(
+      sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
       [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
         std::array<double, 3>& f = out[p - 1];
         f = {0.0, 0.0, 0.0};

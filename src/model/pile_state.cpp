@@ -2,16 +2,31 @@
 
 namespace quorl::model {
 
-PileStore::PileStore(int threads) : piles_(std::make_unique<Table<PileState, kPileSlots>>()) {
-  for (int p = 1; p <= kPileSlots; ++p) {
-    pile(p).diag.reserve(kWarningBytes);
-    pile(p).diag.pile = p;
+PileStore::PileStore(int threads) { ensureThreads(threads); }
+
+PileState& PileStore::pile(int p) {
+  if (p < 1 || p > kPileSlots) throwTableIndex(p, 1, kPileSlots);
+  ensurePiles(p);
+  return piles_[static_cast<std::size_t>(p - 1)];
+}
+
+const PileState& PileStore::pile(int p) const {
+  if (p < 1 || p > kPileSlots) throwTableIndex(p, 1, kPileSlots);
+  if (p > static_cast<int>(piles_.size())) return unmade_;
+  return piles_[static_cast<std::size_t>(p - 1)];
+}
+
+void PileStore::ensurePiles(int n) {
+  if (n > kPileSlots) throwTableIndex(n, 1, kPileSlots);
+  while (static_cast<int>(piles_.size()) < n) {
+    PileState& s = piles_.emplace_back();
+    s.diag.reserve(kWarningBytes);
+    s.diag.pile = static_cast<int>(piles_.size());
   }
-  ensureThreads(threads);
 }
 
 void PileStore::ensureThreads(int n) {
-  if (n > threads()) works_.resize(static_cast<std::size_t>(n));
+  while (threads() < n) works_.emplace_back();
 }
 
 }  // namespace quorl::model

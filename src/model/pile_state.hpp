@@ -13,9 +13,9 @@
 // piles allocates nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
+#include <deque>
 
 #include "model/diagnostics.hpp"
 #include "model/input.hpp"
@@ -24,6 +24,7 @@
 #include "model/nodes.hpp"
 #include "model/piles.hpp"
 #include "model/table.hpp"
+#include "platform/thread_team.hpp"
 
 namespace quorl::model {
 
@@ -73,8 +74,10 @@ struct PileWork {
   NodeVec AXMOV, AXFRC;
 };
 
-// The rows of every pile slot (the piles and the embedded cap) and a
-// workspace per thread.
+// The rows of the pile slots (the piles and the embedded cap) and a
+// workspace per thread.  Slots and workspaces are made when first needed,
+// on the calling thread, so that a job holds the rows of the piles it has
+// rather than of the largest job; once made they never move.
 class PileStore {
  public:
   // Room reserved for the warning records of one pile.
@@ -82,18 +85,28 @@ class PileStore {
 
   explicit PileStore(int threads = 1);
 
-  PileState& pile(int p) { return (*piles_)(p); }
-  const PileState& pile(int p) const { return (*piles_)(p); }
+  // Pile slot p, 1 to kPileSlots; a slot not made yet is made.  Inside a
+  // parallel loop only the slots made before it (ensurePiles) are used.
+  PileState& pile(int p);
+  // A slot not made yet reads as a slot just made.
+  const PileState& pile(int p) const;
   PileWork& work(int thread) { return works_.at(static_cast<std::size_t>(thread)); }
   int threads() const { return static_cast<int>(works_.size()); }
 
-  // Makes room for at least n threads; called on the calling thread before
-  // a parallel loop, never inside one.
+  // Makes the slots 1 to n (n at most kPileSlots), or room for at least n
+  // threads; called on the calling thread before a parallel loop, never
+  // inside one.
+  void ensurePiles(int n);
   void ensureThreads(int n);
 
+  // The job's worker threads, which run the parallel loops over piles.
+  platform::ThreadTeam& team() { return team_; }
+
  private:
-  std::unique_ptr<Table<PileState, kPileSlots>> piles_;
-  std::vector<PileWork> works_;
+  std::deque<PileState> piles_;
+  std::deque<PileWork> works_;
+  const PileState unmade_{};
+  platform::ThreadTeam team_;
 };
 
 }  // namespace quorl::model

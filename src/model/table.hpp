@@ -8,12 +8,23 @@
 // indices, handed over only on the failing path, so the driver can name the
 // table of the job that was addressed (model/table_names.hpp) while an access
 // in range costs no more than the bounds test.
+//
+// A table starts with every element 0 (or its element type's default).  A
+// table of numbers larger than a page keeps its elements in a block of
+// zeroed memory of its own (TableData), so that a job's tables, sized for
+// the largest job, cost the pages the job touches rather than a write of
+// zeros over the whole of their capacity; the indices and limits are those
+// of every table.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace quorl {
 
@@ -41,6 +52,65 @@ class TableIndexError : public std::out_of_range {
 [[noreturn]] void throwTableIndex(const void* table, int dims, int which, long i, long j, long k, long first,
                                   long last);
 
+namespace detail {
+
+// The elements of a table larger than this are kept out of line.
+inline constexpr std::size_t kInlineTableBytes = 4096;
+
+// Whether all-zero bytes are the value 0 of T.
+template <class T>
+inline constexpr bool kZeroBytesAreZero =
+    std::is_integral_v<T> || std::is_enum_v<T> || (std::is_floating_point_v<T> && std::numeric_limits<T>::is_iec559);
+
+// The N elements of a table, every one 0 at the start.  Inline for small
+// tables and for elements that are objects; for more than
+// kInlineTableBytes of numbers, an array in memory from calloc: the array
+// (an implicit-lifetime type) is created there with the bytes calloc gives,
+// all zero, and the system hands out large blocks as pages that are zero
+// until first written.  Copies copy the elements.
+template <class T, std::size_t N, bool OutOfLine = kZeroBytesAreZero<T> && (sizeof(T) * N > kInlineTableBytes)>
+class TableData {
+ public:
+  T& operator[](std::size_t k) { return a_[k]; }
+  const T& operator[](std::size_t k) const { return a_[k]; }
+  T* data() { return a_.data(); }
+  const T* data() const { return a_.data(); }
+  void fill(const T& v) { a_.fill(v); }
+
+ private:
+  std::array<T, N> a_{};
+};
+
+template <class T, std::size_t N>
+class TableData<T, N, true> {
+  using Array = std::array<T, N>;
+
+ public:
+  TableData() : a_(zeroed()) {}
+  TableData(const TableData& o) : a_(zeroed()) { *a_ = *o.a_; }
+  TableData& operator=(const TableData& o) {
+    *a_ = *o.a_;
+    return *this;
+  }
+  ~TableData() { std::free(a_); }
+
+  T& operator[](std::size_t k) { return (*a_)[k]; }
+  const T& operator[](std::size_t k) const { return (*a_)[k]; }
+  T* data() { return a_->data(); }
+  const T* data() const { return a_->data(); }
+  void fill(const T& v) { a_->fill(v); }
+
+ private:
+  static Array* zeroed() {
+    void* p = std::calloc(1, sizeof(Array));
+    if (!p) throw std::bad_alloc();
+    return static_cast<Array*>(p);
+  }
+  Array* a_;
+};
+
+}  // namespace detail
+
 // One-dimensional table of N rows, indexed First .. First+N-1.
 template <class T, int N, int First = 1>
 class Table {
@@ -61,7 +131,7 @@ class Table {
     if (i < First || i > last) throwTableIndex(this, 1, 1, i, 0, 0, First, last);
     return static_cast<std::size_t>(i - First);
   }
-  std::array<T, N> data_{};
+  detail::TableData<T, N> data_;
 };
 
 // Two-dimensional table of R rows (1-based) by C columns, the columns
@@ -85,7 +155,7 @@ class Table2 {
     if (j < CFirst || j > lastCol) throwTableIndex(this, 2, 2, i, j, 0, CFirst, lastCol);
     return static_cast<std::size_t>(i - 1) * C + static_cast<std::size_t>(j - CFirst);
   }
-  std::array<T, static_cast<std::size_t>(R) * C> data_{};
+  detail::TableData<T, static_cast<std::size_t>(R) * C> data_;
 };
 
 // Three-dimensional table: the first two indices 1-based, the third from
@@ -108,7 +178,7 @@ class Table3 {
     return (static_cast<std::size_t>(i - 1) * B + static_cast<std::size_t>(j - 1)) * C +
            static_cast<std::size_t>(k - CFirst);
   }
-  std::array<T, static_cast<std::size_t>(A) * B * C> data_{};
+  detail::TableData<T, static_cast<std::size_t>(A) * B * C> data_;
 };
 
 // Six components at the origin: force X, Y, Z, moment about X, Y, Z.

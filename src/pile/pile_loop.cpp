@@ -1,5 +1,20 @@
 #include "pile/pile_loop.hpp"
 
+namespace quorl::pile {
+
+int threadsForWork(const model::Job& job, int first, int last, int threads) {
+  long segments = 0;
+  for (int p = first; p <= last; ++p) {
+    const int prop = job.piles.PPROP(p);
+    if (prop >= 1 && prop <= model::kPropRows) segments += job.props.PRINC(prop) + 1;
+  }
+  const long most = segments / kSegmentsPerThread;
+  if (most < threads) threads = static_cast<int>(most);
+  return threads > 1 ? threads : 1;
+}
+
+}  // namespace quorl::pile
+
 namespace quorl::pile::detail {
 
 void bodyFault(model::Diagnostics& d, const char* what) {

@@ -4,6 +4,12 @@
 // forEachPile.  The body of pile p reads the job, writes only PileState(p)
 // and the workspace of its thread, and reports through the diagnostics of
 // PileState(p).  The loop:
+//   - runs on the job's thread team (platform/thread_team.hpp): threads
+//     that wait, for the next loop or for the others at the end of one,
+//     sleep instead of spinning;
+//   - hands the piles out one at a time, in pile order, to whichever
+//     thread is free: a thread that the system holds up delays only the
+//     pile it has in hand, never a share of the others;
 //   - clears each pile's diagnostics before its body runs;
 //   - catches every exception a body throws: a fault of the program (a
 //     table index out of range) becomes that pile's internal-error status,
@@ -19,9 +25,11 @@
 // So the reports and the status are the same at any thread count: they are
 // those of the piles taken one after the other, stopping at the first
 // failure.
+//
+// A loop runs on several threads only when its work pays for the waking
+// and the joining of the threads: threadsForWork gives the count a loop
+// of the group solver takes.
 #pragma once
-
-#include <omp.h>
 
 #include <atomic>
 #include <cstddef>
@@ -70,23 +78,39 @@ PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int f
 
 }  // namespace detail
 
+// The pile segments a thread of a loop over piles needs at least for the
+// loop to run faster on more threads than on one: below it the waking and
+// joining of the threads cost more than the share of work they take.
+// Measured with bench/quorl_pile_loop_bench (piles x segments at 1, 2, 4
+// and 8 threads).
+inline constexpr long kSegmentsPerThread = 1000;
+
+// The threads a loop over the piles first .. last runs on: at most
+// `threads`, and at most one for every kSegmentsPerThread segments of
+// those piles (at least 1).
+int threadsForWork(const model::Job& job, int first, int last, int threads);
+
 // Runs body(job, p, PileState(p), work) for p = first .. last on `threads`
-// threads (at least 1), each thread a contiguous block of piles; the rows
-// and workspaces are those of out.store, which is the job's own.
+// threads (at least 1, at most one per pile); the rows and workspaces are
+// those of out.store, which is the job's own.
 template <class Body>
 PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out, int first, int last, int threads,
                             std::int32_t& ISTAT, Body&& body) {
-  if (threads < 1) threads = 1;
   detail::checkRange(first, last);
+  if (threads > last - first + 1) threads = last - first + 1;
+  if (threads < 1) threads = 1;
+  if (first <= last) out.store.ensurePiles(last);
   out.store.ensureThreads(threads);
   model::PileStore& store = out.store;
   // The lowest failing pile so far; last + 1 while none has failed.
   std::atomic<int> failed{last + 1};
-#pragma omp parallel num_threads(threads)
-  {
-    model::PileWork& work = store.work(omp_get_thread_num());
-#pragma omp for schedule(static)
-    for (int p = first; p <= last; ++p) {
+  // The next pile to hand out.  The team's start and end order every
+  // pile's writes before the merge, so the counters need no more order.
+  std::atomic<int> next{first};
+  store.team().run(threads, [&](int thread) {
+    model::PileWork& work = store.work(thread);
+    for (int p = next.fetch_add(1, std::memory_order_relaxed); p <= last;
+         p = next.fetch_add(1, std::memory_order_relaxed)) {
       if (p > failed.load(std::memory_order_relaxed)) continue;
       model::PileState& pile = store.pile(p);
       pile.diag.clear();
@@ -103,7 +127,7 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
         }
       }
     }
-  }
+  });
   return detail::mergePiles(out, first, last, failed.load(), ISTAT);
 }
 

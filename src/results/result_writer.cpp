@@ -7,6 +7,7 @@
 #include "model/named_files.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
+#include "pile/pile_loop.hpp"
 #include "report/print.hpp"
 #include "results/pile_output.hpp"
 #include "results/pile_summary.hpp"
@@ -106,32 +107,34 @@ void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t k
   capData(io, cap, threeD ? 6 : 3);
 }
 
-// The two output passes over the piles: section 0 the results data file,
-// section 1 the report and the scratch file.  Each file receives the piles
-// in order whichever thread runs its pass; a fault of either pass is
-// thrown again on the calling thread.
-void pilePasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads) {
+// The two output passes over the piles: pass 0 the results data file,
+// pass 1 the report and the scratch file, on two threads of the job's team
+// (or one after the other on one).  Each file receives the piles in order
+// whichever thread runs its pass; a fault of either pass is thrown again on
+// the calling thread.
+void pilePasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads,
+                platform::ThreadTeam& team) {
   const int n = job.piles.NPILES;
   std::exception_ptr fault[2];
-#pragma omp parallel sections num_threads(threads)
-  {
-#pragma omp section
-    {
-      try {
-        for (int p = 1; p <= n; ++p) resultsDataBlock(job, io, pileSet(job, p, kind, env));
-      } catch (...) {
-        fault[0] = std::current_exception();
+  const auto pass = [&](int k) {
+    try {
+      for (int p = 1; p <= n; ++p) {
+        if (k == 0) resultsDataBlock(job, io, pileSet(job, p, kind, env));
+        else reportBlock(job, io, pileSet(job, p, kind, env));
       }
+    } catch (...) {
+      fault[k] = std::current_exception();
     }
-#pragma omp section
-    {
-      try {
-        for (int p = 1; p <= n; ++p) reportBlock(job, io, pileSet(job, p, kind, env));
-      } catch (...) {
-        fault[1] = std::current_exception();
-      }
+  };
+  const int m = threads >= 2 ? 2 : 1;
+  team.run(m, [&](int thread) {
+    if (m == 2) {
+      pass(thread);
+    } else {
+      pass(0);
+      pass(1);
     }
-  }
+  });
   for (auto& f : fault)
     if (f) std::rethrow_exception(f);
 }
@@ -151,7 +154,7 @@ void writeResults(model::Job& job, platform::FileUnits& io, std::int32_t kind, s
   auto& t = job.timing;
   const std::int32_t threads = group::SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, npiles, true);
   const double start = job.clock->wallSeconds();
-  pilePasses(job, io, kind, env, threads);
+  pilePasses(job, io, kind, env, pile::threadsForWork(job, 1, npiles, threads), job.work.team());
   t.TPRINT += job.clock->wallSeconds() - start;
   if (!io.close(unit::PILESCR)) {
     status = status::FILE_NOT_OPENED;

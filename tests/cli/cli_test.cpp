@@ -517,17 +517,17 @@ bool waitFor(const fs::path& file, const std::string& text) {
   return true;
 }
 
-// Ctrl-C in the middle of an analysis: the job of three load cases on
-// eight piles takes seconds per case; the signal is sent once the engine
-// has begun the first one, and the run ends at the next check, before the
-// third case is begun.
+// Ctrl-C in the middle of an analysis: the job of forty load cases on
+// eight piles takes about a second; the signal is sent once the engine has
+// begun the first case, and the run ends at the next check, long before the
+// last case is begun.
 TEST(CliStopSignal, InterruptsARunningAnalysis) {
   TempDir tmp;
-  writeFile(tmp / "busy.inp", busyJob(3, 8));
+  writeFile(tmp / "busy.inp", busyJob(40, 8));
   writeNames(tmp.path(), namesRecords("busy"));
 
   Quorl run({"run", "--names", tmp.path().string()}, tmp.path());
-  ASSERT_TRUE(waitFor(tmp / "busy.prog", "LOAD CASE   1/  3")) << readFile(tmp / "busy.prog");
+  ASSERT_TRUE(waitFor(tmp / "busy.prog", "LOAD CASE   1/ 40")) << readFile(tmp / "busy.prog");
   ASSERT_EQ(::kill(run.pid(), SIGINT), 0);
   const Outcome o = run.wait();
 
@@ -537,8 +537,8 @@ TEST(CliStopSignal, InterruptsARunningAnalysis) {
   EXPECT_TRUE(holds(o.err, "stop requested"));
   const std::string status = readFile(tmp / "busy.sta");
   EXPECT_TRUE(holds(status, "LOAD CASE :     1\n"));
-  EXPECT_TRUE(lacks(status, "LOAD CASE :     3\n"));
-  EXPECT_TRUE(lacks(o.out, "3 of 3 analyses completed"));
+  EXPECT_TRUE(lacks(status, "LOAD CASE :    40\n"));
+  EXPECT_TRUE(lacks(o.out, "40 of 40 analyses completed"));
 }
 
 // On a terminal the progress message rewrites one status line, cut to the
@@ -583,7 +583,7 @@ TEST(CliOptions, VersionAndDoubleDash) {
 // first has ended, then runs its own job; each run's files are its own.
 TEST(CliConcurrentRuns, ASecondRunInTheFolderWaitsForTheFirst) {
   TempDir tmp;
-  writeFile(tmp / "first.inp", busyJob(2, 4));
+  writeFile(tmp / "first.inp", busyJob(40, 4));  // about a second
   writeFile(tmp / "second.inp", quorl::test::kEmptyJob);
 
   Quorl first({"run", "first.inp"}, tmp.path());
@@ -595,7 +595,7 @@ TEST(CliConcurrentRuns, ASecondRunInTheFolderWaitsForTheFirst) {
   EXPECT_EQ(a.code, 0) << a.err;
   EXPECT_EQ(b.code, 0) << b.err;
   EXPECT_TRUE(holds(b.err, "quorl: waiting for the other run in "));
-  EXPECT_TRUE(holds(a.out, "2 of 2 analyses completed"));
+  EXPECT_TRUE(holds(a.out, "40 of 40 analyses completed"));
   EXPECT_TRUE(holds(b.out, "0 of 0 analyses completed"));
   EXPECT_TRUE(holds(readFile(tmp / "first.run"), "TWO VERTICAL STEEL PIPE PILES"));
   EXPECT_TRUE(holds(readFile(tmp / "second.run"), "EMPTY JOB"));

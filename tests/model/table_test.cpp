@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+
+#include "model/job.hpp"
+#include "platform/clock.hpp"
+
 namespace quorl {
 namespace {
 
@@ -42,6 +48,53 @@ TEST(Tables, TwoAndThreeDimensions) {
   EXPECT_EQ(c(2, 2, 0), 0);
   EXPECT_THROW(c(1, 1, 3), TableIndexError);
   EXPECT_THROW(c(1, 3, 0), TableIndexError);
+}
+
+// Tables of numbers larger than a page keep their elements out of line, in
+// zeroed memory: they start at 0 wherever the table lives, on the stack as
+// on the heap, and a copy is a table of its own.
+TEST(Tables, LargeTablesStartAtZeroAndCopyTheirElements) {
+  static_assert(sizeof(double) * 600 > detail::kInlineTableBytes);
+  {
+    Table<double, 600> a;  // on the stack
+    EXPECT_EQ(a(1), 0.0);
+    EXPECT_EQ(a(600), 0.0);
+    a(600) = 2.5;
+    Table<double, 600> b = a;
+    b(600) = 4.0;
+    b(1) = 1.0;
+    EXPECT_EQ(a(600), 2.5);
+    EXPECT_EQ(a(1), 0.0);
+    a = b;
+    b(600) = 8.0;
+    EXPECT_EQ(a(600), 4.0);
+    EXPECT_EQ(a(1), 1.0);
+    EXPECT_THROW(a(601), TableIndexError);
+  }
+  auto t3 = std::make_unique<Table3<std::int32_t, 50, 20, 150, 0>>();
+  EXPECT_EQ((*t3)(1, 1, 0), 0);
+  EXPECT_EQ((*t3)(50, 20, 149), 0);
+  EXPECT_THROW((*t3)(50, 20, 150), TableIndexError);
+  Table2<double, 2001, 101> t2;
+  t2.fill(3.0);
+  EXPECT_EQ(t2(2001, 101), 3.0);
+}
+
+// A job's tables sized for the largest job start empty, and a second job
+// made where the first one was does not see the first one's values.
+TEST(Tables, ASecondJobStartsFromEmptyTables) {
+  for (int job = 1; job <= 2; ++job) {
+    SCOPED_TRACE(job);
+    auto j = std::make_unique<model::Job>(platform::systemClock());
+    EXPECT_EQ(j->piles.PPROP(model::kPileSlots), 0);
+    EXPECT_EQ(j->curves.PYCY(model::cap::NPYSET, model::cap::NPYCRV, model::cap::NPYPT), 0.0);
+    const model::Job& read = *j;  // a slot not made yet reads as a fresh one
+    EXPECT_EQ(read.work.pile(model::kPileSlots).NODEDEP(model::kNodeSlots), 0.0);
+    EXPECT_EQ(j->work.pile(model::kPileSlots).NODEDEP(model::kNodeSlots), 0.0);
+    j->piles.PPROP(model::kPileSlots) = 7;
+    j->curves.PYCY(model::cap::NPYSET, model::cap::NPYCRV, model::cap::NPYPT) = 1.5;
+    j->work.pile(model::kPileSlots).NODEDEP(model::kNodeSlots) = 2.0;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
@@ -173,6 +174,54 @@ TEST_F(PileLoop, EveryThreadHasItsOwnWorkspace) {
     if (status != 0) ++clashes;
   }
   EXPECT_EQ(clashes, 0);
+}
+
+// Pile 1 holds its thread for 300 ms while the other 63 piles take 1 ms
+// each: the other threads take them all, none waits for a share that the
+// held-up thread would have had.
+TEST_F(PileLoop, AHeldUpThreadHoldsUpOnlyItsOwnPile) {
+  std::vector<int> threadOf(kPiles + 1, -1);
+  std::vector<const model::PileWork*> works(kPiles + 1, nullptr);
+  run(4, [&](const model::Job&, int p, model::PileState&, model::PileWork& w) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(p == 1 ? 300 : 1));
+    works[static_cast<std::size_t>(p)] = &w;
+  });
+  int withPileOne = 0;
+  for (int p = 1; p <= kPiles; ++p) withPileOne += works[static_cast<std::size_t>(p)] == works[1];
+  EXPECT_EQ(withPileOne, 1);
+}
+
+TEST_F(PileLoop, ThreadsForWorkGiveEveryThreadItsShareOfSegments) {
+  struct Case {
+    int piles;
+    int segments;  // of every pile's property
+    int threads;   // asked
+    int expected;
+  };
+  const int k = static_cast<int>(kSegmentsPerThread);
+  const Case cases[] = {
+      {1, 100, 8, 1},
+      {4, 72, 8, 1},                // a small job runs on one thread
+      {2, k - 1, 8, 2},             // two piles of k segments (k nodes)
+      {3, k - 1, 8, 3},
+      {64, k - 1, 8, 8},            // capped by the threads asked
+      {64, k - 1, 1, 1},
+      {64, k / 4 - 1, 8, 8},        // 16 threads' work
+      {8, (k / 2) - 1, 8, 4},
+      {0, 100, 8, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.piles) + " piles of " + std::to_string(c.segments) + " segments, " +
+                 std::to_string(c.threads) + " threads");
+    job->props.PRINC(2) = c.segments;
+    for (int p = 1; p <= c.piles; ++p) job->piles.PPROP(p) = 2;
+    EXPECT_EQ(threadsForWork(*job, 1, c.piles, c.threads), c.expected);
+  }
+  // A pile without a property adds no work.
+  job->props.PRINC(2) = k - 1;
+  job->piles.PPROP(1) = job->piles.PPROP(2) = 2;
+  job->piles.PPROP(3) = 0;
+  EXPECT_EQ(threadsForWork(*job, 1, 3, 8), 2);
 }
 
 TEST_F(PileLoop, PilesOutsideTheSlotsAreRefusedBeforeTheLoop) {

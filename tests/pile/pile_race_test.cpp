@@ -14,6 +14,7 @@
 
 #include "model/unit_table.hpp"
 #include "pile/nodes.hpp"
+#include "pile/pile_loop.hpp"
 #include "report/units.hpp"
 #include "soil/lookups.hpp"
 #include "soil/pyframe.hpp"
@@ -147,6 +148,33 @@ TEST_F(PileRace, PilesOnPlainThreadsGiveTheSerialResults) {
   EXPECT_EQ(ok, kPiles / 3);
   EXPECT_EQ(belowLayers, kPiles / 3);
   EXPECT_EQ(beyondProfile, kPiles / 3);
+  EXPECT_EQ(results(), serialOut);
+}
+
+// The same piles through the loop of the group solver: the job's thread
+// team, the piles handed out one at a time.  The lowest failing pile ends
+// the loop, so the piles below it are compared.
+TEST_F(PileRace, PilesOfTheParallelLoopGiveTheSerialResults) {
+  std::vector<Result> serial(kPiles + 1), parallel(kPiles + 1);
+  std::int32_t serialStatus = 0, parallelStatus = 0;
+  const auto body = [](std::vector<Result>& out) {
+    return [&out](const model::Job& jb, int p, model::PileState& s, model::PileWork& w) {
+      solve(jb, p, s, w, out[static_cast<std::size_t>(p)]);
+    };
+  };
+  const PileLoopSummary one = forEachPile(*job, 1, kPiles, 1, serialStatus, body(serial));
+  const std::string serialOut = results();
+  ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
+  ASSERT_TRUE(job->io.open(unit::RUNFILE, (dir / "job.run").string()));
+  const PileLoopSummary many = forEachPile(*job, 1, kPiles, kThreads, parallelStatus, body(parallel));
+  ASSERT_NE(one.failedPile, 0);
+  EXPECT_EQ(many.failedPile, one.failedPile);
+  EXPECT_EQ(parallelStatus, serialStatus);
+  for (int p = 1; p < one.failedPile; ++p)
+    for (int k = 1; k <= model::kNodeSlots; ++k) {
+      ASSERT_EQ(parallel[static_cast<std::size_t>(p)].ES(k), serial[static_cast<std::size_t>(p)].ES(k)) << p;
+      ASSERT_EQ(parallel[static_cast<std::size_t>(p)].PSOIL(k), serial[static_cast<std::size_t>(p)].PSOIL(k)) << p;
+    }
   EXPECT_EQ(results(), serialOut);
 }
 

@@ -1,0 +1,70 @@
+// The job's thread team: every thread of a task runs once, the workers are
+// kept for the next task, a fault on a worker reaches the caller, and
+// threads that wait sleep instead of spinning.
+#include "platform/thread_team.hpp"
+
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace quorl::platform {
+namespace {
+
+double processSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+TEST(ThreadTeam, EveryThreadOfATaskRunsOnceAndTheWorkersAreKept) {
+  ThreadTeam team;
+  for (const int n : {1, 8, 3, 8, 2}) {
+    SCOPED_TRACE(n);
+    std::vector<std::atomic<int>> runs(8);
+    std::atomic<int> onCaller{0};
+    const auto caller = std::this_thread::get_id();
+    team.run(n, [&](int thread) {
+      ++runs[static_cast<std::size_t>(thread)];
+      if (std::this_thread::get_id() == caller) onCaller = thread + 1;
+    });
+    for (int t = 0; t < 8; ++t) EXPECT_EQ(runs[static_cast<std::size_t>(t)].load(), t < n ? 1 : 0) << t;
+    EXPECT_EQ(onCaller.load(), 1) << "thread 0 is the calling thread";
+  }
+  EXPECT_EQ(team.workers(), 7);
+}
+
+TEST(ThreadTeam, AFaultOnAWorkerReachesTheCallerAndTheTeamGoesOn) {
+  ThreadTeam team;
+  EXPECT_THROW(team.run(4,
+                        [](int thread) {
+                          if (thread == 3) throw std::runtime_error("worker fault");
+                        }),
+               std::runtime_error);
+  std::atomic<int> sum{0};
+  team.run(4, [&](int thread) { sum += thread; });
+  EXPECT_EQ(sum.load(), 6);
+}
+
+// While the calling thread works alone for 300 ms, the seven workers that
+// are done wait: they may not take processor time for it (spinning
+// threads would take about 2 s of it).
+TEST(ThreadTeam, WaitingThreadsSleep) {
+  ThreadTeam team;
+  team.run(8, [](int) {});
+  const double before = processSeconds();
+  team.run(8, [](int thread) {
+    if (thread == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  // And between tasks, idle.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LT(processSeconds() - before, 0.1);
+}
+
+}  // namespace
+}  // namespace quorl::platform
