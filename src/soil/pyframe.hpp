@@ -156,14 +156,10 @@ struct PyNode {
   double puBefore = 0;
 };
 
-// A model's curve at one node: what the frame needs of it, and the model's
-// own parameters, in slots each model names.
-struct PyCurve {
-  double pu = 0;        // ultimate resistance under static loading
-  double puCyclic = 0;  // ultimate resistance under cyclic loading
-  double ES0 = 0;       // modulus for deflections below TOL14
-  std::array<double, 16> q{};
-};
+// A model's curve at one node (pu, puCyclic, ES0 and the model's own
+// parameters in the slots q each model names): plain data, which the pile's
+// record of its curves keeps between evaluations.
+using model::PyCurve;
 
 class SoilModel {
  public:
