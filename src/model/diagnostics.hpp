@@ -50,6 +50,8 @@ class Diagnostics {
   void flush(platform::FileUnits& io);
   bool buffered() const { return direct_ == nullptr; }
   bool hasRecords() const { return !records_.empty(); }
+  // The size of the buffered records: it grows with every buffered write.
+  std::size_t recordBytes() const { return records_.size(); }
 
   // Reserves room for the records, so that a warning in a parallel loop
   // does not allocate.

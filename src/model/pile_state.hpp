@@ -23,6 +23,7 @@
 #include "model/load_transfer.hpp"
 #include "model/nodes.hpp"
 #include "model/piles.hpp"
+#include "model/py_cache.hpp"
 #include "model/table.hpp"
 #include "platform/thread_team.hpp"
 
@@ -53,6 +54,10 @@ struct PileState {
   Table<double, cap::NSMOV> SMTDEP, SMTY, SMTZ;
 
   Diagnostics diag;
+
+  // The depth-only part of the pile's p-y curves, recorded at the first
+  // evaluation of an analysis and replayed by the later ones.
+  PyCurveCache pyCache;
 };
 
 // The workspace of one thread.

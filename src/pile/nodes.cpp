@@ -90,6 +90,27 @@ void prepareNodeTables(model::Job& job) {
     if (R.PRINC(prop) >= 1) job.nodes.HINC(prop) = R.PRLEN(prop) / R.PRINC(prop);
   auto& S = job.soil;
   if (S.NLAYWK >= 1 && S.NLAYWK <= model::cap::NLAYER) S.ZLTOP(S.NLAYWK + 1) = S.ZLBOT(S.NLAYWK);
+  reserveCurveRecords(job);
+}
+
+void reserveCurveRecords(model::Job& job) {
+  const auto& P = job.piles;
+  const int nl = std::clamp(job.soil.NLAYWK, 0, model::kNodeLayers);
+  // A node loop visits every node of the pile once, a node shared by two
+  // layers twice, and the head once more in the cap pass.
+  const auto reserve = [&](int p, int nodes) {
+    job.work.pile(p).pyCache.reserve(nodes + nl + 1, nl, nodes);
+  };
+  const int piles = std::clamp(P.NPILES, 0, model::kPileSlots - 1);
+  for (int p = 1; p <= piles; ++p) {
+    if (job.opt.IUSRPY == 1 && P.PPYCRV(p) > 0) continue;  // the pile's curves are the user's
+    const int prop = P.PPROP(p);
+    if (prop < 1 || prop > model::kPropRows) continue;
+    const int N = std::min(job.props.PRINC(prop), model::kNodeSlots - 1);
+    if (N >= 1) reserve(p, N + 1);
+  }
+  // The embedded cap as the virtual pile, in the slot after the piles.
+  if (job.opt.ICAPOPT >= 1) reserve(piles + 1, model::kNodeSlots);
 }
 
 void NODE2D(const model::PileEvaluation& c) {

@@ -52,10 +52,17 @@ double onDeepestBottom(const model::Job& job, double X);
 
 // Stores HINC(prop) = PRLEN(prop) / PRINC(prop) for every property row with
 // at least one segment (rows without segments keep their value) and
-// ZLTOP(NLAYWK + 1) = ZLBOT(NLAYWK) when the job has soil layers.  Called
+// ZLTOP(NLAYWK + 1) = ZLBOT(NLAYWK) when the job has soil layers, and
+// reserves the records of the p-y curves (reserveCurveRecords).  Called
 // once by the echo of the input, after the property and layer tables are
 // filled and before any analysis.
 void prepareNodeTables(model::Job& job);
+
+// Makes the room of every pile's record of its p-y curves (PileState's
+// pyCache), and of the embedded cap's under an embedded cap: a visit per
+// node and layer of the pile.  Called by prepareNodeTables; the records are
+// filled inside the parallel loops, which allocate nothing.
+void reserveCurveRecords(model::Job& job);
 
 // The nodes of pile c.pile of a two-dimensional analysis, from its head X
 // in XHEAD, into its state; status 13 for a pile below the deepest layer.

@@ -1,6 +1,11 @@
 #include "soil/pyframe.hpp"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/status_codes.hpp"
@@ -135,6 +140,65 @@ double store(const PyCall& call, const NodeSetup& s, double es, double p, double
   return reaction;
 }
 
+// The fill of the pile's record of its curves: every node visit of the
+// node loop in order, layer by layer.  A fill that needs more room than was
+// reserved stops recording (overflow) and leaves the pile without a record.
+class Recorder {
+ public:
+  explicit Recorder(model::PyCurveCache& cache) : k_(cache) {
+    k_.valid = false;
+    k_.nVisits = k_.nLayers = 0;
+  }
+
+  void beginLayer(int layer, bool user) {
+    if (overflow_) return;
+    if (k_.nLayers >= static_cast<int>(k_.layers.size())) {
+      overflow_ = true;
+      return;
+    }
+    model::PyLayerVisit& l = k_.layers[static_cast<std::size_t>(k_.nLayers++)];
+    l.layer = layer;
+    l.user = user;
+    l.begin = l.end = k_.nVisits;
+  }
+
+  void endLayer() {
+    if (!overflow_) k_.layers[static_cast<std::size_t>(k_.nLayers - 1)].end = k_.nVisits;
+  }
+
+  // A node whose modulus is cleared; c its curve, nullptr for a node above
+  // the ground line.
+  void visit(const NodeSetup& s, const PyCurve* c) {
+    if (overflow_) return;
+    if (k_.nVisits >= static_cast<int>(k_.visits.size())) {
+      overflow_ = true;
+      return;
+    }
+    model::PyNodeVisit& v = k_.visits[static_cast<std::size_t>(k_.nVisits++)];
+    const PyNode& n = s.node;
+    v.L = n.L;
+    v.M = n.M;
+    v.pass = n.pass;
+    v.first = n.first;
+    v.curve = c != nullptr;
+    v.factors = s.factors;
+    v.X = n.X;
+    v.z = n.z;
+    v.h = n.h;
+    v.b = n.b;
+    v.puBefore = n.puBefore;
+    v.pf = s.pf;
+    v.yf = s.yf;
+    if (c) v.c = *c;
+  }
+
+  bool overflow() const { return overflow_; }
+
+ private:
+  model::PyCurveCache& k_;
+  bool overflow_ = false;
+};
+
 // One pass over the nodes of a layer: the layer's running sum and carry
 // start afresh at its first node, every node that carries a curve gets it
 // and adds to the sum, then onNode(setup, curve) does what the mode does
@@ -143,7 +207,7 @@ double store(const PyCall& call, const NodeSetup& s, double es, double p, double
 // the status: the layer ends there.
 template <class OnNode>
 bool walkLayer(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore,
-               OnNode&& onNode) {
+               Recorder* rec, OnNode&& onNode) {
   model::PileState& pile = call.pile;
   double sum = 0.0;
   PyLayerCarry carry;
@@ -157,29 +221,36 @@ bool walkLayer(const PyCall& call, const SoilModel& model, int pass, int first, 
     }
     const Visit v = setupNode(call, model, L, pass, first, carry, s);
     if (v == Visit::Failed) return false;
-    if (v == Visit::Skip) continue;
+    if (v == Visit::Skip) {
+      if (rec) rec->visit(s, nullptr);
+      continue;
+    }
     if (v == Visit::EndPass) break;
     s.node.puBefore = puBefore;
     PyCurve c;
     if (!model.curve(call, s.node, c)) return false;
     addToLayerSum(call, model, s.node, c, sum);
     puBefore = c.pu;
+    if (rec) rec->visit(s, &c);
     onNode(s, c);
   }
   return true;
 }
 
-// Analysis: one deflection per node.
-bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore) {
-  const bool movement = call.job.optin.NSMOV > 0;
-  return walkLayer(call, model, pass, first, last, puBefore, [&](const NodeSetup& s, const PyCurve& c) {
-    const int L = s.node.L;
-    const double m = movementAt(call, L);
-    const double y = movement ? std::fabs(call.a.Y(L) - m) : std::fabs(call.a.Y(L));
-    double es = 0.0, p = 0.0;
-    evaluate(call, model, s, c, y, es, p);
-    store(call, s, es, p, m);
-  });
+// Analysis: the node's curve at its one deflection.
+void analysisNode(const PyCall& call, const SoilModel& model, const NodeSetup& s, const PyCurve& c) {
+  const int L = s.node.L;
+  const double m = movementAt(call, L);
+  const double y = call.job.optin.NSMOV > 0 ? std::fabs(call.a.Y(L) - m) : std::fabs(call.a.Y(L));
+  double es = 0.0, p = 0.0;
+  evaluate(call, model, s, c, y, es, p);
+  store(call, s, es, p, m);
+}
+
+bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore,
+                  Recorder* rec) {
+  return walkLayer(call, model, pass, first, last, puBefore, rec,
+                   [&](const NodeSetup& s, const PyCurve& c) { analysisNode(call, model, s, c); });
 }
 
 // Print and plot mode: the header and the points of each node's curve.
@@ -188,7 +259,7 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
   const PyMode& mode = call.mode;
   const auto& P = job.piles;
   const bool capCurve = pass == 1 && job.opt.ICAPOPT == 1 && !model.scalesCapPair();
-  return walkLayer(call, model, pass, first, last, puBefore, [&](const NodeSetup& s, const PyCurve& c) {
+  return walkLayer(call, model, pass, first, last, puBefore, nullptr, [&](const NodeSetup& s, const PyCurve& c) {
     if (mode.printing() || (mode.plotting() && model.headerInPlotMode()))
       model.printHeader(call, s.node, c, *mode.io);
     const double m = movementAt(call, s.node.L);
@@ -223,6 +294,229 @@ bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first,
       }
     }
   });
+}
+
+// The frame's node loop over one layer; rec, when set, records the visits.
+void nodeLoop(const PyCall& call, const SoilModel& model, Recorder* rec) {
+  const int first = call.pile.NDLAYF(call.ILAYER);
+  const int last = call.pile.NDLAYL(call.ILAYER);
+  double puBefore = 0.0;
+  for (int pass = (call.job.opt.ICAPOPT >= 1 && model.capPass()) ? 1 : 2; pass <= 2; ++pass) {
+    const bool goOn = call.mode.analysis() ? analysisLoop(call, model, pass, first, last, puBefore, rec)
+                                           : outputLoop(call, model, pass, first, last, puBefore);
+    if (!goOn) return;
+  }
+}
+
+// ---- The pile's record of its curves ------------------------------------
+//
+// The analysis records the node visits of its first evaluation of a pile
+// (the fill) and replays them while what they were made from stays the
+// same: the key (the job, the pile row and property, the cap as virtual
+// pile, the loading KCYCLIC and NCYCLES, the analysis by case, combination,
+// point, sub-step and per-DOF run, the head and the ground line, and the
+// options the curves read: units, analysis, embedded cap, depth-factor
+// set, and a print of the soil profile, the sections and the depth-factor
+// tables, which the echo fixes for the run), the node
+// tables of the pile (NODEDEP, NDLAYF, NDLAYL) and its equivalent layer
+// depths LAYEQD.  A replay evaluates each recorded curve at the node's new
+// deflection exactly as the fill did, and leaves the pile's rows as the
+// fill left them (LAYPUSUM is put back as the fill made it; the user
+// curves of a layer are evaluated afresh).  What a replay leaves out it
+// would have computed again alike: the soil lookups, the ultimate
+// resistances and breakpoints, the equivalent depths, the depth factors.
+//
+// No record is made by a fill that wrote a warning or set a status (a
+// replay would not repeat them), that ran out of reserved room, or outside
+// plain analysis; any call outside plain analysis forgets the record.  The
+// multipliers of the group, the soil movement and the deflections are
+// read afresh by every evaluation: no recorded value depends on them.
+
+bool recordsCurves(const PyMode& mode, const model::PileState& pile) {
+  return mode.kind == PyMode::Kind::Analysis && mode.KPYPRINT == 0 && mode.io == nullptr &&
+         mode.plot == nullptr && pile.diag.buffered() && !pile.pyCache.visits.empty();
+}
+
+// A print of numbers: every number's bits mixed into the running value
+// (the mixing of splitmix64), so that any changed number, or numbers in
+// another order, give another print.
+class InputPrint {
+ public:
+  void add(std::uint64_t w) {
+    std::uint64_t z = h_ ^ w;
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    h_ = z ^ (z >> 31);
+  }
+  void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
+  void add(std::int32_t v) { add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 0;
+};
+
+// The print of the input tables that the depth-only part of the curves of
+// pile IPILE (property IPROP) reads: the soil profile and its layers, the
+// sections of the property, the depth factors of the pile's set.  The
+// echo fixes them before the analyses; the print catches a change all the
+// same.
+std::uint64_t inputPrint(const model::Job& job, int IPILE, int IPROP) {
+  InputPrint h;
+  const auto& S = job.soil;
+  const int n1 = std::clamp(S.NSLPT(1), 0, model::ProfileCurve::size);
+  const int n2 = std::clamp(S.NSLPT(2), 0, model::ProfileCurve::size);
+  h.add(n1);
+  h.add(n2);
+  for (const model::ProfileCurve* c : {&S.SLDEP, &S.SLSTR, &S.SLPHI, &S.SLK, &S.SLER, &S.SLE50, &S.SLJ})
+    for (int i = 1; i <= n1; ++i) h.add((*c)(i));
+  for (const model::ProfileCurve* c : {&S.SLDEP2, &S.SLGAM})
+    for (int i = 1; i <= n2; ++i) h.add((*c)(i));
+  const int nl = std::clamp(S.NLAYWK, 0, decltype(S.LAYTYPE)::size);
+  for (int l = 1; l <= nl; ++l) {
+    h.add(S.LAYTYPE(l));
+    h.add(S.ZLTOP(l));
+    h.add(S.ZLBOT(l));
+  }
+  h.add(S.ZLTOP(nl + 1));
+  const auto& R = job.props;
+  h.add(R.PRINC(IPROP));
+  h.add(R.PRLEN(IPROP));
+  const auto& T = job.SECTAB;
+  const int ns = std::clamp(R.PRNSEC(IPROP), 0, model::kSecCols);
+  h.add(ns);
+  for (int i = 1; i <= ns; ++i) {
+    h.add(T.SXTOP(IPROP, i));
+    h.add(T.SXBOT(IPROP, i));
+    h.add(T.SDTOP(IPROP, i));
+    h.add(T.SDBOT(IPROP, i));
+  }
+  h.add(T.SXTOP(IPROP, ns + 1));
+  const int set = job.piles.PRFSET(IPILE);
+  if (set >= 1 && set <= decltype(job.optin.RFNPT)::size) {
+    const auto& O = job.optin;
+    const int n = std::clamp(O.RFNPT(set), 0, model::cap::NRFPT);
+    h.add(n);
+    for (int i = 1; i <= n; ++i) {
+      h.add(O.RFDEP(set, i));
+      h.add(O.RFPF(set, i));
+      h.add(O.RFYF(set, i));
+    }
+  }
+  h.add(job.con.TOL6);
+  h.add(job.con.TOL14);
+  return h.value();
+}
+
+model::PyCacheKey cacheKey(const model::Job& job, const PyMode& mode, int IPILE, int IPROP, int tip) {
+  model::PyCacheKey k;
+  k.job = &job;
+  k.IPILE = IPILE;
+  k.IPROP = IPROP;
+  k.capPile = mode.capPile;
+  k.KCYCLIC = job.ctl.KCYCLIC;
+  k.NCYCLES = job.ctl.NCYCLES;
+  k.ICASE = job.loop.ICASE;
+  k.ICOMB = job.loop.ICOMB;
+  k.IPOINT = job.loop.IPOINT;
+  k.ISUBSTEP = job.loop.ISUBSTEP;
+  k.KDOFMODE = job.loop.KDOFMODE;
+  k.NLAYWK = job.soil.NLAYWK;
+  k.tip = tip;
+  k.XHEAD = job.piles.XHEAD(IPILE);
+  k.PGROUND = job.piles.PGROUND(IPILE);
+  k.IUNITS = job.opt.IUNITS;
+  k.KANALYS = job.opt.KANALYS;
+  k.ICAPOPT = job.opt.ICAPOPT;
+  k.IRFDEP = job.opt.IRFDEP;
+  k.PRFSET = job.piles.PRFSET(IPILE);
+  k.CAPTHK = job.capin.CAPTHK;
+  k.capWidth = capWidth(job);
+  k.inputs = inputPrint(job, IPILE, IPROP);
+  return k;
+}
+
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// The node depths the curves read: node 2 for the spacing, the tip, the
+// last node of every layer.
+int nodesRead(const model::Job& job, const model::PileState& pile, int tip) {
+  int n = std::max(2, tip);
+  for (int l = 1; l <= job.soil.NLAYWK; ++l) n = std::max(n, pile.NDLAYL(l));
+  return n;
+}
+
+bool serves(const model::PileState& pile, const model::PyCacheKey& key, int nodes) {
+  const model::PyCurveCache& K = pile.pyCache;
+  if (!K.valid || !(K.key == key) || K.nodes != nodes) return false;
+  for (int i = 1; i <= nodes; ++i)
+    if (!sameBits(pile.NODEDEP(i), K.nodeDepths[static_cast<std::size_t>(i - 1)])) return false;
+  for (int l = 1; l <= key.NLAYWK; ++l) {
+    const auto j = 2 * static_cast<std::size_t>(l - 1);
+    if (pile.NDLAYF(l) != K.layerNodes[j] || pile.NDLAYL(l) != K.layerNodes[j + 1] ||
+        !sameBits(pile.LAYEQD(l), K.layerDepths[j]))
+      return false;
+  }
+  return true;
+}
+
+// After the fill: the record serves the next evaluations when the fill
+// went through without a warning, a status or an overflow.
+void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCacheKey& key, int nodes,
+                std::size_t bytesBefore) {
+  model::PyCurveCache& K = pile.pyCache;
+  const int nl = key.NLAYWK;
+  if (rec.overflow() || pile.diag.failed() || pile.diag.recordBytes() != bytesBefore ||
+      static_cast<int>(K.nodeDepths.size()) < nodes || static_cast<int>(K.layerNodes.size()) < 2 * nl)
+    return;
+  for (int i = 1; i <= nodes; ++i) K.nodeDepths[static_cast<std::size_t>(i - 1)] = pile.NODEDEP(i);
+  for (int l = 1; l <= nl; ++l) {
+    const auto j = 2 * static_cast<std::size_t>(l - 1);
+    K.layerNodes[j] = pile.NDLAYF(l);
+    K.layerNodes[j + 1] = pile.NDLAYL(l);
+    K.layerDepths[j] = pile.LAYEQD(l);
+    K.layerDepths[j + 1] = pile.LAYPUSUM(l);
+  }
+  K.key = key;
+  K.nodes = nodes;
+  K.valid = true;
+}
+
+// The recorded visits at the deflections of the call.
+void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile, PyArrays& a) {
+  const model::PyCurveCache& K = pile.pyCache;
+  NodeSetup s;
+  for (int i = 0; i < K.nLayers; ++i) {
+    const model::PyLayerVisit& lv = K.layers[static_cast<std::size_t>(i)];
+    const PyCall call{job, mode, IPROP, lv.layer, IPILE, pile, a};
+    if (lv.user) {
+      PYUSER(call);
+      continue;
+    }
+    const SoilModel& model = *modelOf(job.soil.LAYTYPE(lv.layer));
+    for (int j = lv.begin; j < lv.end; ++j) {
+      const model::PyNodeVisit& v = K.visits[static_cast<std::size_t>(j)];
+      a.ES(v.L) = 0.0;
+      if (!v.curve) continue;
+      PyNode& n = s.node;
+      n.L = v.L;
+      n.pass = v.pass;
+      n.first = v.first;
+      n.X = v.X;
+      n.z = v.z;
+      n.h = v.h;
+      n.b = v.b;
+      n.M = v.M;
+      n.carry = nullptr;
+      n.puBefore = v.puBefore;
+      s.pf = v.pf;
+      s.yf = v.yf;
+      s.factors = v.factors;
+      analysisNode(call, model, s, v.c);
+    }
+  }
+  for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
 }
 
 }  // namespace
@@ -296,16 +590,36 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
   if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);
   // The tip node of the property (in analysis the pile's own property).
   const int tip = job.props.PRINC(IPROP) + 1;
-  for (int l = 1; l <= job.soil.NLAYWK; ++l) {
-    const int first = pile.NDLAYF(l);
-    if (first == 0) continue;
-    // In analysis a layer holding only the tip node carries no curve.
-    if (mode.KPYPRINT == 0 && first == tip && pile.NDLAYL(l) == tip) continue;
-    const PyCall call{job, mode, IPROP, l, IPILE, pile, a};
-    if (const SoilModel* model = modelOf(job.soil.LAYTYPE(l)))
-      runNodeLoop(call, *model);
-    else
-      PYUSER(call);
+  const bool recording = recordsCurves(mode, pile);
+  if (!recording) pile.pyCache.valid = false;
+  model::PyCacheKey key;
+  int nodes = 0;
+  if (recording) {
+    key = cacheKey(job, mode, IPILE, IPROP, tip);
+    nodes = nodesRead(job, pile, tip);
+  }
+  if (recording && serves(pile, key, nodes)) {
+    replay(job, mode, IPROP, IPILE, pile, a);
+  } else {
+    std::optional<Recorder> rec;
+    if (recording) rec.emplace(pile.pyCache);
+    Recorder* r = rec ? &*rec : nullptr;
+    const std::size_t bytes = pile.diag.recordBytes();
+    for (int l = 1; l <= job.soil.NLAYWK; ++l) {
+      const int first = pile.NDLAYF(l);
+      if (first == 0) continue;
+      // In analysis a layer holding only the tip node carries no curve.
+      if (mode.KPYPRINT == 0 && first == tip && pile.NDLAYL(l) == tip) continue;
+      const PyCall call{job, mode, IPROP, l, IPILE, pile, a};
+      const SoilModel* model = modelOf(job.soil.LAYTYPE(l));
+      if (r) r->beginLayer(l, model == nullptr);
+      if (model)
+        nodeLoop(call, *model, r);
+      else
+        PYUSER(call);
+      if (r) r->endLayer();
+    }
+    if (r) finishFill(pile, *r, key, nodes, bytes);
   }
   if (pile.diag.failed()) return;
   if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);
@@ -314,15 +628,6 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
     if (pile.NODEDEP(k) - P.XHEAD(IPILE) <= pile.CAPPDAT(1)) a.ES(k) = 0.0;
 }
 
-void runNodeLoop(const PyCall& call, const SoilModel& model) {
-  const int first = call.pile.NDLAYF(call.ILAYER);
-  const int last = call.pile.NDLAYL(call.ILAYER);
-  double puBefore = 0.0;
-  for (int pass = (call.job.opt.ICAPOPT >= 1 && model.capPass()) ? 1 : 2; pass <= 2; ++pass) {
-    const bool goOn = call.mode.analysis() ? analysisLoop(call, model, pass, first, last, puBefore)
-                                           : outputLoop(call, model, pass, first, last, puBefore);
-    if (!goOn) return;
-  }
-}
+void runNodeLoop(const PyCall& call, const SoilModel& model) { nodeLoop(call, model, nullptr); }
 
 }  // namespace quorl::soil

@@ -2,12 +2,16 @@
 //
 // The lateral solvers represent the soil by a nonlinear spring at every
 // node: the soil resistance p per unit length as a function of the pile's
-// lateral deflection y.  The curves are never stored: on every iteration
-// PYGEN visits the soil layers the pile reaches and hands each layer to the
-// model of its soil type, which runs the frame's node loop over the layer's
-// nodes and supplies only what is its own (the ultimate resistance and the
-// shape of its curve).  The frame returns, per node, the secant modulus
-// ES = p / y at the node's deflection, and the signed soil reaction.
+// lateral deflection y.  PYGEN visits the soil layers the pile reaches and
+// hands each layer to the model of its soil type, which runs the frame's
+// node loop over the layer's nodes and supplies only what is its own (the
+// ultimate resistance and the shape of its curve).  The frame returns, per
+// node, the secant modulus ES = p / y at the node's deflection, and the
+// signed soil reaction.  In analysis the depth-only part of the curves (the
+// node visits with each node's curve parameters) is recorded in the pile's
+// state at the first evaluation and replayed by the later ones, which
+// evaluate only the curves at the new deflections (model/py_cache.hpp; the
+// rules in pyframe.cpp).
 //
 // The caller chooses the mode of a call (PyMode): analysis (the lateral
 // solvers, every iteration, many piles at once on different threads), print
@@ -18,8 +22,9 @@
 //
 // A call reads the job only.  It writes the node arrays, the rows of the
 // pile state it is handed (running layer sums, equivalent depths, cap
-// values) and the diagnostics of that state: a failing soil lookup stores
-// its status there and its warning records go there too.
+// values, the record of its curves) and the diagnostics of that state: a
+// failing soil lookup stores its status there and its warning records go
+// there too.
 #pragma once
 
 #include <array>
@@ -156,14 +161,10 @@ struct PyNode {
   double puBefore = 0;
 };
 
-// A model's curve at one node: what the frame needs of it, and the model's
-// own parameters, in slots each model names.
-struct PyCurve {
-  double pu = 0;        // ultimate resistance under static loading
-  double puCyclic = 0;  // ultimate resistance under cyclic loading
-  double ES0 = 0;       // modulus for deflections below TOL14
-  std::array<double, 16> q{};
-};
+// A model's curve at one node (pu, puCyclic, ES0 and the model's own
+// parameters in the slots q each model names): plain data, which the pile's
+// record of its curves keeps between evaluations.
+using model::PyCurve;
 
 class SoilModel {
  public:

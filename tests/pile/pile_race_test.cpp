@@ -84,12 +84,13 @@ class PileRace : public test::SoilJob {
 
   // Pile p alone: its nodes, its curves at deflections of its own, and the
   // mean strength below its tip, reported to its diagnostics.
-  static void solve(const model::Job& job, int p, model::PileState& s, model::PileWork& w, Result& r) {
+  static void solve(const model::Job& job, int p, model::PileState& s, model::PileWork& w, Result& r,
+                    double scale = 1.0) {
     s.diag.clear();
     NODE2D({job, p, s, {}});
     if (!s.diag.failed()) {
       for (int k = 1; k <= model::kNodeSlots; ++k) {
-        w.Y(k) = 0.01 * ((p * 7 + k * 3) % 11 - 5);
+        w.Y(k) = scale * 0.01 * ((p * 7 + k * 3) % 11 - 5);
         w.SMOVA(k) = w.SMOVB(k) = 0.0;
       }
       w.ES.fill(0.0);
@@ -176,6 +177,51 @@ TEST_F(PileRace, PilesOfTheParallelLoopGiveTheSerialResults) {
       ASSERT_EQ(parallel[static_cast<std::size_t>(p)].PSOIL(k), serial[static_cast<std::size_t>(p)].PSOIL(k)) << p;
     }
   EXPECT_EQ(results(), serialOut);
+}
+
+// The records of the piles' curves, filled by the threads at the first
+// evaluation and replayed at the second, give the curves that each pile
+// computes afresh one after the other.
+TEST_F(PileRace, RecordedCurvesOnPlainThreadsGiveTheCurvesComputedAfresh) {
+  const double scales[] = {1.0, 3.0};
+  std::vector<Result> afresh[2];
+  for (int p = 1; p <= kPiles; ++p) job->work.pile(p).pyCache = model::PyCurveCache{};
+  for (int i = 0; i < 2; ++i) {
+    afresh[i].resize(kPiles + 1);
+    for (int p = 1; p <= kPiles; ++p)
+      solve(*job, p, job->work.pile(p), job->work.work(0), afresh[i][static_cast<std::size_t>(p)], scales[i]);
+  }
+
+  reserveCurveRecords(*job);
+  job->work.ensureThreads(kThreads);
+  const model::Job& shared = *job;
+  model::PileStore& store = job->work;
+  for (int i = 0; i < 2; ++i) {
+    std::vector<Result> parallel(kPiles + 1);
+    std::vector<std::thread> threads;
+    const double scale = scales[i];
+    for (int t = 0; t < kThreads; ++t) {
+      model::PileWork& w = store.work(t);
+      threads.emplace_back([&shared, &store, &parallel, &w, t, scale] {
+        for (int p = 1 + t; p <= kPiles; p += kThreads)
+          solve(shared, p, store.pile(p), w, parallel[static_cast<std::size_t>(p)], scale);
+      });
+    }
+    for (auto& th : threads) th.join();
+    int recorded = 0;
+    for (int p = 1; p <= kPiles; ++p) {
+      const Result& a = afresh[i][static_cast<std::size_t>(p)];
+      const Result& b = parallel[static_cast<std::size_t>(p)];
+      ASSERT_EQ(b.status, a.status) << "pile " << p;
+      recorded += store.pile(p).pyCache.valid;
+      for (int k = 1; k <= model::kNodeSlots; ++k) {
+        ASSERT_EQ(b.ES(k), a.ES(k)) << "round " << i << ", pile " << p << ", node " << k;
+        ASSERT_EQ(b.PSOIL(k), a.PSOIL(k)) << "round " << i << ", pile " << p << ", node " << k;
+      }
+    }
+    // The piles that close their curves keep a record; the failing ones none.
+    EXPECT_EQ(recorded, kPiles / 3);
+  }
 }
 
 }  // namespace

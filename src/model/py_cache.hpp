@@ -1,0 +1,129 @@
+// The depth-only part of a pile's p-y curves, kept between evaluations.
+//
+// A p-y curve at a node has two parts: what depends on the node's depth,
+// the soil and the pile alone (the soil lookups, the ultimate resistances,
+// the breakpoints of the curve, the initial modulus, the equivalent depth
+// of the layer, the depth factors, the width), and the curve's arithmetic
+// at the node's deflection.  The first part is the same at every evaluation
+// of an analysis: the residual, the tangent differences, the recording pass
+// and the stiffness pass.  The curve generation records it, node visit by
+// node visit, at the first evaluation of the pile (the fill) and replays it
+// afterwards, evaluating only the curves at the new deflections.
+//
+// The record belongs to the pile's own rows (PileState): only the thread
+// that computes the pile reads or writes it.  Its room is made once before
+// the analyses (reserve); a fill that would need more room leaves the pile
+// without a record, so that nothing is allocated inside a parallel loop.
+//
+// The record holds the inputs it was made from (the key, the node tables
+// and the layer depths of the pile) and serves a later evaluation only when
+// they are all the same again; see soil/pyframe.cpp for the rules.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quorl::model {
+
+// A model's curve at one node: what the curve generation frame needs of it,
+// and the model's own parameters, in slots each model names.
+struct PyCurve {
+  double pu = 0;        // ultimate resistance under static loading
+  double puCyclic = 0;  // ultimate resistance under cyclic loading
+  double ES0 = 0;       // modulus for deflections below TOL14
+  std::array<double, 16> q{};
+};
+
+// One node visit of the node loop of a layer, in the order of the loop: the
+// node's modulus is cleared, and for a node that carries a curve the curve
+// is evaluated at the node's deflection.
+struct PyNodeVisit {
+  std::int32_t L = 0;     // node number
+  std::int32_t M = 0;     // pile of the multipliers
+  std::int32_t pass = 2;  // 1 the cap pass, 2 the pile pass
+  bool first = false;     // the layer's first node
+  bool curve = false;     // false: a node above the ground line
+  bool factors = false;   // the depth factors apply
+  double X = 0, z = 0, h = 0, b = 0, puBefore = 0;
+  double pf = 1.0, yf = 1.0;  // depth factors
+  PyCurve c;
+};
+
+// A layer of the node loop: its visits [begin, end) of the record, or the
+// user curves of the layer, which are evaluated afresh each time.
+struct PyLayerVisit {
+  std::int32_t layer = 0;
+  std::int32_t begin = 0, end = 0;
+  bool user = false;
+};
+
+// What the depth-only part of the curves read besides the node tables and
+// the layer depths, and which can change during a run: the job, the pile
+// row and property, the mode of the call, the loading of the analysis, the
+// analysis itself (case, combination, point, sub-step, per-DOF run), and
+// the pile's head and ground line.
+struct PyCacheKey {
+  const void* job = nullptr;
+  std::int32_t IPILE = 0, IPROP = 0;
+  bool capPile = false;
+  std::int32_t KCYCLIC = 0;
+  double NCYCLES = 0;
+  std::int32_t ICASE = 0, ICOMB = 0, IPOINT = 0, ISUBSTEP = 0, KDOFMODE = 0;
+  std::int32_t NLAYWK = 0, tip = 0;
+  double XHEAD = 0, PGROUND = 0;
+  // The options the curves read, fixed for a run once the input is read:
+  // units, analysis, embedded cap (its thickness and width), depth factors
+  // (the pile's set).
+  std::int32_t IUNITS = 0, KANALYS = 0, ICAPOPT = 0, IRFDEP = 0, PRFSET = 0;
+  double CAPTHK = 0, capWidth = 0;
+  // A print of the input tables the curves read, fixed for a run: the soil
+  // profile and layers, the sections of the property, the depth factors of
+  // the pile's set (see soil/pyframe.cpp).
+  std::uint64_t inputs = 0;
+
+  // The same inputs: every number bit for bit, so that a record never
+  // stands for a value that merely compares equal (0 and -0).
+  bool operator==(const PyCacheKey& o) const {
+    const auto same = [](double a, double b) {
+      return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
+    return job == o.job && IPILE == o.IPILE && IPROP == o.IPROP && capPile == o.capPile && KCYCLIC == o.KCYCLIC &&
+           same(NCYCLES, o.NCYCLES) && ICASE == o.ICASE && ICOMB == o.ICOMB && IPOINT == o.IPOINT &&
+           ISUBSTEP == o.ISUBSTEP && KDOFMODE == o.KDOFMODE && NLAYWK == o.NLAYWK && tip == o.tip &&
+           same(XHEAD, o.XHEAD) && same(PGROUND, o.PGROUND) && IUNITS == o.IUNITS && KANALYS == o.KANALYS &&
+           ICAPOPT == o.ICAPOPT && IRFDEP == o.IRFDEP && PRFSET == o.PRFSET && same(CAPTHK, o.CAPTHK) &&
+           same(capWidth, o.capWidth) && inputs == o.inputs;
+  }
+};
+
+struct PyCurveCache {
+  // Makes room for nv node visits and nl layers of a pile of nn nodes;
+  // called on the calling thread, before the analyses.
+  void reserve(int nv, int nl, int nn) {
+    visits.resize(static_cast<std::size_t>(nv));
+    layers.resize(static_cast<std::size_t>(nl));
+    nodeDepths.resize(static_cast<std::size_t>(nn));
+    layerNodes.resize(2 * static_cast<std::size_t>(nl));
+    layerDepths.resize(2 * static_cast<std::size_t>(nl));
+  }
+
+  // Whether the record serves the next evaluation, and what it was made
+  // from.
+  bool valid = false;
+  PyCacheKey key;
+  // The visits, layers and node depths of the record in use.
+  int nVisits = 0, nLayers = 0, nodes = 0;
+  std::vector<PyNodeVisit> visits;
+  std::vector<PyLayerVisit> layers;
+  // The node tables the record was made on: NODEDEP(1 .. tip), then
+  // NDLAYF and NDLAYL (1 .. NLAYWK) side by side; the layer depths after
+  // the fill: LAYEQD and LAYPUSUM (1 .. NLAYWK) side by side.
+  std::vector<double> nodeDepths;
+  std::vector<std::int32_t> layerNodes;
+  std::vector<double> layerDepths;
+};
+
+}  // namespace quorl::model
