@@ -144,7 +144,8 @@ bool FileUnits::open(int unit, const std::string& path, Form form, Existing exis
   u->reset();
   u->connected = true;
   u->path = path;
-  u->canonical = canonicalOf(path);
+  // A file the open created has its own name now: canonical again only then.
+  u->canonical = existed ? canon : canonicalOf(path);
   u->fd = fd;
   u->form = form;
   u->created = !existed;
