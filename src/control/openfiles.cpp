@@ -92,7 +92,7 @@ bool emptyLaterOutputs(model::Job& job, const std::vector<LaterOutput>& files) {
   bool ok = true;
   for (const auto& f : files) {
     struct stat fs {};
-    if (ok && ::fstat(f.fd, &fs) == 0 && S_ISREG(fs.st_mode) && ::ftruncate(f.fd, 0) != 0) {
+    if (ok && ::fstat(f.fd, &fs) == 0 && S_ISREG(fs.st_mode) && fs.st_size > 0 && ::ftruncate(f.fd, 0) != 0) {
       job.faultDetail = {model::fileFault(f.name, errno)};
       ok = false;
     }

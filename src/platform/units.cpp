@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 namespace quorl::platform {
 
@@ -28,7 +27,10 @@ struct FileUnits::Unit {
   int openError = 0;  // errno of the last failed open, kept by reset
   bool connected = false;
   std::string path;
-  std::string canonical;
+  // The identity of the connected file (device and inode), which two names
+  // of one file share however they spell it.
+  dev_t dev = 0;
+  ino_t ino = 0;
   int fd = -1;
   Form form = Form::Formatted;
   bool created = false;
@@ -55,12 +57,7 @@ namespace {
 
 constexpr std::size_t kBufferLimit = 1 << 16;
 
-std::string canonicalOf(const std::string& path) {
-  std::error_code ec;
-  auto c = std::filesystem::weakly_canonical(std::filesystem::path(path), ec);
-  if (ec) return std::filesystem::absolute(std::filesystem::path(path), ec).lexically_normal().string();
-  return c.string();
-}
+bool sameFile(const struct stat& st, dev_t dev, ino_t ino) { return st.st_dev == dev && st.st_ino == ino; }
 
 // Lines of a unit opened for input.
 class UnitLines : public LineSource {
@@ -112,17 +109,18 @@ bool FileUnits::open(int unit, const std::string& path, Form form, Existing exis
     return false;
   };
   if (path.empty()) return refuse(ENOENT);
-  std::string canon = canonicalOf(path);
+  // A name that does not exist yet is no file that a unit holds.
+  struct stat st {};
+  const bool existed = ::stat(path.c_str(), &st) == 0;
   if (u->connected) {
-    if (u->canonical == canon) return true;
+    if (existed && sameFile(st, u->dev, u->ino)) return true;
     close(unit);
   }
-  for (int other = 1; other <= maxUnit; ++other) {
-    const Unit* o = slot(other);
-    if (other != unit && o->connected && o->canonical == canon) return refuse(EBUSY);
-  }
-  struct stat st {};
-  bool existed = ::stat(path.c_str(), &st) == 0;
+  if (existed)
+    for (int other = 1; other <= maxUnit; ++other) {
+      const Unit* o = slot(other);
+      if (other != unit && o->connected && sameFile(st, o->dev, o->ino)) return refuse(EBUSY);
+    }
   if (existed && S_ISDIR(st.st_mode)) return refuse(EISDIR);
   if (!existed && (existing == Existing::MustExist || access == Access::ReadOnly)) return refuse(ENOENT);
   int fd = -1;
@@ -140,12 +138,16 @@ bool FileUnits::open(int unit, const std::string& path, Form form, Existing exis
   }
   if (fd < 0) return refuse(errno);
   struct stat opened {};
-  const bool regular = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode);
+  const bool known = ::fstat(fd, &opened) == 0;
+  const bool regular = known && S_ISREG(opened.st_mode);
   u->reset();
   u->connected = true;
   u->path = path;
-  // A file the open created has its own name now: canonical again only then.
-  u->canonical = existed ? canon : canonicalOf(path);
+  // The file opened, also when the open created it.
+  if (known) {
+    u->dev = opened.st_dev;
+    u->ino = opened.st_ino;
+  }
   u->fd = fd;
   u->form = form;
   u->created = !existed;
@@ -231,11 +233,17 @@ bool FileUnits::startWriting(Unit& u) {
     return false;
   }
   // The first record written ends the file at the current position (a
-  // device or a pipe has no end to set).
-  if (u.regular && (::ftruncate(u.fd, static_cast<off_t>(u.rpos)) != 0 ||
-                    ::lseek(u.fd, static_cast<off_t>(u.rpos), SEEK_SET) < 0)) {
-    fail(u, u.number, errno);
-    return false;
+  // device or a pipe has no end to set).  A file that already ends there is
+  // not truncated: a truncation, even to the same length, has some file
+  // systems write the file out at its close.
+  if (u.regular) {
+    const auto at = static_cast<off_t>(u.rpos);
+    struct stat st {};
+    const bool ends = ::fstat(u.fd, &st) == 0 && st.st_size == at;
+    if ((!ends && ::ftruncate(u.fd, at) != 0) || ::lseek(u.fd, at, SEEK_SET) < 0) {
+      fail(u, u.number, errno);
+      return false;
+    }
   }
   u.writing = true;
   return true;

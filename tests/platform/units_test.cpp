@@ -81,9 +81,26 @@ TEST(FileUnits, ReopenSameFileIsANoOpAndAnotherFileSwitches) {
 TEST(FileUnits, OneFileOnTwoUnitsIsRefused) {
   TempDir dir;
   auto a = (dir / "a").string();
+  std::filesystem::create_directory(dir / "sub");
+  std::filesystem::create_symlink(a, dir / "link");
   FileUnits io;
-  ASSERT_TRUE(io.open(16, a));
-  EXPECT_FALSE(io.open(17, (dir / "." / "a").string()));
+  ASSERT_TRUE(io.open(16, a));  // created by the open
+  std::filesystem::create_hard_link(a, dir / "hard");
+  // Every other name of the held file is refused, however it is spelt.
+  for (const auto& name : {dir / "." / "a", dir / "sub" / ".." / "a", dir / "link", dir / "hard"}) {
+    SCOPED_TRACE(name.string());
+    EXPECT_FALSE(io.open(17, name.string()));
+    EXPECT_EQ(io.openError(17), EBUSY);
+    EXPECT_TRUE(io.open(16, name.string()));  // the same unit: a no-op
+  }
+  // A file that took the held file's name is another file.
+  std::filesystem::remove(a);
+  writeFile(a, "new\n");
+  EXPECT_TRUE(io.open(17, a));
+  io.write(16, "('held')");
+  io.closeAll();
+  EXPECT_EQ(readFile((dir / "hard").string()), "held\n");
+  EXPECT_EQ(readFile(a), "new\n");
 }
 
 TEST(FileUnits, CloseOfAnUnconnectedUnitIsANoOp) {
