@@ -517,17 +517,31 @@ bool waitFor(const fs::path& file, const std::string& text) {
   return true;
 }
 
+// The load case that the progress file shows, 0 while it shows none.
+int caseInProgress(const fs::path& file) {
+  const std::string text = readFile(file);
+  const auto at = text.find("LOAD CASE ");
+  return at == std::string::npos ? 0 : std::atoi(text.c_str() + at + 10);
+}
+
 // Ctrl-C in the middle of an analysis: the job of forty load cases on
 // eight piles takes about a second; the signal is sent once the engine has
-// begun the first case, and the run ends at the next check, long before the
-// last case is begun.
+// begun one of the first ten cases (the progress file shows only the latest
+// message, so a busy machine may let the test see a later case than the
+// first), and the run ends at the next check, long before the last case is
+// begun.
 TEST(CliStopSignal, InterruptsARunningAnalysis) {
   TempDir tmp;
   writeFile(tmp / "busy.inp", busyJob(40, 8));
   writeNames(tmp.path(), namesRecords("busy"));
 
   Quorl run({"run", "--names", tmp.path().string()}, tmp.path());
-  ASSERT_TRUE(waitFor(tmp / "busy.prog", "LOAD CASE   1/ 40")) << readFile(tmp / "busy.prog");
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  int seen = 0;
+  while ((seen = caseInProgress(tmp / "busy.prog")) == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_GE(seen, 1) << readFile(tmp / "busy.prog");
+  ASSERT_LE(seen, 10) << readFile(tmp / "busy.prog");
   ASSERT_EQ(::kill(run.pid(), SIGINT), 0);
   const Outcome o = run.wait();
 
