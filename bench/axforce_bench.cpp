@@ -122,7 +122,7 @@ void BM_AxialForceWithDistribution(benchmark::State& state) {
   xs[n++] = 0.25 * C.AXDISPG(1, 9);
 
   model::PileState& pile = job->work.pile(1);
-  model::PileWork& work = job->work.work(0);
+  pile::PileWork& work = pile::work(job->work, 0);
   model::NodeVec movement, force;
   double sum = 0.0;
   int k = 0;

@@ -93,7 +93,7 @@ std::unique_ptr<model::Job> sandPile(int segments) {
     Z.SLPHI(k) = phi;
   }
   pile::prepareNodeTables(j);
-  j.work.ensureThreads(1);
+  pile::ensureThreads(j.work, 1);
   return job;
 }
 
@@ -104,7 +104,7 @@ void solve(benchmark::State& s, bool nodesInside) {
   const auto job = sandPile(100);
   model::Job& j = *job;
   model::PileState& st = j.work.pile(1);
-  model::PileWork& w = j.work.work(0);
+  pile::PileWork& w = pile::work(j.work, 0);
   model::NodeVec um, nf;
   um.fill(0.0);
   nf.fill(0.0);

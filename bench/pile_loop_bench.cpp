@@ -68,7 +68,7 @@ Vec6 capDisplacement() {
 void loop(model::Job& job, int threads, std::int32_t& status) {
   const Vec6 U = capDisplacement();
   pile::forEachPile(job, 1, job.piles.NPILES, threads, status,
-                    [&U](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+                    [&U](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
                       pile::Mat6 TT, T, RT, R;
                       pile::PTRANS(jb.piles, p, TT, T, RT, R);
                       Vec6 u, f;

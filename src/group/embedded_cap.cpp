@@ -227,7 +227,7 @@ bool prepareCapPile(model::Job& job, std::int32_t& status) {
 void placeCapNodes(const Solution& sol, std::int32_t& status) {
   if (status != 0) return;
   const int c = sol.job.piles.NPILES + 1;
-  const auto place = [](const model::Job& jb, int p, model::PileState& s, model::PileWork&) {
+  const auto place = [](const model::Job& jb, int p, model::PileState& s, pile::PileWork&) {
     pile::NODE({jb, p, s, {}});
     if (s.diag.failed()) return;
     // The cap has no user p-y curves of its own: a layer of user curves
@@ -262,7 +262,7 @@ void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
   }
   for (int k = 1; k <= n + 1; ++k) d(k) = std::sqrt(z(k) * z(k) + y(k) * y(k));
 
-  const auto springs = [&](const model::Job& jb, int p, model::PileState& s, model::PileWork& w) {
+  const auto springs = [&](const model::Job& jb, int p, model::PileState& s, pile::PileWork& w) {
     for (int k = 1; k <= n + 1; ++k) {
       w.Y(k) = d(k);
       w.SMOVA(k) = w.SMOVB(k) = 0.0;
@@ -270,7 +270,7 @@ void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
     }
     soil::PyMode mode = soil::PyMode::forAnalysis();
     mode.capPile = true;
-    soil::PyArrays a = soil::arraysOf(w);
+    soil::PyArrays a = pile::arraysOf(w);
     // The curves of the cap read nothing of the piles' evaluation.
     soil::PYGEN({jb, p, s, {}}, mode, kCapProp, a);
     for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);

@@ -57,7 +57,7 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
 
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
-      [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 6>& slot = out[p - 1];
         slot.fill(0.0);
         const std::int32_t recorded = solves[p - 1];
@@ -102,7 +102,7 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::
 
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
-      [out, &Uc, solves, same, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [out, &Uc, solves, same, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 36>& slot = out[p - 1];
         slot.fill(0.0);
         pile::Mat6 TT, T, RT, R, Kp, KT, Kc;

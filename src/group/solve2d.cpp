@@ -60,7 +60,7 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
 
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
-      [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 3>& f = out[p - 1];
         f = {0.0, 0.0, 0.0};
         const std::int32_t recorded = solves[p - 1];

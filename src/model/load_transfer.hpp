@@ -1,10 +1,12 @@
-// Working tables of the axial and torsional load-transfer model of one
-// pile: the t-z curves at the depth stations along the shaft, the axial or
+// The tables of the axial and torsional load-transfer model of one pile:
+// the t-z curves at the depth stations along the shaft, the axial or
 // torsional stiffness at the section ends, and the tip's q-w curve.
 //
-// The curve generators of the echo fill one on the calling thread; the
-// axial force distribution fills the one in its thread's workspace at
-// every call.  All fixed size: nothing is allocated.
+// The pile layer bundles the three as its working tables
+// (pile::LoadTransferWork, pile/pile_work.hpp): the curve generators of the
+// echo fill a bundle of their own on the calling thread, the axial force
+// distribution the one in its thread's workspace at every call.  All fixed
+// size: nothing is allocated.
 #pragma once
 
 #include <cstdint>
@@ -49,12 +51,6 @@ struct QwCurve {
   Table<double, kQwPoints> w;
   Table<double, kQwPoints> Q;
   double Qtip = 0.0;
-};
-
-struct LoadTransferWork {
-  TzStations tz;
-  StiffnessList stiffness;
-  QwCurve qw;
 };
 
 }  // namespace quorl::model

@@ -1,8 +1,9 @@
 #include "model/pile_state.hpp"
 
-namespace quorl::model {
+#include <stdexcept>
+#include <utility>
 
-PileStore::PileStore(int threads) { ensureThreads(threads); }
+namespace quorl::model {
 
 PileState& PileStore::pile(int p) {
   if (p < 1 || p > kPileSlots) throwTableIndex(p, 1, kPileSlots);
@@ -25,8 +26,10 @@ void PileStore::ensurePiles(int n) {
   }
 }
 
-void PileStore::ensureThreads(int n) {
-  while (threads() < n) works_.emplace_back();
+void PileStore::holdWorkspaces(std::unique_ptr<ThreadWorkspaces> w) {
+  // Replacing them would leave the references to the old ones dangling.
+  if (works_) throw std::logic_error("the pile store holds its thread workspaces already");
+  works_ = std::move(w);
 }
 
 }  // namespace quorl::model

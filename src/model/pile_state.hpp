@@ -6,20 +6,25 @@
 //     nodes of each soil layer, the running layer sums and the equivalent
 //     layer depths of the p-y curves, the cap-level values, and its
 //     diagnostics (first status, flags, counters, warning records);
-//   - PileWork, the workspace of the thread that runs it: the node vectors
-//     handed to the p-y curves and the scratch of the solvers, reused for
-//     every pile and every iteration.
-// Both are sized once per run, before the analyses; a parallel loop over
-// piles allocates nothing.
+//   - the workspace of the thread that runs it (pile::PileWork,
+//     pile/pile_work.hpp): the node vectors handed to the p-y curves and
+//     the scratch of the solvers, reused for every pile and every
+//     iteration.
+// The job's PileStore holds both: the rows here, the workspaces through
+// ThreadWorkspaces, a holder the pile layer makes and reads, so that the
+// workspaces live and end with the job like its rows.  Rows and workspaces
+// are made on the calling thread before a parallel loop; a parallel loop
+// over piles allocates nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <string>
 
 #include "model/diagnostics.hpp"
 #include "model/input.hpp"
-#include "model/lateral_work.hpp"
 #include "model/load_transfer.hpp"
 #include "model/nodes.hpp"
 #include "model/piles.hpp"
@@ -60,56 +65,51 @@ struct PileState {
   PyCurveCache pyCache;
 };
 
-// The workspace of one thread.
-struct PileWork {
-  // The node vectors of a p-y evaluation: deflections, free-field soil
-  // movement (two components), and the secant moduli, movement forces and
-  // soil reactions the curves return.
-  NodeVec Y, SMOVA, SMOVB, ES, PMOVE, PSOIL;
-  // The load-transfer tables of the axial force distribution, rebuilt for
-  // every pile at every call.
-  LoadTransferWork axial;
-  // The finite-difference solve of a lateral solution; in two bending
-  // planes `lateral` holds the first plane (deflection along the pile's y
-  // axis) and `lateralZ` the second.
-  LateralWork lateral;
-  LateralWork lateralZ;
-  // The axial movement and axial force along the pile that the axial
-  // solution hands to the lateral solution of the same pile.
-  NodeVec AXMOV, AXFRC;
+// The threads' workspaces of the pile computations, made and read by the
+// pile layer (pile::Workspaces): the store holds them for the job without
+// knowing their type.  Besides ending with the job they name their tables
+// for the message of a table index fault.
+class ThreadWorkspaces {
+ public:
+  virtual ~ThreadWorkspaces() = default;
+  // The name of the workspace table at `table`, with its thread and its
+  // part ("PileWork(thread 2).lateral.y"); empty when it is none of them.
+  virtual std::string tableName(const void* table) const = 0;
 };
 
-// The rows of the pile slots (the piles and the embedded cap) and a
-// workspace per thread.  Slots and workspaces are made when first needed,
-// on the calling thread, so that a job holds the rows of the piles it has
-// rather than of the largest job; once made they never move.
+// The rows of the pile slots (the piles and the embedded cap), the
+// threads' workspaces and the job's thread team.  Slots and workspaces are
+// made when first needed, on the calling thread, so that a job holds the
+// rows of the piles it has rather than of the largest job; once made they
+// never move.
 class PileStore {
  public:
   // Room reserved for the warning records of one pile.
   static constexpr std::size_t kWarningBytes = 1024;
-
-  explicit PileStore(int threads = 1);
 
   // Pile slot p, 1 to kPileSlots; a slot not made yet is made.  Inside a
   // parallel loop only the slots made before it (ensurePiles) are used.
   PileState& pile(int p);
   // A slot not made yet reads as a slot just made.
   const PileState& pile(int p) const;
-  PileWork& work(int thread) { return works_.at(static_cast<std::size_t>(thread)); }
-  int threads() const { return static_cast<int>(works_.size()); }
 
-  // Makes the slots 1 to n (n at most kPileSlots), or room for at least n
-  // threads; called on the calling thread before a parallel loop, never
-  // inside one.
+  // Makes the slots 1 to n (n at most kPileSlots); called on the calling
+  // thread before a parallel loop, never inside one.
   void ensurePiles(int n);
-  void ensureThreads(int n);
+
+  // The threads' workspaces, null until the pile layer hands them over
+  // (pile::workspaces, on the calling thread before a loop); the store
+  // keeps the first it is handed to the end of the job.
+  ThreadWorkspaces* workspaces() { return works_.get(); }
+  const ThreadWorkspaces* workspaces() const { return works_.get(); }
+  void holdWorkspaces(std::unique_ptr<ThreadWorkspaces> w);
 
   // The job's worker threads, which run the parallel loops over piles.
   platform::ThreadTeam& team() { return team_; }
 
  private:
   std::deque<PileState> piles_;
-  std::deque<PileWork> works_;
+  std::unique_ptr<ThreadWorkspaces> works_;
   const PileState unmade_{};
   platform::ThreadTeam team_;
 };

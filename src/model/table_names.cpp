@@ -1,14 +1,12 @@
 #include "model/table_names.hpp"
 
-#include <cstddef>
-#include <functional>
-
 namespace quorl::model {
-namespace {
 
 // The tables of each part of the job, by their names in the part, and the
-// parts of a workspace that hold tables of their own.  A table added to a
-// part belongs here too; one left out is reported without its name.
+// parts that hold tables of their own.  A table added to a part belongs
+// here too; one left out is reported without its name.  (The walkers are
+// found by the namespace of their part: they stay out of an unnamed
+// namespace.)
 template <class V>
 void each(const LoopState& o, V& v) {
   v.table("FACPT", o.FACPT);
@@ -148,35 +146,7 @@ void each(const ColumnHeaders& o, V& v) {
   v.table("HDRPILE", o.HDRPILE);
 }
 
-template <class V>
-void each(const LateralWork& o, V& v) {
-  v.table("y", o.y);
-  v.table("yold", o.yold);
-  v.table("EI", o.EI);
-  v.table("Es", o.Es);
-  v.table("Q", o.Q);
-  v.table("w", o.w);
-  v.table("A", o.A);
-  v.table("B", o.B);
-  v.table("C", o.C);
-  v.table("M", o.M);
-  v.table("S", o.S);
-  v.table("V", o.V);
-  v.table("P", o.P);
-  v.table("stress", o.stress);
-  v.table("DCM", o.DCM);
-  v.table("DCV", o.DCV);
-  v.table("um", o.um);
-  v.table("nf", o.nf);
-  v.table("Xg", o.Xg);
-  v.table("Yg", o.Yg);
-  v.table("m", o.m);
-  v.table("wd", o.wd);
-  v.table("record", o.record);
-}
-
-template <class V>
-void each(const TzStations& o, V& v) {
+void each(const TzStations& o, TableFinder& v) {
   v.table("X", o.X);
   v.table("type", o.type);
   v.table("fmax", o.fmax);
@@ -185,23 +155,14 @@ void each(const TzStations& o, V& v) {
   v.table("t", o.t);
 }
 
-template <class V>
-void each(const StiffnessList& o, V& v) {
+void each(const StiffnessList& o, TableFinder& v) {
   v.table("depth", o.depth);
   v.table("value", o.value);
 }
 
-template <class V>
-void each(const QwCurve& o, V& v) {
+void each(const QwCurve& o, TableFinder& v) {
   v.table("w", o.w);
   v.table("Q", o.Q);
-}
-
-template <class V>
-void each(const LoadTransferWork& o, V& v) {
-  v.within("tz", o.tz);
-  v.within("stiffness", o.stiffness);
-  v.within("qw", o.qw);
 }
 
 template <class V>
@@ -225,21 +186,6 @@ void each(const PileState& o, V& v) {
   v.table("SMTDEP", o.SMTDEP);
   v.table("SMTY", o.SMTY);
   v.table("SMTZ", o.SMTZ);
-}
-
-template <class V>
-void each(const PileWork& o, V& v) {
-  v.table("Y", o.Y);
-  v.table("SMOVA", o.SMOVA);
-  v.table("SMOVB", o.SMOVB);
-  v.table("ES", o.ES);
-  v.table("PMOVE", o.PMOVE);
-  v.table("PSOIL", o.PSOIL);
-  v.within("axial", o.axial);
-  v.within("lateral", o.lateral);
-  v.within("lateralZ", o.lateralZ);
-  v.table("AXMOV", o.AXMOV);
-  v.table("AXFRC", o.AXFRC);
 }
 
 template <class V>
@@ -356,48 +302,9 @@ void each(const SpringTables& o, V& v) {
   v.table("SPNODE", o.SPNODE);
 }
 
-// Walks the parts of the job that hold an address down to its table.
-class Finder {
- public:
-  explicit Finder(const void* at) : at_(static_cast<const std::byte*>(at)) {}
-
-  template <class T>
-  void table(const char* name, const T& t) {
-    if (found_.empty() && holds(t)) found_ = prefix_ + name;
-  }
-  // A part of the workspace with tables of its own: its name goes before
-  // theirs.
-  template <class S>
-  void within(const char* name, const S& s) {
-    if (!found_.empty() || !holds(s)) return;
-    const std::string outer = prefix_;
-    prefix_ += std::string(name) + ".";
-    each(s, *this);
-    prefix_ = outer;
-  }
-  // A part of the job whose tables keep their own names.
-  template <class S>
-  void part(const S& s) {
-    if (found_.empty() && holds(s)) each(s, *this);
-  }
-  template <class S>
-  bool holds(const S& s) const {
-    return std::less_equal<const std::byte*>()(reinterpret_cast<const std::byte*>(&s), at_) &&
-           std::less<const std::byte*>()(at_, reinterpret_cast<const std::byte*>(&s) + sizeof(S));
-  }
-  const std::string& found() const { return found_; }
-
- private:
-  const std::byte* at_;
-  std::string prefix_;
-  std::string found_;
-};
-
-}  // namespace
-
 std::string tableName(const Job& job, const void* table) {
   if (table == nullptr) return {};
-  Finder f(table);
+  TableFinder f(table);
   f.part(job.names);
   f.part(job.opt);
   f.part(job.capin);
@@ -417,23 +324,19 @@ std::string tableName(const Job& job, const void* table) {
   f.table("CAPMAX", job.results.CAPMAX);
   if (!f.found().empty()) return f.found();
   // The rows of a pile and the workspaces of the threads live apart from
-  // the job.
+  // the job; the workspaces, which the pile layer makes, name their own
+  // tables.
   for (int p = 1; p <= kPileSlots; ++p) {
-    Finder row(table);
+    TableFinder row(table);
     row.part(job.work.pile(p));
     if (!row.found().empty()) return "PileState(" + std::to_string(p) + ")." + row.found();
   }
   for (int p = 1; p <= job.results.piles(); ++p) {
-    Finder row(table);
+    TableFinder row(table);
     row.part(job.results.pile(p));
     if (!row.found().empty()) return "PileResults(" + std::to_string(p) + ")." + row.found();
   }
-  auto& store = const_cast<PileStore&>(job.work);  // work() has no const form; nothing is written
-  for (int t = 0; t < store.threads(); ++t) {
-    Finder ws(table);
-    ws.part(store.work(t));
-    if (!ws.found().empty()) return "PileWork(thread " + std::to_string(t) + ")." + ws.found();
-  }
+  if (const ThreadWorkspaces* works = job.work.workspaces()) return works->tableName(table);
   return {};
 }
 

@@ -16,10 +16,11 @@
 
 #include "model/evaluation.hpp"
 #include "model/job.hpp"
+#include "pile/lateral_work.hpp"
 
 namespace quorl::pile {
 
-using Vec = model::LateralWork::Vec;
+using Vec = pile::LateralWork::Vec;
 
 // Flexural rigidity from the moment-curvature relations, for the y plane
 // (set of the section's first bending axis) or the z plane (second axis).

@@ -46,15 +46,15 @@ Marched marchFrom(const MarchSpec& m, const model::QwCurve& qw, double w, double
 
 }  // namespace
 
-void AXTZGEN(const model::Job& job, int p, model::PileState& state, model::PileWork& work) {
+void AXTZGEN(const model::Job& job, int p, model::PileState& state, pile::PileWork& work) {
   if (state.diag.failed()) return;
   stationCurves(job, p, Transfer::Axial, work.axial.tz, state.diag);
 }
 
-void AXQWGEN(const model::Job& job, int p, double x, model::PileState& state, model::PileWork& work) {
+void AXQWGEN(const model::Job& job, int p, double x, model::PileState& state, pile::PileWork& work) {
   model::Diagnostics& d = state.diag;
   if (d.failed()) return;
-  model::LoadTransferWork& w = work.axial;
+  pile::LoadTransferWork& w = work.axial;
   const int prop = job.piles.PPROP(p);
   axialStiffness(job, prop, w.stiffness);
   stationsBelowHead(job, p, w.tz);
@@ -63,14 +63,14 @@ void AXQWGEN(const model::Job& job, int p, double x, model::PileState& state, mo
   if (!axialTipCurve(job, prop, tip, w.tz.phiDeg(w.tz.count), w.qw, d)) return;
 }
 
-void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, model::PileWork& work,
+void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, pile::PileWork& work,
              model::NodeVec& movement, model::NodeVec& force) {
   const int prop = job.piles.PPROP(p);
   const int N = job.props.PRINC(prop);
   const double L = job.props.PRLEN(prop);
   const double h = L / N;
   const double D = job.SECTAB.SDTOP(prop, 1);
-  const model::LoadTransferWork& w = work.axial;
+  const pile::LoadTransferWork& w = work.axial;
   const MarchSpec m{&w.tz, &w.stiffness, L, N, kPi * D * h, 1.0, movementReference(job)};
 
   // Start from the load-transfer relation of the property's curve.

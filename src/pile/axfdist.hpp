@@ -26,13 +26,14 @@
 #pragma once
 
 #include "model/job.hpp"
+#include "pile/pile_work.hpp"
 
 namespace quorl::pile {
 
 // The t-z curves of pile p (its property, its soil), at the stations of the
 // property's curve as coordinates X.  A soil lookup beyond the profile
 // fails the pile with its code (22 to 27) and its warning.
-void AXTZGEN(const model::Job& job, int p, model::PileState& state, model::PileWork& work);
+void AXTZGEN(const model::Job& job, int p, model::PileState& state, pile::PileWork& work);
 
 // The axial stiffness along pile p, the stations as depths below its head,
 // and the q-w curve of its tip: end bearing for x >= 0, a tip area of 1e-4
@@ -40,7 +41,7 @@ void AXTZGEN(const model::Job& job, int p, model::PileState& state, model::PileW
 // at 50 % stress fails the pile with status 32, one without capacity with
 // 33, each after its warning (results file, then run log); a soil lookup
 // beyond the profile with its code.
-void AXQWGEN(const model::Job& job, int p, double x, model::PileState& state, model::PileWork& work);
+void AXQWGEN(const model::Job& job, int p, double x, model::PileState& state, pile::PileWork& work);
 
 // The node movements and forces of pile p for the head displacement x, in
 // slots 4 (the head) to N + 4 (the tip) of the node vectors (slot = node +
@@ -54,7 +55,7 @@ void AXQWGEN(const model::Job& job, int p, double x, model::PileState& state, mo
 // segment of the final march did not settle, the values of the last march
 // stand and state.diag.axialNotConverged is set (pile condition 4).  Never
 // fails the pile.
-void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, model::PileWork& work,
+void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, pile::PileWork& work,
              model::NodeVec& movement, model::NodeVec& force);
 
 }  // namespace quorl::pile

@@ -123,7 +123,7 @@ void report(const model::PileEvaluation& c, const Lookup& r, const Quantity& q, 
 // and this returns true; a generator that fails leaves its status in the
 // pile's diagnostics and this returns false.
 bool axialDistribution(const model::Job& job, int pile, double x, model::NodeVec& movement, model::NodeVec& force,
-                       model::PileState& state, model::PileWork& work) {
+                       model::PileState& state, pile::PileWork& work) {
   AXTZGEN(job, pile, state, work);
   AXQWGEN(job, pile, x, state, work);
   if (state.diag.failed()) return false;
@@ -141,7 +141,7 @@ void AXFORCE(const LateralPile& c, double x, double& N, model::NodeVec& movement
   const model::Job& job = c.job;
   const int pile = c.pile;
   model::PileState& state = c.state;
-  model::PileWork& work = c.work;
+  pile::PileWork& work = c.work;
   movement.fill(0.0);
   force.fill(0.0);
   N = 0.0;

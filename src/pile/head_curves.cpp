@@ -9,6 +9,7 @@
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "pile/load_transfer.hpp"
+#include "pile/pile_work.hpp"
 #include "model/single.hpp"
 
 namespace quorl::pile {
@@ -130,7 +131,7 @@ void LSCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status
   const bool uplift = mode == 1;
   const double sign = uplift ? -1.0 : 1.0;
 
-  model::LoadTransferWork w;
+  pile::LoadTransferWork w;
   if (!stationCurves(job, pile, Transfer::Axial, w.tz, d)) return;
   if (uplift) {
     io.write(kCurves, kTzTitle, {prop});
@@ -208,7 +209,7 @@ void TRCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status
   const double D = T.SDTOP(prop, 1);
   const double r = 0.5 * D;
 
-  model::LoadTransferWork w;
+  pile::LoadTransferWork w;
   if (!stationCurves(job, pile, Transfer::Torsion, w.tz, d)) return;
   if (negative) {
     io.write(kCurves, kTqTitle, {prop});

@@ -7,7 +7,7 @@
 
 namespace quorl::pile::plane {
 
-void headRows(model::LateralWork& L, std::int32_t connection, double k, double d0, double theta, double h) {
+void headRows(pile::LateralWork& L, std::int32_t connection, double k, double d0, double theta, double h) {
   for (int i = 1; i <= 2; ++i) L.A(i) = L.B(i) = L.C(i) = 0.0;
   L.A(4) = d0;
   L.B(4) = L.C(4) = 0.0;
@@ -30,7 +30,7 @@ void headRows(model::LateralWork& L, std::int32_t connection, double k, double d
   }
 }
 
-void solve(model::LateralWork& L, int t, double h) {
+void solve(pile::LateralWork& L, int t, double h) {
   const double h2 = h * h, h4 = h2 * h2;
   for (int i = 5; i <= t; ++i) {
     const double a = L.EI(i - 1), e = L.EI(i + 1);
@@ -70,13 +70,13 @@ void solve(model::LateralWork& L, int t, double h) {
   for (int i = t; i >= 1; --i) L.y(i) = L.A(i) + L.B(i) * L.y(i + 1) + L.C(i) * L.y(i + 2);
 }
 
-bool closed(const model::LateralWork& L, int t, double tol) {
+bool closed(const pile::LateralWork& L, int t, double tol) {
   for (int k = 4; k <= t; ++k)
     if (!(std::fabs(L.yold(k) - L.y(k)) < tol)) return false;
   return true;
 }
 
-bool forces(model::LateralWork& L, int t, double h, double& H, double& Mh) {
+bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh) {
   const double h2 = h * h;
   for (int i = 4; i <= t + 1; ++i) {
     L.M(i) = -L.EI(i) * (L.y(i - 1) - 2.0 * L.y(i) + L.y(i + 1)) / h2;
@@ -95,7 +95,7 @@ bool forces(model::LateralWork& L, int t, double h, double& H, double& Mh) {
   return std::isfinite(H) && std::isfinite(Mh) && finite(L.M, 4, t) && finite(L.V, 4, t) && finite(L.P, 4, t);
 }
 
-bool finite(const model::LateralWork::Vec& v, int first, int last) {
+bool finite(const pile::LateralWork::Vec& v, int first, int last) {
   for (int k = first; k <= last; ++k)
     if (!std::isfinite(v(k))) return false;
   return true;

@@ -10,7 +10,7 @@
 
 #include "model/diagnostics.hpp"
 #include "model/job.hpp"
-#include "model/lateral_work.hpp"
+#include "pile/lateral_work.hpp"
 #include "pile/along_pile.hpp"
 
 namespace quorl::pile::plane {
@@ -20,7 +20,7 @@ namespace quorl::pile::plane {
 inline constexpr double kTiny = static_cast<double>(1.0e-14f);
 
 // Every value of v in slots first to last is a finite number.
-bool finite(const model::LateralWork::Vec& v, int first, int last);
+bool finite(const pile::LateralWork::Vec& v, int first, int last);
 
 // The warning of a lateral solution that did not close in `limit`
 // iterations, to the results file and then the run log; the pile is
@@ -30,19 +30,19 @@ void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile);
 // Slots 1 to 4 of the elimination: the prescribed deflection d0 at the
 // head and the connection (1 pinned, 2 fixed, else elastic restraint of
 // rotational spring k) for the head rotation theta.  Reads L.EI(4).
-void headRows(model::LateralWork& L, std::int32_t connection, double k, double d0, double theta, double h);
+void headRows(pile::LateralWork& L, std::int32_t connection, double k, double d0, double theta, double h);
 
 // One solve with the current EI, Q, Es and w; the deflections of the
 // previous solve go to yold.
-void solve(model::LateralWork& L, int t, double h);
+void solve(pile::LateralWork& L, int t, double h);
 
 // No deflection of slots 4 to t moved by tol or more in the latest solve.
-bool closed(const model::LateralWork& L, int t, double tol);
+bool closed(const pile::LateralWork& L, int t, double tol);
 
 // The iteration of a plane ends after solve `iteration`: at closure (never
 // at the first solve nor before minSolves), or with fixedSolves > 0 at
 // exactly that solve.
-inline bool ended(const model::LateralWork& L, int t, double tol, int iteration, std::int32_t fixedSolves,
+inline bool ended(const pile::LateralWork& L, int t, double tol, int iteration, std::int32_t fixedSolves,
                   std::int32_t minSolves) {
   if (fixedSolves > 0) return iteration >= fixedSolves;
   return iteration != 1 && iteration >= minSolves && closed(L, t, tol);
@@ -51,7 +51,7 @@ inline bool ended(const model::LateralWork& L, int t, double tol, int iteration,
 // Moment, slope, shear and soil reaction Es y along the pile, the head
 // force H (the integral of P - w) and the head moment Mh; false when one
 // of them is not a finite number.
-bool forces(model::LateralWork& L, int t, double h, double& H, double& Mh);
+bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh);
 
 // The iteration of one plane of pile `pile` to closure: solve, then (with
 // moment-curvature sets) the bending stiffness of the new deflections,
@@ -62,7 +62,7 @@ bool forces(model::LateralWork& L, int t, double h, double& H, double& Mh);
 // is the axial force of the bending stiffness.  With fixedSolves > 0 the
 // iteration ends after exactly that many solves instead of at closure.
 template <class NewModuli, class NotClosed>
-bool closePlane(const model::Job& job, int pile, const model::PileState& st, double N, model::LateralWork& L, int t,
+bool closePlane(const model::Job& job, int pile, const model::PileState& st, double N, pile::LateralWork& L, int t,
                 double h, std::int32_t fixedSolves, std::int32_t minSolves, NewModuli&& newModuli, NotClosed&& notClosed) {
   const bool mphi = job.opt.IUSRMPHI == 1;
   for (int iteration = 1;;) {

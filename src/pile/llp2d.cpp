@@ -33,8 +33,8 @@ struct Call {
   int t;     // tip slot
   double h;  // node spacing
   model::PileState& st;
-  model::PileWork& W;
-  model::LateralWork& L;
+  pile::PileWork& W;
+  pile::LateralWork& L;
   bool user;      // the pile's springs come from its user p-y curves
   bool movement;  // soil movement is part of the input
   bool axialDistribution;  // the axial force along the pile is the distribution's
@@ -55,7 +55,7 @@ bool generatedCurves(const Call& c) {
     W.PMOVE(i) = 0.0;
     W.PSOIL(i) = 0.0;
   }
-  soil::PyArrays a = soil::arraysOf(W);
+  soil::PyArrays a = pile::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
   soil::PYGEN(c.lp, mode, c.prop, a);
   return !c.st.diag.failed();
@@ -74,7 +74,7 @@ void userCurves(const Call& c) {
     W.PMOVE(k) = 0.0;
     W.PSOIL(k) = 0.0;
   }
-  soil::PyArrays a = soil::arraysOf(W);
+  soil::PyArrays a = pile::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
   soil::PYINPUT(c.lp, mode, a);
   for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k);
@@ -222,7 +222,7 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
   const auto& P = job.piles;
   const int p = lp.pile;
   const int prop = P.PPROP(p);
-  model::LateralWork& L = lp.work.lateral;
+  pile::LateralWork& L = lp.work.lateral;
   L.solves = 0;
 
   model::PileResults* R = lp.results;

@@ -56,6 +56,7 @@
 #include <cstdint>
 
 #include "model/job.hpp"
+#include "pile/pile_work.hpp"
 #include "pile/ptrans.hpp"
 
 namespace quorl::pile {
@@ -67,7 +68,7 @@ using model::Pass;
 // fraction, the warning switch and the cap movement), the thread's
 // workspace, the pile's result rows, and how its closure ends.
 struct LateralPile : model::PileEvaluation {
-  model::PileWork& work;        // the thread's workspace
+  pile::PileWork& work;         // the thread's workspace
   model::PileResults* results;  // the pile's rows of the result store (recording and stiffness pass)
   // 0: the lateral solution iterates to closure (TOLPILE, at most
   // MAXITPILE solves).  n > 0: it makes exactly n solves, the count with

@@ -31,9 +31,9 @@ struct Call {
   int t;     // tip slot
   double h;  // node spacing
   model::PileState& st;
-  model::PileWork& W;
-  model::LateralWork& Ly;  // the y plane; holds the shared Es, stress, DCM, DCV, um, nf
-  model::LateralWork& Lz;  // the z plane
+  pile::PileWork& W;
+  pile::LateralWork& Ly;  // the y plane; holds the shared Es, stress, DCM, DCV, um, nf
+  pile::LateralWork& Lz;  // the z plane
   bool user;               // the pile's springs come from its user p-y curves
   bool movement;           // soil movement is part of the input
   bool axialDistribution;  // the axial force along the pile is the distribution's
@@ -54,7 +54,7 @@ void userCurves(const Call& c, const Vec& r) {
     W.PMOVE(k) = 0.0;
     W.PSOIL(k) = 0.0;
   }
-  soil::PyArrays a = soil::arraysOf(W);
+  soil::PyArrays a = pile::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
   soil::PYINPUT(c.lp, mode, a);
   for (int k = 4; k <= c.t; ++k) c.Ly.Es(k) = W.ES(k);
@@ -72,7 +72,7 @@ bool generatedCurves(const Call& c, const Vec& r) {
     W.PMOVE(i) = 0.0;
     W.PSOIL(i) = 0.0;
   }
-  soil::PyArrays a = soil::arraysOf(W);
+  soil::PyArrays a = pile::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
   soil::PYGEN(c.lp, mode, c.prop, a);
   if (c.st.diag.failed()) return false;
@@ -288,8 +288,8 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   const auto& P = job.piles;
   const int p = lp.pile;
   const int prop = P.PPROP(p);
-  model::LateralWork& Ly = lp.work.lateral;
-  model::LateralWork& Lz = lp.work.lateralZ;
+  pile::LateralWork& Ly = lp.work.lateral;
+  pile::LateralWork& Lz = lp.work.lateralZ;
   Ly.solves = 0;
 
   model::PileResults* R = lp.results;
@@ -314,7 +314,7 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   const double h = c.h;
 
   // Set-up.
-  for (model::LateralWork* L : {&Ly, &Lz}) {
+  for (pile::LateralWork* L : {&Ly, &Lz}) {
     for (int k = 1; k <= model::kNodeSlots; ++k) {
       L->y(k) = L->Q(k) = L->EI(k) = L->Es(k) = L->w(k) = 0.0;
       L->A(k) = L->B(k) = L->C(k) = L->yold(k) = 0.0;

@@ -28,8 +28,8 @@ struct Call {
   int t;     // tip slot
   double h;  // node spacing
   model::PileState& st;
-  model::PileWork& W;
-  model::LateralWork& L;
+  pile::PileWork& W;
+  pile::LateralWork& L;
   bool user;  // the pile's springs come from its user p-y curves
 };
 
@@ -56,7 +56,7 @@ bool newModuli(const Call& c) {
       W.SMOVA(k) = W.SMOVB(k) = W.PMOVE(k) = W.PSOIL(k) = 0.0;
       W.ES(k) = L.Es(k);
     }
-    soil::PyArrays a = soil::arraysOf(W);
+    soil::PyArrays a = pile::arraysOf(W);
     soil::PYINPUT(c.lp, mode, a);
     for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k);
     return true;
@@ -65,7 +65,7 @@ bool newModuli(const Call& c) {
     W.Y(i) = L.y(i + 3);
     W.SMOVA(i) = W.SMOVB(i) = W.ES(i) = W.PMOVE(i) = W.PSOIL(i) = 0.0;
   }
-  soil::PyArrays a = soil::arraysOf(W);
+  soil::PyArrays a = pile::arraysOf(W);
   soil::PYGEN(c.lp, mode, c.prop, a);
   if (c.st.diag.failed()) return false;
   for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k - 3);
@@ -186,7 +186,7 @@ bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal
   const auto& P = job.piles;
   const int p = lp.pile;
   const int prop = P.PPROP(p);
-  model::LateralWork& L = lp.work.lateral;
+  pile::LateralWork& L = lp.work.lateral;
   L.solves = 0;
   if (lp.state.diag.failed()) return false;
 

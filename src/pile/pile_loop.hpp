@@ -42,6 +42,7 @@
 #include "model/job.hpp"
 #include "model/status_codes.hpp"
 #include "model/table_names.hpp"
+#include "pile/pile_work.hpp"
 
 namespace quorl::pile {
 
@@ -92,7 +93,9 @@ int threadsForWork(const model::Job& job, int first, int last, int threads);
 
 // Runs body(job, p, PileState(p), work) for p = first .. last on `threads`
 // threads (at least 1, at most one per pile); the rows and workspaces are
-// those of out.store, which is the job's own.
+// those of out.store, which is the job's own.  The slots of the piles and
+// the workspaces of the threads not made yet are made first, on the
+// calling thread.
 template <class Body>
 PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out, int first, int last, int threads,
                             std::int32_t& ISTAT, Body&& body) {
@@ -100,15 +103,16 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
   if (threads > last - first + 1) threads = last - first + 1;
   if (threads < 1) threads = 1;
   if (first <= last) out.store.ensurePiles(last);
-  out.store.ensureThreads(threads);
   model::PileStore& store = out.store;
+  Workspaces& works = workspaces(store);
+  works.ensureThreads(threads);
   // The lowest failing pile so far; last + 1 while none has failed.
   std::atomic<int> failed{last + 1};
   // The next pile to hand out.  The team's start and end order every
   // pile's writes before the merge, so the counters need no more order.
   std::atomic<int> next{first};
   store.team().run(threads, [&](int thread) {
-    model::PileWork& work = store.work(thread);
+    PileWork& work = works.work(thread);
     for (int p = next.fetch_add(1, std::memory_order_relaxed); p <= last;
          p = next.fetch_add(1, std::memory_order_relaxed)) {
       if (p > failed.load(std::memory_order_relaxed)) continue;

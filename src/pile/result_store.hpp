@@ -21,12 +21,13 @@
 #include <utility>
 
 #include "model/job.hpp"
+#include "pile/lateral_work.hpp"
 
 namespace quorl::pile {
 
 using model::NodeRecord;
 using model::PileResults;
-using Vec = model::LateralWork::Vec;
+using Vec = pile::LateralWork::Vec;
 
 // a = b when b < a; a = b when b > a.  Strict: equal values and values that
 // do not compare (not a number) leave a unchanged.

@@ -89,7 +89,7 @@ Fault PileGroupSprings::solve(int n, bool tangent) {
   std::int32_t status = 0;
   const pile::PileLoopSummary sum = pile::forEachPile(
       job_, 1, n, pile::threadsForWork(job_, 1, n, threads), status,
-      [slots, tangent](const model::Job& jb, int p, model::PileState& state, model::PileWork& work) {
+      [slots, tangent](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         Slot& s = slots[p - 1];
         // A solving pass without soil movement (load fraction 0), pile-head
         // curve warnings or embedded cap (no cap movement).

@@ -46,9 +46,6 @@ struct PyArrays {
   NodeVec& PSOIL;        // signed soil reaction (out)
 };
 
-// The node arrays of a thread's workspace.
-inline PyArrays arraysOf(model::PileWork& w) { return {w.Y, w.ES, w.SMOVA, w.SMOVB, w.PMOVE, w.PSOIL}; }
-
 // What plot mode keeps of the curve of the node it handles: its points,
 // its curve-type code, whether the node lies in the soil, and its depth
 // below the ground line.

@@ -181,7 +181,7 @@ void CAPTSTF(model::Job& job, std::int32_t& status, std::int32_t axialLoad, int 
   std::array<double, 36>* out = slots.data();
   const pile::PileLoopSummary s = pile::forEachPile(
       job, 1, n, pile::threadsForWork(job, 1, n, threads), status,
-      [out, axialLoad](const model::Job& jb, int p, model::PileState&, model::PileWork&) {
+      [out, axialLoad](const model::Job& jb, int p, model::PileState&, pile::PileWork&) {
         pileAtOrigin(jb, p, axialLoad, out[p - 1]);
       });
   pile::Mat6 sum;

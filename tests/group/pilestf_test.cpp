@@ -45,12 +45,12 @@ class Pilestf : public pile::LateralJob {
 
   void tangent(const Vec6& u) {
     test::onPile(*job, job->work.pile(1), status,
-                 [&](model::PileState& s) { PILESTF({{*job, 1, s, {}}, job->work.work(0), nullptr}, K, u); });
+                 [&](model::PileState& s) { PILESTF({{*job, 1, s, {}}, pile::work(job->work, 0), nullptr}, K, u); });
   }
   Vec6 force(const Vec6& u) {
     Vec6 F;
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
-      pile::PILESOL({{*job, 1, s, {pile::Pass::Solve}}, job->work.work(0), nullptr}, F, u);
+      pile::PILESOL({{*job, 1, s, {pile::Pass::Solve}}, pile::work(job->work, 0), nullptr}, F, u);
     });
     return F;
   }
@@ -118,7 +118,7 @@ TEST_F(Pilestf, PerturbedSolutionsMakeTheSolvesOfTheSolutionAtTheHead) {
     u.fill(0.0);
     u(2) = y;
     force(u);
-    return job->work.work(0).lateral.solves;
+    return pile::work(job->work, 0).lateral.solves;
   };
   // A deflection where the count changes: a coarse scan, then bisection
   // down to a tenth of the step.

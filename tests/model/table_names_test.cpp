@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "pile/pile_work.hpp"
 #include "support/fake_clock.hpp"
 
 namespace quorl::model {
@@ -31,7 +32,7 @@ class TableNames : public ::testing::Test {
 };
 
 TEST_F(TableNames, AFaultInATableOfTheJobNamesTheTable) {
-  job->work.ensureThreads(2);
+  pile::ensureThreads(job->work, 2);
   const std::string slots = std::to_string(kPileSlots);
   struct Case {
     const char* where;
@@ -47,9 +48,9 @@ TEST_F(TableNames, AFaultInATableOfTheJobNamesTheTable) {
            " outside 1.." + slots},
       {"the rows of a pile", [&] { (void)job->work.pile(3).NODEDEP(108); },
        "PileState(3).NODEDEP(108): index 108 outside 1..107"},
-      {"a part of a thread's workspace", [&] { job->work.work(1).lateral.y(0) = 0.0; },
+      {"a part of a thread's workspace", [&] { pile::work(job->work, 1).lateral.y(0) = 0.0; },
        "PileWork(thread 1).lateral.y(0): index 0 outside 1..107"},
-      {"the load transfer of a workspace", [&] { (void)job->work.work(0).axial.tz.X(0); },
+      {"the load transfer of a workspace", [&] { (void)pile::work(job->work, 0).axial.tz.X(0); },
        "PileWork(thread 0).axial.tz.X(0): index 0 outside 1.." + std::to_string(kTzStations)},
   };
   for (const Case& c : cases) {

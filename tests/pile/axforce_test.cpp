@@ -126,7 +126,7 @@ class HeadForces : public test::SoilJob {
     force.fill(-7.0);
     double N = -1.0;
     test::onPile(*job, job->work.pile(p), status, [&](model::PileState& s) {
-      AXFORCE({{*job, p, s, ev}, job->work.work(0), nullptr}, x, N, movement, force);
+      AXFORCE({{*job, p, s, ev}, pile::work(job->work, 0), nullptr}, x, N, movement, force);
     });
     return N;
   }
@@ -407,7 +407,7 @@ TEST_F(HeadForces, WarningsOfTheLoopInPileOrder) {
     status = 0;
     const PileLoopSummary sum =
         forEachPile(*job, 1, kPiles, threads, status, [&](const model::Job& j, int p, model::PileState& s,
-                                                          model::PileWork& w) {
+                                                          pile::PileWork& w) {
           model::NodeVec mv, fv;
           AXFORCE({{j, p, s, ev}, w, nullptr}, x(p), N(p), mv, fv);
           TORQROT({j, p, s, ev}, twist(p), T(p));
@@ -437,7 +437,7 @@ TEST_F(HeadForces, DistributionStatusThroughTheLoop) {
     status = 0;
     const PileLoopSummary sum =
         forEachPile(*job, 1, 20, threads, status, [&](const model::Job& j, int p, model::PileState& s,
-                                                      model::PileWork& w) {
+                                                      pile::PileWork& w) {
           model::NodeVec mv, fv;
           double N = 0;
           AXFORCE({{j, p, s, ev}, w, nullptr}, 0.125, N, mv, fv);

@@ -127,7 +127,7 @@ class CurveJob : public test::SoilJob {
     force.fill(-7.0);
     double N = -1.0;
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
-      AXFORCE({{*job, 1, s, {}}, job->work.work(0), nullptr}, x, N, movement, force);
+      AXFORCE({{*job, 1, s, {}}, pile::work(job->work, 0), nullptr}, x, N, movement, force);
     });
     return N;
   }

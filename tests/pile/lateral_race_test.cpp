@@ -38,7 +38,7 @@ class LateralRace : public LateralJob {
   }
 
   // The recording pass of pile p in analysis a, on workspace w.
-  void record(const model::Job& shared, int a, int p, model::PileState& s, model::PileWork& w,
+  void record(const model::Job& shared, int a, int p, model::PileState& s, pile::PileWork& w,
               model::PileResults& rows) const {
     s.diag.clear();
     NODE2D({shared, p, s, {}});
@@ -67,7 +67,7 @@ TEST_F(LateralRace, RecordingPassesOnPlainThreadsGiveTheSerialStore) {
   // after it.
   for (int a = 1; a <= 2; ++a) {
     for (int p = 1; p <= kPiles; ++p) {
-      record(*job, a, p, job->work.pile(p), job->work.work(0), job->results.pile(p));
+      record(*job, a, p, job->work.pile(p), pile::work(job->work, 0), job->results.pile(p));
       job->work.pile(p).diag.flush(job->io);
     }
     ++job->loop.NENVC;
@@ -87,14 +87,14 @@ TEST_F(LateralRace, RecordingPassesOnPlainThreadsGiveTheSerialStore) {
   ASSERT_TRUE(job->io.open(unit::RUNFILE, (dir / "job.run").string()));
   job->results.resetEnvelopes(kPiles);
   job->loop.NENVC = 1;
-  job->work.ensureThreads(kThreads);
+  pile::ensureThreads(job->work, kThreads);
   const model::Job& shared = *job;
   model::PileStore& store = job->work;
   model::ResultStore& rows = job->results;
   for (int a = 1; a <= 2; ++a) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-      model::PileWork& w = store.work(t);
+      pile::PileWork& w = pile::work(store, t);
       threads.emplace_back([this, &shared, &store, &rows, &w, a, t] {
         for (int p = 1 + t; p <= kPiles; p += kThreads) record(shared, a, p, store.pile(p), w, rows.pile(p));
       });

@@ -163,13 +163,13 @@ class LateralJob : public test::SoilJob {
     test::onPile(*job, job->work.pile(p), status, [&](model::PileState& s) {
       NODE2D({*job, p, s, {}});
       model::PileResults* rows = pass == Pass::Solve ? nullptr : &job->results.pile(p);
-      ok = LLP2D({{*job, p, s, {pass}}, job->work.work(0), rows}, head, T, um, nf, H, Mh);
+      ok = LLP2D({{*job, p, s, {pass}}, pile::work(job->work, 0), rows}, head, T, um, nf, H, Mh);
     });
     closedLast = ok;
     return ok;
   }
 
-  const model::LateralWork& lat() { return job->work.work(0).lateral; }
+  const pile::LateralWork& lat() { return pile::work(job->work, 0).lateral; }
 
   double u1 = 0.0;  // axial head displacement handed with the head
 

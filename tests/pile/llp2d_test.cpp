@@ -470,7 +470,7 @@ TEST_F(Llp2d, PrescribedCountsOfSolves) {
     bool ok = false;
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& st) {
       NODE2D({*job, 1, st, {}});
-      LateralPile lp{{*job, 1, st, {Pass::Solve}}, job->work.work(0), nullptr};
+      LateralPile lp{{*job, 1, st, {Pass::Solve}}, pile::work(job->work, 0), nullptr};
       lp.fixedSolves = fixed;
       lp.minSolves = least;
       ok = LLP2D(lp, head, T, um, nf, H, Mh);
@@ -502,7 +502,7 @@ TEST_F(Llp2d, RepeatedCallGivesTheSameResult) {
   sandPile(0.6, 1e-6);
   ASSERT_TRUE(run(0.3, 0.001, 2e4));
   const double H1 = H, M1 = Mh;
-  const model::LateralWork first = lat();
+  const pile::LateralWork first = lat();
   ASSERT_TRUE(run(-0.8, 0.0, 5e4));
   job->ctl.MAXITPILE = 2;
   EXPECT_FALSE(run(1.5, 0.0));
@@ -543,7 +543,7 @@ TEST_F(Llp2d, PileLoopGivesTheSameForcesAndWarningsAtAnyThreadCount) {
     std::int32_t ISTAT = 0;
     model::ResultStore& store = job->results;
     const auto sum = forEachPile(*job, 1, kPiles, threads, ISTAT,
-                                 [&](const model::Job& shared, int p, model::PileState& s, model::PileWork& w) {
+                                 [&](const model::Job& shared, int p, model::PileState& s, pile::PileWork& w) {
                                    NODE2D({shared, p, s, {}});
                                    LateralHead head;
                                    head.y0 = 0.05 * p;

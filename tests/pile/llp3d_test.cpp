@@ -81,12 +81,12 @@ class Llp3d : public LateralJob {
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
       NODE({*job, 1, s, {}});
       model::PileResults* rows = pass == Pass::Solve ? nullptr : &job->results.pile(1);
-      ok = LLP3D({{*job, 1, s, {pass}}, job->work.work(0), rows}, head, RT, um, nf, f);
+      ok = LLP3D({{*job, 1, s, {pass}}, pile::work(job->work, 0), rows}, head, RT, um, nf, f);
     });
     return ok;
   }
 
-  const model::LateralWork& latZ() { return job->work.work(0).lateralZ; }
+  const pile::LateralWork& latZ() { return pile::work(job->work, 0).lateralZ; }
 };
 
 // In the elastic subgrade the moduli do not depend on the deflection: a
@@ -147,7 +147,7 @@ TEST_F(Llp3d, NonlinearSoilGivesTheResultantInEveryDirection) {
   const double d = 0.5;
   ASSERT_TRUE(run3(d, 0.0, 0.0, 0.0));
   const double H0 = f.Hy, M0 = f.Mhy;
-  ASSERT_GT(job->work.work(0).lateral.solves, 3);
+  ASSERT_GT(pile::work(job->work, 0).lateral.solves, 3);
   ASSERT_GT(H0, 0.0);
   for (const double deg : {30.0, 45.0, 90.0, 135.0, 200.0, -60.0}) {
     const double phi = deg * std::numbers::pi / 180.0, c = std::cos(phi), s = std::sin(phi);

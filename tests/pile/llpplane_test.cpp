@@ -39,7 +39,7 @@ class LlpPlane : public LateralJob {
     bool ok = false;
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
       NODE({*job, 1, s, {}});
-      ok = LLPPLANE({{*job, 1, s, {pass}}, job->work.work(0), nullptr}, head, I, um, nf, Hp, Mp);
+      ok = LLPPLANE({{*job, 1, s, {pass}}, pile::work(job->work, 0), nullptr}, head, I, um, nf, Hp, Mp);
     });
     return ok;
   }
@@ -167,7 +167,7 @@ TEST_F(LlpPlane, TheDispatcherSolvesOnePlaneInTwoDimensions) {
   Vec6 u, F;
   u(2) = 0.05;
   test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
-    PILESOL({{*job, 1, s, {Pass::Solve}}, job->work.work(0), nullptr}, F, u);
+    PILESOL({{*job, 1, s, {Pass::Solve}}, pile::work(job->work, 0), nullptr}, F, u);
   });
   EXPECT_EQ(status, 0);
   expectRel(F(2), -Hp, 1e-9, "lateral force");

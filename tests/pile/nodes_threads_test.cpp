@@ -67,7 +67,7 @@ class NodeThreads : public test::NodeJob {
 
   PileLoopSummary run(bool threeD, std::int32_t& status, int threads) {
     return forEachPile(*job, 1, kPiles, threads, status,
-                       [threeD](const model::Job& J, int p, model::PileState& s, model::PileWork&) {
+                       [threeD](const model::Job& J, int p, model::PileState& s, pile::PileWork&) {
                          if (threeD)
                            NODE({J, p, s, {}});
                          else

@@ -50,7 +50,7 @@ TEST_F(PileLoop, WarningsComeOutInPileOrder) {
   for (const int threads : {1, 8}) {
     SCOPED_TRACE(threads);
     ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
-    const PileLoopSummary sum = run(threads, [](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+    const PileLoopSummary sum = run(threads, [](const model::Job&, int p, model::PileState& s, pile::PileWork&) {
       slowFirstPiles(p);
       s.diag.write(unit::RESFILE, R"((" PILE ",I3,/,"  SECOND RECORD"))", {p});
     });
@@ -70,7 +70,7 @@ TEST_F(PileLoop, TheLowestFailingPileSetsTheStatus) {
     ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
     status = 0;
     job->faultDetail.clear();
-    const PileLoopSummary sum = run(threads, [](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+    const PileLoopSummary sum = run(threads, [](const model::Job&, int p, model::PileState& s, pile::PileWork&) {
       s.diag.write(unit::RESFILE, R"((" PILE ",I3))", {p});
       if (p == 7) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -106,7 +106,7 @@ TEST_F(PileLoop, AFaultInsideTheLoopBecomesTheInternalErrorStatus) {
       SCOPED_TRACE(std::string(c.name) + ", threads " + std::to_string(threads));
       status = 0;
       job->faultDetail.clear();
-      const PileLoopSummary sum = run(threads, [&](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+      const PileLoopSummary sum = run(threads, [&](const model::Job&, int p, model::PileState& s, pile::PileWork&) {
         s.diag.write(unit::RESFILE, R"(("   LOST"))");
         if (p == 33) c.fault();
         if (p == 40) s.diag.fail(status::BEYOND_STRENGTH);
@@ -132,7 +132,7 @@ TEST_F(PileLoop, ATableIndexFaultNamesTheTableOfThePile) {
     SCOPED_TRACE("threads " + std::to_string(threads));
     status = 0;
     job->faultDetail.clear();
-    run(threads, [](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+    run(threads, [](const model::Job&, int p, model::PileState& s, pile::PileWork&) {
       if (p == 33) s.NODEDEP(0) = 1.0;
     });
     EXPECT_EQ(status, status::INTERNAL);
@@ -143,7 +143,7 @@ TEST_F(PileLoop, ATableIndexFaultNamesTheTableOfThePile) {
 
 TEST_F(PileLoop, CountersAndFlagsAreMergedAndAnEarlierStatusIsKept) {
   status = status::STOPPED;
-  const PileLoopSummary sum = run(8, [](const model::Job&, int p, model::PileState& s, model::PileWork&) {
+  const PileLoopSummary sum = run(8, [](const model::Job&, int p, model::PileState& s, pile::PileWork&) {
     s.diag.NFAILB = p % 3 == 0 ? 1 : 0;
     s.diag.NFAILP = p == 10 ? 2 : 0;
     s.diag.NFAILT = 1;
@@ -156,7 +156,7 @@ TEST_F(PileLoop, CountersAndFlagsAreMergedAndAnEarlierStatusIsKept) {
   EXPECT_EQ(sum.NFAILT, kPiles);
   EXPECT_TRUE(sum.notClosed);
   // The next loop starts every pile from clean diagnostics.
-  const PileLoopSummary next = run(3, [](const model::Job&, int, model::PileState&, model::PileWork&) {});
+  const PileLoopSummary next = run(3, [](const model::Job&, int, model::PileState&, pile::PileWork&) {});
   EXPECT_EQ(next.NFAILT, 0);
   EXPECT_FALSE(next.notClosed);
 }
@@ -166,7 +166,7 @@ TEST_F(PileLoop, EveryThreadHasItsOwnWorkspace) {
   // between: a shared workspace would show.
   std::int32_t clashes = 0;
   for (int round = 0; round < 20; ++round) {
-    run(8, [](const model::Job&, int p, model::PileState& s, model::PileWork& w) {
+    run(8, [](const model::Job&, int p, model::PileState& s, pile::PileWork& w) {
       w.Y(1) = p;
       std::this_thread::sleep_for(std::chrono::microseconds(50));
       if (w.Y(1) != p) s.diag.fail(99);
@@ -181,8 +181,8 @@ TEST_F(PileLoop, EveryThreadHasItsOwnWorkspace) {
 // held-up thread would have had.
 TEST_F(PileLoop, AHeldUpThreadHoldsUpOnlyItsOwnPile) {
   std::vector<int> threadOf(kPiles + 1, -1);
-  std::vector<const model::PileWork*> works(kPiles + 1, nullptr);
-  run(4, [&](const model::Job&, int p, model::PileState&, model::PileWork& w) {
+  std::vector<const pile::PileWork*> works(kPiles + 1, nullptr);
+  run(4, [&](const model::Job&, int p, model::PileState&, pile::PileWork& w) {
     std::this_thread::sleep_for(std::chrono::milliseconds(p == 1 ? 300 : 1));
     works[static_cast<std::size_t>(p)] = &w;
   });
@@ -225,7 +225,7 @@ TEST_F(PileLoop, ThreadsForWorkGiveEveryThreadItsShareOfSegments) {
 }
 
 TEST_F(PileLoop, PilesOutsideTheSlotsAreRefusedBeforeTheLoop) {
-  const auto nothing = [](const model::Job&, int, model::PileState&, model::PileWork&) {};
+  const auto nothing = [](const model::Job&, int, model::PileState&, pile::PileWork&) {};
   EXPECT_THROW(forEachPile(*job, 0, 3, 2, status, nothing), TableIndexError);
   EXPECT_THROW(forEachPile(*job, 1, model::kPileSlots + 1, 2, status, nothing), TableIndexError);
   EXPECT_EQ(forEachPile(*job, 5, 4, 2, status, nothing).failedPile, 0);

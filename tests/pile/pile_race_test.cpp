@@ -84,7 +84,7 @@ class PileRace : public test::SoilJob {
 
   // Pile p alone: its nodes, its curves at deflections of its own, and the
   // mean strength below its tip, reported to its diagnostics.
-  static void solve(const model::Job& job, int p, model::PileState& s, model::PileWork& w, Result& r,
+  static void solve(const model::Job& job, int p, model::PileState& s, pile::PileWork& w, Result& r,
                     double scale = 1.0) {
     s.diag.clear();
     NODE2D({job, p, s, {}});
@@ -95,7 +95,7 @@ class PileRace : public test::SoilJob {
       }
       w.ES.fill(0.0);
       w.PSOIL.fill(0.0);
-      soil::PyArrays a = soil::arraysOf(w);
+      soil::PyArrays a = pile::arraysOf(w);
       soil::PYGEN({job, p, s, {}}, soil::PyMode::forAnalysis(), job.piles.PPROP(p), a);
       r.ES = w.ES;
       r.PSOIL = w.PSOIL;
@@ -109,20 +109,20 @@ TEST_F(PileRace, PilesOnPlainThreadsGiveTheSerialResults) {
   // One after the other, each pile's records written after it.
   std::vector<Result> serial(kPiles + 1);
   for (int p = 1; p <= kPiles; ++p) {
-    solve(*job, p, job->work.pile(p), job->work.work(0), serial[static_cast<std::size_t>(p)]);
+    solve(*job, p, job->work.pile(p), pile::work(job->work, 0), serial[static_cast<std::size_t>(p)]);
     job->work.pile(p).diag.flush(job->io);
   }
   const std::string serialOut = results();
 
   ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
   ASSERT_TRUE(job->io.open(unit::RUNFILE, (dir / "job.run").string()));
-  job->work.ensureThreads(kThreads);
+  pile::ensureThreads(job->work, kThreads);
   std::vector<Result> parallel(kPiles + 1);
   const model::Job& shared = *job;
   model::PileStore& store = job->work;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
-    model::PileWork& w = store.work(t);
+    pile::PileWork& w = pile::work(store, t);
     threads.emplace_back([&shared, &store, &parallel, &w, t] {
       for (int p = 1 + t; p <= kPiles; p += kThreads)
         solve(shared, p, store.pile(p), w, parallel[static_cast<std::size_t>(p)]);
@@ -159,7 +159,7 @@ TEST_F(PileRace, PilesOfTheParallelLoopGiveTheSerialResults) {
   std::vector<Result> serial(kPiles + 1), parallel(kPiles + 1);
   std::int32_t serialStatus = 0, parallelStatus = 0;
   const auto body = [](std::vector<Result>& out) {
-    return [&out](const model::Job& jb, int p, model::PileState& s, model::PileWork& w) {
+    return [&out](const model::Job& jb, int p, model::PileState& s, pile::PileWork& w) {
       solve(jb, p, s, w, out[static_cast<std::size_t>(p)]);
     };
   };
@@ -189,11 +189,11 @@ TEST_F(PileRace, RecordedCurvesOnPlainThreadsGiveTheCurvesComputedAfresh) {
   for (int i = 0; i < 2; ++i) {
     afresh[i].resize(kPiles + 1);
     for (int p = 1; p <= kPiles; ++p)
-      solve(*job, p, job->work.pile(p), job->work.work(0), afresh[i][static_cast<std::size_t>(p)], scales[i]);
+      solve(*job, p, job->work.pile(p), pile::work(job->work, 0), afresh[i][static_cast<std::size_t>(p)], scales[i]);
   }
 
   reserveCurveRecords(*job);
-  job->work.ensureThreads(kThreads);
+  pile::ensureThreads(job->work, kThreads);
   const model::Job& shared = *job;
   model::PileStore& store = job->work;
   for (int i = 0; i < 2; ++i) {
@@ -201,7 +201,7 @@ TEST_F(PileRace, RecordedCurvesOnPlainThreadsGiveTheCurvesComputedAfresh) {
     std::vector<std::thread> threads;
     const double scale = scales[i];
     for (int t = 0; t < kThreads; ++t) {
-      model::PileWork& w = store.work(t);
+      pile::PileWork& w = pile::work(store, t);
       threads.emplace_back([&shared, &store, &parallel, &w, t, scale] {
         for (int p = 1 + t; p <= kPiles; p += kThreads)
           solve(shared, p, store.pile(p), w, parallel[static_cast<std::size_t>(p)], scale);

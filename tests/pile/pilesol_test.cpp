@@ -53,7 +53,7 @@ class Pilesol : public LateralJob {
     if (pass != Pass::Solve) job->results.ensurePiles(job->piles.NPILES);
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
       model::PileResults* rows = pass == Pass::Solve ? nullptr : &job->results.pile(1);
-      PILESOL({{*job, 1, s, {pass}}, job->work.work(0), rows}, F, u);
+      PILESOL({{*job, 1, s, {pass}}, pile::work(job->work, 0), rows}, F, u);
     });
   }
 

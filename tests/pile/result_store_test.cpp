@@ -253,7 +253,7 @@ TEST_F(ResultStore, RecordingPassesThroughThePileLoop) {
     for (int a = 1; a <= 2; ++a) {
       std::int32_t ISTAT = 0;
       forEachPile(*job, 1, kPiles, threads, ISTAT,
-                  [&](const model::Job& shared, int p, model::PileState& s, model::PileWork& w) {
+                  [&](const model::Job& shared, int p, model::PileState& s, pile::PileWork& w) {
                     NODE2D({shared, p, s, {}});
                     LateralHead head;
                     head.y0 = head.u(2) = y0(a, p);

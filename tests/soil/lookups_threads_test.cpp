@@ -115,7 +115,7 @@ TEST_F(SoilLookupsThreads, ParallelLookupsGiveTheSerialValues) {
 // pile order, the same at any thread count as on one thread.
 TEST_F(SoilLookupsThreads, WarningsComeOutInPileOrder) {
   constexpr int n = 400;
-  const auto body = [](const model::Job& J, int p, model::PileState& s, model::PileWork&) {
+  const auto body = [](const model::Job& J, int p, model::PileState& s, pile::PileWork&) {
     AVGSTR(J, 40.0 + p, s.diag);
   };
   // The reference: the piles one after the other, writing at once.
@@ -142,7 +142,7 @@ TEST_F(SoilLookupsThreads, WarningsComeOutInPileOrder) {
 TEST_F(SoilLookupsThreads, TheLowestFailingPileSetsTheStatus) {
   constexpr int n = 200;
   constexpr int firstFailing = 37;
-  const auto body = [](const model::Job& J, int p, model::PileState& s, model::PileWork&) {
+  const auto body = [](const model::Job& J, int p, model::PileState& s, pile::PileWork&) {
     AVGSTR(J, 40.0 + p, s.diag);  // a warning, no status
     if (p < firstFailing) return;
     if (p % 2 == 0)
@@ -155,7 +155,7 @@ TEST_F(SoilLookupsThreads, TheLowestFailingPileSetsTheStatus) {
     for (int p = 1; p <= firstFailing; ++p) {
       model::PileState s;
       s.diag = model::Diagnostics(job->io);
-      body(*job, p, s, job->work.work(0));
+      body(*job, p, s, pile::work(job->work, 0));
     }
     serial = results();
   }

@@ -22,6 +22,7 @@
 
 #include "model/unit_table.hpp"
 #include "pile/nodes.hpp"
+#include "pile/pile_work.hpp"
 #include "report/units.hpp"
 #include "soil/pyframe.hpp"
 #include "soil/soil_test_support.hpp"
@@ -120,7 +121,7 @@ class CurveRecord : public test::SoilJob {
     // pile 2 keeps none.
     pile::prepareNodeTables(*job);
     job->work.pile(kAfresh).pyCache = model::PyCurveCache{};
-    job->work.ensureThreads(1);
+    pile::ensureThreads(job->work, 1);
   }
 
   // Deflections of one shape, scaled by A, and a soil movement of its own.
@@ -136,7 +137,7 @@ class CurveRecord : public test::SoilJob {
   // calls them.
   Outcome evaluate(int p) {
     model::PileState& s = job->work.pile(p);
-    model::PileWork& w = job->work.work(0);
+    pile::PileWork& w = pile::work(job->work, 0);
     s.diag.clear();
     if (placesNodes) pile::NODE2D({*job, p, s, {}});
     w.Y = Y;
@@ -310,7 +311,7 @@ TEST_F(CurveRecord, OtherCallsRecordApartOrNotAtAll) {
   expectBothAlike(0.3, "analysis");
   ASSERT_TRUE(record().valid);
   model::PileState& s = job->work.pile(kRecorded);
-  model::PileWork& w = job->work.work(0);
+  pile::PileWork& w = pile::work(job->work, 0);
   PyArrays a = arraysOf(w);
   PyMode mode = PyMode::forAnalysis();
   mode.capPile = true;

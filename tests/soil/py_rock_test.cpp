@@ -580,7 +580,7 @@ TEST_F(WeakRock, ParallelCallsGiveTheSerialResult) {
     layerNodes(p, 1, 1, 6);
     layerNodes(p, 2, 7, 11);
   }
-  const auto prepare = [](model::PileWork& w, int p) {
+  const auto prepare = [](pile::PileWork& w, int p) {
     for (int k = 1; k <= 11; ++k) w.Y(k) = 0.0005 * k * (1 + p % 3);
     w.ES.fill(kUnset);
     w.PSOIL.fill(kUnset);
@@ -588,7 +588,7 @@ TEST_F(WeakRock, ParallelCallsGiveTheSerialResult) {
   const PyMode analysis = PyMode::forAnalysis();
   std::vector<NodeVec> serial(kPiles + 1);
   for (int p = 1; p <= kPiles; ++p) {
-    model::PileWork& w = job->work.work(0);
+    pile::PileWork& w = pile::work(job->work, 0);
     prepare(w, p);
     PyArrays arrays = arraysOf(w);
     PYGEN({*job, p, job->work.pile(p), {}}, analysis, 1, arrays);
@@ -599,7 +599,7 @@ TEST_F(WeakRock, ParallelCallsGiveTheSerialResult) {
     std::vector<NodeVec> parallel(kPiles + 1);
     std::int32_t loopStatus = 0;
     pile::forEachPile(*job, 1, kPiles, 8, loopStatus,
-                      [&](const model::Job& J, int p, model::PileState& s, model::PileWork& w) {
+                      [&](const model::Job& J, int p, model::PileState& s, pile::PileWork& w) {
                         prepare(w, p);
                         PyArrays arrays = arraysOf(w);
                         PYGEN({J, p, s, {}}, analysis, 1, arrays);

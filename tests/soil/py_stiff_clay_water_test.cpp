@@ -429,7 +429,7 @@ TEST_F(StiffClayWater, ParallelCallsGiveTheSerialResult) {
     model::NodeVec ES;
     double sum1 = 0, sum2 = 0;
   };
-  const auto prepare = [](model::PileWork& w, int p) {
+  const auto prepare = [](pile::PileWork& w, int p) {
     for (int k = 1; k <= 21; ++k) w.Y(k) = 0.002 * k * p;
     w.ES.fill(0.0);
     w.PSOIL.fill(0.0);
@@ -437,7 +437,7 @@ TEST_F(StiffClayWater, ParallelCallsGiveTheSerialResult) {
   const PyMode analysis = PyMode::forAnalysis();
   std::vector<Result> serial(kPiles + 1);
   for (int p = 1; p <= kPiles; ++p) {
-    model::PileWork& w = job->work.work(0);
+    pile::PileWork& w = pile::work(job->work, 0);
     prepare(w, p);
     PyArrays arrays = arraysOf(w);
     PYGEN({*job, p, job->work.pile(p), {}}, analysis, 1, arrays);
@@ -447,7 +447,7 @@ TEST_F(StiffClayWater, ParallelCallsGiveTheSerialResult) {
     std::vector<Result> parallel(kPiles + 1);
     std::int32_t loopStatus = 0;
     pile::forEachPile(*job, 1, kPiles, round % 2 == 0 ? 8 : 3, loopStatus,
-                      [&](const model::Job& J, int p, model::PileState& s, model::PileWork& w) {
+                      [&](const model::Job& J, int p, model::PileState& s, pile::PileWork& w) {
                         prepare(w, p);
                         PyArrays arrays = arraysOf(w);
                         PYGEN({J, p, s, {}}, analysis, 1, arrays);

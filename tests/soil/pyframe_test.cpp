@@ -828,7 +828,7 @@ TEST_F(PyFrame, ParallelCallsForDifferentPilesGiveTheSerialResult) {
     std::int32_t status = 0;
   };
   // The deflections and soil movement of pile p, in a thread's workspace.
-  const auto prepare = [](model::PileWork& w, int p) {
+  const auto prepare = [](pile::PileWork& w, int p) {
     for (int k = 1; k <= 11; ++k) {
       w.Y(k) = 0.03 * k * ((p + k) % 3 - 1.0) + 0.01 * p;
       w.SMOVA(k) = 0.002 * p * k;
@@ -838,7 +838,7 @@ TEST_F(PyFrame, ParallelCallsForDifferentPilesGiveTheSerialResult) {
     w.PMOVE.fill(kUnset);
     w.PSOIL.fill(kUnset);
   };
-  const auto keep = [](const model::PileWork& w, const model::PileState& s, Result& r) {
+  const auto keep = [](const pile::PileWork& w, const model::PileState& s, Result& r) {
     r.ES = w.ES;
     r.PMOVE = w.PMOVE;
     r.PSOIL = w.PSOIL;
@@ -847,7 +847,7 @@ TEST_F(PyFrame, ParallelCallsForDifferentPilesGiveTheSerialResult) {
   const PyMode analysis = PyMode::forAnalysis();
   std::vector<Result> serial(kPiles + 1);
   for (int p = 1; p <= kPiles; ++p) {
-    model::PileWork& w = job->work.work(0);
+    pile::PileWork& w = pile::work(job->work, 0);
     model::PileState& s = job->work.pile(p);
     prepare(w, p);
     PyArrays arrays = arraysOf(w);
@@ -862,7 +862,7 @@ TEST_F(PyFrame, ParallelCallsForDifferentPilesGiveTheSerialResult) {
     std::vector<Result> parallel(kPiles + 1);
     std::int32_t loopStatus = 0;
     pile::forEachPile(*job, 1, kPiles, round % 2 == 0 ? 8 : 3, loopStatus,
-                      [&](const model::Job& J, int p, model::PileState& s, model::PileWork& w) {
+                      [&](const model::Job& J, int p, model::PileState& s, pile::PileWork& w) {
                         prepare(w, p);
                         PyArrays arrays = arraysOf(w);
                         PYGEN({J, p, s, {}}, analysis, 1, arrays);

@@ -1,8 +1,8 @@
 // The workspace of a lateral pile solution on one thread: the node vectors
 // of the finite-difference solve, its elimination coefficients and results,
 // and the node record handed to the result store.  Part of the thread's
-// PileWork, made once per run; a solution writes it from scratch and keeps
-// nothing in it from one call to the next.
+// PileWork (pile/pile_work.hpp), made once per job; a solution writes it
+// from scratch and keeps nothing in it from one call to the next.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,10 @@
 #include "model/result_store.hpp"
 #include "model/table.hpp"
 
-namespace quorl::model {
+namespace quorl::pile {
 
 struct LateralWork {
-  using Vec = Table<double, kNodeSlots>;
+  using Vec = Table<double, model::kNodeSlots>;
 
   // By node slot (head 4, tip N + 4; slots 1 to 3 and beyond the tip hold
   // the fictitious points of the scheme):
@@ -36,10 +36,10 @@ struct LateralWork {
   Vec m, wd;
 
   // The node record of the recording pass.
-  NodeRecord record;
+  model::NodeRecord record;
 
   // Solves made by the latest call.
   std::int32_t solves = 0;
 };
 
-}  // namespace quorl::model
+}  // namespace quorl::pile

@@ -1,0 +1,92 @@
+// The per-thread workspaces of the pile computations.
+//
+// A pile computation reads the job, writes the rows of its own pile
+// (model::PileState) and works in the workspace of the thread that runs
+// it: the node vectors handed to the p-y curves, the load-transfer tables
+// of the axial force distribution, the finite-difference solves of the
+// lateral solutions and the axial values one hands to the other.  A
+// workspace is reused for every pile and every iteration and keeps nothing
+// from one pile to the next.
+//
+// The job's pile store (model::PileStore) holds the workspaces of its
+// threads in a Workspaces, made by workspaces() on the calling thread when
+// a loop first needs it and ended with the job: a second job starts with
+// workspaces of its own.  A loop makes the workspaces of the threads it
+// runs on before it starts (ensureThreads); once made a workspace never
+// moves, and a parallel loop over piles allocates nothing.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "model/load_transfer.hpp"
+#include "model/pile_state.hpp"
+#include "pile/lateral_work.hpp"
+#include "soil/pyframe.hpp"
+
+namespace quorl::pile {
+
+// The load-transfer tables of one pile, rebuilt at every call: the
+// generated head curves fill a bundle of their own on the calling thread,
+// the axial force distribution the one of its thread's workspace.
+struct LoadTransferWork {
+  model::TzStations tz;
+  model::StiffnessList stiffness;
+  model::QwCurve qw;
+};
+
+// The workspace of one thread.
+struct PileWork {
+  // The node vectors of a p-y evaluation: deflections, free-field soil
+  // movement (two components), and the secant moduli, movement forces and
+  // soil reactions the curves return.
+  model::NodeVec Y, SMOVA, SMOVB, ES, PMOVE, PSOIL;
+  // The load-transfer tables of the axial force distribution, rebuilt for
+  // every pile at every call.
+  LoadTransferWork axial;
+  // The finite-difference solve of a lateral solution; in two bending
+  // planes `lateral` holds the first plane (deflection along the pile's y
+  // axis) and `lateralZ` the second.
+  LateralWork lateral;
+  LateralWork lateralZ;
+  // The axial movement and axial force along the pile that the axial
+  // solution hands to the lateral solution of the same pile.
+  model::NodeVec AXMOV, AXFRC;
+};
+
+// The p-y node vectors of a thread's workspace, as the p-y curves take them.
+inline soil::PyArrays arraysOf(PileWork& w) { return {w.Y, w.ES, w.SMOVA, w.SMOVB, w.PMOVE, w.PSOIL}; }
+
+// The workspaces of a job's threads, thread 0 the calling thread's.
+class Workspaces final : public model::ThreadWorkspaces {
+ public:
+  // Made with the workspace of thread 0.
+  Workspaces();
+
+  // The workspace of thread t, 0 to threads() - 1.
+  PileWork& work(int thread);
+  const PileWork& work(int thread) const;
+  int threads() const { return static_cast<int>(works_.size()); }
+
+  // Makes room for at least n threads; on the calling thread before a
+  // parallel loop, never inside one.
+  void ensureThreads(int n);
+
+  // "PileWork(thread t)." and the table's name in the workspace.
+  std::string tableName(const void* table) const override;
+
+ private:
+  std::deque<PileWork> works_;
+};
+
+// The workspaces of the store's threads, made when first asked; on the
+// calling thread, never inside a parallel loop (the loop's body is handed
+// its thread's workspace).
+Workspaces& workspaces(model::PileStore& store);
+
+// The workspace of thread t of the store, and room for at least n threads:
+// workspaces(store).work(t) and workspaces(store).ensureThreads(n).
+PileWork& work(model::PileStore& store, int thread);
+void ensureThreads(model::PileStore& store, int n);
+
+}  // namespace quorl::pile
