@@ -85,12 +85,11 @@ class EngineServices final : public AnalysisServices {
     group::Analysis3D a;
     takeVectors(v, a, 6, 3);
     struct Writer final : group::ResultTableWriter {
-      explicit Writer(AnalysisServices& s) : sv(s) {}
-      void ENVEWR(model::Job& j, std::int32_t kind, std::int32_t env, std::int32_t& st) override {
-        sv.ENVEWR(j, kind, env, st);
-      }
+      Writer(AnalysisServices& s, model::Job& j) : sv(s), job(j) {}
+      void ENVEWR(std::int32_t kind, std::int32_t env, std::int32_t& st) override { sv.ENVEWR(job, kind, env, st); }
       AnalysisServices& sv;
-    } writer(*this);
+      model::Job& job;
+    } writer(*this, job);
     group::SOLVE3D(job, kind, status, a, writer);
     giveVectors(a, v, 6);
     for (int k = 1; k <= 6; ++k) v.PAPP(k) = a.Papp(k);

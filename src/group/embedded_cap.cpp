@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 #include "group/pilestf.hpp"
@@ -88,6 +89,15 @@ bool meetsSoil(const model::Job& job, const model::PileState& s) {
       if (s.NODEDEP(k) - ground - head >= kBelowGround) return true;
   }
   return false;
+}
+
+// Whether the rows of the virtual pile are those prepareCapPile sets for
+// the cap's thickness and segments.
+bool capPilePrepared(const model::Job& job) {
+  const auto& ci = job.capin;
+  const auto& R = job.props;
+  return job.piles.PPROP(job.piles.NPILES + 1) == kCapProp && R.PRINC(kCapProp) == ci.NCAPINC &&
+         R.PRLEN(kCapProp) == ci.CAPTHK && job.nodes.HINC(kCapProp) == ci.CAPTHK / ci.NCAPINC;
 }
 
 constexpr platform::Layout kNoSoilWarning =
@@ -246,9 +256,13 @@ void placeCapNodes(const Solution& sol, std::int32_t& status) {
 }
 
 void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
-               double& My, std::int32_t& status, bool block) {
+               double& My, std::int32_t& status, const model::Evaluation& ev, bool block) {
   Vy = Vz = Mz = My = 0.0;
   if (status != 0) return;
+  // The cap's curves belong to the evaluation, with the cap's own
+  // multipliers (its row: 1): it is no pile of a closely spaced group.
+  model::Evaluation capEval = ev;
+  capEval.factors = {};
   const int n = sol.job.capin.NCAPINC;
   const double h = sol.job.capin.CAPTHK / n;
   const int c = sol.job.piles.NPILES + 1;
@@ -271,8 +285,7 @@ void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
     soil::PyMode mode = soil::PyMode::forAnalysis();
     mode.capPile = true;
     soil::PyArrays a = pile::arraysOf(w);
-    // The curves of the cap read nothing of the piles' evaluation.
-    soil::PYGEN({jb, p, s, {}}, mode, kCapProp, a);
+    soil::PYGEN({jb, p, s, capEval}, mode, kCapProp, a);
     for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
   };
   const pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, springs);
@@ -318,21 +331,23 @@ void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
   My = -S2;
 }
 
-void CAPSPRLOC(model::Job& job, Vec6& f, const Vec6& u, std::int32_t& status, bool block) {
+void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status, const model::Evaluation& ev,
+               bool block) {
   f.fill(0.0);
   // The caller's status is never cleared: the model runs only while it is 0.
   if (status != 0) return;
-  if (!prepareCapPile(job, status)) return;
-  const auto& P = job.piles;
+  if (!capPilePrepared(sol.job))
+    throw std::logic_error("the rows of the embedded cap's virtual pile are not set for its thickness and segments");
+  const auto& P = sol.job.piles;
   const int c = P.NPILES + 1;
   pile::Mat6 TT, T, RT, R;
   pile::PTRANS(P, c, TT, T, RT, R);
   Vec6 uloc;
   times6(R, u, uloc);
-  placeCapNodes(job, status);
+  placeCapNodes(sol, status);
   if (status != 0) return;
   double Vy = 0, Vz = 0, Mz = 0, My = 0;
-  CAPSPRDST(job, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, status, block);
+  CAPSPRDST(sol, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, status, ev, block);
   if (status != 0) return;
   const double m = P.PNPILE(c);
   Vec6 floc;
@@ -344,36 +359,38 @@ void CAPSPRLOC(model::Job& job, Vec6& f, const Vec6& u, std::int32_t& status, bo
   times6(RT, floc, f);
 }
 
-void CAPSPRVEC(model::Job& job, Vec6& Fs, const Vec6& U, std::int32_t& status, bool block) {
+void CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, std::int32_t& status, const model::Evaluation& ev,
+               bool block) {
   Fs.fill(0.0);
   if (status != 0) return;
-  const auto& P = job.piles;
+  const auto& P = sol.job.piles;
   pile::Mat6 TT, T, RT, R;
   pile::PTRANS(P, P.NPILES + 1, TT, T, RT, R);
   Vec6 u, f;
   times6(T, U, u);
-  CAPSPRLOC(job, f, u, status, block);
+  CAPSPRLOC(sol, f, u, status, ev, block);
   if (status != 0) return;
   times6(TT, f, Fs);
 }
 
-void CAPSPRSTF(model::Job& job, Mat6x6& Ks, const Vec6& U, std::int32_t& status) {
+void CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
   Ks.fill(0.0);
   if (status != 0) return;
   const double h[7] = {0.0, kSpringStepT, kSpringStepT, kSpringStepT, kSpringStepR, kSpringStepR, kSpringStepR};
-  differences(U, h, Ks, status, [&](const Vec6& w, Vec6& out) { CAPSPRVEC(job, out, w, status); });
+  differences(U, h, Ks, status, [&](const Vec6& w, Vec6& out) { CAPSPRVEC(sol, out, w, status, ev); });
 }
 
-void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
+void embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
                         const model::Evaluation& ev) {
   if (status != 0) return;
   table = CapPassiveData{};
+  const model::Job& job = sol.job;
   if (job.opt.ICAPOPT < 1) return;
   Vec6 Fc;
   if (job.capin.ICAPSPR == 0) {
-    CAPPASV(job, Fc, U, status, &table, ev);
+    CAPPASV(sol, Fc, U, status, &table, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    CAPSPRVEC(job, Fc, U, status);
+    CAPSPRVEC(sol, Fc, U, status, ev);
   } else {
     return;
   }
@@ -381,14 +398,15 @@ void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData&
   addInto(F, Fc);
 }
 
-void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_t& status,
+void embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, std::int32_t& status,
                           const model::Evaluation& ev) {
+  const model::Job& job = sol.job;
   if (status != 0 || job.opt.ICAPOPT < 1) return;
   Mat6x6 Kc;
   if (job.capin.ICAPSPR == 0) {
-    PASVSTF(job, Kc, U, status, ev);
+    PASVSTF(sol, Kc, U, status, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    CAPSPRSTF(job, Kc, U, status);
+    CAPSPRSTF(sol, Kc, U, status, ev);
   } else {
     return;
   }
@@ -396,23 +414,24 @@ void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_
   addInto(K, Kc);
 }
 
-void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status,
-                   const model::Evaluation& ev) {
+void embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
+                   std::int32_t& status, const model::Evaluation& ev) {
   if (status != 0) return;
   table = CapPassiveData{};
   Vec6 Fc;
   Fc.fill(0.0);
-  embeddedCapForce3D(job, U, Fc, table, status, ev);
+  embeddedCapForce3D(sol, U, Fc, table, status, ev);
   if (status != 0) return;
-  embeddedCapTangent3D(job, U, K, status, ev);
+  embeddedCapTangent3D(sol, U, K, status, ev);
   if (status != 0) return;
   addInto(F, Fc);
 }
 
-void capReactionBlock(model::Job& job, const Vec6& U, std::int32_t& status) {
+void capReactionBlock(const Solution& sol, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
+  const model::Job& job = sol.job;
   if (status != 0 || job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return;
   Vec6 Fs;
-  CAPSPRVEC(job, Fs, U, status, true);
+  CAPSPRVEC(sol, Fs, U, status, ev, true);
 }
 
 }  // namespace quorl::group

@@ -33,9 +33,13 @@
 // short rigid virtual pile in slot NPILES + 1: vertical, from the cap top
 // down through CAPTHK in NCAPINC segments, with a property row of its own
 // (kCapProp: NCAPINC segments over CAPTHK, one section of the cap width).
+// Its rows follow from the input alone: the entry of the solver sets them
+// once per analysis (prepareCapPile), and the spring evaluations read them.
 // Its nodes and soil layers are laid out by the node rule of the piles; it
 // has no user p-y curve set, so it takes the curves of the soil layers at
 // the cap width, and a layer of user curves (soil type 5) gives it nothing.
+// The cap is no pile of a closely spaced group: its curves apply its own
+// multipliers, 1, whatever multipliers the evaluation gives the piles.
 // At each node the rigid-body deflections y, z give the secant modulus at
 // their resultant, the reactions py = Es y and pz = Es z, integrated by the
 // trapezoid rule (end weights h/2 at the arms h/4 and (n - 1) h + 3h/4,
@@ -67,24 +71,25 @@ struct CapPassiveData {
 // Adds the cap's soil force at the cap displacement U into F and its
 // tangent into K, and fills the table data of the passive model.  Called
 // once per Newton iteration, after FVEC and STIFF at the same U, when
-// ICAPOPT >= 1; does nothing when status is not 0 on entry.
-void embeddedCap3D(model::Job& job, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table, std::int32_t& status,
-                   const model::Evaluation& ev = {});
+// ICAPOPT >= 1; does nothing when status is not 0 on entry.  The spring
+// model needs the virtual pile's rows set (prepareCapPile).
+void embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
+                   std::int32_t& status, const model::Evaluation& ev = {});
 
 // The two halves of embeddedCap3D: the cap's soil force at U into F (and
 // the table data), after FVEC at the same U; and its tangent into K.  The
-// group-force evaluations they make are evaluations of `ev` (its pass and
-// load fraction).
-void embeddedCapForce3D(model::Job& job, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
+// group-force evaluations and the cap's springs they make are evaluations
+// of `ev` (its pass, load fraction and multipliers).
+void embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
                         const model::Evaluation& ev = {});
-void embeddedCapTangent3D(model::Job& job, const Vec6& U, Mat6x6& K, std::int32_t& status,
+void embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, std::int32_t& status,
                           const model::Evaluation& ev = {});
 
 // The result stage of the analysis, where the passive-resistance table
 // stands (KPRINT > 0), at the final cap displacement U: writes the
 // "REACTIONS CAP" block of the spring model (ICAPOPT >= 1, ICAPSPR = 1) to
 // the results file, once per analysis; nothing for the other models.
-void capReactionBlock(model::Job& job, const Vec6& U, std::int32_t& status);
+void capReactionBlock(const Solution& sol, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {});
 
 // ---- The pieces, for the solver's tests -----------------------------------
 
@@ -131,9 +136,13 @@ void CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status,
 void PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {});
 
 
-// The virtual pile of the cap: its property row and the per-pile values of
-// slot NPILES + 1 that the p-y curves read.  False (and a data error) when
-// the cap has no thickness or NCAPINC lies outside 1 to 100.
+// The virtual pile of the cap: its property and section rows, its node
+// spacing and the per-pile values of slot NPILES + 1 that the p-y curves
+// read, from the input alone.  Set by the entry of the three-dimensional
+// solver before an analysis of a cap on soil springs; every evaluation of
+// the springs reads them (one whose rows were not set, or no longer match
+// CAPTHK and NCAPINC, is a fault of the program).  False (and a data error)
+// when the cap has no thickness or NCAPINC lies outside 1 to 100.
 bool prepareCapPile(model::Job& job, std::int32_t& status);
 
 // The nodes and soil layers of the virtual pile (status 3 and the fatal
@@ -141,14 +150,19 @@ bool prepareCapPile(model::Job& job, std::int32_t& status);
 // layer), and the warning when the cap meets no soil.
 void placeCapNodes(const Solution& sol, std::int32_t& status);
 
-// Spring model.  block: write the "REACTIONS CAP" block of the evaluation.
-void CAPSPRVEC(model::Job& job, Vec6& Fs, const Vec6& U, std::int32_t& status, bool block = false);
-void CAPSPRSTF(model::Job& job, Mat6x6& Ks, const Vec6& U, std::int32_t& status);
-void CAPSPRLOC(model::Job& job, Vec6& f, const Vec6& u, std::int32_t& status, bool block = false);
+// Spring model, on the virtual pile whose rows are set (prepareCapPile).
+// ev: the evaluation the springs belong to.  block: write the "REACTIONS
+// CAP" block of the evaluation.
+void CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {},
+               bool block = false);
+void CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, std::int32_t& status,
+               const model::Evaluation& ev = {});
+void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status, const model::Evaluation& ev = {},
+               bool block = false);
 // The soil reaction on the virtual pile, whose nodes are placed, for the
 // head translations and rotations in its own axes (uy with thz in the x'-y'
 // plane, uz with thy in the x'-z' plane).
 void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
-               double& My, std::int32_t& status, bool block = false);
+               double& My, std::int32_t& status, const model::Evaluation& ev = {}, bool block = false);
 
 }  // namespace quorl::group

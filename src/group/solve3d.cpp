@@ -107,20 +107,22 @@ std::span<const double> sp(const Vec12& v) { return std::span<const double>(v.ra
 
 class Solver {
  public:
-  Solver(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis3D& a, ResultTableWriter& writer)
-      : job_(job), io_(job.io), kind_(kind), status_(status), a_(a), writer_(writer) {
+  Solver(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a, ResultTableWriter& writer)
+      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a), writer_(writer) {
+    const model::Job& job = job_;
     point_ = kind == 0 && job.loop.ICASE >= 1 && job.loop.ICASE <= model::cap::NLCASE &&
              job.loads.LCSPEC(job.loop.ICASE) >= 1;
   }
 
   void run() {
-    auto& ctl = job_.ctl;
+    const auto& ctl = job_.ctl;
     eval_.pass = model::Pass::Solve;
     eval_.warnings = false;
-    job_.py.KSOLCOND = 0;
-    job_.grp.KPYMODE = 0;
-    job_.grp.CAPMOVE = 0.0;
-    if (!usableIncrements(job_, kind_, status_)) return;
+    sol_.py.KSOLCOND = 0;
+    sol_.grp.KPYMODE = 0;
+    sol_.grp.CAPMOVE = 0.0;
+    if (!usableIncrements(sol_, kind_, status_)) return;
+    if (job_.opt.IGRPRED > 0) startGroupFactors();
     P0_ = a_.Papp;
     Pt_ = a_.Papp;
     U_.fill(0.0);
@@ -130,7 +132,7 @@ class Solver {
     c12_.fill(0.0);
     X12t_.fill(0.0);
     X12tc_.fill(0.0);
-    traceHeading(job_);
+    traceHeading(sol_);
     floors_ = closureFloors(job_);
     io_.flush(unit::RUNFILE);
     if (ctl.FACINC > 1.0) {
@@ -141,10 +143,10 @@ class Solver {
       return;
     }
     const bool ran = steps_.run(
-        job_,
+        sol_,
         [this](double T, double) {
           eval_.TCUR = T;
-          clearClosureCounts(job_);
+          clearClosureCounts(sol_);
           hasPrev_ = false;
           dUs_.fill(0.0);
           X12s_.fill(0.0);
@@ -163,14 +165,35 @@ class Solver {
     if (!ran) return;
     finish();
   }
+  bool recorded() const { return recorded_; }
 
  private:
+  // The multipliers of closely spaced piles of the analysis: the solver's
+  // own (the group state's), which its evaluations apply.  The first
+  // analysis of the run takes the job's rows, as the echo set them; a later
+  // one starts from the latest recombination.
+  void startGroupFactors() {
+    auto& F = sol_.grp.factors;
+    if (!sol_.grp.factorsSet) {
+      const auto& P = job_.piles;
+      F.PFAC = P.PFAC;
+      F.YFAC = P.YFAC;
+      F.PFACY = P.PFACY;
+      F.YFACY = P.YFACY;
+      F.PFACZ = P.PFACZ;
+      F.YFACZ = P.YFACZ;
+      sol_.grp.factorsSet = true;
+    }
+    eval_.factors = F.inEffect();
+  }
+
   // The multipliers of closely spaced piles for the current direction of
-  // movement.
+  // movement: with IGRPRED = 1 the Y and Z estimates for the senses of the
+  // movement, then their combination for its direction.
   void groupFactors() {
     const auto& o = job_.opt;
-    auto& P = job_.piles;
-    const int n = P.NPILES;
+    auto& F = sol_.grp.factors;
+    const int n = job_.piles.NPILES;
     double cy = 0.0, cz = 0.0;
     if (o.IGRPRED == 3) {
       cy = std::fabs(o.GRPDIR(1));
@@ -178,12 +201,8 @@ class Solver {
       if (cy == 0.0 && cz == 0.0) cy = cz = 1.0;
     } else {
       if (o.IGRPRED == 1) {
-        soil::GRPRED(job_, U_(2) < 0.0 ? -1.0 : 1.0, status_);
-        soil::GRPREDZ(job_, U_(3) < 0.0 ? -1.0 : 1.0, status_);
-        for (int p = 1; p <= n; ++p) {
-          P.PFACY(p) = P.PFAC(p);
-          P.YFACY(p) = P.YFAC(p);
-        }
+        soil::GRPRED(job_, U_(2) < 0.0 ? -1.0 : 1.0, F.PFACY, F.YFACY, sol_.faultDetail, status_);
+        soil::GRPREDZ(job_, U_(3) < 0.0 ? -1.0 : 1.0, F.PFACZ, F.YFACZ, sol_.faultDetail, status_);
       }
       cy = std::fabs(U_(2));
       cz = std::fabs(U_(3));
@@ -196,7 +215,7 @@ class Solver {
         }
       }
     }
-    soil::combineGroupFactors(job_, cy, cz);
+    soil::combineGroupFactors(n, F, cy, cz);
   }
 
   // The Newton iterations of one load step.
@@ -206,10 +225,10 @@ class Solver {
     for (int k = 1; k <= 6; ++k) PT(k) = T * P0_(k);
     for (int it = 1;; ++it) {
       iter_ = it;
-      job_.py.KSOLCOND = 0;
+      sol_.py.KSOLCOND = 0;
       NFAILB_ = NFAILP_ = NFAILT_ = 0;
-      progressLine(job_, kind_, steps_.step, T, it, false);
-      if (stopRequested(job_)) {
+      progressLine(sol_, kind_, steps_.step, T, it, false);
+      if (stopRequested(sol_)) {
         status_ = status::STOPPED;
         return Outcome::Ended;
       }
@@ -223,14 +242,14 @@ class Solver {
         if (const auto o = damp(PT, R); o != Outcome::Continue) return o;
       }
       Mat6x6 K;
-      STIFF(job_, K, U_, status_, Closure::SameSolves, eval_);
+      STIFF(sol_, K, U_, status_, Closure::SameSolves, eval_);
       if (status_ != 0) return Outcome::Ended;
-      embeddedCapTangent3D(job_, U_, K, status_, eval_);
+      embeddedCapTangent3D(sol_, U_, K, status_, eval_);
       if (status_ != 0) return Outcome::Ended;
-      if (job_.py.KSOLCOND == 1) return Outcome::Cut;
+      if (sol_.py.KSOLCOND == 1) return Outcome::Cut;
       Kc_ = K;
-      dumpIteration(job_, it);
-      dumpStiffness(job_, std::span<const double>(K.raw(), 36), 6, false);
+      dumpIteration(sol_, it);
+      dumpStiffness(sol_, std::span<const double>(K.raw(), 36), 6, false);
       if (it == 1)
         for (int j = 2; j <= 6; ++j)
           for (int i = 1; i < j; ++i) {
@@ -240,9 +259,9 @@ class Solver {
       Vec6 dU;
       Vec12 X12, b12;
       if (!solve(K, R, dU, X12, b12)) {
-        warnSingular(job_);
+        warnSingular(sol_);
         io_.flush(unit::RUNFILE);
-        job_.py.KSOLCOND = 2;
+        sol_.py.KSOLCOND = 2;
         return Outcome::Cut;
       }
       Uprev_ = U_;
@@ -262,9 +281,9 @@ class Solver {
           X12s_(k) += X12(k);
           X12t_(k) += X12(k);
         }
-        dumpVectors(job_, {sp(X12), sp(b12), sp(X12s_), sp(X12t_), sp(b12), sp(c12_)}, true, false);
+        dumpVectors(sol_, {sp(X12), sp(b12), sp(X12s_), sp(X12t_), sp(b12), sp(c12_)}, true, false);
       } else {
-        dumpVectors(job_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, false);
+        dumpVectors(sol_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, false);
       }
       IterationNorms n;
       DRNORM(dU, n.IncDsp, n.IncRot);
@@ -272,7 +291,7 @@ class Solver {
       DRMAXAB(dU, n.MaxDsp, n.MaxRot);
       n.ErrDsp = n.TotDsp != 0.0 ? n.IncDsp / n.TotDsp : n.IncDsp;
       n.ErrRot = n.TotRot != 0.0 ? n.IncRot / n.TotRot : n.IncRot;
-      traceIteration(job_, it, n);
+      traceIteration(sol_, it, n);
       // The first iteration is never tested.
       if (it == 1) continue;
       const bool alt = ctl.KTOLALT == 1;
@@ -294,16 +313,16 @@ class Solver {
     io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
     io_.truncate(unit::WARNSCR);
     eval_.warnings = true;
-    const pile::PileLoopSummary s = FVEC(job_, F_, U_, status_, Closure::AtLeastRecorded, eval_);
+    const pile::PileLoopSummary s = FVEC(sol_, F_, U_, status_, Closure::AtLeastRecorded, eval_);
     io_.close(unit::WARNSCR);
     eval_.warnings = false;
     NFAILB_ = s.NFAILB;
     NFAILP_ = s.NFAILP;
     NFAILT_ = s.NFAILT;
     if (status_ != 0) return Outcome::Ended;
-    if (job_.py.KSOLCOND == 1) return Outcome::Cut;
+    if (sol_.py.KSOLCOND == 1) return Outcome::Cut;
     Pt_ = PT;
-    embeddedCapForce3D(job_, U_, F_, passive_, status_, eval_);
+    embeddedCapForce3D(sol_, U_, F_, passive_, status_, eval_);
     if (status_ != 0) return Outcome::Ended;
     for (int k = 1; k <= 6; ++k) R(k) = -(Pt_(k) + F_(k));
     return Outcome::Continue;
@@ -383,11 +402,11 @@ class Solver {
     acc_.NFAILB = NFAILB_;
     acc_.NFAILP = NFAILP_;
     acc_.NFAILT = NFAILT_;
-    acc_.warnings.keep(job_, 3 * (NFAILB_ + NFAILP_ + NFAILT_));
+    acc_.warnings.keep(sol_, 3 * (NFAILB_ + NFAILP_ + NFAILT_));
   }
 
   void endWithoutResults() {
-    if (job_.grp.KESTMODE == 1) job_.grp.KESTATE = -1;
+    if (sol_.grp.KESTMODE == 1) sol_.grp.KESTATE = -1;
     eval_.pass = model::Pass::Solve;
   }
 
@@ -399,27 +418,27 @@ class Solver {
       NFAILB = acc_.NFAILB;
       NFAILP = acc_.NFAILP;
       NFAILT = acc_.NFAILT;
-      if (NFAILB + NFAILP + NFAILT > 0) acc_.warnings.restore(job_);
+      if (NFAILB + NFAILP + NFAILT > 0) acc_.warnings.restore(sol_);
     }
     if (NFAILB > 0 || NFAILP > 0 || NFAILT > 0) {
-      copyPileWarnings(job_, NFAILB, NFAILP, NFAILT, false);
+      copyPileWarnings(sol_, NFAILB, NFAILP, NFAILT, false);
       io_.flush(unit::RUNFILE);
-      job_.py.KSOLCOND = 3;
-      if (job_.grp.KESTMODE == 1) job_.grp.KESTATE = -1;
+      sol_.py.KSOLCOND = 3;
+      if (sol_.grp.KESTMODE == 1) sol_.grp.KESTATE = -1;
     }
-    const std::int32_t cond = job_.py.KSOLCOND;
+    const std::int32_t cond = sol_.py.KSOLCOND;
     if (cond == 1 || cond == 2) {
-      statusLine(job_, cond == 1 ? 6 : 7);
+      statusLine(sol_, cond == 1 ? 6 : 7);
       // A level of a flexibility run without results has its failure
       // records, also after an accepted step: the tables of the run read
       // one column per level.
-      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
+      if (job_.loop.KDOFMODE == 2) flexFailed(sol_, 6);
       endWithoutResults();
       return;
     }
     if (!steps_.anyConverged) {
-      if (job_.loop.KDOFMODE == 2) flexFailed(job_, 6);
-      statusLine(job_, 3);
+      if (job_.loop.KDOFMODE == 2) flexFailed(sol_, 6);
+      statusLine(sol_, 3);
       endWithoutResults();
       return;
     }
@@ -523,29 +542,30 @@ class Solver {
       io_.write(u, R"((7X,"                                 "))");
       io_.write(u, R"((7X,"     GROUP NO     P-FACTOR     Y-FACTOR        ",/))");
     }
-    const auto& P = job_.piles;
-    for (int p = 1; p <= P.NPILES; ++p)
+    // The multipliers in effect of the latest recombination.
+    const auto& F = sol_.grp.factors;
+    for (int p = 1; p <= job_.piles.NPILES; ++p)
       for (int u : {unit::RESFILE, unit::SUMFILE}) {
         report::PRTBLANK(io_, u, 12);
         report::PRTINT(io_, u, 5, p);
         report::PRTBLANK(io_, u, 5);
-        report::PRTREAL(io_, u, 12, 4, P.PFAC(p));
+        report::PRTREAL(io_, u, 12, 4, F.PFAC(p));
         report::PRTBLANK(io_, u, 1);
-        report::PRTREAL(io_, u, 12, 4, P.YFAC(p));
+        report::PRTREAL(io_, u, 12, 4, F.YFAC(p));
         report::PRTEOL(io_, u);
       }
   }
 
 
   void results() {
-    auto& g = job_.grp;
-    auto& loop = job_.loop;
+    auto& g = sol_.grp;
+    const auto& loop = job_.loop;
     const double r = steps_.reached;
     if (loop.KDOFMODE == 2) {
       const int d = loop.IPOINT;
       const double p = d >= 1 && d <= 6 ? Pt_(d) : 0.0;
-      flexRecords(job_, p, sp(U_), std::fabs(p) < kZeroLoad);
-      statusLine(job_, 1);
+      flexRecords(sol_, p, sp(U_), std::fabs(p) < kZeroLoad);
+      statusLine(sol_, 1);
       eval_.pass = model::Pass::Solve;
       return;
     }
@@ -554,13 +574,13 @@ class Solver {
       a_.Uout = U_;
       if (g.KESTATE > 0) {
         const int k = g.IDOFTARG;
-        if (targetTest(job_, k >= 1 && k <= 6 ? U_(k) : 0.0)) stiffnessPass();
+        if (targetTest(sol_, k >= 1 && k <= 6 ? U_(k) : 0.0)) stiffnessPass();
         eval_.pass = model::Pass::Solve;
         return;
       }
       // A trial whose piles may fail ends without results: no table, no
       // envelope, no recording pass.
-      resultsOutcome(job_, r);
+      resultsOutcome(sol_, r);
       eval_.pass = model::Pass::Solve;
       return;
     }
@@ -588,14 +608,14 @@ class Solver {
     a_.Papp = P;
     originBlock(unit::RESFILE, P);
     io_.write(unit::RESFILE, R"((/,/,10X,"NUMBER OF GLOBAL ITERATIONS = ",I4))", {iter_});
-    traceIterationCount(job_, iter_);
-    capSummary(job_, sp(P), sp(U_), false);
+    traceIterationCount(sol_, iter_);
+    capSummary(sol_, sp(P), sp(U_), false);
     if (g.IDOFTARG >= 1 && g.IDOFTARG <= 6) g.DEFCOMP = U_(g.IDOFTARG);
     io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
     originBlock(unit::SUMFILE, P);
-    frontEndCapTable(job_, std::span<const double>(P.raw(), 6), std::span<const double>(U_.raw(), 6));
-    CAPENV(job_, P, U_);
-    resultsOutcome(job_, r);
+    frontEndCapTable(sol_, std::span<const double>(P.raw(), 6), std::span<const double>(U_.raw(), 6));
+    CAPENV(sol_, P, U_);
+    resultsOutcome(sol_, r);
     eval_.pass = model::Pass::Record;
     const auto& ctl = job_.ctl;
     if (ctl.KPRINT > 0) {
@@ -608,7 +628,7 @@ class Solver {
         }
       }
       // The reaction block of the cap on soil springs, once per analysis.
-      capReactionBlock(job_, U_, status_);
+      capReactionBlock(sol_, U_, status_, eval_);
       if (status_ != 0) {
         eval_.pass = model::Pass::Solve;
         return;
@@ -618,17 +638,17 @@ class Solver {
     }
     // The recording pass: every pile stores its results.
     Vec6 F;
-    FVEC(job_, F, U_, status_, Closure::ToTolerance, eval_);
+    FVEC(sol_, F, U_, status_, Closure::ToTolerance, eval_);
     if (status_ != 0) {
       eval_.pass = model::Pass::Solve;
       return;
     }
     g.KPRENV = ctl.KPRINT;
     g.NPRENV = ctl.NPRNODE;
-    writer_.ENVEWR(job_, 0, 0, status_);
+    writer_.ENVEWR(0, 0, status_);
     eval_.pass = model::Pass::Solve;
     if (status_ != 0) return;
-    loop.NENVC += 1;
+    recorded_ = true;
   }
 
   // The cap matrix and the equivalent springs of every pile.
@@ -641,25 +661,27 @@ class Solver {
     }
     eval_.pass = model::Pass::Stiffness;
     Vec6 F;
-    FVEC(job_, F, U_, status_, Closure::ToTolerance, eval_);
+    FVEC(sol_, F, U_, status_, Closure::ToTolerance, eval_);
     if (status_ != 0) return;
-    job_.grp.KPRENV = job_.ctl.KPRINT;
-    job_.grp.NPRENV = job_.ctl.NPRNODE;
-    EQSTFWR(job_);
+    sol_.grp.KPRENV = job_.ctl.KPRINT;
+    sol_.grp.NPRENV = job_.ctl.NPRNODE;
+    EQSTFWR(sol_);
     eval_.pass = model::Pass::Solve;
-    statusLine(job_, 1);
+    statusLine(sol_, 1);
   }
 
-  model::Job& job_;
+  const Solution sol_;
+  const model::Job& job_;
   platform::FileUnits& io_;
-  // The pass, the load fraction and the warning switch of the solver's
-  // evaluations of the piles.
+  // The pass, the load fraction, the warning switch and the multipliers of
+  // closely spaced piles of the solver's evaluations of the piles.
   model::Evaluation eval_;
   const std::int32_t kind_;
   std::int32_t& status_;
   Analysis3D& a_;
   ResultTableWriter& writer_;
   bool point_ = false;
+  bool recorded_ = false;  // the recording pass wrote the pile tables
 
   Vec6 P0_, Pt_, U_, Uc_, dUs_, F_;
   Vec12 c12_, X12s_, X12t_, X12tc_;
@@ -682,8 +704,13 @@ class Solver {
 }  // namespace
 
 void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis3D& a, ResultTableWriter& writer) {
+  // The virtual pile of a cap on soil springs: its rows follow from the
+  // input alone.
+  if (job.opt.ICAPOPT >= 1 && job.capin.ICAPSPR == 1 && !prepareCapPile(job, status)) return;
   Solver s(job, kind, status, a, writer);
   s.run();
+  // An analysis whose pile tables were written counts in the envelopes.
+  if (s.recorded()) job.loop.NENVC += 1;
 }
 
 }  // namespace quorl::group

@@ -29,11 +29,12 @@
 
 namespace quorl::group {
 
-// The writer of the pile tables after the recording pass.
+// The writer of the pile tables after the recording pass (the result
+// writer of the run, which holds the job it writes for).
 class ResultTableWriter {
  public:
   virtual ~ResultTableWriter() = default;
-  virtual void ENVEWR(model::Job& job, std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
+  virtual void ENVEWR(std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
 };
 
 // The loads and the point of definition of the analysis, and what the
@@ -50,7 +51,17 @@ struct Analysis3D {
   Vec6 Uout;
 };
 
-// One analysis: kind 0 a load case, 1 a combination.
+// One analysis: kind 0 a load case, 1 a combination.  The solution reads
+// the job as const and changes only its bundle (group/solution.hpp); this
+// entry sets the rows of the virtual pile of a cap on soil springs
+// (prepareCapPile, group/embedded_cap.hpp) and counts the analysis in the
+// envelopes.
+//
+// With IGRPRED > 0 the multipliers of closely spaced piles are recombined
+// at every Newton iteration for the direction of the cap movement, into
+// the solver's tables (grp.factors, model/group_state.hpp), which its
+// evaluations apply and its table of reduction factors lists; the job's
+// rows PFAC, YFAC, PFACY, YFACY, PFACZ, YFACZ keep the echo's values.
 void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis3D& a, ResultTableWriter& writer);
 
 // Norms of a six-component vector: DRNORM d = |(v1, v2, v3)|, r =

@@ -12,11 +12,16 @@
 //     residual, with the pile-warning scratch file open, has the pile-head
 //     curve failures write their warnings and count;
 //   - the cap's horizontal movement CAPMOVE, at which the user p-y curves
-//     of the piles under an embedded cap read the cap's resistance.
+//     of the piles under an embedded cap read the cap's resistance;
+//   - the multipliers of closely spaced piles in effect, which the p-y
+//     curves apply (model/multipliers.hpp): the three-dimensional solver's
+//     own, recombined at every iteration for the direction of movement, or
+//     none, the job's rows as the echo set them.
 #pragma once
 
 #include <cstdint>
 
+#include "model/multipliers.hpp"
 #include "model/pile_state.hpp"
 
 namespace quorl::model {
@@ -31,6 +36,7 @@ struct Evaluation {
   double TCUR = 0.0;
   bool warnings = false;
   double CAPMOVE = 0.0;
+  Multipliers factors{};
 };
 
 // One pile's part of an evaluation: the job it reads, the pile (a row of the

@@ -1,13 +1,16 @@
 // What the group solver shares with the rest of the run beyond the flag
 // block: the passive resistance of an embedded cap, the print options it
 // hands to the result writer, the curve-request mode it resets, the state of
-// a stiffness estimation, and the per-pile forces of the latest group-force
-// evaluation.
+// a stiffness estimation, the per-pile forces of the latest group-force
+// evaluation, and the multipliers of closely spaced piles that a
+// three-dimensional analysis recombines.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
+
+#include "model/multipliers.hpp"
 
 namespace quorl::model {
 
@@ -33,6 +36,20 @@ struct GroupState {
   // or tangent evaluation received (their evaluation's CAPMOVE); a record
   // for the caller, which no pile solution reads.
   double CAPMOVE = 0;
+
+  // The multipliers of closely spaced piles of the three-dimensional
+  // analyses with IGRPRED > 0: the solver takes the job's rows (the echo's)
+  // at its first analysis of the run (factorsSet), recombines them at every
+  // Newton iteration for the direction of the cap movement and hands the
+  // combination in effect to its evaluations; the job's rows keep the
+  // echo's values.  They are kept from one analysis to the next, as the
+  // latest recombination: an analysis without an iteration (a first
+  // increment above 1) records its piles with them and lists them in its
+  // table of reduction factors, and the p-y curves listed and plotted after
+  // the analyses apply them (latestFactors).
+  GroupFactors factors;
+  bool factorsSet = false;
+  Multipliers latestFactors() const { return factorsSet ? factors.inEffect() : Multipliers{}; }
 
   // A stiffness estimation: 1 while a trial runs; the state of the target
   // search (1 last allowed trial, 2 another may follow, 3 no target search;

@@ -227,6 +227,16 @@ void each(const PileArrays& o, V& v) {
 }
 
 template <class V>
+void each(const GroupFactors& o, V& v) {
+  v.table("PFAC", o.PFAC);
+  v.table("YFAC", o.YFAC);
+  v.table("PFACY", o.PFACY);
+  v.table("YFACY", o.YFACY);
+  v.table("PFACZ", o.PFACZ);
+  v.table("YFACZ", o.YFACZ);
+}
+
+template <class V>
 void each(const PileResults& o, V& v) {
   v.table("NODRES", o.NODRES);
   v.table("NODMIN", o.NODMIN);
@@ -322,6 +332,8 @@ std::string tableName(const Job& job, const void* table) {
   f.part(job.springs);
   f.table("CAPMIN", job.results.CAPMIN);
   f.table("CAPMAX", job.results.CAPMAX);
+  // The multipliers of the three-dimensional solver.
+  f.within("GroupState.factors", job.grp.factors);
   if (!f.found().empty()) return f.found();
   // The rows of a pile and the workspaces of the threads live apart from
   // the job; the workspaces, which the pile layer makes, name their own

@@ -98,18 +98,20 @@ double rowOffset(long long p, long long n, double s) {
   return p % 2 == 0 ? m * s : -(m * s);
 }
 
-// The multipliers of every row for movement along the axis in the sense s.
-void estimate(model::Job& job, Axis axis, double s, std::int32_t& status) {
-  auto& P = job.piles;
+// The multipliers of every row for movement along the axis in the sense s,
+// into pfac and yfac.  True when they were written.
+bool estimate(const model::Job& job, Axis axis, double s, model::PileColumn& pfac, model::PileColumn& yfac,
+              std::vector<std::string>& faultDetail, std::int32_t& status) {
+  const auto& P = job.piles;
   const int rows = P.NPILES;
   const bool twoD = job.opt.KANALYS == 2 && axis == Axis::Y;
 
   long long total = 0;
   for (int i = 1; i <= rows; ++i) total += pilesOfRow(job, i, twoD);
   if (total > kMaxExpanded) {
-    model::dataError(job, status, "THE ROWS OF THE PILE GROUP STAND FOR " + num(total) + " PILES",
-                       "TABLE K, REDUCTION FACTORS: THE ESTIMATE TAKES AT MOST " + num(kMaxExpanded) + " PILES");
-    return;
+    model::dataError(faultDetail, status, "THE ROWS OF THE PILE GROUP STAND FOR " + num(total) + " PILES",
+                     "TABLE K, REDUCTION FACTORS: THE ESTIMATE TAKES AT MOST " + num(kMaxExpanded) + " PILES");
+    return false;
   }
   const auto K = static_cast<std::size_t>(total);
 
@@ -120,11 +122,11 @@ void estimate(model::Job& job, Axis axis, double s, std::int32_t& status) {
     const double D = groupDiameter(job);
     if (!(D > 0.0)) {
       const std::string value = trimmed(report::prtRealField(12, 4, D)) + " " + trimmed(job.lbl.ULEN3);
-      model::dataError(job, status,
-                         "SECTION 1 OF PILE PROPERTY " + num(P.PPROP(1)) + " HAS DIAMETER " + value + " AT THE TOP",
-                         "TABLE K, REDUCTION FACTORS: THE SPACINGS ARE MEASURED IN THE DIAMETER OF PILE 1, "
-                         "WHICH MUST BE GREATER THAN 0");
-      return;
+      model::dataError(faultDetail, status,
+                       "SECTION 1 OF PILE PROPERTY " + num(P.PPROP(1)) + " HAS DIAMETER " + value + " AT THE TOP",
+                       "TABLE K, REDUCTION FACTORS: THE SPACINGS ARE MEASURED IN THE DIAMETER OF PILE 1, "
+                       "WHICH MUST BE GREATER THAN 0");
+      return false;
     }
     std::size_t k = 0;
     for (int i = 1; i <= rows; ++i) {
@@ -135,10 +137,10 @@ void estimate(model::Job& job, Axis axis, double s, std::int32_t& status) {
         t[k] = along / D;
         u[k] = across / D;
         if (!std::isfinite(t[k]) || !std::isfinite(u[k])) {
-          model::dataError(job, status,
-                             "PILE " + num(i) + ": ITS POSITION IN PILE DIAMETERS EXCEEDS THE RANGE OF THE REALS",
-                             "TABLE K, REDUCTION FACTORS: THE DIAMETER OF PILE 1 IS TOO SMALL FOR THE GROUP");
-          return;
+          model::dataError(faultDetail, status,
+                           "PILE " + num(i) + ": ITS POSITION IN PILE DIAMETERS EXCEEDS THE RANGE OF THE REALS",
+                           "TABLE K, REDUCTION FACTORS: THE DIAMETER OF PILE 1 IS TOO SMALL FOR THE GROUP");
+          return false;
         }
       }
     }
@@ -155,8 +157,6 @@ void estimate(model::Job& job, Axis axis, double s, std::int32_t& status) {
   }
 
   // Row factors: the mean over the row's piles.
-  auto& pfac = axis == Axis::Y ? P.PFAC : P.PFACZ;
-  auto& yfac = axis == Axis::Y ? P.YFAC : P.YFACZ;
   std::size_t k = 0;
   for (int i = 1; i <= rows; ++i) {
     const long long n = pilesOfRow(job, i, twoD);
@@ -164,29 +164,42 @@ void estimate(model::Job& job, Axis axis, double s, std::int32_t& status) {
     for (long long p = 0; p < n; ++p, ++k) sum += G[k];
     pfac(i) = n > 0 ? sum / static_cast<double>(n) : 1.0;
     yfac(i) = 1.0;
-    if (n > 0) P.YHEAD(i) = P.YPILE(i);
+  }
+  return true;
+}
+
+// The estimate into the job's rows, with YHEAD := YPILE for every row that
+// stands for at least one pile.
+void estimateIntoJob(model::Job& job, Axis axis, double s, std::int32_t& status) {
+  auto& P = job.piles;
+  const bool twoD = job.opt.KANALYS == 2 && axis == Axis::Y;
+  if (!estimate(job, axis, s, axis == Axis::Y ? P.PFAC : P.PFACZ, axis == Axis::Y ? P.YFAC : P.YFACZ,
+                job.faultDetail, status))
+    return;
+  for (int i = 1; i <= P.NPILES; ++i)
+    if (pilesOfRow(job, i, twoD) > 0) P.YHEAD(i) = P.YPILE(i);
+}
+
+// The multipliers in effect from the directional ones, for the normalised
+// direction (cy, cz).
+void combine(int n, const model::PileColumn& PFACY, const model::PileColumn& YFACY, const model::PileColumn& PFACZ,
+             const model::PileColumn& YFACZ, double cy, double cz, model::PileColumn& PFAC,
+             model::PileColumn& YFAC) {
+  for (int i = 1; i <= n; ++i) {
+    const double py = PFACY(i) * cy;
+    const double pz = PFACZ(i) * cz;
+    const double yy = YFACY(i) * cy;
+    const double yz = YFACZ(i) * cz;
+    PFAC(i) = std::sqrt(py * py + pz * pz);
+    YFAC(i) = std::sqrt(yy * yy + yz * yz);
   }
 }
 
 // A component for the direction: its magnitude, NaN counting as 0.
 double magnitude(double c) { return std::isnan(c) ? 0.0 : std::fabs(c); }
 
-}  // namespace
-
-double groupDiameter(const model::Job& job) {
-  if (job.piles.NPILES < 1) return 0.0;
-  const int prop = job.piles.PPROP(1);
-  if (prop < 1 || prop > model::kPropRows) return 0.0;
-  return job.SECTAB.SDTOP(prop, 1);
-}
-
-double groupPairFactor(double dt, double du, double s) { return pairFactors(dt, du, s).onK; }
-
-void GRPRED(model::Job& job, double s, std::int32_t& status) { estimate(job, Axis::Y, s, status); }
-
-void GRPREDZ(model::Job& job, double s, std::int32_t& status) { estimate(job, Axis::Z, s, status); }
-
-void combineGroupFactors(model::Job& job, double cy, double cz) {
+// The direction (cy, cz) normalised, by the rules of combineGroupFactors.
+void normalisedDirection(double& cy, double& cz) {
   cy = magnitude(cy);
   cz = magnitude(cz);
   if (cy == 0.0 && cz == 0.0) {
@@ -207,16 +220,42 @@ void combineGroupFactors(model::Job& job, double cy, double cz) {
   const double s = std::sqrt(cz * cz + cy * cy);
   cy /= s;
   cz /= s;
+}
 
+}  // namespace
+
+double groupDiameter(const model::Job& job) {
+  if (job.piles.NPILES < 1) return 0.0;
+  const int prop = job.piles.PPROP(1);
+  if (prop < 1 || prop > model::kPropRows) return 0.0;
+  return job.SECTAB.SDTOP(prop, 1);
+}
+
+double groupPairFactor(double dt, double du, double s) { return pairFactors(dt, du, s).onK; }
+
+void GRPRED(model::Job& job, double s, std::int32_t& status) { estimateIntoJob(job, Axis::Y, s, status); }
+
+void GRPREDZ(model::Job& job, double s, std::int32_t& status) { estimateIntoJob(job, Axis::Z, s, status); }
+
+void GRPRED(const model::Job& job, double s, model::PileColumn& PFAC, model::PileColumn& YFAC,
+            std::vector<std::string>& faultDetail, std::int32_t& status) {
+  estimate(job, Axis::Y, s, PFAC, YFAC, faultDetail, status);
+}
+
+void GRPREDZ(const model::Job& job, double s, model::PileColumn& PFACZ, model::PileColumn& YFACZ,
+             std::vector<std::string>& faultDetail, std::int32_t& status) {
+  estimate(job, Axis::Z, s, PFACZ, YFACZ, faultDetail, status);
+}
+
+void combineGroupFactors(model::Job& job, double cy, double cz) {
+  normalisedDirection(cy, cz);
   auto& P = job.piles;
-  for (int i = 1; i <= P.NPILES; ++i) {
-    const double py = P.PFACY(i) * cy;
-    const double pz = P.PFACZ(i) * cz;
-    const double yy = P.YFACY(i) * cy;
-    const double yz = P.YFACZ(i) * cz;
-    P.PFAC(i) = std::sqrt(py * py + pz * pz);
-    P.YFAC(i) = std::sqrt(yy * yy + yz * yz);
-  }
+  combine(P.NPILES, P.PFACY, P.YFACY, P.PFACZ, P.YFACZ, cy, cz, P.PFAC, P.YFAC);
+}
+
+void combineGroupFactors(int NPILES, model::GroupFactors& d, double cy, double cz) {
+  normalisedDirection(cy, cz);
+  combine(NPILES, d.PFACY, d.YFACY, d.PFACZ, d.YFACZ, cy, cz, d.PFAC, d.YFAC);
 }
 
 }  // namespace quorl::soil

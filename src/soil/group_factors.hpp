@@ -24,22 +24,27 @@
 // GRPRED writes PFAC and YFAC, GRPREDZ PFACZ and YFACZ, of rows 1 to
 // NPILES; both set YHEAD := YPILE for every row that stands for at least one
 // pile.  The cap slot NPILES+1 is not touched.  Nothing is carried from one
-// call to the next.
+// call to the next.  Their forms with tables write the multipliers into the
+// tables given and nothing of the job, which they read only (the
+// three-dimensional group solver estimates into tables of its own; the
+// echo, which writes the job's, has set YHEAD already).
 //
 // Fatal data errors (status 49, nothing written): more than 2000 expanded
 // piles; a group of two or more piles whose diameter D is not greater than
 // 0; a pile whose coordinates in diameters exceed the range of the reals
 // (a diameter far too small for the coordinates).  A group of one pile gets
-// the multiplier 1 whatever its diameter.
+// the multiplier 1 whatever its diameter.  The error text goes to the fault
+// detail given (the job's for the forms without tables).
 //
 // The routines keep their working lists on the calling thread's own
 // storage; they are called by the echo and once per iteration by the
 // three-dimensional group solver, from the calling thread (they store the
-// status and the error text of the job, so not from inside the parallel
-// pile loops).
+// status and the error text, so not from inside the parallel pile loops).
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "model/job.hpp"
 
@@ -70,6 +75,11 @@ double groupPairFactor(double dt, double du, double s);
 // Z (PFACZ, YFACZ) in the sense s.
 void GRPRED(model::Job& job, double s, std::int32_t& status);
 void GRPREDZ(model::Job& job, double s, std::int32_t& status);
+// The same into the tables PFAC and YFAC (rows 1 to NPILES) of the caller.
+void GRPRED(const model::Job& job, double s, model::PileColumn& PFAC, model::PileColumn& YFAC,
+            std::vector<std::string>& faultDetail, std::int32_t& status);
+void GRPREDZ(const model::Job& job, double s, model::PileColumn& PFACZ, model::PileColumn& YFACZ,
+             std::vector<std::string>& faultDetail, std::int32_t& status);
 
 // The multipliers in effect from the directional ones, for a movement with
 // the Y and Z components cy and cz (their signs do not matter; both 0 means
@@ -77,7 +87,10 @@ void GRPREDZ(model::Job& job, double s, std::int32_t& status);
 //   PFAC := sqrt((PFACY cy)^2 + (PFACZ cz)^2), YFAC likewise from YFACY, YFACZ.
 // Components too large or too small to square are scaled first; an
 // infinite component gives the direction along its own axis, and a NaN
-// counts as 0.
+// counts as 0.  The first form combines the job's rows (the echo), the
+// second the directional tables of `d` into its own PFAC and YFAC (the
+// three-dimensional solver); both rows 1 to NPILES.
 void combineGroupFactors(model::Job& job, double cy, double cz);
+void combineGroupFactors(int NPILES, model::GroupFactors& d, double cy, double cz);
 
 }  // namespace quorl::soil

@@ -44,13 +44,12 @@ class ElasticSubgrade final : public SoilModel {
   // takes the initial slope, without the p-multiplier.
   bool modulus(const PyCall& call, const PyNode& node, const PyCurve& c, double y, double pf, double yf,
                bool factors, double& es, double& p) const override {
-    const auto& P = call.job.piles;
     if (y == 0.0) {
       p = 0.0;
-      es = c.q[kK] * c.q[kB] / P.YFAC(node.M);
+      es = c.q[kK] * c.q[kB] / call.YFAC(node.M);
     } else {
       p = resistance(call, node, c, y);
-      es = P.PFAC(node.M) * p / (y * P.YFAC(node.M));
+      es = call.PFAC(node.M) * p / (y * call.YFAC(node.M));
     }
     if (factors) es = es * pf / yf;
     return true;

@@ -71,7 +71,7 @@ void PYINPUT(const model::PileEvaluation& c, const PyMode& mode, PyArrays& a) {
   const double h = job.nodes.HINC(prop);
   const int tip = job.props.PRINC(prop) + 4;
   const double xhead = P.XHEAD(IPILE);
-  const double pfac = P.PFAC(IPILE), yfac = P.YFAC(IPILE);
+  const double pfac = c.eval.factors.p(P, IPILE), yfac = c.eval.factors.y(P, IPILE);
   const bool movement = job.optin.NSMOV > 0;
   const double TOL14 = job.con.TOL14;
   const double capX = static_cast<double>(0.99f) * xhead;

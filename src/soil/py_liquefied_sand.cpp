@@ -121,8 +121,7 @@ class LiquefiedSand final : public SoilModel {
 
   bool modulus(const PyCall& call, const PyNode& node, const PyCurve& c, double y, double pf, double yf,
                bool factors, double& es, double& p) const override {
-    const auto& P = call.job.piles;
-    const double PFAC = P.PFAC(node.M), YFAC = P.YFAC(node.M);
+    const double PFAC = call.PFAC(node.M), YFAC = call.YFAC(node.M);
     const auto secant = [&](double at, double pAt) {
       const double e = PFAC * pAt / (at * YFAC);
       return factors ? e * pf / yf : e;
@@ -185,7 +184,6 @@ class LiquefiedSand final : public SoilModel {
     using unit::ECHOFILE;
     const model::Job& job = call.job;
     const auto& L = job.lbl;
-    const auto& P = job.piles;
     io.write(ECHOFILE, "()");
     io.write(ECHOFILE, "()");
     io.write(ECHOFILE, R"((7X,"p-y Curve Computed Using Liquefied Sand Criteria"))");
@@ -198,8 +196,8 @@ class LiquefiedSand final : public SoilModel {
               std::string_view(L.UOLEN2), std::string_view(L.UPOW), std::string_view(L.UEXP3)});
     io.write(ECHOFILE, R"((7X,"Pu                               = ",F12.3,1X,A3,A1,A2))",
              {c.pu, std::string_view(L.UFORCE3), std::string_view(L.USLASH), std::string_view(L.ULEN2)});
-    io.write(ECHOFILE, R"((7X,"p-multiplier                     = ",F12.5))", {P.PFAC(node.M)});
-    io.write(ECHOFILE, R"((7X,"y-multiplier                     = ",F12.5))", {P.YFAC(node.M)});
+    io.write(ECHOFILE, R"((7X,"p-multiplier                     = ",F12.5))", {call.PFAC(node.M)});
+    io.write(ECHOFILE, R"((7X,"y-multiplier                     = ",F12.5))", {call.YFAC(node.M)});
     io.write(ECHOFILE, "()");
     io.write(ECHOFILE, R"(("         y, ",A2,"            p, ",A3,A1,A2))",
              {std::string_view(L.ULEN2), std::string_view(L.UFORCE3), std::string_view(L.USLASH),

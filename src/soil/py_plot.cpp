@@ -124,8 +124,12 @@ class PyBlock {
     model::NodeVec& Y = work_.Y;
     PyArrays arrays{Y, work_.ES, work_.SMOVA, work_.SMOVB, work_.PMOVE, work_.PSOIL};
     state.diag = model::Diagnostics(job_.io);
-    // The curves of the graphics file, apart from any analysis.
-    PYGEN({job_, p_, state, {}}, mode, prop, arrays);
+    // The curves of the graphics file, apart from any analysis, with the
+    // multipliers of the latest analysis that recombined them (the job's
+    // when none did).
+    model::Evaluation ev;
+    ev.factors = job_.grp.latestFactors();
+    PYGEN({job_, p_, state, ev}, mode, prop, arrays);
     KPLTTYP_ = node.KPLTTYP;
     if (state.diag.failed()) {
       diag_.fail(state.diag.status(), state.diag.detail());

@@ -220,8 +220,12 @@ class Listing {
 
     model::NodeVec Y, ES, SMOVA, SMOVB, PMOVE, PSOIL;
     PyArrays arrays{Y, ES, SMOVA, SMOVB, PMOVE, PSOIL};
-    // A listing of the input's curves, apart from any analysis.
-    PYGEN({job_, p, state, {}}, mode, prop, arrays);
+    // A listing of the input's curves, apart from any analysis, with the
+    // multipliers of the latest analysis that recombined them (the job's
+    // when none did).
+    model::Evaluation ev;
+    ev.factors = job_.grp.latestFactors();
+    PYGEN({job_, p, state, ev}, mode, prop, arrays);
 
     if (status_ == 0 && state.diag.failed()) {
       status_ = state.diag.status();

@@ -204,13 +204,12 @@ class WeakRock final : public SoilModel {
   // curve without resistance, whose secant is 0 at y = 0 too.
   bool modulus(const PyCall& call, const PyNode& node, const PyCurve& c, double y, double pf, double yf,
                bool factors, double& es, double& p) const override {
-    const auto& P = call.job.piles;
     p = resistance(call, node, c, y);
     if (y < c.q[kYA]) {
       es = c.q[kKir];
       return true;
     }
-    es = y > 0.0 ? P.PFAC(node.M) * p / (y * P.YFAC(node.M)) : 0.0;
+    es = y > 0.0 ? call.PFAC(node.M) * p / (y * call.YFAC(node.M)) : 0.0;
     if (factors) es = es * pf / yf;
     return true;
   }
@@ -333,7 +332,7 @@ class VuggyLimestone final : public SoilModel {
                bool factors, double& es, double& p) const override {
     if (!(y < call.job.con.TOL14)) return false;
     p = c.q[kK1] * y;
-    es = c.q[kK1] / call.job.piles.YFAC(node.M);
+    es = c.q[kK1] / call.YFAC(node.M);
     if (factors) es = es * pf / yf;
     return true;
   }

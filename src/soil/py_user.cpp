@@ -82,7 +82,7 @@ void PYUSER(const PyCall& call) {
   const int first = pile.NDLAYF(ILAYER);
   const int last = pile.NDLAYL(ILAYER);
   const double h = job.nodes.HINC(call.IPROP);
-  const double pfac = P.PFAC(M), yfac = P.YFAC(M);
+  const double pfac = call.PFAC(M), yfac = call.YFAC(M);
   const bool movement = job.optin.NSMOV > 0;
   const double TOL14 = job.con.TOL14;
   const double xhead = P.XHEAD(IPILE);

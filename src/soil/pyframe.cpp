@@ -110,7 +110,6 @@ void addToLayerSum(const PyCall& call, const SoilModel& model, const PyNode& nod
 // by the model's rule or the frame's.
 void evaluate(const PyCall& call, const SoilModel& model, const NodeSetup& s, const PyCurve& c, double y,
               double& es, double& p) {
-  const auto& P = call.job.piles;
   if (model.modulus(call, s.node, c, y, s.pf, s.yf, s.factors, es, p)) return;
   if (y < call.job.con.TOL14) {
     es = c.ES0;
@@ -118,7 +117,7 @@ void evaluate(const PyCall& call, const SoilModel& model, const NodeSetup& s, co
     return;
   }
   p = model.resistance(call, s.node, c, y);
-  es = P.PFAC(s.node.M) * p / (y * P.YFAC(s.node.M));
+  es = call.PFAC(s.node.M) * p / (y * call.YFAC(s.node.M));
   if (s.factors) es = es * s.pf / s.yf;
 }
 
@@ -130,11 +129,10 @@ double movementAt(const PyCall& call, int L) {
 // The outputs of a node at one deflection: modulus, movement force, signed
 // reaction, cap resistance.  Returns the reaction.
 double store(const PyCall& call, const NodeSetup& s, double es, double p, double m) {
-  const auto& P = call.job.piles;
   const int L = s.node.L;
   call.a.ES(L) = es;
   if (call.mode.KPYPRINT == 0 && call.job.optin.NSMOV > 0) call.a.PMOVE(L) = es * m;
-  const double reaction = P.PFAC(s.node.M) * p * (s.factors ? s.pf : 1.0);
+  const double reaction = call.PFAC(s.node.M) * p * (s.factors ? s.pf : 1.0);
   call.a.PSOIL(L) = call.a.Y(L) > m ? -reaction : reaction;
   if (s.node.pass == 1 && call.job.opt.ICAPOPT == 1) call.pile.CAPPDAT(2) = p;
   return reaction;
@@ -257,13 +255,12 @@ bool analysisLoop(const PyCall& call, const SoilModel& model, int pass, int firs
 bool outputLoop(const PyCall& call, const SoilModel& model, int pass, int first, int last, double& puBefore) {
   const model::Job& job = call.job;
   const PyMode& mode = call.mode;
-  const auto& P = job.piles;
   const bool capCurve = pass == 1 && job.opt.ICAPOPT == 1 && !model.scalesCapPair();
   return walkLayer(call, model, pass, first, last, puBefore, nullptr, [&](const NodeSetup& s, const PyCurve& c) {
     if (mode.printing() || (mode.plotting() && model.headerInPlotMode()))
       model.printHeader(call, s.node, c, *mode.io);
     const double m = movementAt(call, s.node.L);
-    const double yfac = P.YFAC(s.node.M);
+    const double yfac = call.YFAC(s.node.M);
     const int npts = mode.NPYPTS > 0 ? mode.NPYPTS : (mode.NPYPTS == 0 ? 17 : 0);
     for (int k = 1; k <= npts; ++k) {
       double y;
@@ -484,12 +481,13 @@ void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCach
 }
 
 // The recorded visits at the deflections of the call.
-void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile, PyArrays& a) {
+void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile, PyArrays& a,
+            const model::Multipliers& factors) {
   const model::PyCurveCache& K = pile.pyCache;
   NodeSetup s;
   for (int i = 0; i < K.nLayers; ++i) {
     const model::PyLayerVisit& lv = K.layers[static_cast<std::size_t>(i)];
-    const PyCall call{job, mode, IPROP, lv.layer, IPILE, pile, a};
+    const PyCall call{job, mode, IPROP, lv.layer, IPILE, pile, a, factors};
     if (lv.user) {
       PYUSER(call);
       continue;
@@ -599,7 +597,7 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
     nodes = nodesRead(job, pile, tip);
   }
   if (recording && serves(pile, key, nodes)) {
-    replay(job, mode, IPROP, IPILE, pile, a);
+    replay(job, mode, IPROP, IPILE, pile, a, c.eval.factors);
   } else {
     std::optional<Recorder> rec;
     if (recording) rec.emplace(pile.pyCache);
@@ -610,7 +608,7 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
       if (first == 0) continue;
       // In analysis a layer holding only the tip node carries no curve.
       if (mode.KPYPRINT == 0 && first == tip && pile.NDLAYL(l) == tip) continue;
-      const PyCall call{job, mode, IPROP, l, IPILE, pile, a};
+      const PyCall call{job, mode, IPROP, l, IPILE, pile, a, c.eval.factors};
       const SoilModel* model = modelOf(job.soil.LAYTYPE(l));
       if (r) r->beginLayer(l, model == nullptr);
       if (model)

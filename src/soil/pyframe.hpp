@@ -94,6 +94,13 @@ struct PyCall {
   int IPILE;              // row of the per-pile arrays (head, ground line, depth-factor set)
   model::PileState& pile; // node rows, layer sums, equivalent depths, cap values, diagnostics
   PyArrays& a;
+  // The multipliers of closely spaced piles of the evaluation (none: the
+  // job's rows, as the echo set them).
+  model::Multipliers factors{};
+
+  // The p- and y-multiplier of pile row M that the curves apply.
+  double PFAC(int M) const { return factors.p(job.piles, M); }
+  double YFAC(int M) const { return factors.y(job.piles, M); }
 
   model::Diagnostics& diag() const { return pile.diag; }
   // The status of the call's pile: a model returns as soon as it is set.
@@ -244,8 +251,9 @@ const SoilModel* modelOf(int code);
 
 // The secant moduli and reactions at the nodes of pile c.pile (the row of
 // the per-pile arrays) for the deflections Y.  IPROP is the pile's
-// property; the node coordinates and layer nodes are the rows of c.state.
-// The output modes hand the frame a pile evaluation of their own.
+// property; the node coordinates and layer nodes are the rows of c.state;
+// the multipliers of closely spaced piles are those of c.eval.  The output
+// modes hand the frame a pile evaluation of their own.
 void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArrays& a);
 
 // The frame's node loop over one layer, for a model.

@@ -213,6 +213,9 @@ TEST_F(CapGroup3D, PileSolutionsPerIteration) {
   for (const Case& c : {Case{1, 0, 25}, Case{2, 1, 13}, Case{0, 0, 13}}) {
     job->opt.ICAPOPT = c.ICAPOPT;
     job->capin.ICAPSPR = c.ICAPSPR;
+    if (c.ICAPSPR == 1) {
+      ASSERT_TRUE(prepareCapPile(*job, status));
+    }
     counter.reads = 0;
     iteration(U);
     ASSERT_EQ(status, 0);
@@ -229,6 +232,9 @@ TEST_F(CapGroup3D, SameAtAnyThreadCount) {
     job->ctl.NTHREQ = threads;
     job->opt.ICAPOPT = ICAPOPT;
     job->capin.ICAPSPR = ICAPSPR;
+    if (ICAPSPR == 1) {
+      EXPECT_TRUE(prepareCapPile(*job, status));
+    }
     job->grp.capMeansKept = false;
     Terms t = iteration(U);
     EXPECT_EQ(status, 0);

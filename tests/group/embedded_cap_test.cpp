@@ -6,7 +6,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "group/embedded_cap.hpp"
 #include "model/status_codes.hpp"
@@ -135,6 +138,8 @@ class CapSprings : public pile::LateralJob {
     P.PBETA(c) = std::numbers::pi / 2.0;
     P.PNPILE(c) = 1.0;
     layer(12, -2.0, 100.0, E / b, 0.0);
+    // The rows of the virtual pile, as the solver's entry sets them.
+    EXPECT_TRUE(prepareCapPile(*job, status));
   }
 
   // One soil layer of type `code` from X = top to bottom with the subgrade
@@ -161,7 +166,7 @@ class CapSprings : public pile::LateralJob {
     Reaction r;
     if (!prepareCapPile(*job, status)) return r;
     placeCapNodes(*job, status);
-    CAPSPRDST(*job, uy, thz, uz, thy, r.Vy, r.Vz, r.Mz, r.My, status, block);
+    CAPSPRDST(*job, uy, thz, uz, thy, r.Vy, r.Vz, r.Mz, r.My, status, {}, block);
     return r;
   }
 };
@@ -307,6 +312,7 @@ TEST_F(CapSprings, CapAboveTheGroundGetsTheWarning) {
 // change of sign (12 and 7.2 for U2 = 0.01; one segment: slots 4 and 5).
 TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
   job->capin.NCAPINC = 1;
+  ASSERT_TRUE(prepareCapPile(*job, status));
   Vec6 F;
   F.fill(0.0);
   Mat6x6 K;
@@ -340,14 +346,64 @@ TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
   capReactionBlock(*job, vec({0.0, 0.01}), status);
 }
 
+// The rows of the virtual pile that prepareCapPile set (in SetUp, as the
+// solver's entry does) are what the springs read: evaluations through the
+// solution's const view of the job give the forces of the uniform subgrade
+// as before and leave the rows as they were; rows that no longer fit the
+// cap (its segments changed after they were set) are refused as a fault of
+// the program, and set again they serve.
+TEST_F(CapSprings, TheSpringsReadTheVirtualPileAsItWasSet) {
+  const auto rows = [&] {
+    const auto& R = job->props;
+    const auto& S = job->SECTAB;
+    const auto& P = job->piles;
+    return std::vector<double>{static_cast<double>(R.PRINC(kCapProp)), R.PRLEN(kCapProp),
+                               static_cast<double>(R.PRNSEC(kCapProp)), static_cast<double>(R.PRTYPE(kCapProp)),
+                               S.SXTOP(kCapProp, 1), S.SXBOT(kCapProp, 1), S.SXTOP(kCapProp, 2),
+                               S.SDTOP(kCapProp, 1), S.SDBOT(kCapProp, 1), job->nodes.HINC(kCapProp),
+                               static_cast<double>(P.PPROP(c)), static_cast<double>(P.PPYCRV(c)),
+                               static_cast<double>(P.PRFSET(c)), P.PFAC(c), P.YFAC(c)};
+  };
+  const std::vector<double> set = rows();
+  EXPECT_EQ(set, (std::vector<double>{4.0, t, 1.0, 1.0, 0.0, t, static_cast<double>(1.2f) * t, b, b, t / 4.0,
+                                      static_cast<double>(kCapProp), 0.0, 0.0, 1.0, 1.0}));
+
+  const Solution sol(*job);
+  static_assert(std::is_const_v<std::remove_reference_t<decltype(sol.job)>>);
+  model::Evaluation ev;
+  ev.pass = model::Pass::Record;
+  Vec6 Fs;
+  CAPSPRVEC(sol, Fs, vec({0.0, 0.01}), status, ev);
+  ASSERT_EQ(status, 0);
+  EXPECT_NEAR(Fs(2), -12.0, 1e-10);
+  EXPECT_NEAR(Fs(6), 7.2, 1e-10);
+  Mat6x6 Ks;
+  CAPSPRSTF(sol, Ks, vec({0.0, 0.01}), status, ev);
+  EXPECT_NEAR(Ks(6 * 1 + 2), -E * t, 1e-5 * E * t);
+  Vec6 F;
+  F.fill(0.0);
+  CapPassiveData table;
+  embeddedCapForce3D(sol, vec({0.0, 0.01}), F, table, status, ev);
+  EXPECT_NEAR(F(2), -12.0, 1e-10);
+  capReactionBlock(sol, vec({0.0, 0.01}), status, ev);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(rows(), set);
+
+  job->capin.NCAPINC = 2;
+  EXPECT_THROW(CAPSPRVEC(sol, Fs, vec({0.0, 0.01}), status), std::logic_error);
+  ASSERT_TRUE(prepareCapPile(*job, status));
+  CAPSPRVEC(sol, Fs, vec({0.0, 0.01}), status);
+  ASSERT_EQ(status, 0);
+  EXPECT_NEAR(Fs(2), -12.0, 1e-10);
+}
+
 // Segments outside the virtual pile's node table are a data error, not an
 // index outside a table.
 TEST_F(CapSprings, SegmentsOutsideTheNodeTableAreADataError) {
   for (const std::int32_t n : {0, 101}) {
     job->capin.NCAPINC = n;
     status = 0;
-    Vec6 Fs;
-    CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
+    EXPECT_FALSE(prepareCapPile(*job, status)) << n;
     EXPECT_EQ(status, status::DATA_ERROR) << n;
   }
 }

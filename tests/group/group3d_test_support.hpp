@@ -20,7 +20,7 @@ namespace quorl::group {
 // A result writer that counts its calls.
 struct CountingWriter3D final : ResultTableWriter {
   int calls = 0;
-  void ENVEWR(model::Job&, std::int32_t kind, std::int32_t env, std::int32_t&) override {
+  void ENVEWR(std::int32_t kind, std::int32_t env, std::int32_t&) override {
     EXPECT_EQ(kind, 0);
     EXPECT_EQ(env, 0);
     ++calls;

@@ -16,6 +16,7 @@
 
 #include "group/embedded_cap.hpp"
 #include "group/group3d_test_support.hpp"
+#include "model/status_codes.hpp"
 
 namespace quorl::group {
 namespace {
@@ -108,6 +109,48 @@ TEST_F(CapGroup3DSolve, PilesAndCapBalanceTheLoad) {
     EXPECT_EQ(Group2DJob::count(res, "REACTIONS CAP"), c.ICAPSPR == 1 ? 1 : 0);
     EXPECT_EQ(Group2DJob::count(res, "PASIVE RESISTANCE"), c.ICAPSPR == 0 ? 1 : 0);
   }
+}
+
+// The entry of the solution sets the rows of the virtual pile of the cap on
+// soil springs, from the input alone, before its analysis (NCAPINC = 4
+// segments over the thickness 36, the cap's plan diagonal as its width);
+// the analysis reads them: a second analysis finds them as the first left
+// them and gives the same cap.  A cap without segments is the data error
+// of the rows, before any pile is solved.
+TEST_F(CapGroup3DSolve, TheEntrySetsTheVirtualPileOfTheSprings) {
+  job->opt.ICAPOPT = 2;
+  job->capin.ICAPSPR = 1;
+  const int c = 5;
+  EXPECT_NE(job->piles.PPROP(c), kCapProp);
+  const auto rows = [&] {
+    const auto& R = job->props;
+    const auto& S = job->SECTAB;
+    return std::vector<double>{static_cast<double>(job->piles.PPROP(c)), static_cast<double>(R.PRINC(kCapProp)),
+                               R.PRLEN(kCapProp), S.SXBOT(kCapProp, 1), S.SDTOP(kCapProp, 1),
+                               job->nodes.HINC(kCapProp), job->piles.PFAC(c), job->piles.YFAC(c)};
+  };
+  solve3();
+  ASSERT_EQ(status, 0);
+  const std::vector<double> first = rows();
+  EXPECT_EQ(first, (std::vector<double>{static_cast<double>(kCapProp), 4.0, 36.0, 36.0, job->capin.CAPDIAG, 9.0,
+                                        1.0, 1.0}));
+  Vec6 U1;
+  for (int k = 1; k <= 6; ++k) U1(k) = U(k);
+  solve3();
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(rows(), first);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(U(k), U1(k)) << k;
+  EXPECT_EQ(writer3.calls, 2);
+
+  job->capin.NCAPINC = 0;
+  solve3();
+  EXPECT_EQ(status, status::DATA_ERROR);
+  ASSERT_EQ(job->faultDetail.size(), 2u);
+  EXPECT_EQ(job->faultDetail[0], "    THE EMBEDDED CAP HAS 0 SEGMENTS (NCAPINC)");
+  EXPECT_EQ(job->faultDetail[1], "    THE CAP ON SOIL SPRINGS: 1 TO 100 SEGMENTS");
+  EXPECT_EQ(writer3.calls, 2);
+  // The refused analysis wrote no status line.
+  EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n    1 ANALYSIS COMPLETED\n");
 }
 
 }  // namespace

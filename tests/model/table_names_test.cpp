@@ -52,6 +52,8 @@ TEST_F(TableNames, AFaultInATableOfTheJobNamesTheTable) {
        "PileWork(thread 1).lateral.y(0): index 0 outside 1..107"},
       {"the load transfer of a workspace", [&] { (void)pile::work(job->work, 0).axial.tz.X(0); },
        "PileWork(thread 0).axial.tz.X(0): index 0 outside 1.." + std::to_string(kTzStations)},
+      {"the multipliers of the three-dimensional solver", [&] { job->grp.factors.PFACZ(0) = 1.0; },
+       "GroupState.factors.PFACZ(0): index 0 outside 1.." + slots},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.where);

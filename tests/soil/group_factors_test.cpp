@@ -324,6 +324,50 @@ TEST_F(GroupJob, CapSlotIsNotTouched) {
   EXPECT_EQ(P.YHEAD(3), 7.0);
 }
 
+// The forms with tables (the three-dimensional solver's) write the
+// estimate into the tables given, rows 1 to NPILES, the same values as the
+// forms that write the job's rows, and nothing of the job: not its
+// multipliers, not YHEAD, not its fault detail.
+TEST_F(GroupJob, TheFormsWithTablesWriteOnlyTheirTables) {
+  piles3D({{0, 0}, {3, 0}, {0, 3}, {3, 3}});
+  model::GroupFactors T;
+  for (auto* t : {&T.PFACY, &T.YFACY, &T.PFACZ, &T.YFACZ}) t->fill(0.25);
+  std::vector<std::string> detail;
+  GRPRED(*job, -1.0, T.PFACY, T.YFACY, detail, status);
+  GRPREDZ(*job, 1.0, T.PFACZ, T.YFACZ, detail, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_TRUE(detail.empty());
+  const auto& P = job->piles;
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(P.PFAC(i), 0.5) << i;
+    EXPECT_EQ(P.YFAC(i), 0.5) << i;
+    EXPECT_EQ(P.PFACZ(i), 0.5) << i;
+    EXPECT_EQ(P.YFACZ(i), 0.5) << i;
+    EXPECT_EQ(P.YHEAD(i), -99.0) << i;
+  }
+  EXPECT_EQ(T.PFACY(5), 0.25);
+  EXPECT_EQ(T.PFACZ(5), 0.25);
+  expectNear(column(T.PFACY), {kLead, kTrail, kLead, kTrail});
+  expectNear(column(T.PFACZ), {kTrail, kTrail, kLead, kLead});
+  GRPRED(*job, -1.0, status);
+  GRPREDZ(*job, 1.0, status);
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_EQ(T.PFACY(i), P.PFAC(i)) << i;
+    EXPECT_EQ(T.YFACY(i), P.YFAC(i)) << i;
+    EXPECT_EQ(T.PFACZ(i), P.PFACZ(i)) << i;
+    EXPECT_EQ(T.YFACZ(i), P.YFACZ(i)) << i;
+  }
+
+  // A fault of the data goes to the fault detail given.
+  diameter(0.0);
+  status = 0;
+  GRPRED(*job, 1.0, T.PFACY, T.YFACY, detail, status);
+  EXPECT_EQ(status, status::DATA_ERROR);
+  ASSERT_EQ(detail.size(), 2u);
+  EXPECT_EQ(detail[0], "    SECTION 1 OF PILE PROPERTY 1 HAS DIAMETER 0.0000 IN AT THE TOP");
+  EXPECT_TRUE(job->faultDetail.empty());
+}
+
 TEST_F(GroupJob, NothingIsCarriedFromOneCallToTheNext) {
   piles3D({{0, 0}, {3, 0}});
   GRPRED(*job, -1.0, status);
@@ -509,10 +553,21 @@ TEST_P(GroupCombine, NormalisesTheDirection) {
   P.YFACY(1) = 1.2;
   P.YFACZ(1) = 1.0;
   P.PFAC(2) = 0.25;  // the cap slot
+  // The form with tables, from the same directional values.
+  model::GroupFactors d;
+  d.PFACY = P.PFACY;
+  d.PFACZ = P.PFACZ;
+  d.YFACY = P.YFACY;
+  d.YFACZ = P.YFACZ;
+  d.PFAC(2) = 0.25;
   combineGroupFactors(*job, c.cy, c.cz);
+  combineGroupFactors(P.NPILES, d, c.cy, c.cz);
   EXPECT_NEAR(P.PFAC(1), c.pfac, kTol);
   EXPECT_NEAR(P.YFAC(1), c.yfac, kTol);
   EXPECT_EQ(P.PFAC(2), 0.25);
+  EXPECT_EQ(d.PFAC(1), P.PFAC(1));
+  EXPECT_EQ(d.YFAC(1), P.YFAC(1));
+  EXPECT_EQ(d.PFAC(2), 0.25);
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -268,6 +268,27 @@ TEST_F(PyPrint, RequestWithoutDeflectionsListsTheDefaultSchedule) {
   EXPECT_EQ(p.substr(0, p.find(" 80\n")), plotHeader(1) + plotRecord(1, 1, 17));
 }
 
+// After the analyses of a three-dimensional job that recombined the
+// multipliers of closely spaced piles, the listing applies the latest
+// recombination (the solver's tables), not the job's rows: pile 3 with
+// PFAC 0.25 and YFAC 4 lists (YFAC y, PFAC 1200 y) = (0.4, 30), (1, 75)
+// where its rows 0.5 and 2 give (0.2, 60), (0.5, 150).
+TEST_F(PyPrint, ListingAfterTheAnalysesAppliesTheLatestRecombination) {
+  requests({{3, 50.0, {0.1, 0.25}}});
+  auto& F = job->grp.factors;
+  F.PFAC = job->piles.PFAC;
+  F.YFAC = job->piles.YFAC;
+  F.PFAC(3) = 0.25;
+  F.YFAC(3) = 4.0;
+  job->grp.factorsSet = true;
+  PYPRINT(*job, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(job->piles.PFAC(3), 0.5);
+  EXPECT_EQ(job->piles.YFAC(3), 2.0);
+  EXPECT_EQ(echo(), listingHeader(1) + pileHeader(1, 3, "4.17", 2) + elasticHeader("1.25", "12.000") +
+                        echoPoint("0.40000", "30.0000") + echoPoint("1.00000", "75.0000"));
+}
+
 // With an embedded cap 20 thick on pile 2 (head X = 20, the cap from X = 0,
 // the ground line 15 above the head at X = 5): above the cap top the
 // cap message (code 5); within the cap above the ground the ground

@@ -69,6 +69,7 @@ class CurveRecord : public test::SoilJob {
  protected:
   model::NodeVec Y, SMA, SMB;
   bool placesNodes = true;  // an evaluation places the pile's nodes first
+  model::Evaluation ev;     // the evaluation the curves belong to
 
   void SetUp() override {
     SoilJob::SetUp();
@@ -147,7 +148,7 @@ class CurveRecord : public test::SoilJob {
     w.PMOVE.fill(0.0);
     w.PSOIL.fill(0.0);
     PyArrays a = arraysOf(w);
-    PYGEN({*job, p, s, {}}, PyMode::forAnalysis(), job->piles.PPROP(p), a);
+    PYGEN({*job, p, s, ev}, PyMode::forAnalysis(), job->piles.PPROP(p), a);
     Outcome o;
     o.ES = w.ES;
     o.PMOVE = w.PMOVE;
@@ -273,6 +274,31 @@ TEST_F(CurveRecord, ChangedInputsBetweenEvaluationsGiveTheFreshCurves) {
     EXPECT_EQ(!(record().key == before), c.remade);
     EXPECT_TRUE(record().valid);
   }
+}
+
+// The multipliers that an evaluation brings (the three-dimensional
+// solver's, recombined at every iteration) are read afresh by a replay as
+// by a fill: the record stands, and the curves are those of the new
+// multipliers.
+TEST_F(CurveRecord, TheMultipliersOfTheEvaluationLeaveTheRecordStanding) {
+  expectBothAlike(0.3, "before");
+  const model::PyCacheKey before = record().key;
+  deflections(0.3);
+  const Outcome own = evaluate(kRecorded);
+  model::GroupFactors F;
+  F.PFAC = job->piles.PFAC;
+  F.YFAC = job->piles.YFAC;
+  for (int p : {kRecorded, kAfresh}) {
+    F.PFAC(p) = 0.55;
+    F.YFAC(p) = 2.0;
+  }
+  ev.factors = F.inEffect();
+  for (double A : {0.3, 0.02, 2.0}) expectBothAlike(A, "the evaluation's multipliers");
+  EXPECT_TRUE(record().key == before);
+  EXPECT_TRUE(record().valid);
+  deflections(0.3);
+  const Outcome theirs = evaluate(kRecorded);
+  EXPECT_NE(theirs.PSOIL(10), own.PSOIL(10));
 }
 
 // Node depths rewritten under the same key (the job, the pile row, its
