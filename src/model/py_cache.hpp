@@ -76,13 +76,14 @@ struct PyCacheKey {
   double XHEAD = 0, PGROUND = 0;
   // The options the curves read, fixed for a run once the input is read:
   // units, analysis, embedded cap (its thickness and width), depth factors
-  // (the pile's set).
+  // (the pile's set), and the tolerances of the curves.
   std::int32_t IUNITS = 0, KANALYS = 0, ICAPOPT = 0, IRFDEP = 0, PRFSET = 0;
-  double CAPTHK = 0, capWidth = 0;
-  // A print of the input tables the curves read, fixed for a run: the soil
-  // profile and layers, the sections of the property, the depth factors of
-  // the pile's set (see soil/pyframe.cpp).
-  std::uint64_t inputs = 0;
+  double CAPTHK = 0, capWidth = 0, TOL6 = 0, TOL14 = 0;
+  // The revision of the input tables the curves read (Job::inputRevision:
+  // the soil profile and layers, the properties and their sections, the
+  // depth-factor tables), which the echo sets and any later change of
+  // those tables advances.
+  std::uint64_t revision = 0;
 
   // The same inputs: every number bit for bit, so that a record never
   // stands for a value that merely compares equal (0 and -0).
@@ -95,7 +96,7 @@ struct PyCacheKey {
            ISUBSTEP == o.ISUBSTEP && KDOFMODE == o.KDOFMODE && NLAYWK == o.NLAYWK && tip == o.tip &&
            same(XHEAD, o.XHEAD) && same(PGROUND, o.PGROUND) && IUNITS == o.IUNITS && KANALYS == o.KANALYS &&
            ICAPOPT == o.ICAPOPT && IRFDEP == o.IRFDEP && PRFSET == o.PRFSET && same(CAPTHK, o.CAPTHK) &&
-           same(capWidth, o.capWidth) && inputs == o.inputs;
+           same(capWidth, o.capWidth) && same(TOL6, o.TOL6) && same(TOL14, o.TOL14) && revision == o.revision;
   }
 };
 

@@ -90,6 +90,7 @@ void prepareNodeTables(model::Job& job) {
     if (R.PRINC(prop) >= 1) job.nodes.HINC(prop) = R.PRLEN(prop) / R.PRINC(prop);
   auto& S = job.soil;
   if (S.NLAYWK >= 1 && S.NLAYWK <= model::cap::NLAYER) S.ZLTOP(S.NLAYWK + 1) = S.ZLBOT(S.NLAYWK);
+  ++job.inputRevision;
   reserveCurveRecords(job);
 }
 

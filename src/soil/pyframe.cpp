@@ -314,12 +314,14 @@ void nodeLoop(const PyCall& call, const SoilModel& model, Recorder* rec) {
 // (the fill) and replays them while what they were made from stays the
 // same: the key (the job, the pile row and property, the cap as virtual
 // pile, the loading KCYCLIC and NCYCLES, the analysis by case, combination,
-// point, sub-step and per-DOF run, the head and the ground line, and the
-// options the curves read: units, analysis, embedded cap, depth-factor
-// set, and a print of the soil profile, the sections and the depth-factor
-// tables, which the echo fixes for the run), the node
-// tables of the pile (NODEDEP, NDLAYF, NDLAYL) and its equivalent layer
-// depths LAYEQD.  A replay evaluates each recorded curve at the node's new
+// point, sub-step and per-DOF run, the number of layers, the tip node, the
+// head and the ground line, the options the curves read: units, analysis,
+// embedded cap, depth-factor set, the tolerances TOL6 and TOL14, and the
+// revision of the input tables, Job::inputRevision, which stands for the
+// soil profile and layers, the properties and sections and the
+// depth-factor tables: the echo fixes them for the run, and code that
+// changes one of them afterwards advances it), the node tables of the pile
+// (NODEDEP, NDLAYF, NDLAYL) and its equivalent layer depths LAYEQD.  A replay evaluates each recorded curve at the node's new
 // deflection exactly as the fill did, and leaves the pile's rows as the
 // fill left them (LAYPUSUM is put back as the fill made it; the user
 // curves of a layer are evaluated afresh).  What a replay leaves out it
@@ -335,78 +337,6 @@ void nodeLoop(const PyCall& call, const SoilModel& model, Recorder* rec) {
 bool recordsCurves(const PyMode& mode, const model::PileState& pile) {
   return mode.kind == PyMode::Kind::Analysis && mode.KPYPRINT == 0 && mode.io == nullptr &&
          mode.plot == nullptr && pile.diag.buffered() && !pile.pyCache.visits.empty();
-}
-
-// A print of numbers: every number's bits mixed into the running value
-// (the mixing of splitmix64), so that any changed number, or numbers in
-// another order, give another print.
-class InputPrint {
- public:
-  void add(std::uint64_t w) {
-    std::uint64_t z = h_ ^ w;
-    z += 0x9e3779b97f4a7c15ULL;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    h_ = z ^ (z >> 31);
-  }
-  void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
-  void add(std::int32_t v) { add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
-  std::uint64_t value() const { return h_; }
-
- private:
-  std::uint64_t h_ = 0;
-};
-
-// The print of the input tables that the depth-only part of the curves of
-// pile IPILE (property IPROP) reads: the soil profile and its layers, the
-// sections of the property, the depth factors of the pile's set.  The
-// echo fixes them before the analyses; the print catches a change all the
-// same.
-std::uint64_t inputPrint(const model::Job& job, int IPILE, int IPROP) {
-  InputPrint h;
-  const auto& S = job.soil;
-  const int n1 = std::clamp(S.NSLPT(1), 0, model::ProfileCurve::size);
-  const int n2 = std::clamp(S.NSLPT(2), 0, model::ProfileCurve::size);
-  h.add(n1);
-  h.add(n2);
-  for (const model::ProfileCurve* c : {&S.SLDEP, &S.SLSTR, &S.SLPHI, &S.SLK, &S.SLER, &S.SLE50, &S.SLJ})
-    for (int i = 1; i <= n1; ++i) h.add((*c)(i));
-  for (const model::ProfileCurve* c : {&S.SLDEP2, &S.SLGAM})
-    for (int i = 1; i <= n2; ++i) h.add((*c)(i));
-  const int nl = std::clamp(S.NLAYWK, 0, decltype(S.LAYTYPE)::size);
-  for (int l = 1; l <= nl; ++l) {
-    h.add(S.LAYTYPE(l));
-    h.add(S.ZLTOP(l));
-    h.add(S.ZLBOT(l));
-  }
-  h.add(S.ZLTOP(nl + 1));
-  const auto& R = job.props;
-  h.add(R.PRINC(IPROP));
-  h.add(R.PRLEN(IPROP));
-  const auto& T = job.SECTAB;
-  const int ns = std::clamp(R.PRNSEC(IPROP), 0, model::kSecCols);
-  h.add(ns);
-  for (int i = 1; i <= ns; ++i) {
-    h.add(T.SXTOP(IPROP, i));
-    h.add(T.SXBOT(IPROP, i));
-    h.add(T.SDTOP(IPROP, i));
-    h.add(T.SDBOT(IPROP, i));
-  }
-  h.add(T.SXTOP(IPROP, ns + 1));
-  const int set = job.piles.PRFSET(IPILE);
-  if (set >= 1 && set <= decltype(job.optin.RFNPT)::size) {
-    const auto& O = job.optin;
-    const int n = std::clamp(O.RFNPT(set), 0, model::cap::NRFPT);
-    h.add(n);
-    for (int i = 1; i <= n; ++i) {
-      h.add(O.RFDEP(set, i));
-      h.add(O.RFPF(set, i));
-      h.add(O.RFYF(set, i));
-    }
-  }
-  h.add(job.con.TOL6);
-  h.add(job.con.TOL14);
-  return h.value();
 }
 
 model::PyCacheKey cacheKey(const model::Job& job, const PyMode& mode, int IPILE, int IPROP, int tip) {
@@ -433,7 +363,9 @@ model::PyCacheKey cacheKey(const model::Job& job, const PyMode& mode, int IPILE,
   k.PRFSET = job.piles.PRFSET(IPILE);
   k.CAPTHK = job.capin.CAPTHK;
   k.capWidth = capWidth(job);
-  k.inputs = inputPrint(job, IPILE, IPROP);
+  k.TOL6 = job.con.TOL6;
+  k.TOL14 = job.con.TOL14;
+  k.revision = job.inputRevision;
   return k;
 }
 

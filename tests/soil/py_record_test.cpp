@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -232,6 +233,12 @@ TEST_F(CurveRecord, ReplayedCurvesAreTheCurvesComputedAfresh) {
   }
 }
 
+// The values of a profile curve at the points 1, 2, ...
+void profile(model::ProfileCurve& c, std::initializer_list<double> v) {
+  int p = 0;
+  for (double x : v) c(++p) = x;
+}
+
 // What may change between two evaluations of a pile: what the record was
 // made from must make it anew (a stale record would give the old curves),
 // what it does not depend on leaves it standing.
@@ -258,6 +265,29 @@ const std::vector<Change> kChanges = {
      },
      false},
     {"soil movement switched on", [](model::Job& j) { j.optin.NSMOV = 3; }, false},
+    // The input tables changed after the echo, which advances the revision
+    // of the input tables: the node tables stay the same, only the revision
+    // tells the record that its curves are stale.
+    {"a stiffer sand, the revision advanced",
+     [](model::Job& j) {
+       profile(j.soil.SLK, {180.0, 180.0, 0.0, 0.0, 0.0, 0.0, 200.0, 200.0});
+       ++j.inputRevision;
+     },
+     true},
+    {"a wider section, the revision advanced",
+     [](model::Job& j) {
+       j.SECTAB.SDTOP(1, 1) = j.SECTAB.SDBOT(1, 1) = 30.0;
+       ++j.inputRevision;
+     },
+     true},
+    {"the third layer sand, the revision advanced",
+     [](model::Job& j) {
+       j.soil.LAYTYPE(3) = 4;
+       profile(j.soil.SLPHI, {0.6, 0.6, 0.0, 0.0, 0.6, 0.6, 0.6, 0.6});
+       profile(j.soil.SLK, {100.0, 100.0, 0.0, 0.0, 90.0, 90.0, 120.0, 120.0});
+       ++j.inputRevision;
+     },
+     true},
 };
 
 TEST_F(CurveRecord, ChangedInputsBetweenEvaluationsGiveTheFreshCurves) {
