@@ -39,17 +39,18 @@ struct PyCurve {
 
 // One node visit of the node loop of a layer, in the order of the loop: the
 // node's modulus is cleared, and for a node that carries a curve the curve
-// is evaluated at the node's deflection.
+// is evaluated at the node's deflection.  What that evaluation reads of the
+// node's curve follows in the record's values, visit after visit: pu, ES0,
+// the depth factors pf and yf when they apply, and the slots of
+// PyCurve::q that the layer's model reads at a deflection, in the order
+// the model names them (SoilModel::evaluationSlots).  The pile of the
+// multipliers is the pile of the record.
 struct PyNodeVisit {
-  std::int32_t L = 0;     // node number
-  std::int32_t M = 0;     // pile of the multipliers
-  std::int32_t pass = 2;  // 1 the cap pass, 2 the pile pass
-  bool first = false;     // the layer's first node
-  bool curve = false;     // false: a node above the ground line
-  bool factors = false;   // the depth factors apply
-  double X = 0, z = 0, h = 0, b = 0, puBefore = 0;
-  double pf = 1.0, yf = 1.0;  // depth factors
-  PyCurve c;
+  static constexpr std::uint8_t kCurve = 1;    // the node carries a curve (not above the ground line)
+  static constexpr std::uint8_t kCapPass = 2;  // the cap pass (else the pile pass)
+  static constexpr std::uint8_t kFactors = 4;  // the depth factors apply
+  std::int16_t L = 0;                          // node number
+  std::uint8_t flags = 0;
 };
 
 // A layer of the node loop: its visits [begin, end) of the record, or the
@@ -101,10 +102,11 @@ struct PyCacheKey {
 };
 
 struct PyCurveCache {
-  // Makes room for nv node visits and nl layers of a pile of nn nodes;
-  // called on the calling thread, before the analyses.
-  void reserve(int nv, int nl, int nn) {
+  // Makes room for nv node visits with nx values and nl layers of a pile
+  // of nn nodes; called on the calling thread, before the analyses.
+  void reserve(int nv, int nx, int nl, int nn) {
     visits.resize(static_cast<std::size_t>(nv));
+    values.resize(static_cast<std::size_t>(nx));
     layers.resize(static_cast<std::size_t>(nl));
     nodeDepths.resize(static_cast<std::size_t>(nn));
     layerNodes.resize(2 * static_cast<std::size_t>(nl));
@@ -115,9 +117,10 @@ struct PyCurveCache {
   // from.
   bool valid = false;
   PyCacheKey key;
-  // The visits, layers and node depths of the record in use.
-  int nVisits = 0, nLayers = 0, nodes = 0;
+  // The visits, values, layers and node depths of the record in use.
+  int nVisits = 0, nValues = 0, nLayers = 0, nodes = 0;
   std::vector<PyNodeVisit> visits;
+  std::vector<double> values;
   std::vector<PyLayerVisit> layers;
   // The node tables the record was made on: NODEDEP(1 .. tip), then
   // NDLAYF and NDLAYL (1 .. NLAYWK) side by side; the layer depths after

@@ -43,12 +43,15 @@ constexpr double kTwoThirds = sp(2.0f / 3.0f);
 
 // The model's parameter slots of PyCurve::q.
 enum Param { kC = 0, kGamma, kE50, kJ, kX, kB, kY50, kXr, kP15, kStatic };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kY50, kStatic, kX, kXr, kP15};
 
 class SoftClay final : public SoilModel {
  public:
   explicit constexpr SoftClay(bool userJ) : userJ_(userJ) {}
 
   int plotType() const override { return 1; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

@@ -42,6 +42,8 @@ constexpr double kCycleLength = sp(9.6f);
 
 // The model's parameter slots of PyCurve::q.
 enum Param { kC = 0, kCa, kGamma, kE50, kB, kX, kK, kY50, kStretch, kEnd, kCyclic };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kY50, kCyclic, kStretch, kK, kX};
 
 // Cycles of a message: an integral count as an integer.
 std::string cycles(double N) {
@@ -54,6 +56,7 @@ class StiffClay final : public SoilModel {
   explicit constexpr StiffClay(bool initialK) : initialK_(initialK) {}
 
   int plotType() const override { return initialK_ ? 10 : 3; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

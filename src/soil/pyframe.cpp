@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
+#include <tuple>
 
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
@@ -141,16 +144,19 @@ double store(const PyCall& call, const NodeSetup& s, double es, double p, double
 }
 
 // The fill of the pile's record of its curves: every node visit of the
-// node loop in order, layer by layer.  A fill that needs more room than was
+// node loop in order, layer by layer, and of each curve what its
+// evaluation at a deflection reads.  A fill that needs more room than was
 // reserved stops recording (overflow) and leaves the pile without a record.
 class Recorder {
  public:
   explicit Recorder(model::PyCurveCache& cache) : k_(cache) {
     k_.valid = false;
-    k_.nVisits = k_.nLayers = 0;
+    k_.nVisits = k_.nValues = k_.nLayers = 0;
   }
 
-  void beginLayer(int layer, bool user) {
+  // A layer of the model's curves (nullptr: the user curves, evaluated
+  // afresh by every replay).
+  void beginLayer(int layer, const SoilModel* model) {
     if (overflow_) return;
     if (k_.nLayers >= static_cast<int>(k_.layers.size())) {
       overflow_ = true;
@@ -158,8 +164,9 @@ class Recorder {
     }
     model::PyLayerVisit& l = k_.layers[static_cast<std::size_t>(k_.nLayers++)];
     l.layer = layer;
-    l.user = user;
+    l.user = model == nullptr;
     l.begin = l.end = k_.nVisits;
+    slots_ = model ? model->evaluationSlots() : std::span<const std::uint8_t>{};
   }
 
   void endLayer() {
@@ -170,32 +177,34 @@ class Recorder {
   // the ground line.
   void visit(const NodeSetup& s, const PyCurve* c) {
     if (overflow_) return;
-    if (k_.nVisits >= static_cast<int>(k_.visits.size())) {
+    const int n = c ? 2 + (s.factors ? 2 : 0) + static_cast<int>(slots_.size()) : 0;
+    if (k_.nVisits >= static_cast<int>(k_.visits.size()) || k_.nValues + n > static_cast<int>(k_.values.size())) {
       overflow_ = true;
       return;
     }
     model::PyNodeVisit& v = k_.visits[static_cast<std::size_t>(k_.nVisits++)];
-    const PyNode& n = s.node;
-    v.L = n.L;
-    v.M = n.M;
-    v.pass = n.pass;
-    v.first = n.first;
-    v.curve = c != nullptr;
-    v.factors = s.factors;
-    v.X = n.X;
-    v.z = n.z;
-    v.h = n.h;
-    v.b = n.b;
-    v.puBefore = n.puBefore;
-    v.pf = s.pf;
-    v.yf = s.yf;
-    if (c) v.c = *c;
+    v.L = static_cast<std::int16_t>(s.node.L);
+    v.flags = 0;
+    if (!c) return;
+    v.flags = model::PyNodeVisit::kCurve;
+    if (s.node.pass == 1) v.flags |= model::PyNodeVisit::kCapPass;
+    double* x = k_.values.data() + k_.nValues;
+    k_.nValues += n;
+    *x++ = c->pu;
+    *x++ = c->ES0;
+    if (s.factors) {
+      v.flags |= model::PyNodeVisit::kFactors;
+      *x++ = s.pf;
+      *x++ = s.yf;
+    }
+    for (const std::uint8_t q : slots_) *x++ = c->q[q];
   }
 
   bool overflow() const { return overflow_; }
 
  private:
   model::PyCurveCache& k_;
+  std::span<const std::uint8_t> slots_;
   bool overflow_ = false;
 };
 
@@ -415,10 +424,16 @@ void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCach
   K.valid = true;
 }
 
-// The recorded visits at the deflections of the call.
+// The recorded visits at the deflections of the call.  A visit's node and
+// curve hold what the evaluation reads: the node number, the pass and the
+// pile of the multipliers, pu, ES0, the depth factors and the model's
+// slots; the rest of the node and of the curve is not read by it.
 void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile, PyArrays& a) {
   const model::PyCurveCache& K = pile.pyCache;
+  const double* x = K.values.data();
   NodeSetup s;
+  s.node.M = IPILE;
+  PyCurve c;
   for (int i = 0; i < K.nLayers; ++i) {
     const model::PyLayerVisit& lv = K.layers[static_cast<std::size_t>(i)];
     const PyCall call{job, mode, IPROP, lv.layer, IPILE, pile, a};
@@ -427,25 +442,20 @@ void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, mod
       continue;
     }
     const SoilModel& model = *modelOf(job.soil.LAYTYPE(lv.layer));
+    const std::span<const std::uint8_t> slots = model.evaluationSlots();
     for (int j = lv.begin; j < lv.end; ++j) {
       const model::PyNodeVisit& v = K.visits[static_cast<std::size_t>(j)];
       a.ES(v.L) = 0.0;
-      if (!v.curve) continue;
-      PyNode& n = s.node;
-      n.L = v.L;
-      n.pass = v.pass;
-      n.first = v.first;
-      n.X = v.X;
-      n.z = v.z;
-      n.h = v.h;
-      n.b = v.b;
-      n.M = v.M;
-      n.carry = nullptr;
-      n.puBefore = v.puBefore;
-      s.pf = v.pf;
-      s.yf = v.yf;
-      s.factors = v.factors;
-      analysisNode(call, model, s, v.c);
+      if (!(v.flags & model::PyNodeVisit::kCurve)) continue;
+      s.node.L = v.L;
+      s.node.pass = v.flags & model::PyNodeVisit::kCapPass ? 1 : 2;
+      c.pu = *x++;
+      c.ES0 = *x++;
+      s.factors = (v.flags & model::PyNodeVisit::kFactors) != 0;
+      s.pf = s.factors ? *x++ : 1.0;
+      s.yf = s.factors ? *x++ : 1.0;
+      for (const std::uint8_t q : slots) c.q[q] = *x++;
+      analysisNode(call, model, s, c);
     }
   }
   for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
@@ -469,6 +479,12 @@ const SoilModel* modelOf(int code) {
     case 13: return &softClayJ();
     default: return &softClay();  // 1, and any code outside 1 to 13
   }
+}
+
+std::span<const std::uint8_t> SoilModel::evaluationSlots() const {
+  static constexpr std::uint8_t kEvery[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  static_assert(std::size(kEvery) == std::tuple_size_v<decltype(PyCurve::q)>);
+  return kEvery;
 }
 
 void SoilModel::echoPoint(platform::FileUnits& io, double yOut, double pOut) const {
@@ -544,7 +560,7 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
       if (mode.KPYPRINT == 0 && first == tip && pile.NDLAYL(l) == tip) continue;
       const PyCall call{job, mode, IPROP, l, IPILE, pile, a};
       const SoilModel* model = modelOf(job.soil.LAYTYPE(l));
-      if (r) r->beginLayer(l, model == nullptr);
+      if (r) r->beginLayer(l, model);
       if (model)
         nodeLoop(call, *model, r);
       else

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "model/job.hpp"
 
@@ -190,8 +191,14 @@ class SoilModel {
   virtual bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const = 0;
   // Resistance p >= 0 at a deflection y >= TOL14.
   virtual double resistance(const PyCall& call, const PyNode& node, const PyCurve& c, double y) const = 0;
+  // The slots of PyCurve::q that resistance and modulus read (besides pu
+  // and ES0): the pile's record of its curves keeps only these.  By default
+  // every slot.
+  virtual std::span<const std::uint8_t> evaluationSlots() const;
   // Modulus and resistance at a deflection y; false to leave the frame's
   // rule (ES0 below TOL14, the secant p / y with the multipliers above).
+  // They read of the node only its number, its pass and its pile of the
+  // multipliers M: the record replays them on those alone.
   virtual bool modulus(const PyCall&, const PyNode&, const PyCurve&, double /*y*/, double /*pf*/,
                        double /*yf*/, bool /*factors*/, double& /*es*/, double& /*p*/) const {
     return false;
