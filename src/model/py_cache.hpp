@@ -42,15 +42,13 @@ struct PyCurve {
 // is evaluated at the node's deflection.  What that evaluation reads of the
 // node's curve follows in the record's values, visit after visit: pu, ES0,
 // the depth factors pf and yf when they apply, and the slots of
-// PyCurve::q that the layer's model reads at a deflection, in the order
-// the model names them (SoilModel::evaluationSlots).  The pile of the
-// multipliers is the pile of the record.
+// PyCurve::q from 0 to the last that the layer's model reads at a
+// deflection (soil::recordedSlots).  The pile of the multipliers is the
+// pile of the record.
 struct PyNodeVisit {
-  static constexpr std::uint8_t kCurve = 1;    // the node carries a curve (not above the ground line)
-  static constexpr std::uint8_t kCapPass = 2;  // the cap pass (else the pile pass)
-  static constexpr std::uint8_t kFactors = 4;  // the depth factors apply
-  std::int16_t L = 0;                          // node number
-  std::uint8_t flags = 0;
+  std::int16_t L = 0;       // node number
+  std::int8_t pass = 0;     // 1 the cap pass, 2 the pile pass; 0 a node above the ground line, without a curve
+  bool factors = false;     // the depth factors apply
 };
 
 // A layer of the node loop: its visits [begin, end) of the record, or the

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <string_view>
 
 #include "model/status_codes.hpp"
@@ -103,12 +102,12 @@ void reserveCurveRecords(model::Job& job) {
   // layers twice, and the head once more in the cap pass.  A visit keeps of
   // its curve pu, ES0, the depth factors and the slots its model reads at
   // a deflection: room for the model of the job's layers that reads most.
-  std::size_t slots = 0;
+  int slots = 0;
   for (int l = 1; l <= nl; ++l) {
     const soil::SoilModel* m = soil::modelOf(job.soil.LAYTYPE(l));
-    if (m) slots = std::max(slots, m->evaluationSlots().size());
+    if (m) slots = std::max(slots, soil::recordedSlots(*m));
   }
-  const int perVisit = 4 + static_cast<int>(slots);
+  const int perVisit = 4 + slots;
   const auto reserve = [&](int p, int nodes) {
     const int visits = nodes + nl + 1;
     job.work.pile(p).pyCache.reserve(visits, visits * perVisit, nl, nodes);

@@ -63,7 +63,8 @@ constexpr double kAboveOrigin = sp(-1.0E-10f);
 constexpr std::string_view kSoil = "LIQUEFIED SAND";
 
 // The model's parameter slots of PyCurve::q (pu is PyCurve::pu).
-enum Param { kA, kB, kC, kPd, kWidth, kGamma, kEnglish };
+// The slots its evaluation at a deflection reads come first.
+enum Param { kA, kB, kC, kPd, kEnglish, kWidth, kGamma };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kA, kB, kC, kPd, kEnglish};
 

@@ -92,7 +92,8 @@ void rockError(const PyCall& call, const PyNode& node, const char* rock, const s
 
 // ---- Weak rock -------------------------------------------------------------
 
-enum WeakRockParam { kB = 0, kS, kSbar, kGamma, kKrm, kPur, kKir, kYrm, kYA };
+// The slots its evaluation at a deflection reads come first.
+enum WeakRockParam { kPur = 0, kYA, kKir, kYrm, kB, kS, kSbar, kGamma, kKrm };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kWeakRockRead[] = {kPur, kYA, kKir, kYrm};
 

@@ -41,7 +41,8 @@ constexpr double kCycleStretch = sp(0.6f);
 constexpr double kCycleLength = sp(9.6f);
 
 // The model's parameter slots of PyCurve::q.
-enum Param { kC = 0, kCa, kGamma, kE50, kB, kX, kK, kY50, kStretch, kEnd, kCyclic };
+// The slots its evaluation at a deflection reads come first.
+enum Param { kY50 = 0, kCyclic, kStretch, kK, kX, kC, kCa, kGamma, kE50, kB, kEnd };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kY50, kCyclic, kStretch, kK, kX};
 

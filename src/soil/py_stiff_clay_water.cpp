@@ -66,7 +66,8 @@ constexpr double kCyclicDrop = sp(0.102f);
 enum NodeSlot { kCNode = 0, kCaNode, kGammaNode };
 
 // The model's parameter slots of PyCurve::q.
-enum Param { kC = 0, kCa, kGamma, kE50, kB, kY50, kAs, kAc, kAy50, kYp, kStatic, kPuPrevious, kFactor, kPuHead };
+// The slots its evaluation at a deflection reads come first.
+enum Param { kY50 = 0, kStatic, kAs, kAy50, kAc, kYp, kC, kCa, kGamma, kE50, kB, kPuPrevious, kFactor, kPuHead };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kY50, kStatic, kAs, kAy50, kAc, kYp};
 

@@ -1,6 +1,7 @@
 #include "soil/pyframe.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
@@ -166,7 +168,7 @@ class Recorder {
     l.layer = layer;
     l.user = model == nullptr;
     l.begin = l.end = k_.nVisits;
-    slots_ = model ? model->evaluationSlots() : std::span<const std::uint8_t>{};
+    slots_ = model ? recordedSlots(*model) : 0;
   }
 
   void endLayer() {
@@ -177,34 +179,34 @@ class Recorder {
   // the ground line.
   void visit(const NodeSetup& s, const PyCurve* c) {
     if (overflow_) return;
-    const int n = c ? 2 + (s.factors ? 2 : 0) + static_cast<int>(slots_.size()) : 0;
+    const int n = c ? 2 + (s.factors ? 2 : 0) + slots_ : 0;
     if (k_.nVisits >= static_cast<int>(k_.visits.size()) || k_.nValues + n > static_cast<int>(k_.values.size())) {
       overflow_ = true;
       return;
     }
     model::PyNodeVisit& v = k_.visits[static_cast<std::size_t>(k_.nVisits++)];
     v.L = static_cast<std::int16_t>(s.node.L);
-    v.flags = 0;
+    v.pass = 0;
+    v.factors = false;
     if (!c) return;
-    v.flags = model::PyNodeVisit::kCurve;
-    if (s.node.pass == 1) v.flags |= model::PyNodeVisit::kCapPass;
+    v.pass = static_cast<std::int8_t>(s.node.pass);
+    v.factors = s.factors;
     double* x = k_.values.data() + k_.nValues;
     k_.nValues += n;
     *x++ = c->pu;
     *x++ = c->ES0;
     if (s.factors) {
-      v.flags |= model::PyNodeVisit::kFactors;
       *x++ = s.pf;
       *x++ = s.yf;
     }
-    for (const std::uint8_t q : slots_) *x++ = c->q[q];
+    std::copy_n(c->q.begin(), slots_, x);
   }
 
   bool overflow() const { return overflow_; }
 
  private:
   model::PyCurveCache& k_;
-  std::span<const std::uint8_t> slots_;
+  int slots_ = 0;
   bool overflow_ = false;
 };
 
@@ -424,16 +426,61 @@ void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCach
   K.valid = true;
 }
 
-// The recorded visits at the deflections of the call.  A visit's node and
-// curve hold what the evaluation reads: the node number, the pass and the
-// pile of the multipliers, pu, ES0, the depth factors and the model's
-// slots; the rest of the node and of the curve is not read by it.
+// The recorded visits of one layer at the deflections of the call, for a
+// model whose record keeps the first N slots of its curves.  A
+// visit's node and curve hold what the evaluation reads: the node number,
+// the pass and the pile of the multipliers, pu, ES0, the depth factors and
+// the model's slots; the rest of the node and of the curve is not read by
+// it.  values runs through the record's values.
+template <int N>
+void replayLayer(const PyCall& call, const SoilModel& model, const model::PyLayerVisit& lv, const double*& values) {
+  const model::PyCurveCache& K = call.pile.pyCache;
+  const double* x = values;
+  NodeSetup s;
+  s.node.M = call.IPILE;
+  PyCurve c;
+  for (int j = lv.begin; j < lv.end; ++j) {
+    const model::PyNodeVisit& v = K.visits[static_cast<std::size_t>(j)];
+    // A node without a curve has its modulus cleared; a curve's evaluation
+    // stores the node's modulus.
+    if (v.pass == 0) {
+      call.a.ES(v.L) = 0.0;
+      continue;
+    }
+    s.node.L = v.L;
+    s.node.pass = v.pass;
+    c.pu = x[0];
+    c.ES0 = x[1];
+    x += 2;
+    s.factors = v.factors;
+    s.pf = s.yf = 1.0;
+    if (v.factors) {
+      s.pf = x[0];
+      s.yf = x[1];
+      x += 2;
+    }
+#pragma GCC unroll 16
+    for (int k = 0; k < N; ++k) c.q[static_cast<std::size_t>(k)] = x[k];
+    x += N;
+    analysisNode(call, model, s, c);
+  }
+  values = x;
+}
+
+using LayerReplay = void (*)(const PyCall&, const SoilModel&, const model::PyLayerVisit&, const double*&);
+
+template <std::size_t... N>
+constexpr std::array<LayerReplay, sizeof...(N)> layerReplays(std::index_sequence<N...>) {
+  return {&replayLayer<static_cast<int>(N)>...};
+}
+
+// The layer replay of every number of kept slots, 0 to all of them.
+constexpr auto kLayerReplay = layerReplays(std::make_index_sequence<std::tuple_size_v<decltype(PyCurve::q)> + 1>{});
+
+// The recorded visits at the deflections of the call.
 void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile, PyArrays& a) {
   const model::PyCurveCache& K = pile.pyCache;
   const double* x = K.values.data();
-  NodeSetup s;
-  s.node.M = IPILE;
-  PyCurve c;
   for (int i = 0; i < K.nLayers; ++i) {
     const model::PyLayerVisit& lv = K.layers[static_cast<std::size_t>(i)];
     const PyCall call{job, mode, IPROP, lv.layer, IPILE, pile, a};
@@ -442,21 +489,7 @@ void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, mod
       continue;
     }
     const SoilModel& model = *modelOf(job.soil.LAYTYPE(lv.layer));
-    const std::span<const std::uint8_t> slots = model.evaluationSlots();
-    for (int j = lv.begin; j < lv.end; ++j) {
-      const model::PyNodeVisit& v = K.visits[static_cast<std::size_t>(j)];
-      a.ES(v.L) = 0.0;
-      if (!(v.flags & model::PyNodeVisit::kCurve)) continue;
-      s.node.L = v.L;
-      s.node.pass = v.flags & model::PyNodeVisit::kCapPass ? 1 : 2;
-      c.pu = *x++;
-      c.ES0 = *x++;
-      s.factors = (v.flags & model::PyNodeVisit::kFactors) != 0;
-      s.pf = s.factors ? *x++ : 1.0;
-      s.yf = s.factors ? *x++ : 1.0;
-      for (const std::uint8_t q : slots) c.q[q] = *x++;
-      analysisNode(call, model, s, c);
-    }
+    kLayerReplay[static_cast<std::size_t>(recordedSlots(model))](call, model, lv, x);
   }
   for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
 }

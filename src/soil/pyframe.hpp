@@ -192,8 +192,8 @@ class SoilModel {
   // Resistance p >= 0 at a deflection y >= TOL14.
   virtual double resistance(const PyCall& call, const PyNode& node, const PyCurve& c, double y) const = 0;
   // The slots of PyCurve::q that resistance and modulus read (besides pu
-  // and ES0): the pile's record of its curves keeps only these.  By default
-  // every slot.
+  // and ES0): the pile's record of its curves keeps the slots from 0 to the
+  // last of them, so a model numbers them first.  By default every slot.
   virtual std::span<const std::uint8_t> evaluationSlots() const;
   // Modulus and resistance at a deflection y; false to leave the frame's
   // rule (ES0 below TOL14, the secant p / y with the multipliers above).
@@ -246,6 +246,14 @@ class SoilModel {
   virtual bool scalesCapPair() const { return false; }
   virtual bool plotsUnscaledPair() const { return false; }
 };
+
+// The number of slots of a model's curves that the record of a pile's
+// curves keeps: slot 0 to the last that the model's evaluation reads.
+inline int recordedSlots(const SoilModel& model) {
+  int n = 0;
+  for (const std::uint8_t q : model.evaluationSlots()) n = q + 1 > n ? q + 1 : n;
+  return n;
+}
 
 // The model of a soil-type code: soft clay for 1 and for any code outside 1
 // to 13; nullptr for 5, the user curves within a layer, which run a node

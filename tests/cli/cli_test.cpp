@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -517,17 +518,34 @@ bool waitFor(const fs::path& file, const std::string& text) {
   return true;
 }
 
+// Waits until the progress file shows one of the load cases 1 to n of 40
+// begun (or the tests' patience ends).
+bool waitForEarlyCase(const fs::path& file, int n) {
+  const auto deadline = std::chrono::steady_clock::now() + kPatience;
+  for (;;) {
+    const std::string text = readFile(file);
+    for (int k = 1; k <= n; ++k) {
+      char begun[32];
+      std::snprintf(begun, sizeof begun, "LOAD CASE %3d/ 40", k);
+      if (text.find(begun) != std::string::npos) return true;
+    }
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 // Ctrl-C in the middle of an analysis: the job of forty load cases on
-// eight piles takes about a second; the signal is sent once the engine has
-// begun the first case, and the run ends at the next check, long before the
-// last case is begun.
+// eight piles takes a few tenths of a second, a load case a few
+// milliseconds; the signal is sent once the engine has begun one of the
+// first ten cases (a look at the progress file can miss a single one), and
+// the run ends at the next check, long before the last case is begun.
 TEST(CliStopSignal, InterruptsARunningAnalysis) {
   TempDir tmp;
   writeFile(tmp / "busy.inp", busyJob(40, 8));
   writeNames(tmp.path(), namesRecords("busy"));
 
   Quorl run({"run", "--names", tmp.path().string()}, tmp.path());
-  ASSERT_TRUE(waitFor(tmp / "busy.prog", "LOAD CASE   1/ 40")) << readFile(tmp / "busy.prog");
+  ASSERT_TRUE(waitForEarlyCase(tmp / "busy.prog", 10)) << readFile(tmp / "busy.prog");
   ASSERT_EQ(::kill(run.pid(), SIGINT), 0);
   const Outcome o = run.wait();
 
