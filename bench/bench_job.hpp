@@ -16,9 +16,27 @@
 #include "echo/echo.hpp"
 #include "group/threads.hpp"
 #include "input/readinp.hpp"
+#include "model/job.hpp"
 #include "platform/clock.hpp"
 
 namespace quorl::bench {
+
+// What the records of the p-y curves of a job's piles hold: their node
+// visits and the bytes of the visits and of their values.
+struct CurveRecords {
+  double visits = 0, bytes = 0;
+};
+inline CurveRecords curveRecords(model::Job& job) {
+  CurveRecords r;
+  for (int p = 1; p <= job.piles.NPILES; ++p) {
+    const model::PyCurveCache& k = job.work.pile(p).pyCache;
+    if (!k.valid) continue;
+    r.visits += k.nVisits;
+    r.bytes += static_cast<double>(k.nVisits) * sizeof(model::PyNodeVisit) +
+               static_cast<double>(k.nValues) * sizeof(double);
+  }
+  return r;
+}
 
 // The text of an example job.
 inline std::string exampleText(const std::string& name) {

@@ -74,6 +74,9 @@ void BM_NewtonIteration(benchmark::State& state) {
   }
   state.counters["threads"] = f.job->timing.NTHUSED;
   state.counters["piles_not_closed"] = f.job->py.KSOLCOND;
+  const bench::CurveRecords r = bench::curveRecords(*f.job);
+  state.counters["record_MB"] = r.bytes / 1e6;
+  state.counters["record_bytes_per_visit"] = r.visits > 0 ? r.bytes / r.visits : 0.0;
 }
 BENCHMARK(BM_NewtonIteration)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

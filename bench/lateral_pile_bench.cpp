@@ -134,6 +134,12 @@ void solve(benchmark::State& s, bool nodesInside) {
   s.counters["allocs/solve"] = calls ? static_cast<double>(allocations) / static_cast<double>(calls) : 0.0;
   s.counters["solves/iter"] = calls ? static_cast<double>(solves) / static_cast<double>(calls) : 0.0;
   s.counters["H"] = H;
+  // The bytes the record of the pile's curves holds per node visit.
+  const model::PyCurveCache& k = st.pyCache;
+  s.counters["record_bytes/visit"] =
+      k.nVisits > 0 ? (static_cast<double>(k.nVisits) * sizeof(model::PyNodeVisit) +
+                       static_cast<double>(k.nValues) * sizeof(double)) / k.nVisits
+                    : 0.0;
 }
 
 void BM_LateralPileSandClosure(benchmark::State& s) { solve(s, false); }

@@ -1,7 +1,9 @@
 #include "group/embedded_cap.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -213,15 +215,27 @@ bool prepareCapPile(model::Job& job, std::int32_t& status) {
     return false;
   }
   auto& R = job.props;
+  auto& S = job.SECTAB;
+  // The cap's property and section are written at every call, alike after
+  // the first: the revision of the input tables advances only when a value
+  // changes, so that the piles' records of their curves stand.
+  const auto same = [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  };
+  const double width = soil::capWidth(job);
+  const double below = static_cast<double>(1.2f) * ci.CAPTHK;
+  if (R.PRINC(kCapProp) != ci.NCAPINC || !same(R.PRLEN(kCapProp), ci.CAPTHK) || R.PRNSEC(kCapProp) != 1 ||
+      R.PRTYPE(kCapProp) != 1 || !same(S.SXTOP(kCapProp, 1), 0.0) || !same(S.SXBOT(kCapProp, 1), ci.CAPTHK) ||
+      !same(S.SXTOP(kCapProp, 2), below) || !same(S.SDTOP(kCapProp, 1), width) || !same(S.SDBOT(kCapProp, 1), width))
+    ++job.inputRevision;
   R.PRINC(kCapProp) = ci.NCAPINC;
   R.PRLEN(kCapProp) = ci.CAPTHK;
   R.PRNSEC(kCapProp) = 1;
   R.PRTYPE(kCapProp) = 1;
-  auto& S = job.SECTAB;
   S.SXTOP(kCapProp, 1) = 0.0;
   S.SXBOT(kCapProp, 1) = ci.CAPTHK;
-  S.SXTOP(kCapProp, 2) = static_cast<double>(1.2f) * ci.CAPTHK;
-  S.SDTOP(kCapProp, 1) = S.SDBOT(kCapProp, 1) = soil::capWidth(job);
+  S.SXTOP(kCapProp, 2) = below;
+  S.SDTOP(kCapProp, 1) = S.SDBOT(kCapProp, 1) = width;
   job.nodes.HINC(kCapProp) = ci.CAPTHK / ci.NCAPINC;
   // The cap is no pile of a closely spaced group and has no user curves
   // and no reduction factors along depth.

@@ -81,6 +81,15 @@ struct Job {
   // The secant springs of a stiffness estimation.
   SpringTables springs;
 
+  // The revision of the input tables that the pile computations take as
+  // fixed for the analyses: the soil profile and its layers, the pile
+  // properties and their sections, the depth-factor tables.  The echo sets
+  // it when it has derived the working data (pile::prepareNodeTables); any
+  // code that changes one of those tables afterwards advances it, so that
+  // no record a pile keeps of its curves outlives the tables it was made
+  // from (model/py_cache.hpp).
+  std::uint64_t inputRevision = 0;
+
   // The pass, the load fraction, the warning switch and the cap movement
   // of an evaluation of the piles are no part of the job: they travel with
   // the evaluation (model/evaluation.hpp).

@@ -39,17 +39,16 @@ struct PyCurve {
 
 // One node visit of the node loop of a layer, in the order of the loop: the
 // node's modulus is cleared, and for a node that carries a curve the curve
-// is evaluated at the node's deflection.
+// is evaluated at the node's deflection.  What that evaluation reads of the
+// node's curve follows in the record's values, visit after visit: pu, ES0,
+// the depth factors pf and yf when they apply, and the slots of
+// PyCurve::q from 0 to the last that the layer's model reads at a
+// deflection (soil::recordedSlots).  The pile of the multipliers is the
+// pile of the record.
 struct PyNodeVisit {
-  std::int32_t L = 0;     // node number
-  std::int32_t M = 0;     // pile of the multipliers
-  std::int32_t pass = 2;  // 1 the cap pass, 2 the pile pass
-  bool first = false;     // the layer's first node
-  bool curve = false;     // false: a node above the ground line
-  bool factors = false;   // the depth factors apply
-  double X = 0, z = 0, h = 0, b = 0, puBefore = 0;
-  double pf = 1.0, yf = 1.0;  // depth factors
-  PyCurve c;
+  std::int16_t L = 0;       // node number
+  std::int8_t pass = 0;     // 1 the cap pass, 2 the pile pass; 0 a node above the ground line, without a curve
+  bool factors = false;     // the depth factors apply
 };
 
 // A layer of the node loop: its visits [begin, end) of the record, or the
@@ -76,13 +75,14 @@ struct PyCacheKey {
   double XHEAD = 0, PGROUND = 0;
   // The options the curves read, fixed for a run once the input is read:
   // units, analysis, embedded cap (its thickness and width), depth factors
-  // (the pile's set).
+  // (the pile's set), and the tolerances of the curves.
   std::int32_t IUNITS = 0, KANALYS = 0, ICAPOPT = 0, IRFDEP = 0, PRFSET = 0;
-  double CAPTHK = 0, capWidth = 0;
-  // A print of the input tables the curves read, fixed for a run: the soil
-  // profile and layers, the sections of the property, the depth factors of
-  // the pile's set (see soil/pyframe.cpp).
-  std::uint64_t inputs = 0;
+  double CAPTHK = 0, capWidth = 0, TOL6 = 0, TOL14 = 0;
+  // The revision of the input tables the curves read (Job::inputRevision:
+  // the soil profile and layers, the properties and their sections, the
+  // depth-factor tables), which the echo sets and any later change of
+  // those tables advances.
+  std::uint64_t revision = 0;
 
   // The same inputs: every number bit for bit, so that a record never
   // stands for a value that merely compares equal (0 and -0).
@@ -95,15 +95,16 @@ struct PyCacheKey {
            ISUBSTEP == o.ISUBSTEP && KDOFMODE == o.KDOFMODE && NLAYWK == o.NLAYWK && tip == o.tip &&
            same(XHEAD, o.XHEAD) && same(PGROUND, o.PGROUND) && IUNITS == o.IUNITS && KANALYS == o.KANALYS &&
            ICAPOPT == o.ICAPOPT && IRFDEP == o.IRFDEP && PRFSET == o.PRFSET && same(CAPTHK, o.CAPTHK) &&
-           same(capWidth, o.capWidth) && inputs == o.inputs;
+           same(capWidth, o.capWidth) && same(TOL6, o.TOL6) && same(TOL14, o.TOL14) && revision == o.revision;
   }
 };
 
 struct PyCurveCache {
-  // Makes room for nv node visits and nl layers of a pile of nn nodes;
-  // called on the calling thread, before the analyses.
-  void reserve(int nv, int nl, int nn) {
+  // Makes room for nv node visits with nx values and nl layers of a pile
+  // of nn nodes; called on the calling thread, before the analyses.
+  void reserve(int nv, int nx, int nl, int nn) {
     visits.resize(static_cast<std::size_t>(nv));
+    values.resize(static_cast<std::size_t>(nx));
     layers.resize(static_cast<std::size_t>(nl));
     nodeDepths.resize(static_cast<std::size_t>(nn));
     layerNodes.resize(2 * static_cast<std::size_t>(nl));
@@ -114,9 +115,10 @@ struct PyCurveCache {
   // from.
   bool valid = false;
   PyCacheKey key;
-  // The visits, layers and node depths of the record in use.
-  int nVisits = 0, nLayers = 0, nodes = 0;
+  // The visits, values, layers and node depths of the record in use.
+  int nVisits = 0, nValues = 0, nLayers = 0, nodes = 0;
   std::vector<PyNodeVisit> visits;
+  std::vector<double> values;
   std::vector<PyLayerVisit> layers;
   // The node tables the record was made on: NODEDEP(1 .. tip), then
   // NDLAYF and NDLAYL (1 .. NLAYWK) side by side; the layer depths after

@@ -7,6 +7,7 @@
 
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
+#include "soil/pyframe.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -90,6 +91,7 @@ void prepareNodeTables(model::Job& job) {
     if (R.PRINC(prop) >= 1) job.nodes.HINC(prop) = R.PRLEN(prop) / R.PRINC(prop);
   auto& S = job.soil;
   if (S.NLAYWK >= 1 && S.NLAYWK <= model::cap::NLAYER) S.ZLTOP(S.NLAYWK + 1) = S.ZLBOT(S.NLAYWK);
+  ++job.inputRevision;
   reserveCurveRecords(job);
 }
 
@@ -97,9 +99,18 @@ void reserveCurveRecords(model::Job& job) {
   const auto& P = job.piles;
   const int nl = std::clamp(job.soil.NLAYWK, 0, model::kNodeLayers);
   // A node loop visits every node of the pile once, a node shared by two
-  // layers twice, and the head once more in the cap pass.
+  // layers twice, and the head once more in the cap pass.  A visit keeps of
+  // its curve pu, ES0, the depth factors and the slots its model reads at
+  // a deflection: room for the model of the job's layers that reads most.
+  int slots = 0;
+  for (int l = 1; l <= nl; ++l) {
+    const soil::SoilModel* m = soil::modelOf(job.soil.LAYTYPE(l));
+    if (m) slots = std::max(slots, soil::recordedSlots(*m));
+  }
+  const int perVisit = 4 + slots;
   const auto reserve = [&](int p, int nodes) {
-    job.work.pile(p).pyCache.reserve(nodes + nl + 1, nl, nodes);
+    const int visits = nodes + nl + 1;
+    job.work.pile(p).pyCache.reserve(visits, visits * perVisit, nl, nodes);
   };
   const int piles = std::clamp(P.NPILES, 0, model::kPileSlots - 1);
   for (int p = 1; p <= piles; ++p) {

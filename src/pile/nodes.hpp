@@ -52,8 +52,10 @@ double onDeepestBottom(const model::Job& job, double X);
 
 // Stores HINC(prop) = PRLEN(prop) / PRINC(prop) for every property row with
 // at least one segment (rows without segments keep their value) and
-// ZLTOP(NLAYWK + 1) = ZLBOT(NLAYWK) when the job has soil layers, and
-// reserves the records of the p-y curves (reserveCurveRecords).  Called
+// ZLTOP(NLAYWK + 1) = ZLBOT(NLAYWK) when the job has soil layers,
+// advances the revision of the input tables (Job::inputRevision: the
+// working data are derived) and reserves the records of the p-y curves
+// (reserveCurveRecords).  Called
 // once by the echo of the input, after the property and layer tables are
 // filled and before any analysis.
 void prepareNodeTables(model::Job& job);

@@ -57,10 +57,13 @@ constexpr std::string_view kSoil = "SAND BY API CRITERIA";
 // The model's parameter slots of PyCurve::q; PyCurve::pu holds A pu, the
 // plateau of the curve.
 enum Param { kKH, kDepth, kB, kA, kPst, kPcd, kGamma, kPhi };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kKH, kDepth};
 
 class ApiSand final : public SoilModel {
  public:
   int plotType() const override { return 8; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

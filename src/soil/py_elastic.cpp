@@ -11,11 +11,14 @@ namespace {
 
 // The model's parameter slots of PyCurve::q.
 enum Param { kK = 0, kS = 1, kB = 2 };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kK, kS, kB};
 
 class ElasticSubgrade final : public SoilModel {
  public:
   // The graphics file shows these curves with the code of vuggy limestone.
   int plotType() const override { return 6; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }

@@ -63,11 +63,15 @@ constexpr double kAboveOrigin = sp(-1.0E-10f);
 constexpr std::string_view kSoil = "LIQUEFIED SAND";
 
 // The model's parameter slots of PyCurve::q (pu is PyCurve::pu).
-enum Param { kA, kB, kC, kPd, kWidth, kGamma, kEnglish };
+// The slots its evaluation at a deflection reads come first.
+enum Param { kA, kB, kC, kPd, kEnglish, kWidth, kGamma };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kA, kB, kC, kPd, kEnglish};
 
 class LiquefiedSand final : public SoilModel {
  public:
   int plotType() const override { return 11; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

@@ -92,11 +92,15 @@ void rockError(const PyCall& call, const PyNode& node, const char* rock, const s
 
 // ---- Weak rock -------------------------------------------------------------
 
-enum WeakRockParam { kB = 0, kS, kSbar, kGamma, kKrm, kPur, kKir, kYrm, kYA };
+// The slots its evaluation at a deflection reads come first.
+enum WeakRockParam { kPur = 0, kYA, kKir, kYrm, kB, kS, kSbar, kGamma, kKrm };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kWeakRockRead[] = {kPur, kYA, kKir, kYrm};
 
 class WeakRock final : public SoilModel {
  public:
   int plotType() const override { return 9; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kWeakRockRead; }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }
@@ -270,10 +274,13 @@ class WeakRock final : public SoilModel {
 // ---- Vuggy limestone -------------------------------------------------------
 
 enum VuggyParam { kVB = 0, kSu, kVGamma, kK1, kVYA, kPA, kVYB };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kVuggyRead[] = {kVYA, kK1, kVYB, kPA, kSu, kVGamma, kVB};
 
 class VuggyLimestone final : public SoilModel {
  public:
   int plotType() const override { return 6; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kVuggyRead; }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }

@@ -44,11 +44,15 @@ constexpr double kK0 = static_cast<double>(0.4f);
 constexpr std::string_view kSoil = "SAND";
 
 // The model's parameter slots of PyCurve::q (pu is PyCurve::pu).
-enum Param { kKH, kPm, kYm, kYu, kM, kN, kC, kYk, kB, kA, kBc, kPst, kPcd, kGamma, kPhi, kZero };
+// The slots its evaluation at a deflection reads come first.
+enum Param { kKH, kPm, kYm, kYu, kM, kN, kC, kYk, kZero, kB, kA, kBc, kPst, kPcd, kGamma, kPhi };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kKH, kPm, kYm, kYu, kM, kN, kC, kYk, kZero};
 
 class Sand final : public SoilModel {
  public:
   int plotType() const override { return 4; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

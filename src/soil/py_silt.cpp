@@ -63,10 +63,13 @@ constexpr std::string_view kSoil = "SILT";
 
 // The model's parameter slots of PyCurve::q (pu is PyCurve::pu).
 enum Param { kKH, kPm, kYm, kYu, kM, kN, kC, kYk, kB, kA, kBc, kPc, kPs, kGamma, kPhi, kCohesion };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kKH, kYk, kYm, kN, kC, kPm, kM, kYu};
 
 class Silt final : public SoilModel {
  public:
   int plotType() const override { return 7; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

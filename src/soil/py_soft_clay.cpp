@@ -42,13 +42,17 @@ constexpr double kThird = sp(1.0f / 3.0f);
 constexpr double kTwoThirds = sp(2.0f / 3.0f);
 
 // The model's parameter slots of PyCurve::q.
-enum Param { kC = 0, kGamma, kE50, kJ, kX, kB, kY50, kXr, kP15, kStatic };
+// The slots its evaluation at a deflection reads come first.
+enum Param { kY50 = 0, kStatic, kX, kXr, kP15, kC, kGamma, kE50, kJ, kB };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kY50, kStatic, kX, kXr, kP15};
 
 class SoftClay final : public SoilModel {
  public:
   explicit constexpr SoftClay(bool userJ) : userJ_(userJ) {}
 
   int plotType() const override { return 1; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

@@ -41,7 +41,10 @@ constexpr double kCycleStretch = sp(0.6f);
 constexpr double kCycleLength = sp(9.6f);
 
 // The model's parameter slots of PyCurve::q.
-enum Param { kC = 0, kCa, kGamma, kE50, kB, kX, kK, kY50, kStretch, kEnd, kCyclic };
+// The slots its evaluation at a deflection reads come first.
+enum Param { kY50 = 0, kCyclic, kStretch, kK, kX, kC, kCa, kGamma, kE50, kB, kEnd };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kY50, kCyclic, kStretch, kK, kX};
 
 // Cycles of a message: an integral count as an integer.
 std::string cycles(double N) {
@@ -54,6 +57,7 @@ class StiffClay final : public SoilModel {
   explicit constexpr StiffClay(bool initialK) : initialK_(initialK) {}
 
   int plotType() const override { return initialK_ ? 10 : 3; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

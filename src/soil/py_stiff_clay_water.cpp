@@ -66,11 +66,15 @@ constexpr double kCyclicDrop = sp(0.102f);
 enum NodeSlot { kCNode = 0, kCaNode, kGammaNode };
 
 // The model's parameter slots of PyCurve::q.
-enum Param { kC = 0, kCa, kGamma, kE50, kB, kY50, kAs, kAc, kAy50, kYp, kStatic, kPuPrevious, kFactor, kPuHead };
+// The slots its evaluation at a deflection reads come first.
+enum Param { kY50 = 0, kStatic, kAs, kAy50, kAc, kYp, kC, kCa, kGamma, kE50, kB, kPuPrevious, kFactor, kPuHead };
+// The slots of the curve that its evaluation at a deflection reads.
+constexpr std::uint8_t kRead[] = {kY50, kStatic, kAs, kAy50, kAc, kYp};
 
 class StiffClayFreeWater final : public SoilModel {
  public:
   int plotType() const override { return 2; }
+  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
 
   // The soil lookups at every node of the layer.
   bool atEveryNode(const PyCall& call, const PyNode& node) const override {

@@ -1,12 +1,17 @@
 #include "soil/pyframe.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
@@ -139,16 +144,19 @@ double store(const PyCall& call, const NodeSetup& s, double es, double p, double
 }
 
 // The fill of the pile's record of its curves: every node visit of the
-// node loop in order, layer by layer.  A fill that needs more room than was
+// node loop in order, layer by layer, and of each curve what its
+// evaluation at a deflection reads.  A fill that needs more room than was
 // reserved stops recording (overflow) and leaves the pile without a record.
 class Recorder {
  public:
   explicit Recorder(model::PyCurveCache& cache) : k_(cache) {
     k_.valid = false;
-    k_.nVisits = k_.nLayers = 0;
+    k_.nVisits = k_.nValues = k_.nLayers = 0;
   }
 
-  void beginLayer(int layer, bool user) {
+  // A layer of the model's curves (nullptr: the user curves, evaluated
+  // afresh by every replay).
+  void beginLayer(int layer, const SoilModel* model) {
     if (overflow_) return;
     if (k_.nLayers >= static_cast<int>(k_.layers.size())) {
       overflow_ = true;
@@ -156,8 +164,9 @@ class Recorder {
     }
     model::PyLayerVisit& l = k_.layers[static_cast<std::size_t>(k_.nLayers++)];
     l.layer = layer;
-    l.user = user;
+    l.user = model == nullptr;
     l.begin = l.end = k_.nVisits;
+    slots_ = model ? recordedSlots(*model) : 0;
   }
 
   void endLayer() {
@@ -168,32 +177,34 @@ class Recorder {
   // the ground line.
   void visit(const NodeSetup& s, const PyCurve* c) {
     if (overflow_) return;
-    if (k_.nVisits >= static_cast<int>(k_.visits.size())) {
+    const int n = c ? 2 + (s.factors ? 2 : 0) + slots_ : 0;
+    if (k_.nVisits >= static_cast<int>(k_.visits.size()) || k_.nValues + n > static_cast<int>(k_.values.size())) {
       overflow_ = true;
       return;
     }
     model::PyNodeVisit& v = k_.visits[static_cast<std::size_t>(k_.nVisits++)];
-    const PyNode& n = s.node;
-    v.L = n.L;
-    v.M = n.M;
-    v.pass = n.pass;
-    v.first = n.first;
-    v.curve = c != nullptr;
+    v.L = static_cast<std::int16_t>(s.node.L);
+    v.pass = 0;
+    v.factors = false;
+    if (!c) return;
+    v.pass = static_cast<std::int8_t>(s.node.pass);
     v.factors = s.factors;
-    v.X = n.X;
-    v.z = n.z;
-    v.h = n.h;
-    v.b = n.b;
-    v.puBefore = n.puBefore;
-    v.pf = s.pf;
-    v.yf = s.yf;
-    if (c) v.c = *c;
+    double* x = k_.values.data() + k_.nValues;
+    k_.nValues += n;
+    *x++ = c->pu;
+    *x++ = c->ES0;
+    if (s.factors) {
+      *x++ = s.pf;
+      *x++ = s.yf;
+    }
+    std::copy_n(c->q.begin(), slots_, x);
   }
 
   bool overflow() const { return overflow_; }
 
  private:
   model::PyCurveCache& k_;
+  int slots_ = 0;
   bool overflow_ = false;
 };
 
@@ -311,12 +322,14 @@ void nodeLoop(const PyCall& call, const SoilModel& model, Recorder* rec) {
 // (the fill) and replays them while what they were made from stays the
 // same: the key (the job, the pile row and property, the cap as virtual
 // pile, the loading KCYCLIC and NCYCLES, the analysis by case, combination,
-// point, sub-step and per-DOF run, the head and the ground line, and the
-// options the curves read: units, analysis, embedded cap, depth-factor
-// set, and a print of the soil profile, the sections and the depth-factor
-// tables, which the echo fixes for the run), the node
-// tables of the pile (NODEDEP, NDLAYF, NDLAYL) and its equivalent layer
-// depths LAYEQD.  A replay evaluates each recorded curve at the node's new
+// point, sub-step and per-DOF run, the number of layers, the tip node, the
+// head and the ground line, the options the curves read: units, analysis,
+// embedded cap, depth-factor set, the tolerances TOL6 and TOL14, and the
+// revision of the input tables, Job::inputRevision, which stands for the
+// soil profile and layers, the properties and sections and the
+// depth-factor tables: the echo fixes them for the run, and code that
+// changes one of them afterwards advances it), the node tables of the pile
+// (NODEDEP, NDLAYF, NDLAYL) and its equivalent layer depths LAYEQD.  A replay evaluates each recorded curve at the node's new
 // deflection exactly as the fill did, and leaves the pile's rows as the
 // fill left them (LAYPUSUM is put back as the fill made it; the user
 // curves of a layer are evaluated afresh).  What a replay leaves out it
@@ -332,78 +345,6 @@ void nodeLoop(const PyCall& call, const SoilModel& model, Recorder* rec) {
 bool recordsCurves(const PyMode& mode, const model::PileState& pile) {
   return mode.kind == PyMode::Kind::Analysis && mode.KPYPRINT == 0 && mode.io == nullptr &&
          mode.plot == nullptr && pile.diag.buffered() && !pile.pyCache.visits.empty();
-}
-
-// A print of numbers: every number's bits mixed into the running value
-// (the mixing of splitmix64), so that any changed number, or numbers in
-// another order, give another print.
-class InputPrint {
- public:
-  void add(std::uint64_t w) {
-    std::uint64_t z = h_ ^ w;
-    z += 0x9e3779b97f4a7c15ULL;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    h_ = z ^ (z >> 31);
-  }
-  void add(double v) { add(std::bit_cast<std::uint64_t>(v)); }
-  void add(std::int32_t v) { add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v))); }
-  std::uint64_t value() const { return h_; }
-
- private:
-  std::uint64_t h_ = 0;
-};
-
-// The print of the input tables that the depth-only part of the curves of
-// pile IPILE (property IPROP) reads: the soil profile and its layers, the
-// sections of the property, the depth factors of the pile's set.  The
-// echo fixes them before the analyses; the print catches a change all the
-// same.
-std::uint64_t inputPrint(const model::Job& job, int IPILE, int IPROP) {
-  InputPrint h;
-  const auto& S = job.soil;
-  const int n1 = std::clamp(S.NSLPT(1), 0, model::ProfileCurve::size);
-  const int n2 = std::clamp(S.NSLPT(2), 0, model::ProfileCurve::size);
-  h.add(n1);
-  h.add(n2);
-  for (const model::ProfileCurve* c : {&S.SLDEP, &S.SLSTR, &S.SLPHI, &S.SLK, &S.SLER, &S.SLE50, &S.SLJ})
-    for (int i = 1; i <= n1; ++i) h.add((*c)(i));
-  for (const model::ProfileCurve* c : {&S.SLDEP2, &S.SLGAM})
-    for (int i = 1; i <= n2; ++i) h.add((*c)(i));
-  const int nl = std::clamp(S.NLAYWK, 0, decltype(S.LAYTYPE)::size);
-  for (int l = 1; l <= nl; ++l) {
-    h.add(S.LAYTYPE(l));
-    h.add(S.ZLTOP(l));
-    h.add(S.ZLBOT(l));
-  }
-  h.add(S.ZLTOP(nl + 1));
-  const auto& R = job.props;
-  h.add(R.PRINC(IPROP));
-  h.add(R.PRLEN(IPROP));
-  const auto& T = job.SECTAB;
-  const int ns = std::clamp(R.PRNSEC(IPROP), 0, model::kSecCols);
-  h.add(ns);
-  for (int i = 1; i <= ns; ++i) {
-    h.add(T.SXTOP(IPROP, i));
-    h.add(T.SXBOT(IPROP, i));
-    h.add(T.SDTOP(IPROP, i));
-    h.add(T.SDBOT(IPROP, i));
-  }
-  h.add(T.SXTOP(IPROP, ns + 1));
-  const int set = job.piles.PRFSET(IPILE);
-  if (set >= 1 && set <= decltype(job.optin.RFNPT)::size) {
-    const auto& O = job.optin;
-    const int n = std::clamp(O.RFNPT(set), 0, model::cap::NRFPT);
-    h.add(n);
-    for (int i = 1; i <= n; ++i) {
-      h.add(O.RFDEP(set, i));
-      h.add(O.RFPF(set, i));
-      h.add(O.RFYF(set, i));
-    }
-  }
-  h.add(job.con.TOL6);
-  h.add(job.con.TOL14);
-  return h.value();
 }
 
 model::PyCacheKey cacheKey(const model::Job& job, const PyMode& mode, int IPILE, int IPROP, int tip) {
@@ -430,7 +371,9 @@ model::PyCacheKey cacheKey(const model::Job& job, const PyMode& mode, int IPILE,
   k.PRFSET = job.piles.PRFSET(IPILE);
   k.CAPTHK = job.capin.CAPTHK;
   k.capWidth = capWidth(job);
-  k.inputs = inputPrint(job, IPILE, IPROP);
+  k.TOL6 = job.con.TOL6;
+  k.TOL14 = job.con.TOL14;
+  k.revision = job.inputRevision;
   return k;
 }
 
@@ -480,11 +423,62 @@ void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCach
   K.valid = true;
 }
 
+// The recorded visits of one layer at the deflections of the call, for a
+// model whose record keeps the first N slots of its curves.  A
+// visit's node and curve hold what the evaluation reads: the node number,
+// the pass and the pile of the multipliers, pu, ES0, the depth factors and
+// the model's slots; the rest of the node and of the curve is not read by
+// it.  values runs through the record's values.
+template <int N>
+void replayLayer(const PyCall& call, const SoilModel& model, const model::PyLayerVisit& lv, const double*& values) {
+  const model::PyCurveCache& K = call.pile.pyCache;
+  const double* x = values;
+  NodeSetup s;
+  s.node.M = call.IPILE;
+  PyCurve c;
+  for (int j = lv.begin; j < lv.end; ++j) {
+    const model::PyNodeVisit& v = K.visits[static_cast<std::size_t>(j)];
+    // A node without a curve has its modulus cleared; a curve's evaluation
+    // stores the node's modulus.
+    if (v.pass == 0) {
+      call.a.ES(v.L) = 0.0;
+      continue;
+    }
+    s.node.L = v.L;
+    s.node.pass = v.pass;
+    c.pu = x[0];
+    c.ES0 = x[1];
+    x += 2;
+    s.factors = v.factors;
+    s.pf = s.yf = 1.0;
+    if (v.factors) {
+      s.pf = x[0];
+      s.yf = x[1];
+      x += 2;
+    }
+#pragma GCC unroll 16
+    for (int k = 0; k < N; ++k) c.q[static_cast<std::size_t>(k)] = x[k];
+    x += N;
+    analysisNode(call, model, s, c);
+  }
+  values = x;
+}
+
+using LayerReplay = void (*)(const PyCall&, const SoilModel&, const model::PyLayerVisit&, const double*&);
+
+template <std::size_t... N>
+constexpr std::array<LayerReplay, sizeof...(N)> layerReplays(std::index_sequence<N...>) {
+  return {&replayLayer<static_cast<int>(N)>...};
+}
+
+// The layer replay of every number of kept slots, 0 to all of them.
+constexpr auto kLayerReplay = layerReplays(std::make_index_sequence<std::tuple_size_v<decltype(PyCurve::q)> + 1>{});
+
 // The recorded visits at the deflections of the call.
 void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile, PyArrays& a,
             const model::Multipliers& factors) {
   const model::PyCurveCache& K = pile.pyCache;
-  NodeSetup s;
+  const double* x = K.values.data();
   for (int i = 0; i < K.nLayers; ++i) {
     const model::PyLayerVisit& lv = K.layers[static_cast<std::size_t>(i)];
     const PyCall call{job, mode, IPROP, lv.layer, IPILE, pile, a, factors};
@@ -493,26 +487,7 @@ void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, mod
       continue;
     }
     const SoilModel& model = *modelOf(job.soil.LAYTYPE(lv.layer));
-    for (int j = lv.begin; j < lv.end; ++j) {
-      const model::PyNodeVisit& v = K.visits[static_cast<std::size_t>(j)];
-      a.ES(v.L) = 0.0;
-      if (!v.curve) continue;
-      PyNode& n = s.node;
-      n.L = v.L;
-      n.pass = v.pass;
-      n.first = v.first;
-      n.X = v.X;
-      n.z = v.z;
-      n.h = v.h;
-      n.b = v.b;
-      n.M = v.M;
-      n.carry = nullptr;
-      n.puBefore = v.puBefore;
-      s.pf = v.pf;
-      s.yf = v.yf;
-      s.factors = v.factors;
-      analysisNode(call, model, s, v.c);
-    }
+    kLayerReplay[static_cast<std::size_t>(recordedSlots(model))](call, model, lv, x);
   }
   for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
 }
@@ -535,6 +510,12 @@ const SoilModel* modelOf(int code) {
     case 13: return &softClayJ();
     default: return &softClay();  // 1, and any code outside 1 to 13
   }
+}
+
+std::span<const std::uint8_t> SoilModel::evaluationSlots() const {
+  static constexpr std::uint8_t kEvery[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  static_assert(std::size(kEvery) == std::tuple_size_v<decltype(PyCurve::q)>);
+  return kEvery;
 }
 
 void SoilModel::echoPoint(platform::FileUnits& io, double yOut, double pOut) const {
@@ -610,7 +591,7 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
       if (mode.KPYPRINT == 0 && first == tip && pile.NDLAYL(l) == tip) continue;
       const PyCall call{job, mode, IPROP, l, IPILE, pile, a, c.eval.factors};
       const SoilModel* model = modelOf(job.soil.LAYTYPE(l));
-      if (r) r->beginLayer(l, model == nullptr);
+      if (r) r->beginLayer(l, model);
       if (model)
         nodeLoop(call, *model, r);
       else

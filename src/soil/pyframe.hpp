@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "model/job.hpp"
 
@@ -194,8 +195,14 @@ class SoilModel {
   virtual bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const = 0;
   // Resistance p >= 0 at a deflection y >= TOL14.
   virtual double resistance(const PyCall& call, const PyNode& node, const PyCurve& c, double y) const = 0;
+  // The slots of PyCurve::q that resistance and modulus read (besides pu
+  // and ES0): the pile's record of its curves keeps the slots from 0 to the
+  // last of them, so a model numbers them first.  By default every slot.
+  virtual std::span<const std::uint8_t> evaluationSlots() const;
   // Modulus and resistance at a deflection y; false to leave the frame's
   // rule (ES0 below TOL14, the secant p / y with the multipliers above).
+  // They read of the node only its number, its pass and its pile of the
+  // multipliers M: the record replays them on those alone.
   virtual bool modulus(const PyCall&, const PyNode&, const PyCurve&, double /*y*/, double /*pf*/,
                        double /*yf*/, bool /*factors*/, double& /*es*/, double& /*p*/) const {
     return false;
@@ -243,6 +250,14 @@ class SoilModel {
   virtual bool scalesCapPair() const { return false; }
   virtual bool plotsUnscaledPair() const { return false; }
 };
+
+// The number of slots of a model's curves that the record of a pile's
+// curves keeps: slot 0 to the last that the model's evaluation reads.
+inline int recordedSlots(const SoilModel& model) {
+  int n = 0;
+  for (const std::uint8_t q : model.evaluationSlots()) n = q + 1 > n ? q + 1 : n;
+  return n;
+}
 
 // The model of a soil-type code: soft clay for 1 and for any code outside 1
 // to 13; nullptr for 5, the user curves within a layer, which run a node

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <stdexcept>
 #include <string>
@@ -170,6 +171,25 @@ class CapSprings : public pile::LateralJob {
     return r;
   }
 };
+
+// The cap's property and section, written at every evaluation of its
+// springs, advance the revision of the input tables only when they change:
+// the piles' records of their curves stand through the iterations and are
+// made anew after a change of the cap.
+TEST_F(CapSprings, TheCapAdvancesTheInputRevisionOnlyWhenItChanges) {
+  ASSERT_TRUE(prepareCapPile(*job, status));
+  const std::uint64_t first = job->inputRevision;
+  reaction(0.01, 0.0, 0.0, 0.0);
+  reaction(0.02, 0.0, 0.0, 0.0);
+  EXPECT_EQ(job->inputRevision, first);
+  job->capin.CAPDIAG = 3.0;
+  ASSERT_TRUE(prepareCapPile(*job, status));
+  EXPECT_GT(job->inputRevision, first);
+  const std::uint64_t wider = job->inputRevision;
+  job->capin.NCAPINC = 6;
+  ASSERT_TRUE(prepareCapPile(*job, status));
+  EXPECT_GT(job->inputRevision, wider);
+}
 
 // Uniform modulus E over the thickness: the trapezoid weights (h/2, h, ...,
 // h/2) at the arms (h/4, h, 2h, ..., (n - 1) h + 3h/4) integrate a constant

@@ -414,6 +414,7 @@ TEST_F(Llp2d, NonFiniteValuesAreANonClosure) {
   job->SECTAB.SEIZBOT(1, 1) = sec.EI;
   job->py.KSOLCOND = 0;
   values(job->soil.SLK, {std::nan(""), std::nan("")});
+  ++job->inputRevision;  // the soil profile changed after the echo
   EXPECT_FALSE(run(1.0, 0.0));
   EXPECT_EQ(job->py.KSOLCOND, 1);
   EXPECT_EQ(results(), "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1\n"

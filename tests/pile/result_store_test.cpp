@@ -209,6 +209,7 @@ TEST_F(ResultStore, NonFiniteRecordingPassLeavesNoRowsAndNoFold) {
   const model::NodeRecord min1 = rows().NODMIN, max1 = rows().NODMAX;
   const model::PileTopRow pmax = rows().PILMAX;
   values(job->soil.SLK, {std::nan(""), std::nan("")});
+  ++job->inputRevision;  // the soil profile changed after the echo
   EXPECT_FALSE(analysis(2.0));
   const auto& R = rows();
   EXPECT_FALSE(R.recorded);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -234,6 +235,52 @@ TEST_F(CurveRecord, ReplayedCurvesAreTheCurvesComputedAfresh) {
   }
 }
 
+// The values of a profile curve at the points 1, 2, ...
+void profile(model::ProfileCurve& c, std::initializer_list<double> v) {
+  int p = 0;
+  for (double x : v) c(++p) = x;
+}
+
+// Every model's curves replayed: the record keeps of a curve only what the
+// model's evaluation at a deflection reads (pu, ES0 and the slots the model
+// names), so that a slot it reads but leaves out of the record shows here
+// as a modulus or a reaction that differs from the one computed afresh.
+// All four layers take the model, on one profile that gives every model
+// what it looks up: strength, friction angle, subgrade and rock moduli,
+// strain at 50 % stress (krm of weak rock), J (RQD of weak rock).
+struct SoilType {
+  const char* name;
+  std::int32_t code;
+};
+
+const std::vector<SoilType> kSoilTypes = {
+    {"soft clay", 1},      {"stiff clay with free water", 2}, {"stiff clay", 3},     {"sand", 4},
+    {"vuggy limestone", 6}, {"silt", 7},                      {"API sand", 8},       {"weak rock", 9},
+    {"stiff clay with k", 10}, {"liquefied sand", 11},        {"elastic subgrade", 12}, {"soft clay with J", 13},
+};
+
+TEST_F(CurveRecord, EveryModelReplaysItsCurves) {
+  for (const SoilType& t : kSoilTypes)
+    for (const Options& o : kOptions) {
+      SCOPED_TRACE(std::string(t.name) + ", " + o.name);
+      fresh();
+      auto& S = job->soil;
+      for (int l = 1; l <= 4; ++l) S.LAYTYPE(l) = t.code;
+      values(S.SLSTR, {4.0, 6.0, 6.5, 9.0, 9.5, 12.0, 12.5, 16.0});
+      values(S.SLPHI, {0.52, 0.55, 0.56, 0.58, 0.6, 0.61, 0.62, 0.64});
+      values(S.SLK, {90.0, 110.0, 150.0, 180.0, 220.0, 260.0, 300.0, 340.0});
+      values(S.SLER, {3e4, 3.5e4, 4e4, 4.5e4, 5e4, 5.5e4, 6e4, 6.5e4});
+      values(S.SLE50, {0.02, 0.018, 0.01, 0.009, 0.007, 0.006, 0.005, 0.004});
+      values(S.SLJ, {0.5, 0.5, 0.45, 0.45, 0.4, 0.4, 0.35, 0.35});
+      o.set(*job);
+      ++job->inputRevision;  // the profile set after the echo's preparation
+      for (double A : {0.0, 1e-5, 0.01, 0.2, 1.5, 6.0, 0.05}) {
+        expectBothAlike(A, std::string(t.name) + ", " + o.name);
+        ASSERT_TRUE(record().valid) << "the fill failed: status " << job->work.pile(kRecorded).diag.status();
+      }
+    }
+}
+
 // What may change between two evaluations of a pile: what the record was
 // made from must make it anew (a stale record would give the old curves),
 // what it does not depend on leaves it standing.
@@ -260,6 +307,29 @@ const std::vector<Change> kChanges = {
      },
      false},
     {"soil movement switched on", [](model::Job& j) { j.optin.NSMOV = 3; }, false},
+    // The input tables changed after the echo, which advances the revision
+    // of the input tables: the node tables stay the same, only the revision
+    // tells the record that its curves are stale.
+    {"a stiffer sand, the revision advanced",
+     [](model::Job& j) {
+       profile(j.soil.SLK, {180.0, 180.0, 0.0, 0.0, 0.0, 0.0, 200.0, 200.0});
+       ++j.inputRevision;
+     },
+     true},
+    {"a wider section, the revision advanced",
+     [](model::Job& j) {
+       j.SECTAB.SDTOP(1, 1) = j.SECTAB.SDBOT(1, 1) = 30.0;
+       ++j.inputRevision;
+     },
+     true},
+    {"the third layer sand, the revision advanced",
+     [](model::Job& j) {
+       j.soil.LAYTYPE(3) = 4;
+       profile(j.soil.SLPHI, {0.6, 0.6, 0.0, 0.0, 0.6, 0.6, 0.6, 0.6});
+       profile(j.soil.SLK, {100.0, 100.0, 0.0, 0.0, 90.0, 90.0, 120.0, 120.0});
+       ++j.inputRevision;
+     },
+     true},
 };
 
 TEST_F(CurveRecord, ChangedInputsBetweenEvaluationsGiveTheFreshCurves) {
