@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "model/axial_record.hpp"
 #include "model/diagnostics.hpp"
 #include "model/input.hpp"
 #include "model/lateral_work.hpp"
@@ -58,6 +59,10 @@ struct PileState {
   // The depth-only part of the pile's p-y curves, recorded at the first
   // evaluation of an analysis and replayed by the later ones.
   PyCurveCache pyCache;
+  // The t-z and q-w tables of the pile's axial force distribution,
+  // recorded at the first evaluation of an analysis and marched on by the
+  // later ones.
+  AxialRecord axialRecord;
 };
 
 // The workspace of one thread.
