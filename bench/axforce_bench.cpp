@@ -1,7 +1,11 @@
 // Calls per second of the axial force at a pile head with the axial force
 // distribution along the pile (AXFORCE with KAXDIST = 1 on a generated
-// curve: the t-z curves and the tip's q-w curve regenerated, the search of
-// the tip movement, the node values), and the heap allocations per call.
+// curve: the t-z curves and the tip's q-w curve, the search of the tip
+// movement, the node values), and the heap allocations per call.  The
+// argument 1 gives the pile the room of the record of its t-z and q-w
+// tables, as the echo does for an analysis that asks for the distribution
+// (the tables built at the first call of each sign, marched on by the
+// others); 0 leaves it without, so that every call builds them afresh.
 //
 // The job: one driven pile 30 m long in 100 segments, of diameter 0.6 m, in
 // five soil layers (sand, soft clay, API sand, stiff clay, sand; SI units),
@@ -25,6 +29,7 @@
 #include "model/job.hpp"
 #include "model/soil.hpp"
 #include "model/unit_table.hpp"
+#include "pile/axfdist.hpp"
 #include "pile/axforce.hpp"
 
 
@@ -99,6 +104,9 @@ std::unique_ptr<model::Job> makeJob(const std::filesystem::path& dir) {
   std::int32_t status = 0;
   echo::generateAxialCurves(*job, status);
   if (status != 0) return nullptr;
+  // The load case that asks for the distribution.
+  job->loads.NLCASE = 1;
+  job->loads.LCINT(1, 21) = 1;
   job->ctl.KAXDIST = 1;
   return job;
 }
@@ -121,6 +129,7 @@ void BM_AxialForceWithDistribution(benchmark::State& state) {
   xs[n++] = 0.25 * C.AXDISPG(1, 11);
   xs[n++] = 0.25 * C.AXDISPG(1, 9);
 
+  if (state.range(0) == 1) pile::reserveAxialRecords(*job);
   model::PileState& pile = job->work.pile(1);
   pile::PileWork& work = pile::work(job->work, 0);
   model::NodeVec movement, force;
@@ -146,7 +155,7 @@ void BM_AxialForceWithDistribution(benchmark::State& state) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_AxialForceWithDistribution)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AxialForceWithDistribution)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "model/axial_record.hpp"
 #include "model/diagnostics.hpp"
 #include "model/input.hpp"
 #include "model/load_transfer.hpp"
@@ -63,6 +64,10 @@ struct PileState {
   // The depth-only part of the pile's p-y curves, recorded at the first
   // evaluation of an analysis and replayed by the later ones.
   PyCurveCache pyCache;
+  // The t-z and q-w tables of the pile's axial force distribution,
+  // recorded at the first evaluation of an analysis and marched on by the
+  // later ones.
+  AxialRecord axialRecord;
 };
 
 // The threads' workspaces of the pile computations, made and read by the

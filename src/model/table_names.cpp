@@ -166,6 +166,14 @@ void each(const QwCurve& o, TableFinder& v) {
 }
 
 template <class V>
+void each(const AxialTables& o, V& v) {
+  v.within("tz", o.tz);
+  v.within("stiffness", o.stiffness);
+  v.within("qw[0]", o.qw[0]);
+  v.within("qw[1]", o.qw[1]);
+}
+
+template <class V>
 void each(const NodeTables& o, V& v) {
   v.table("HINC", o.HINC);
 }
@@ -341,6 +349,8 @@ std::string tableName(const Job& job, const void* table) {
   for (int p = 1; p <= kPileSlots; ++p) {
     TableFinder row(table);
     row.part(job.work.pile(p));
+    // The tables of the pile's axial record, in memory of their own.
+    for (const AxialTables& t : job.work.pile(p).axialRecord.tables) row.within("axialRecord", t);
     if (!row.found().empty()) return "PileState(" + std::to_string(p) + ")." + row.found();
   }
   for (int p = 1; p <= job.results.piles(); ++p) {

@@ -1,7 +1,9 @@
 // The axial force distribution along a pile.
 #include "pile/axfdist.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "pile/load_transfer.hpp"
 #include "model/single.hpp"
@@ -44,10 +46,75 @@ Marched marchFrom(const MarchSpec& m, const model::QwCurve& qw, double w, double
   return {sign * end.z, end.settled, end.stiff};
 }
 
+// ---- The pile's record of its tables ---------------------------------------
+//
+// The stations with their t-z curves (as depths below the head), the
+// stiffness at the section ends and the tip's q-w curve of each sign are
+// recorded in the pile's row at the first evaluation of an analysis that
+// builds them (the fill) and marched on by the later evaluations while the
+// key is the same: the job, the pile row and property, the units, the
+// number of layers, the head and the ground line, the analysis (case,
+// combination, point, sub-step, per-DOF run) and the revision of the input
+// tables.  The q-w curve of a sign is recorded at the first evaluation of
+// that sign.  A fill that fails the pile or writes a warning records
+// nothing of what it built, a pile without room or whose warnings go to
+// the files at once keeps no record, and a pile with a record builds
+// nothing while it serves: what it would build again alike it reads from
+// the record.
+
+int signOf(double x) { return x >= 0.0 ? 0 : 1; }
+
+model::AxialRecordKey recordKey(const model::Job& job, int p) {
+  model::AxialRecordKey k;
+  k.job = &job;
+  k.IPILE = p;
+  k.IPROP = job.piles.PPROP(p);
+  k.IUNITS = job.opt.IUNITS;
+  k.NLAYWK = job.soil.NLAYWK;
+  k.ICASE = job.loop.ICASE;
+  k.ICOMB = job.loop.ICOMB;
+  k.IPOINT = job.loop.IPOINT;
+  k.ISUBSTEP = job.loop.ISUBSTEP;
+  k.KDOFMODE = job.loop.KDOFMODE;
+  k.XHEAD = job.piles.XHEAD(p);
+  k.PGROUND = job.piles.PGROUND(p);
+  k.revision = job.inputRevision;
+  return k;
+}
+
+// Whether the evaluation may record its tables in the pile's row.
+bool records(const model::PileState& state) { return state.axialRecord.room() && state.diag.buffered(); }
+
+// Whether the record holds the stations and the stiffness of the evaluation.
+bool stationsRecorded(const model::Job& job, int p, const model::PileState& state) {
+  const model::AxialRecord& R = state.axialRecord;
+  return records(state) && R.stations && R.key == recordKey(job, p);
+}
+
 }  // namespace
+
+void reserveAxialRecords(model::Job& job) {
+  const auto& L = job.loads;
+  bool distributes = false;
+  for (int i = 1; i <= std::min(L.NLCASE, model::cap::NLCASE); ++i) distributes = distributes || L.LCINT(i, 21) == 1;
+  for (int m = 1; m <= std::min(L.NLCOMB, model::cap::NLCOMB); ++m) distributes = distributes || L.CMINT(m, 12) == 1;
+  if (!distributes) return;
+  const int piles = std::clamp(job.piles.NPILES, 0, model::kPileSlots - 1);
+  for (int p = 1; p <= piles; ++p)
+    if (job.piles.KAXCURV(p) < 0) job.work.pile(p).axialRecord.reserve();
+}
 
 void AXTZGEN(const model::Job& job, int p, model::PileState& state, pile::PileWork& work) {
   if (state.diag.failed()) return;
+  model::AxialRecord& R = state.axialRecord;
+  if (records(state)) {
+    const model::AxialRecordKey key = recordKey(job, p);
+    if (R.stations && R.key == key) return;
+    // A fill: the tables recorded for another key are forgotten.
+    R.key = key;
+    R.bytesAtFill = state.diag.recordBytes();
+  }
+  R.stations = R.tip[0] = R.tip[1] = false;
   stationCurves(job, p, Transfer::Axial, work.axial.tz, state.diag);
 }
 
@@ -56,11 +123,34 @@ void AXQWGEN(const model::Job& job, int p, double x, model::PileState& state, pi
   if (d.failed()) return;
   pile::LoadTransferWork& w = work.axial;
   const int prop = job.piles.PPROP(p);
+  model::AxialRecord& R = state.axialRecord;
+  const int sign = signOf(x);
+  TipState tip;
+  if (stationsRecorded(job, p, state)) {
+    // The stations and the stiffness are recorded: the tip's curve of this
+    // sign is recorded too, or is made from the recorded stations.
+    if (R.tip[sign]) return;
+    model::AxialTables& T = R.tables.front();
+    const std::size_t bytes = d.recordBytes();
+    if (!tipRules(job, p, x >= 0.0, tip, d)) return;
+    if (!axialTipCurve(job, prop, tip, T.tz.phiDeg(T.tz.count), w.qw, d)) return;
+    if (d.recordBytes() != bytes) return;
+    T.qw[sign] = w.qw;
+    R.tip[sign] = true;
+    return;
+  }
   axialStiffness(job, prop, w.stiffness);
   stationsBelowHead(job, p, w.tz);
-  TipState tip;
   if (!tipRules(job, p, x >= 0.0, tip, d)) return;
   if (!axialTipCurve(job, prop, tip, w.tz.phiDeg(w.tz.count), w.qw, d)) return;
+  // The fill went through without a warning: the tables are recorded.
+  if (!records(state) || !(R.key == recordKey(job, p)) || d.recordBytes() != R.bytesAtFill) return;
+  model::AxialTables& T = R.tables.front();
+  T.tz = w.tz;
+  T.stiffness = w.stiffness;
+  T.qw[sign] = w.qw;
+  R.stations = true;
+  R.tip[sign] = true;
 }
 
 void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, pile::PileWork& work,
@@ -70,8 +160,15 @@ void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, pi
   const double L = job.props.PRLEN(prop);
   const double h = L / N;
   const double D = job.SECTAB.SDTOP(prop, 1);
+  // The tables of the pile's record, when it holds them, else those the
+  // generators built in the thread's workspace.
   const pile::LoadTransferWork& w = work.axial;
-  const MarchSpec m{&w.tz, &w.stiffness, L, N, kPi * D * h, 1.0, movementReference(job)};
+  const bool recorded = stationsRecorded(job, p, state);
+  const model::AxialRecord& R = state.axialRecord;
+  const model::TzStations& tz = recorded ? R.tables.front().tz : w.tz;
+  const model::StiffnessList& stiffness = recorded ? R.tables.front().stiffness : w.stiffness;
+  const model::QwCurve& qw = recorded && R.tip[signOf(x)] ? R.tables.front().qw[signOf(x)] : w.qw;
+  const MarchSpec m{&tz, &stiffness, L, N, kPi * D * h, 1.0, movementReference(job)};
 
   // Start from the load-transfer relation of the property's curve.
   const auto& C = job.curves;
@@ -104,9 +201,9 @@ void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, pi
     const double a = std::abs(c);
     const double d = a < kStep ? a / 2.0 : kStep;
     const double sign = c > 0.0 ? 1.0 : -1.0;
-    const Marched m1 = marchFrom(m, w.qw, a - d, sign, false, movement, force);
-    const Marched m2 = marchFrom(m, w.qw, a + d, sign, false, movement, force);
-    const Marched m3 = marchFrom(m, w.qw, a, sign, true, movement, force);
+    const Marched m1 = marchFrom(m, qw, a - d, sign, false, movement, force);
+    const Marched m2 = marchFrom(m, qw, a + d, sign, false, movement, force);
+    const Marched m3 = marchFrom(m, qw, a, sign, true, movement, force);
     if (!m3.stiff) {
       // No stiffness somewhere along the pile: no distribution to give.
       for (int slot = 4; slot <= N + 4; ++slot) movement(slot) = force(slot) = 0.0;

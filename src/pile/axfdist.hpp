@@ -17,18 +17,33 @@
 // the pile's axial force (PFAXL) is the caller's to apply, to the forces
 // and not to the movements.
 //
+// The t-z curves, the stiffness, the stations below the head and the tip's
+// q-w curve depend on the pile, its property and the soil alone (the q-w
+// curve on the sign of x too): a pile with room for them records them at
+// its first evaluation of an analysis (of each sign) in its own row
+// (state.axialRecord, model/axial_record.hpp), and the later evaluations
+// march on the record; a pile without room builds them in the thread's
+// workspace at every call.  The results are the same either way.
+//
 // Threads: the three run inside the parallel loops over piles.  They read
 // the job (the soil profile, the pile and its property, the load-transfer
 // relation AXTOPDG / AXTIPDG that the echo stored with the property's
-// curve) and write only the thread's workspace (work.axial, rebuilt at
-// every call), the two node vectors and the pile's diagnostics.  Nothing is
-// allocated, unless a warning is written.
+// curve) and write only the thread's workspace (work.axial), the two node
+// vectors and the pile's row (its record of the tables and its
+// diagnostics).  Nothing is allocated, unless a warning is written.
 #pragma once
 
 #include "model/job.hpp"
 #include "pile/pile_work.hpp"
 
 namespace quorl::pile {
+
+// Makes the room of the record of the tables for every pile that can use
+// the distribution: a pile on a generated load-settlement curve (KAXCURV
+// negative) in a job of which a load case or a combination asks for the
+// distribution (KAXDIST 1).  Called once on the calling thread, before the
+// analyses (reserveCurveRecords).
+void reserveAxialRecords(model::Job& job);
 
 // The t-z curves of pile p (its property, its soil), at the stations of the
 // property's curve as coordinates X.  A soil lookup beyond the profile

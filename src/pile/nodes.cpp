@@ -7,6 +7,7 @@
 
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
+#include "pile/axfdist.hpp"
 #include "soil/pyframe.hpp"
 
 namespace quorl::pile {
@@ -122,6 +123,8 @@ void reserveCurveRecords(model::Job& job) {
   }
   // The embedded cap as the virtual pile, in the slot after the piles.
   if (job.opt.ICAPOPT >= 1) reserve(piles + 1, model::kNodeSlots);
+  // The t-z and q-w tables of the axial force distribution.
+  reserveAxialRecords(job);
 }
 
 void NODE2D(const model::PileEvaluation& c) {

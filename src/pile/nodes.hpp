@@ -62,7 +62,9 @@ void prepareNodeTables(model::Job& job);
 
 // Makes the room of every pile's record of its p-y curves (PileState's
 // pyCache), and of the embedded cap's under an embedded cap: a visit per
-// node and layer of the pile.  Called by prepareNodeTables; the records are
+// node and layer of the pile; and the room of the record of the axial
+// distribution's tables of the piles that can use it
+// (reserveAxialRecords).  Called by prepareNodeTables; the records are
 // filled inside the parallel loops, which allocate nothing.
 void reserveCurveRecords(model::Job& job);
 

@@ -329,9 +329,11 @@ void nodeLoop(const PyCall& call, const SoilModel& model, Recorder* rec) {
 // soil profile and layers, the properties and sections and the
 // depth-factor tables: the echo fixes them for the run, and code that
 // changes one of them afterwards advances it), the node tables of the pile
-// (NODEDEP, NDLAYF, NDLAYL) and its equivalent layer depths LAYEQD.  A replay evaluates each recorded curve at the node's new
-// deflection exactly as the fill did, and leaves the pile's rows as the
-// fill left them (LAYPUSUM is put back as the fill made it; the user
+// (NODEDEP, NDLAYF, NDLAYL) and its equivalent layer depths LAYEQD.  A
+// replay evaluates each recorded curve at the node's new deflection
+// exactly as the fill did, from what the record keeps of it (the values
+// its evaluation reads), and leaves the pile's rows as the fill left
+// them (LAYPUSUM is put back as the fill made it; the user
 // curves of a layer are evaluated afresh).  What a replay leaves out it
 // would have computed again alike: the soil lookups, the ultimate
 // resistances and breakpoints, the equivalent depths, the depth factors.

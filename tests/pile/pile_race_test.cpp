@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/unit_table.hpp"
+#include "pile/axforce.hpp"
 #include "pile/nodes.hpp"
 #include "pile/pile_loop.hpp"
 #include "report/units.hpp"
@@ -221,6 +222,136 @@ TEST_F(PileRace, RecordedCurvesOnPlainThreadsGiveTheCurvesComputedAfresh) {
     }
     // The piles that close their curves keep a record; the failing ones none.
     EXPECT_EQ(recorded, kPiles / 3);
+  }
+}
+
+// The axial force distribution of many piles on plain threads, each pile
+// with the record of its t-z and q-w tables: sand over clay (SI units),
+// piles of three properties with heads and ground lines of their own, on
+// a load-transfer relation and a head curve given for each property; the
+// head displacements of both signs.  The threads fill the records at the
+// first evaluation of each sign and march on them afterwards; every
+// evaluation gives what the piles without records give one after the
+// other.
+class AxialRace : public test::SoilJob {
+ protected:
+  static constexpr int kAxialPiles = 120;
+
+  struct Axial {
+    double N = 0;
+    model::NodeVec movement, force;
+    std::int32_t status = 0;
+  };
+
+  void SetUp() override {
+    SoilJob::SetUp();
+    job->opt.IUNITS = 2;
+    job->opt.KANALYS = 2;
+    auto& R = job->props;
+    auto& T = job->SECTAB;
+    auto& C = job->curves;
+    C.NAXTDG = 3;
+    for (int prop = 1; prop <= 3; ++prop) {
+      const double L = 8.0 + 4.0 * prop, D = 0.4 + 0.1 * prop;
+      R.PRLEN(prop) = L;
+      R.PRINC(prop) = 10 + 5 * prop;
+      R.PRNSEC(prop) = 1;
+      R.PRTYPE(prop) = prop == 2 ? 2 : 1;
+      T.SXTOP(prop, 1) = 0.0;
+      T.SXBOT(prop, 1) = L;
+      T.SXTOP(prop, 2) = L;
+      T.SEMOD(prop, 1) = 2.5e7;
+      T.SDTOP(prop, 1) = T.SDBOT(prop, 1) = D;
+      T.SATOP(prop, 1) = T.SABOT(prop, 1) = 0.785 * D * D;
+      const double top[] = {-0.004 * prop, 0.0, 0.005 * prop}, tip[] = {-0.002 * prop, 0.0, 0.001 * prop};
+      const double disp[] = {-0.02, 0.0, 0.03}, load[] = {-400.0 * prop, 0.0, 900.0 * prop};
+      for (int i = 1; i <= 3; ++i) {
+        C.AXTOPDG(prop, i) = top[i - 1];
+        C.AXTIPDG(prop, i) = tip[i - 1];
+        C.AXDISPG(prop, i) = disp[i - 1];
+        C.AXLOADG(prop, i) = load[i - 1];
+      }
+      C.NAXPTG(prop) = 3;
+    }
+    auto& S = job->soil;
+    S.NLAYWK = 2;
+    S.LAYTYPE(1) = 4;
+    S.LAYTYPE(2) = 3;
+    S.ZLTOP(1) = 0.0;
+    S.ZLBOT(1) = 6.0;
+    S.ZLTOP(2) = 6.0;
+    S.ZLBOT(2) = 40.0;
+    depths({0.0, 6.0, 6.0, 40.0});
+    values(S.SLGAM, {9.0, 9.5, 8.0, 9.0});
+    values(S.SLPHI, {0.55, 0.6, 0.0, 0.0});
+    values(S.SLSTR, {0.0, 0.0, 60.0, 140.0});
+    values(S.SLE50, {0.0, 0.0, 0.01, 0.005});
+    auto& P = job->piles;
+    P.NPILES = kAxialPiles;
+    for (int p = 1; p <= kAxialPiles; ++p) {
+      P.PPROP(p) = 1 + p % 3;
+      P.KAXCURV(p) = -P.PPROP(p);
+      P.PFAXL(p) = 1.0;
+      P.XHEAD(p) = P.XPILE(p) = -1.0 + 0.25 * (p % 5);
+      P.PGROUND(p) = 0.5 - 0.125 * (p % 7);
+    }
+    job->ctl.KAXDIST = 1;
+    job->loads.NLCASE = 1;
+    job->loads.LCINT(1, 21) = 1;
+  }
+
+  // The head displacement of pile p in round i.
+  static double displacement(int p, int i) {
+    const double x = 0.002 + 0.0004 * (p % 11) + 0.001 * i;
+    return (p + i) % 2 == 0 ? x : -0.6 * x;
+  }
+
+  static void solve(const model::Job& job, int p, model::PileState& s, pile::PileWork& w, Axial& r, int i) {
+    s.diag.clear();
+    AXFORCE({{job, p, s, {}}, w, nullptr}, displacement(p, i), r.N, r.movement, r.force);
+    r.status = s.diag.status();
+  }
+};
+
+TEST_F(AxialRace, RecordedTablesOnPlainThreadsGiveTheTablesBuiltAfresh) {
+  constexpr int kRounds = 4;
+  std::vector<Axial> afresh[kRounds];
+  for (int i = 0; i < kRounds; ++i) {
+    afresh[i].resize(kAxialPiles + 1);
+    for (int p = 1; p <= kAxialPiles; ++p)
+      solve(*job, p, job->work.pile(p), pile::work(job->work, 0), afresh[i][static_cast<std::size_t>(p)], i);
+  }
+  reserveCurveRecords(*job);
+  pile::ensureThreads(job->work, kThreads);
+  const model::Job& shared = *job;
+  model::PileStore& store = job->work;
+  for (int i = 0; i < kRounds; ++i) {
+    std::vector<Axial> parallel(kAxialPiles + 1);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      pile::PileWork& w = pile::work(store, t);
+      threads.emplace_back([&shared, &store, &parallel, &w, t, i] {
+        for (int p = 1 + t; p <= kAxialPiles; p += kThreads)
+          solve(shared, p, store.pile(p), w, parallel[static_cast<std::size_t>(p)], i);
+      });
+    }
+    for (auto& th : threads) th.join();
+    int recorded = 0;
+    for (int p = 1; p <= kAxialPiles; ++p) {
+      const Axial& a = afresh[i][static_cast<std::size_t>(p)];
+      const Axial& b = parallel[static_cast<std::size_t>(p)];
+      ASSERT_EQ(b.status, 0) << "pile " << p;
+      ASSERT_EQ(a.status, 0) << "pile " << p;
+      ASSERT_EQ(b.N, a.N) << "round " << i << ", pile " << p;
+      ASSERT_NE(b.N, 0.0) << "round " << i << ", pile " << p;
+      for (int k = model::NodeVec::first; k <= model::NodeVec::last; ++k) {
+        ASSERT_EQ(b.movement(k), a.movement(k)) << "round " << i << ", pile " << p << ", slot " << k;
+        ASSERT_EQ(b.force(k), a.force(k)) << "round " << i << ", pile " << p << ", slot " << k;
+      }
+      const model::AxialRecord& rec = store.pile(p).axialRecord;
+      recorded += rec.stations && rec.tip[0] == (i > 0 || p % 2 == 0) && rec.tip[1] == (i > 0 || p % 2 == 1);
+    }
+    EXPECT_EQ(recorded, kAxialPiles) << "round " << i;
   }
 }
 
