@@ -1,5 +1,7 @@
 #include "model/table.hpp"
 
+#include <sys/mman.h>
+
 namespace quorl {
 namespace {
 
@@ -19,5 +21,19 @@ void throwTableIndex(const void* table, int dims, int which, long i, long j, lon
   for (int d = 0; d < dims; ++d) indices += (d > 0 ? ", " : "") + std::to_string(at[d]);
   throw TableIndexError(table, indices + ")" + outside(at[which - 1], first, last));
 }
+
+namespace detail {
+
+void* zeroedPages(std::size_t bytes) {
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  return p;
+}
+
+void releasePages(void* block, std::size_t bytes) noexcept {
+  if (block) ::munmap(block, bytes);
+}
+
+}  // namespace detail
 
 }  // namespace quorl

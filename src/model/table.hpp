@@ -10,8 +10,8 @@
 // in range costs no more than the bounds test.
 //
 // A table starts with every element 0 (or its element type's default).  A
-// table of numbers larger than a page keeps its elements in a block of
-// zeroed memory of its own (TableData), so that a job's tables, sized for
+// table of numbers larger than a page keeps its elements in zeroed pages of
+// its own (TableData), so that a job's tables, sized for
 // the largest job, cost the pages the job touches rather than a write of
 // zeros over the whole of their capacity; the indices and limits are those
 // of every table.
@@ -19,7 +19,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -62,12 +61,19 @@ template <class T>
 inline constexpr bool kZeroBytesAreZero =
     std::is_integral_v<T> || std::is_enum_v<T> || (std::is_floating_point_v<T> && std::numeric_limits<T>::is_iec559);
 
+// A block of `bytes` in pages of its own that the system hands out zero and
+// maps only when first written, and its release; zeroedPages throws
+// std::bad_alloc when the system has no room.
+void* zeroedPages(std::size_t bytes);
+void releasePages(void* block, std::size_t bytes) noexcept;
+
 // The N elements of a table, every one 0 at the start.  Inline for small
 // tables and for elements that are objects; for more than
-// kInlineTableBytes of numbers, an array in memory from calloc: the array
-// (an implicit-lifetime type) is created there with the bytes calloc gives,
-// all zero, and the system hands out large blocks as pages that are zero
-// until first written.  Copies copy the elements.
+// kInlineTableBytes of numbers, an array in zeroed pages of its own: the
+// array (an implicit-lifetime type) is created there with the bytes the
+// system gives, all zero, and a page costs only when the job writes it
+// (a block from the heap would be written with zeros over its whole
+// capacity).  Copies copy the elements.
 template <class T, std::size_t N, bool OutOfLine = kZeroBytesAreZero<T> && (sizeof(T) * N > kInlineTableBytes)>
 class TableData {
  public:
@@ -92,7 +98,7 @@ class TableData<T, N, true> {
     *a_ = *o.a_;
     return *this;
   }
-  ~TableData() { std::free(a_); }
+  ~TableData() { releasePages(a_, sizeof(Array)); }
 
   T& operator[](std::size_t k) { return (*a_)[k]; }
   const T& operator[](std::size_t k) const { return (*a_)[k]; }
@@ -101,11 +107,7 @@ class TableData<T, N, true> {
   void fill(const T& v) { a_->fill(v); }
 
  private:
-  static Array* zeroed() {
-    void* p = std::calloc(1, sizeof(Array));
-    if (!p) throw std::bad_alloc();
-    return static_cast<Array*>(p);
-  }
+  static Array* zeroed() { return static_cast<Array*>(zeroedPages(sizeof(Array))); }
   Array* a_;
 };
 

@@ -1,5 +1,7 @@
 #include "model/table.hpp"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -95,6 +97,34 @@ TEST(Tables, ASecondJobStartsFromEmptyTables) {
     j->curves.PYCY(model::cap::NPYSET, model::cap::NPYCRV, model::cap::NPYPT) = 1.5;
     j->work.pile(model::kPileSlots).NODEDEP(model::kNodeSlots) = 2.0;
   }
+}
+
+// The pages the process has been given since it started.
+long pagesFaulted() {
+  rusage r{};
+  ::getrusage(RUSAGE_SELF, &r);
+  return r.ru_minflt;
+}
+
+// A job's tables are sized for the largest job: a job costs the pages it
+// writes, not its tables' capacity.  A table of a megabyte (256 pages)
+// written at both ends takes a few pages (two, and those a sanitizer keeps
+// beside them), and a whole job made and written at one row takes some 25
+// pages (blocks written with zeros over their whole capacity take some 700
+// pages to make a job).
+TEST(Tables, AJobCostsThePagesItWrites) {
+  {
+    auto t = std::make_unique<Table<double, 131072>>();
+    const long before = pagesFaulted();
+    (*t)(1) = 1.0;
+    (*t)(131072) = 2.0;
+    EXPECT_LE(pagesFaulted() - before, 8);
+  }
+  const long before = pagesFaulted();
+  auto j = std::make_unique<model::Job>(platform::systemClock());
+  j->piles.XPILE(1) = 1.0;
+  j->SECTAB.SDTOP(1, 1) = 2.0;
+  EXPECT_LT(pagesFaulted() - before, 100);
 }
 
 }  // namespace
