@@ -45,6 +45,11 @@ class Group3DJob : public Group2DJob {
     C.TQROT(1, 2) = 1.0;
     C.TQTOR(1, 1) = -5.0e4;
     C.TQTOR(1, 2) = 5.0e4;
+    noLoads();
+  }
+
+  // An analysis without loads and without a point of definition.
+  void noLoads() {
     a3 = Analysis3D{};
     a3.Papp.fill(0.0);
     a3.Ppt.fill(0.0);

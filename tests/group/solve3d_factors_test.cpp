@@ -63,12 +63,7 @@ class Factors3D : public Group3DJob {
   }
 
   void lateral(double Py, double Pz) {
-    a3 = Analysis3D{};
-    a3.Papp.fill(0.0);
-    a3.Ppt.fill(0.0);
-    a3.Upt.fill(0.0);
-    a3.Xpt.fill(0.0);
-    a3.flags.fill(1);
+    noLoads();
     a3.Papp(2) = Py;
     a3.Papp(3) = Pz;
   }

@@ -28,6 +28,7 @@
 #include "pile/axfdist.hpp"
 #include "pile/axforce.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/soil_layers.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -61,10 +62,6 @@ void expectSame(const Outcome& r, const Outcome& f, const std::string& what) {
   EXPECT_EQ(r.notClosed, f.notClosed) << what;
 }
 
-struct Layer {
-  std::int32_t type;
-  double top, bottom, gamma, c, phiDeg, e50;
-};
 
 // A driven pile 24 m long in 30 segments, diameter 0.6 m, in five layers
 // (sand, soft clay, API sand, stiff clay, sand; SI units), its
@@ -113,27 +110,7 @@ class AxialTablesRecord : public test::SoilJob {
     distribution();
   }
 
-  void soil(std::initializer_list<Layer> layers) {
-    auto& S = job->soil;
-    int l = 0;
-    for (const Layer& y : layers) {
-      ++l;
-      S.LAYTYPE(l) = y.type;
-      S.ZLTOP(l) = y.top;
-      S.ZLBOT(l) = y.bottom;
-      for (int k = 0; k < 2; ++k) {
-        const int p = 2 * l - 1 + k;
-        S.SLDEP(p) = S.SLDEP2(p) = k == 0 ? y.top : y.bottom;
-        S.SLGAM(p) = y.gamma;
-        S.SLSTR(p) = y.c;
-        S.SLPHI(p) = y.phiDeg * kPi / 180.0;
-        S.SLE50(p) = y.e50;
-      }
-    }
-    S.NLAYWK = l;
-    S.NSLPT(1) = S.NSLPT(2) = 2 * l;
-    job->fdn.NLAYIN = l;
-  }
+  void soil(std::initializer_list<test::SoilLayer> layers) { test::setSoilLayers(*job, layers); }
 
   // A load case that asks for the distribution, and the room of the
   // records as the echo makes it; pile 2 keeps none.

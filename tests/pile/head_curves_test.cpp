@@ -22,6 +22,7 @@
 #include "pile/load_transfer.hpp"
 #include "soil/soil_test_support.hpp"
 #include "support/serial_calls.hpp"
+#include "support/soil_layers.hpp"
 #include "model/single.hpp"
 
 namespace quorl::pile {
@@ -35,11 +36,7 @@ namespace st = model::soiltype;
 // A soil layer: type, top and bottom X, and its values (the same at both
 // ends): unit weight, strength, friction angle in degrees, strain at 50 %
 // stress, ultimate unit side friction and tip resistance.
-struct Layer {
-  std::int32_t type;
-  double top, bottom;
-  double gamma = 0.0, c = 0.0, phiDeg = 0.0, e50 = 0.0, fmax = 0.0, qmax = 0.0;
-};
+using Layer = test::SoilLayer;
 
 // The pile: length, segments, diameter, modulus, head coordinate.
 struct PileData {
@@ -91,29 +88,7 @@ class CurveJob : public test::SoilJob {
     T.SGJTOP(1, 1) = T.SGJBOT(1, 1) = GJ;
   }
 
-  void setSoil(std::initializer_list<Layer> layers) {
-    auto& S = job->soil;
-    int l = 0;
-    for (const Layer& y : layers) {
-      ++l;
-      S.LAYTYPE(l) = y.type;
-      S.ZLTOP(l) = y.top;
-      S.ZLBOT(l) = y.bottom;
-      for (int k = 0; k < 2; ++k) {
-        const int p = 2 * l - 1 + k;
-        S.SLDEP(p) = S.SLDEP2(p) = k == 0 ? y.top : y.bottom;
-        S.SLGAM(p) = y.gamma;
-        S.SLSTR(p) = y.c;
-        S.SLPHI(p) = y.phiDeg * kPi / 180.0;
-        S.SLE50(p) = y.e50;
-        S.SLFMAX(p) = y.fmax;
-        S.SLQMAX(p) = y.qmax;
-      }
-    }
-    S.NLAYWK = l;
-    S.NSLPT(1) = S.NSLPT(2) = 2 * l;
-    job->fdn.NLAYIN = l;
-  }
+  void setSoil(std::initializer_list<test::SoilLayer> layers) { test::setSoilLayers(*job, layers); }
 
   void generate() {
     echo::generateAxialCurves(*job, status);
