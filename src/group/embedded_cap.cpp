@@ -93,13 +93,22 @@ bool meetsSoil(const model::Job& job, const model::PileState& s) {
   return false;
 }
 
-// Whether the rows of the virtual pile are those prepareCapPile sets for
-// the cap's thickness and segments.
+bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+// Whether the rows of the virtual pile, its property and its section are
+// those prepareCapPile sets for the cap's thickness, segments and width,
+// every number bit for bit.
 bool capPilePrepared(const model::Job& job) {
   const auto& ci = job.capin;
   const auto& R = job.props;
+  const auto& S = job.SECTAB;
+  const double width = soil::capWidth(job);
   return job.piles.PPROP(job.piles.NPILES + 1) == kCapProp && R.PRINC(kCapProp) == ci.NCAPINC &&
-         R.PRLEN(kCapProp) == ci.CAPTHK && job.nodes.HINC(kCapProp) == ci.CAPTHK / ci.NCAPINC;
+         sameBits(R.PRLEN(kCapProp), ci.CAPTHK) && R.PRNSEC(kCapProp) == 1 && R.PRTYPE(kCapProp) == 1 &&
+         sameBits(S.SXTOP(kCapProp, 1), 0.0) && sameBits(S.SXBOT(kCapProp, 1), ci.CAPTHK) &&
+         sameBits(S.SXTOP(kCapProp, 2), static_cast<double>(1.2f) * ci.CAPTHK) &&
+         sameBits(S.SDTOP(kCapProp, 1), width) && sameBits(S.SDBOT(kCapProp, 1), width) &&
+         sameBits(job.nodes.HINC(kCapProp), ci.CAPTHK / ci.NCAPINC);
 }
 
 constexpr platform::Layout kNoSoilWarning =
@@ -214,28 +223,20 @@ bool prepareCapPile(model::Job& job, std::int32_t& status) {
                      "THE CAP ON SOIL SPRINGS: 1 TO 100 SEGMENTS");
     return false;
   }
+  // Set at the entry of every analysis that needs them, alike after the
+  // first: the revision of the input tables advances only when they change,
+  // so that the records of the cap's curves stand.
+  if (!capPilePrepared(job)) ++job.inputRevision;
   auto& R = job.props;
   auto& S = job.SECTAB;
-  // The cap's property and section are written at every call, alike after
-  // the first: the revision of the input tables advances only when a value
-  // changes, so that the piles' records of their curves stand.
-  const auto same = [](double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-  };
-  const double width = soil::capWidth(job);
-  const double below = static_cast<double>(1.2f) * ci.CAPTHK;
-  if (R.PRINC(kCapProp) != ci.NCAPINC || !same(R.PRLEN(kCapProp), ci.CAPTHK) || R.PRNSEC(kCapProp) != 1 ||
-      R.PRTYPE(kCapProp) != 1 || !same(S.SXTOP(kCapProp, 1), 0.0) || !same(S.SXBOT(kCapProp, 1), ci.CAPTHK) ||
-      !same(S.SXTOP(kCapProp, 2), below) || !same(S.SDTOP(kCapProp, 1), width) || !same(S.SDBOT(kCapProp, 1), width))
-    ++job.inputRevision;
   R.PRINC(kCapProp) = ci.NCAPINC;
   R.PRLEN(kCapProp) = ci.CAPTHK;
   R.PRNSEC(kCapProp) = 1;
   R.PRTYPE(kCapProp) = 1;
   S.SXTOP(kCapProp, 1) = 0.0;
   S.SXBOT(kCapProp, 1) = ci.CAPTHK;
-  S.SXTOP(kCapProp, 2) = below;
-  S.SDTOP(kCapProp, 1) = S.SDBOT(kCapProp, 1) = width;
+  S.SXTOP(kCapProp, 2) = static_cast<double>(1.2f) * ci.CAPTHK;
+  S.SDTOP(kCapProp, 1) = S.SDBOT(kCapProp, 1) = soil::capWidth(job);
   job.nodes.HINC(kCapProp) = ci.CAPTHK / ci.NCAPINC;
   // The cap is no pile of a closely spaced group and has no user curves
   // and no reduction factors along depth.
