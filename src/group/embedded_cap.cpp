@@ -1,7 +1,6 @@
 #include "group/embedded_cap.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
@@ -93,8 +92,6 @@ bool meetsSoil(const model::Job& job, const model::PileState& s) {
   return false;
 }
 
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
-
 // Whether the rows of the virtual pile, its property and its section are
 // those prepareCapPile sets for the cap's thickness, segments and width,
 // every number bit for bit.
@@ -104,11 +101,11 @@ bool capPilePrepared(const model::Job& job) {
   const auto& S = job.SECTAB;
   const double width = soil::capWidth(job);
   return job.piles.PPROP(job.piles.NPILES + 1) == kCapProp && R.PRINC(kCapProp) == ci.NCAPINC &&
-         sameBits(R.PRLEN(kCapProp), ci.CAPTHK) && R.PRNSEC(kCapProp) == 1 && R.PRTYPE(kCapProp) == 1 &&
-         sameBits(S.SXTOP(kCapProp, 1), 0.0) && sameBits(S.SXBOT(kCapProp, 1), ci.CAPTHK) &&
-         sameBits(S.SXTOP(kCapProp, 2), static_cast<double>(1.2f) * ci.CAPTHK) &&
-         sameBits(S.SDTOP(kCapProp, 1), width) && sameBits(S.SDBOT(kCapProp, 1), width) &&
-         sameBits(job.nodes.HINC(kCapProp), ci.CAPTHK / ci.NCAPINC);
+         model::sameBits(R.PRLEN(kCapProp), ci.CAPTHK) && R.PRNSEC(kCapProp) == 1 && R.PRTYPE(kCapProp) == 1 &&
+         model::sameBits(S.SXTOP(kCapProp, 1), 0.0) && model::sameBits(S.SXBOT(kCapProp, 1), ci.CAPTHK) &&
+         model::sameBits(S.SXTOP(kCapProp, 2), static_cast<double>(1.2f) * ci.CAPTHK) &&
+         model::sameBits(S.SDTOP(kCapProp, 1), width) && model::sameBits(S.SDBOT(kCapProp, 1), width) &&
+         model::sameBits(job.nodes.HINC(kCapProp), ci.CAPTHK / ci.NCAPINC);
 }
 
 constexpr platform::Layout kNoSoilWarning =

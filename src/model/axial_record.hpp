@@ -21,38 +21,18 @@
 // pile/axfdist.cpp for the rules.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "model/load_transfer.hpp"
+#include "model/record_key.hpp"
 
 namespace quorl::model {
 
-// What the tables read besides the input tables of the revision, and which
-// can change during a run: the job, the pile row and its property, the
-// units, the number of layers, the pile's head and ground line, the
-// analysis (case, combination, point, sub-step, per-DOF run), and the
-// revision of the input tables (Job::inputRevision: the soil profile and
-// layers, the properties and their sections).
-struct AxialRecordKey {
-  const void* job = nullptr;
-  std::int32_t IPILE = 0, IPROP = 0, IUNITS = 0, NLAYWK = 0;
-  std::int32_t ICASE = 0, ICOMB = 0, IPOINT = 0, ISUBSTEP = 0, KDOFMODE = 0;
-  double XHEAD = 0, PGROUND = 0;
-  std::uint64_t revision = 0;
-
-  // Every number bit for bit.
-  bool operator==(const AxialRecordKey& o) const {
-    const auto same = [](double a, double b) {
-      return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    };
-    return job == o.job && IPILE == o.IPILE && IPROP == o.IPROP && IUNITS == o.IUNITS && NLAYWK == o.NLAYWK &&
-           ICASE == o.ICASE && ICOMB == o.ICOMB && IPOINT == o.IPOINT && ISUBSTEP == o.ISUBSTEP &&
-           KDOFMODE == o.KDOFMODE && same(XHEAD, o.XHEAD) && same(PGROUND, o.PGROUND) && revision == o.revision;
-  }
-};
+// What the tables are made for (model/record_key.hpp): they read nothing
+// else that can change during a run.
+using AxialRecordKey = RecordKey;
 
 // The recorded tables: the t-z curves at the stations (depths below the
 // head), the stiffness at the section ends, and the tip's q-w curve of

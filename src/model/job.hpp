@@ -99,4 +99,8 @@ struct Job {
   std::vector<std::string> faultDetail;
 };
 
+// What a record that pile row IPILE (property IPROP) keeps of its
+// depth-only tables is made for, in the job as it stands.
+RecordKey recordKeyOf(const Job& job, int IPILE, int IPROP);
+
 }  // namespace quorl::model

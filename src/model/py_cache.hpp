@@ -21,10 +21,11 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "model/record_key.hpp"
 
 namespace quorl::model {
 
@@ -60,42 +61,26 @@ struct PyLayerVisit {
 };
 
 // What the depth-only part of the curves read besides the node tables and
-// the layer depths, and which can change during a run: the job, the pile
-// row and property, the mode of the call, the loading of the analysis, the
-// analysis itself (case, combination, point, sub-step, per-DOF run), and
-// the pile's head and ground line.
+// the layer depths, and which can change during a run: what a pile's
+// record is made for (model/record_key.hpp), the mode of the call (the
+// cap as virtual pile), the loading of the analysis, the tip node, and the
+// options the curves read, fixed for a run once the input is read:
+// analysis, embedded cap (its thickness and width), depth factors (the
+// pile's set), and the tolerances of the curves.
 struct PyCacheKey {
-  const void* job = nullptr;
-  std::int32_t IPILE = 0, IPROP = 0;
+  RecordKey record;
   bool capPile = false;
   std::int32_t KCYCLIC = 0;
   double NCYCLES = 0;
-  std::int32_t ICASE = 0, ICOMB = 0, IPOINT = 0, ISUBSTEP = 0, KDOFMODE = 0;
-  std::int32_t NLAYWK = 0, tip = 0;
-  double XHEAD = 0, PGROUND = 0;
-  // The options the curves read, fixed for a run once the input is read:
-  // units, analysis, embedded cap (its thickness and width), depth factors
-  // (the pile's set), and the tolerances of the curves.
-  std::int32_t IUNITS = 0, KANALYS = 0, ICAPOPT = 0, IRFDEP = 0, PRFSET = 0;
+  std::int32_t tip = 0;
+  std::int32_t KANALYS = 0, ICAPOPT = 0, IRFDEP = 0, PRFSET = 0;
   double CAPTHK = 0, capWidth = 0, TOL6 = 0, TOL14 = 0;
-  // The revision of the input tables the curves read (Job::inputRevision:
-  // the soil profile and layers, the properties and their sections, the
-  // depth-factor tables), which the echo sets and any later change of
-  // those tables advances.
-  std::uint64_t revision = 0;
 
-  // The same inputs: every number bit for bit, so that a record never
-  // stands for a value that merely compares equal (0 and -0).
   bool operator==(const PyCacheKey& o) const {
-    const auto same = [](double a, double b) {
-      return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-    };
-    return job == o.job && IPILE == o.IPILE && IPROP == o.IPROP && capPile == o.capPile && KCYCLIC == o.KCYCLIC &&
-           same(NCYCLES, o.NCYCLES) && ICASE == o.ICASE && ICOMB == o.ICOMB && IPOINT == o.IPOINT &&
-           ISUBSTEP == o.ISUBSTEP && KDOFMODE == o.KDOFMODE && NLAYWK == o.NLAYWK && tip == o.tip &&
-           same(XHEAD, o.XHEAD) && same(PGROUND, o.PGROUND) && IUNITS == o.IUNITS && KANALYS == o.KANALYS &&
-           ICAPOPT == o.ICAPOPT && IRFDEP == o.IRFDEP && PRFSET == o.PRFSET && same(CAPTHK, o.CAPTHK) &&
-           same(capWidth, o.capWidth) && same(TOL6, o.TOL6) && same(TOL14, o.TOL14) && revision == o.revision;
+    return record == o.record && capPile == o.capPile && KCYCLIC == o.KCYCLIC && sameBits(NCYCLES, o.NCYCLES) &&
+           tip == o.tip && KANALYS == o.KANALYS && ICAPOPT == o.ICAPOPT && IRFDEP == o.IRFDEP &&
+           PRFSET == o.PRFSET && sameBits(CAPTHK, o.CAPTHK) && sameBits(capWidth, o.capWidth) &&
+           sameBits(TOL6, o.TOL6) && sameBits(TOL14, o.TOL14);
   }
 };
 

@@ -64,23 +64,7 @@ Marched marchFrom(const MarchSpec& m, const model::QwCurve& qw, double w, double
 
 int signOf(double x) { return x >= 0.0 ? 0 : 1; }
 
-model::AxialRecordKey recordKey(const model::Job& job, int p) {
-  model::AxialRecordKey k;
-  k.job = &job;
-  k.IPILE = p;
-  k.IPROP = job.piles.PPROP(p);
-  k.IUNITS = job.opt.IUNITS;
-  k.NLAYWK = job.soil.NLAYWK;
-  k.ICASE = job.loop.ICASE;
-  k.ICOMB = job.loop.ICOMB;
-  k.IPOINT = job.loop.IPOINT;
-  k.ISUBSTEP = job.loop.ISUBSTEP;
-  k.KDOFMODE = job.loop.KDOFMODE;
-  k.XHEAD = job.piles.XHEAD(p);
-  k.PGROUND = job.piles.PGROUND(p);
-  k.revision = job.inputRevision;
-  return k;
-}
+model::AxialRecordKey recordKey(const model::Job& job, int p) { return model::recordKeyOf(job, p, job.piles.PPROP(p)); }
 
 // Whether the evaluation may record its tables in the pile's row.
 bool records(const model::PileState& state) { return state.axialRecord.room() && state.diag.buffered(); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -351,22 +350,11 @@ bool recordsCurves(const PyMode& mode, const model::PileState& pile) {
 
 model::PyCacheKey cacheKey(const model::Job& job, const PyMode& mode, int IPILE, int IPROP, int tip) {
   model::PyCacheKey k;
-  k.job = &job;
-  k.IPILE = IPILE;
-  k.IPROP = IPROP;
+  k.record = model::recordKeyOf(job, IPILE, IPROP);
   k.capPile = mode.capPile;
   k.KCYCLIC = job.ctl.KCYCLIC;
   k.NCYCLES = job.ctl.NCYCLES;
-  k.ICASE = job.loop.ICASE;
-  k.ICOMB = job.loop.ICOMB;
-  k.IPOINT = job.loop.IPOINT;
-  k.ISUBSTEP = job.loop.ISUBSTEP;
-  k.KDOFMODE = job.loop.KDOFMODE;
-  k.NLAYWK = job.soil.NLAYWK;
   k.tip = tip;
-  k.XHEAD = job.piles.XHEAD(IPILE);
-  k.PGROUND = job.piles.PGROUND(IPILE);
-  k.IUNITS = job.opt.IUNITS;
   k.KANALYS = job.opt.KANALYS;
   k.ICAPOPT = job.opt.ICAPOPT;
   k.IRFDEP = job.opt.IRFDEP;
@@ -375,11 +363,8 @@ model::PyCacheKey cacheKey(const model::Job& job, const PyMode& mode, int IPILE,
   k.capWidth = capWidth(job);
   k.TOL6 = job.con.TOL6;
   k.TOL14 = job.con.TOL14;
-  k.revision = job.inputRevision;
   return k;
 }
-
-bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 // The node depths the curves read: node 2 for the spacing, the tip, the
 // last node of every layer.
@@ -393,11 +378,11 @@ bool serves(const model::PileState& pile, const model::PyCacheKey& key, int node
   const model::PyCurveCache& K = pile.pyCache;
   if (!K.valid || !(K.key == key) || K.nodes != nodes) return false;
   for (int i = 1; i <= nodes; ++i)
-    if (!sameBits(pile.NODEDEP(i), K.nodeDepths[static_cast<std::size_t>(i - 1)])) return false;
-  for (int l = 1; l <= key.NLAYWK; ++l) {
+    if (!model::sameBits(pile.NODEDEP(i), K.nodeDepths[static_cast<std::size_t>(i - 1)])) return false;
+  for (int l = 1; l <= key.record.NLAYWK; ++l) {
     const auto j = 2 * static_cast<std::size_t>(l - 1);
     if (pile.NDLAYF(l) != K.layerNodes[j] || pile.NDLAYL(l) != K.layerNodes[j + 1] ||
-        !sameBits(pile.LAYEQD(l), K.layerDepths[j]))
+        !model::sameBits(pile.LAYEQD(l), K.layerDepths[j]))
       return false;
   }
   return true;
@@ -408,7 +393,7 @@ bool serves(const model::PileState& pile, const model::PyCacheKey& key, int node
 void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCacheKey& key, int nodes,
                 std::size_t bytesBefore) {
   model::PyCurveCache& K = pile.pyCache;
-  const int nl = key.NLAYWK;
+  const int nl = key.record.NLAYWK;
   if (rec.overflow() || pile.diag.failed() || pile.diag.recordBytes() != bytesBefore ||
       static_cast<int>(K.nodeDepths.size()) < nodes || static_cast<int>(K.layerNodes.size()) < 2 * nl)
     return;
