@@ -1,6 +1,7 @@
 #include "group/solve2d.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -184,6 +185,12 @@ struct Accepted {
   double Ps = 0, Xr = 0;
   std::int32_t NFAILB = 0, NFAILP = 0;
   AcceptedWarnings warnings;  // the pile-warning records of its last evaluation
+  // The counts of solves in which its piles closed, which the recording
+  // pass makes again so that the pile tables show the forces that were
+  // balanced; whether they balance the load, and their residual.
+  std::vector<std::int32_t> solves;
+  bool balanced = true;
+  Residual residual;
 };
 
 class Solver {
@@ -204,6 +211,11 @@ class Solver {
     traceHeading(sol_);
     tangentSteps(job_, h_, hr_);
     floors_ = closureFloors(job_);
+    const int n = job_.piles.NPILES;
+    for (int j = 1; j <= 3; ++j) {
+      minus_[j].assign(static_cast<std::size_t>(n), {0.0, 0.0, 0.0});
+      plus_[j].assign(static_cast<std::size_t>(n), {0.0, 0.0, 0.0});
+    }
     U_.fill(0.0);
     U0_.fill(0.0);
     F_.fill(0.0);
@@ -217,6 +229,9 @@ class Solver {
           sol_,
           [this](double T, double) {
             eval_.TCUR = T;
+            Cap3 PT;
+            for (int k = 1; k <= 3; ++k) PT(k) = T * a_.Papp(k);
+            eq_ = Equilibrium::of(job_, std::span<const double>(PT.raw(), 3), 2);
             clearClosureCounts(sol_);
             hasInverse_ = false;
             dUs_.fill(0.0);
@@ -238,6 +253,10 @@ class Solver {
   // The Newton iterations of one load step.
   Outcome iterate(double TCUR) {
     const auto& ctl = job_.ctl;
+    // The displacement tests passed at the last iteration: this one's own
+    // evaluation, at the state they accepted, tests the equilibrium.
+    bool testing = false, passed = false, last = false;
+    double lastRatio = INFINITY;
     for (int it = 1;; ++it) {
       iter_ = it;
       sol_.py.KSOLCOND = 0;
@@ -249,6 +268,19 @@ class Solver {
       }
       Cap3 R;
       if (const auto o = evaluate(TCUR, R); o != Outcome::Continue) return o;
+      if (testing) {
+        const Residual res = balance(R);
+        const bool holds = eq_.holds(res);
+        const bool stalled = TCUR < 1.0 && res.ratio > Equilibrium::kStalled * lastRatio;
+        if (holds || stalled || last) {
+          balanced_ = holds;
+          residual_ = res;
+          iter_ = it - 1;
+          return Outcome::Converged;
+        }
+        lastRatio = res.ratio;
+        testing = false;
+      }
       if (it > 1 && hasInverse_) {
         if (const auto o = damp(TCUR, R); o != Outcome::Continue) return o;
       }
@@ -290,10 +322,29 @@ class Solver {
                          (alt && ctl.TOLCAPD >= n.MaxDsp) || n.IncDsp <= floors_.translation;
         const bool rot = ctl.TOLCAP >= n.ErrRot || n.IncRot <= kFloor || n.TotRot <= kFloor ||
                          (alt && ctl.TOLCAPR >= n.MaxRot) || n.IncRot <= floors_.rotation;
-        if (dsp && rot) return Outcome::Converged;
+        if (dsp && rot) testing = passed = true;
       }
-      if (it > ctl.MAXITCAP) return Outcome::Cut;
+      // At the iteration limit a step whose displacements have passed
+      // their tests is accepted at the state reached, balanced or not.
+      if (it > ctl.MAXITCAP) {
+        if (!passed) return Outcome::Cut;
+        testing = last = true;
+      }
     }
+  }
+
+  // The residual R against the load: at a point of definition the
+  // moment is taken about the point, and only the prescribed loads count
+  // (where a displacement is prescribed the residual is the reaction).
+  Residual balance(const Cap3& R) const {
+    Cap3 r = R;
+    std::int32_t counts[3] = {1, 1, 1};
+    if (point_) {
+      r(3) = R(3) - a_.Xpt(1) * R(2) + a_.Xpt(2) * R(1);
+      for (int k = 1; k <= 3; ++k) counts[k - 1] = a_.flags(k) != 0 ? 1 : 0;
+    }
+    const double pf = largestPileForce(sol_.grp.pileForce, job_.piles.NPILES, 2);
+    return eq_.measure(std::span<const double>(r.raw(), 3), 2, pf, counts);
   }
 
   // The group force at U, the loads of the fraction TCUR with the passive
@@ -375,6 +426,7 @@ class Solver {
       Uj(j) -= step[j];
       FVEC2D(sol_, Fm[j], Uj, status_, Closure::SameSolves, eval_);
       if (status_ != 0) return false;
+      keepPileForces(minus_[j]);
       if (passive) Qm[j] = passiveLoad(Uj(2));
     }
     for (int j = 1; j <= 3; ++j) {
@@ -382,15 +434,36 @@ class Solver {
       Uj(j) += step[j];
       FVEC2D(sol_, Fp[j], Uj, status_, Closure::SameSolves, eval_);
       if (status_ != 0) return false;
+      keepPileForces(plus_[j]);
       if (passive) Qp[j] = passiveLoad(Uj(2));
     }
     if (sol_.py.KSOLCOND == 1) return false;
+    // The differences are formed pile by pile before they are summed: the
+    // sums of the perturbed forces differ from each other by far less than
+    // the axial forces in them, and their rounding would give a symmetric
+    // group a coupling between vertical and lateral movement that it does
+    // not have.
+    const int n = job_.piles.NPILES;
     for (int j = 1; j <= 3; ++j)
       for (int i = 1; i <= 3; ++i) {
-        at(K_, i, j) = (Fp[j](i) - Fm[j](i)) * 0.5 / step[j];
+        const auto c = static_cast<std::size_t>(i - 1);
+        double d = 0.0;
+        for (int p = 1; p <= n; ++p) {
+          const auto q = static_cast<std::size_t>(p - 1);
+          d += plus_[j][q][c] - minus_[j][q][c];
+        }
+        at(K_, i, j) = d * 0.5 / step[j];
         if (passive) at(K_, i, j) -= (Qp[j](i) - Qm[j](i)) * 0.5 / step[j];
       }
     return true;
+  }
+
+  // The pile forces of the latest evaluation, into `to` (sized for the
+  // piles).
+  void keepPileForces(std::vector<std::array<double, 3>>& to) const {
+    const auto& f = sol_.grp.pileForce;
+    const std::size_t n = std::min(to.size(), f.size());
+    std::copy(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(n), to.begin());
   }
 
   // The solution of the iteration; false when the system is singular or
@@ -490,6 +563,27 @@ class Solver {
     acc_.NFAILB = NFAILB_;
     acc_.NFAILP = NFAILP_;
     acc_.warnings.keep(sol_, 3 * (NFAILB_ + NFAILP_));
+    acc_.solves = sol_.grp.pileSolves;
+    acc_.balanced = balanced_;
+    acc_.residual = residual_;
+  }
+
+  // How the recording pass closes the piles: in the counts of solves of
+  // the accepted state, so that the pile tables show the forces that were
+  // balanced against the load; without a step, each pile to its tolerance.
+  Closure acceptedClosure() {
+    if (!steps_.anyConverged) return Closure::ToTolerance;
+    auto& v = closureCounts(sol_, job_.piles.NPILES);
+    std::fill(v.begin(), v.end(), 0);
+    std::copy(acc_.solves.begin(), acc_.solves.begin() + static_cast<std::ptrdiff_t>(std::min(acc_.solves.size(), v.size())),
+              v.begin());
+    return Closure::SameSolves;
+  }
+
+  // The warning of an accepted state whose forces do not balance the load.
+  void warnIfUnbalanced() {
+    if (!steps_.anyConverged || acc_.balanced) return;
+    warnUnbalanced(sol_, acc_.residual.component, acc_.residual.value, acc_.residual.ratio, true);
   }
 
   void finish() {
@@ -543,6 +637,7 @@ class Solver {
       // gives the plain displacements, as a zero load does, rather than a
       // division by zero.
       flexRecords(sol_, P, std::span<const double>(U_.raw(), 3), std::fabs(full) < kSingular || P == 0.0);
+      warnIfUnbalanced();
       statusLine(sol_, 1);
       return;
     }
@@ -596,6 +691,7 @@ class Solver {
     auto& g = sol_.grp;
     const double r = steps_.reached;
     if (g.KESTMODE == 1) {
+      warnIfUnbalanced();
       a_.Pout = Pt_;
       a_.Uout = U_;
       if (g.KESTATE > 0) {
@@ -626,6 +722,7 @@ class Solver {
     originBlocks(unit::RESFILE, P0);
     io_.write(unit::RESFILE, R"((/,/,10X,"NUMBER OF ITERATIONS = ",I3))", {iter_});
     traceIterationCount(sol_, iter_);
+    warnIfUnbalanced();
     capSummary(sol_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3), true);
     if (g.IDOFTARG >= 1 && g.IDOFTARG <= 3) g.DEFCOMP = U_(g.IDOFTARG);
     io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
@@ -652,7 +749,7 @@ class Solver {
     // The recording pass: every pile stores its results.
     io_.open(unit::PILESCR, job_.names.file(rec::PILESCR));
     Cap3 F;
-    FVEC2D(sol_, F, U_, status_, Closure::ToTolerance, eval_);
+    FVEC2D(sol_, F, U_, status_, acceptedClosure(), eval_);
     io_.close(unit::PILESCR);
     if (status_ != 0) return;
     sol_.grp.KPRENV = ctl.KPRINT;
@@ -709,6 +806,12 @@ class Solver {
   double Ps_ = 0, Xr_ = 0;
   LoadStepping steps_;
   ClosureFloors floors_;
+  Equilibrium eq_;
+  bool balanced_ = true;  // the state accepted last balances its load
+  Residual residual_;
+  // The pile forces of the tangent's perturbed evaluations, by degree of
+  // freedom (1 to 3).
+  std::vector<std::array<double, 3>> minus_[4], plus_[4];
   int iter_ = 0;
   std::int32_t NFAILB_ = 0, NFAILP_ = 0;
   Accepted acc_;

@@ -100,6 +100,12 @@ struct Accepted {
   CapPassiveData passive;
   std::int32_t NFAILB = 0, NFAILP = 0, NFAILT = 0;
   AcceptedWarnings warnings;  // the pile-warning records of its last evaluation
+  // The counts of solves in which its piles closed, which the recording
+  // pass makes again so that the pile tables show the forces that were
+  // balanced; whether they balance the load, and their residual.
+  std::vector<std::int32_t> solves;
+  bool balanced = true;
+  Residual residual;
 };
 
 std::span<const double> sp(const Vec6& v) { return std::span<const double>(v.raw(), 6); }
@@ -146,6 +152,9 @@ class Solver {
         sol_,
         [this](double T, double) {
           eval_.TCUR = T;
+          Vec6 PT;
+          for (int k = 1; k <= 6; ++k) PT(k) = T * P0_(k);
+          eq_ = Equilibrium::of(job_, sp(PT), 3);
           clearClosureCounts(sol_);
           hasPrev_ = false;
           dUs_.fill(0.0);
@@ -223,6 +232,10 @@ class Solver {
     const auto& ctl = job_.ctl;
     Vec6 PT;
     for (int k = 1; k <= 6; ++k) PT(k) = T * P0_(k);
+    // The displacement tests passed at the last iteration: this one's own
+    // evaluation, at the state they accepted, tests the equilibrium.
+    bool testing = false, passed = false, last = false;
+    double lastRatio = INFINITY;
     for (int it = 1;; ++it) {
       iter_ = it;
       sol_.py.KSOLCOND = 0;
@@ -238,6 +251,22 @@ class Solver {
       }
       Vec6 R;
       if (const auto o = evaluate(PT, R); o != Outcome::Continue) return o;
+      if (testing) {
+        const Residual res = balance(R);
+        const bool holds = eq_.holds(res);
+        const bool stalled = T < 1.0 && res.ratio > Equilibrium::kStalled * lastRatio;
+        if (holds || stalled || last) {
+          balanced_ = holds;
+          residual_ = res;
+          iter_ = it - 1;
+          // The group force of the bordered system's right-hand side, as
+          // the result stage reads it, is the one at the accepted state.
+          for (int k = 1; k <= 6; ++k) c12_(k) = F_(k);
+          return Outcome::Converged;
+        }
+        lastRatio = res.ratio;
+        testing = false;
+      }
       if (it > 1 && hasPrev_) {
         if (const auto o = damp(PT, R); o != Outcome::Continue) return o;
       }
@@ -302,9 +331,33 @@ class Solver {
       const bool rot = n.ErrRot <= ctl.TOLCAP || n.IncRot <= kFloor || n.TotRot <= kFloor ||
                        (late && (n.IncRot <= kFloorLate || n.TotRot <= kFloorLate)) ||
                        (alt && n.MaxRot <= ctl.TOLCAPR) || n.IncRot <= floors_.rotation;
-      if (dsp && rot) return Outcome::Converged;
-      if (it > ctl.MAXITCAP) return Outcome::Cut;
+      if (dsp && rot) testing = passed = true;
+      // At the iteration limit a step whose displacements have passed
+      // their tests is accepted at the state reached, balanced or not.
+      if (it > ctl.MAXITCAP) {
+        if (!passed) return Outcome::Cut;
+        testing = last = true;
+      }
     }
+  }
+
+  // The residual R against the load: at a point of definition the
+  // moments are taken about the point, and only the prescribed loads
+  // count (where a displacement is prescribed the residual is the
+  // reaction).
+  Residual balance(const Vec6& R) const {
+    Vec6 r = R;
+    std::int32_t counts[6] = {1, 1, 1, 1, 1, 1};
+    if (point_) {
+      const double X = a_.Xpt(1), Y = a_.Xpt(2), Z = a_.Xpt(3);
+      // (Mx, My, Mz) less r x R.
+      r(4) = R(4) - Y * R(3) + Z * R(2);
+      r(5) = R(5) + X * R(3) - Z * R(1);
+      r(6) = R(6) - X * R(2) + Y * R(1);
+      for (int k = 1; k <= 6; ++k) counts[k - 1] = a_.flags(k) != 0 ? 1 : 0;
+    }
+    const double pf = largestPileForce(sol_.grp.pileForce6, job_.piles.NPILES, 3);
+    return eq_.measure(sp(r), 3, pf, counts);
   }
 
   // The pile forces at U, the cap's soil force and the residual R for the
@@ -403,6 +456,27 @@ class Solver {
     acc_.NFAILP = NFAILP_;
     acc_.NFAILT = NFAILT_;
     acc_.warnings.keep(sol_, 3 * (NFAILB_ + NFAILP_ + NFAILT_));
+    acc_.solves = sol_.grp.pileSolves;
+    acc_.balanced = balanced_;
+    acc_.residual = residual_;
+  }
+
+  // How the recording pass closes the piles: in the counts of solves of
+  // the accepted state, so that the pile tables show the forces that were
+  // balanced against the load; without a step, each pile to its tolerance.
+  Closure acceptedClosure() {
+    if (!steps_.anyConverged) return Closure::ToTolerance;
+    auto& v = closureCounts(sol_, job_.piles.NPILES);
+    std::fill(v.begin(), v.end(), 0);
+    std::copy(acc_.solves.begin(), acc_.solves.begin() + static_cast<std::ptrdiff_t>(std::min(acc_.solves.size(), v.size())),
+              v.begin());
+    return Closure::SameSolves;
+  }
+
+  // The warning of an accepted state whose forces do not balance the load.
+  void warnIfUnbalanced() {
+    if (!steps_.anyConverged || acc_.balanced) return;
+    warnUnbalanced(sol_, acc_.residual.component, acc_.residual.value, acc_.residual.ratio, false);
   }
 
   void endWithoutResults() {
@@ -565,11 +639,13 @@ class Solver {
       const int d = loop.IPOINT;
       const double p = d >= 1 && d <= 6 ? Pt_(d) : 0.0;
       flexRecords(sol_, p, sp(U_), std::fabs(p) < kZeroLoad);
+      warnIfUnbalanced();
       statusLine(sol_, 1);
       eval_.pass = model::Pass::Solve;
       return;
     }
     if (g.KESTMODE == 1) {
+      warnIfUnbalanced();
       a_.Pout = Pt_;
       a_.Uout = U_;
       if (g.KESTATE > 0) {
@@ -609,6 +685,7 @@ class Solver {
     originBlock(unit::RESFILE, P);
     io_.write(unit::RESFILE, R"((/,/,10X,"NUMBER OF GLOBAL ITERATIONS = ",I4))", {iter_});
     traceIterationCount(sol_, iter_);
+    warnIfUnbalanced();
     capSummary(sol_, sp(P), sp(U_), false);
     if (g.IDOFTARG >= 1 && g.IDOFTARG <= 6) g.DEFCOMP = U_(g.IDOFTARG);
     io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
@@ -638,7 +715,7 @@ class Solver {
     }
     // The recording pass: every pile stores its results.
     Vec6 F;
-    FVEC(sol_, F, U_, status_, Closure::ToTolerance, eval_);
+    FVEC(sol_, F, U_, status_, acceptedClosure(), eval_);
     if (status_ != 0) {
       eval_.pass = model::Pass::Solve;
       return;
@@ -696,6 +773,9 @@ class Solver {
   CapPassiveData passive_;
   LoadStepping steps_;
   ClosureFloors floors_;
+  Equilibrium eq_;
+  bool balanced_ = true;  // the state accepted last balances its load
+  Residual residual_;
   int iter_ = 0;
   std::int32_t NFAILB_ = 0, NFAILP_ = 0, NFAILT_ = 0;
   Accepted acc_;

@@ -64,6 +64,23 @@ void warnPartialLoad(const Solution& sol, double fraction) {
                  {100.0 * fraction});
 }
 
+void warnUnbalanced(const Solution& sol, int k, double R, double ratio, bool twoD) {
+  constexpr const char* kNames2D[] = {"VERT. LOAD", "HORI. LOAD", "MOMENT"};
+  constexpr const char* kNames3D[] = {"VERT. LOAD", "HOR. LOAD Y", "HOR. LOAD Z",
+                                             "MOMENT X", "MOMENT Y", "MOMENT Z"};
+  const int nf = twoD ? 2 : 3, ndof = twoD ? 3 : 6;
+  if (k < 1 || k > ndof) return;
+  const auto& L = sol.job.lbl;
+  const std::string name = twoD ? kNames2D[k - 1] : kNames3D[k - 1];
+  const std::string unitName = k <= nf ? L.UFORCE4 : L.ULEN2 + "-" + L.UFORCE3;
+  for (int u : {unit::RESFILE, unit::RUNFILE})
+    sol.io.write(u,
+                 R"((/,5X,"** WARNING **  ","PILE FORCES DO NOT BALANCE THE LOAD AT THE PILE TOLERANCE",/,)"
+                 R"(20X,"RESIDUAL ",E12.4,1X,A,1X,"IN ",A,",",E12.4,1X,"OF THE LOAD",/,)"
+                 R"(20X,"A SMALLER PILE TOLERANCE BALANCES THEM"))",
+                 {R, std::string_view(unitName), std::string_view(name), ratio});
+}
+
 void progressLine(const Solution& sol, std::int32_t kind, int step, double tcur, int iteration, bool twoD) {
   auto& io = sol.io;
   if (!io.open(unit::PROGFILE, sol.job.names.file(rec::PROGFILE))) return;

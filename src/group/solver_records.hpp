@@ -32,6 +32,12 @@ void traceIterationCount(const Solution& sol, int iterations);
 void warnSingular(const Solution& sol);
 void warnNotConverged(const Solution& sol, std::int32_t MAXITCAP);
 void warnPartialLoad(const Solution& sol, double fraction);
+// The warning of an analysis whose accepted state leaves a residual of the
+// group forces against the load above the equilibrium tolerance (see
+// Equilibrium, group/stepping.hpp): component k (1-based, in the cap's
+// degrees of freedom) of value R, the fraction `ratio` of its scale; on
+// the report and the run log.
+void warnUnbalanced(const Solution& sol, int k, double R, double ratio, bool twoD);
 
 // The progress line of an iteration (kind 0 load case, 1 combination);
 // failures of the progress file are ignored.  tcurWide: TCUR as F10.4 in

@@ -102,10 +102,7 @@ void foldCapEnvelopes(const Solution& sol, std::span<const double> P, std::span<
   }
 }
 
-ClosureFloors closureFloors(const model::Job& job) {
-  ClosureFloors f;
-  const double tol = job.ctl.TOLPILE;
-  if (!(tol > 0.0) || !std::isfinite(tol)) return f;
+double capLever(const model::Job& job) {
   const auto& P = job.piles;
   const bool plane = job.opt.KANALYS == 2;
   double lever = 0.0, spacing = 0.0;
@@ -118,10 +115,52 @@ ClosureFloors closureFloors(const model::Job& job) {
       if (h > 0.0 && (spacing == 0.0 || h < spacing)) spacing = h;
     }
   }
-  lever = std::max(lever, spacing);
+  return std::max(lever, spacing);
+}
+
+ClosureFloors closureFloors(const model::Job& job) {
+  ClosureFloors f;
+  const double tol = job.ctl.TOLPILE;
+  if (!(tol > 0.0) || !std::isfinite(tol)) return f;
+  const double lever = capLever(job);
   f.translation = tol;
   f.rotation = lever > 0.0 ? tol / lever : tol;
   return f;
+}
+
+Equilibrium Equilibrium::of(const model::Job& job, std::span<const double> P, int nf) {
+  Equilibrium e;
+  const double tolcap = job.ctl.TOLCAP;
+  if (tolcap > 0.0 && tolcap < kDefault) e.tolerance = tolcap;
+  const double L = capLever(job);
+  e.lever = L > 0.0 ? L : 1.0;
+  double f = 0.0, m = 0.0;
+  for (std::size_t k = 0; k < P.size(); ++k) {
+    const double v = std::isfinite(P[k]) ? std::fabs(P[k]) : 0.0;
+    if (static_cast<int>(k) < nf) f = std::max(f, v);
+    else m = std::max(m, v);
+  }
+  e.loadScale = std::max(f, m / e.lever);
+  return e;
+}
+
+Residual Equilibrium::measure(std::span<const double> R, int nf, double pileForce,
+                              std::span<const std::int32_t> counts) const {
+  Residual r;
+  const double S = std::max(loadScale, pileForce);
+  for (std::size_t k = 0; k < R.size(); ++k) {
+    if (k < counts.size() && counts[k] == 0) continue;
+    const double scale = static_cast<int>(k) < nf ? S : S * lever;
+    const double v = std::fabs(R[k]);
+    // Nothing to balance against: any residual is all of it.
+    const double ratio = scale > 0.0 ? v / scale : (v > 0.0 ? INFINITY : 0.0);
+    if (!(ratio <= r.ratio)) {
+      r.ratio = ratio;
+      r.component = static_cast<int>(k) + 1;
+      r.value = R[k];
+    }
+  }
+  return r;
 }
 
 }  // namespace quorl::group

@@ -13,6 +13,8 @@
 // converge unless the last attempt met a singular matrix.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -53,6 +55,65 @@ struct ClosureFloors {
   double rotation = 0;
 };
 ClosureFloors closureFloors(const model::Job& job);
+
+// The longest lever of a cap rotation: the farthest pile head from the
+// origin, at least the shortest node spacing of the piles (0 without
+// piles).
+double capLever(const model::Job& job);
+
+// The residual of the group forces against the load, measured against the
+// load: its largest component relative to its scale, which one.
+struct Residual {
+  double ratio = 0;    // |R_k| over the scale of component k, largest over k
+  int component = 0;   // that k (0: nothing to balance)
+  double value = 0;    // R_k
+};
+
+// Equilibrium as a condition of convergence.  The displacement tests of a
+// step measure the cap's last movement against its movement in the step;
+// where the pile solutions are closed only to a coarse pile tolerance, or
+// where the soil has no finite initial slope (the cube-root p-y curve of
+// soft clay), a cap movement below what those tests see can still carry a
+// force that matters, and the state they accept need not balance the load.
+// So an accepted step also has its group force balance the load of its
+// fraction: every force component of the residual within `tolerance` of
+// the force scale S, every moment within `tolerance` of S times the lever
+// L (capLever).  S is the largest of the largest load force, the largest
+// load moment over L and the largest force of a pile head at the state
+// tested (the floor that a load of 0, or a load much smaller than the
+// forces the piles carry, needs).  The tolerance is 0.1 % of the scale, or
+// TOLCAP where the job asks for less.  Only components whose load is
+// prescribed count: at a point of definition whose displacement is
+// prescribed the residual there is the reaction.
+struct Equilibrium {
+  static constexpr double kDefault = 1e-3;
+  // A residual that the iterations since the last test have not halved is
+  // stalled: below the full load the step is accepted as it stands.
+  static constexpr double kStalled = 0.5;
+
+  double tolerance = kDefault;
+  double lever = 1.0;
+  double loadScale = 0.0;  // the load's part of S
+
+  // For the load P (NDOF components: nf forces, then moments).
+  static Equilibrium of(const model::Job& job, std::span<const double> P, int nf);
+
+  // The residual R (same layout as P), with `pileForce` the largest force
+  // of a pile head and counts(k) nonzero for a component that counts.
+  Residual measure(std::span<const double> R, int nf, double pileForce, std::span<const std::int32_t> counts) const;
+
+  bool holds(const Residual& r) const { return r.ratio <= tolerance; }
+};
+
+// The largest force component of the pile heads 1 to n, from their slots
+// of forces at the origin (the first nf components are forces).
+template <class Slots>
+double largestPileForce(const Slots& slots, int n, int nf) {
+  double m = 0.0;
+  for (int p = 1; p <= n && p <= static_cast<int>(slots.size()); ++p)
+    for (int k = 0; k < nf; ++k) m = std::max(m, std::fabs(slots[static_cast<std::size_t>(p - 1)][static_cast<std::size_t>(k)]));
+  return m;
+}
 
 struct NewtonDamping {
   static constexpr double kLeast = 1.0 / 16.0;

@@ -6,6 +6,7 @@
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
 #include "pile/lateral_plane.hpp"
+#include "pile/ptrans.hpp"
 #include "pile/result_store.hpp"
 #include "soil/eqdepth.hpp"
 #include "soil/lookups.hpp"
@@ -265,8 +266,7 @@ double slope(const model::HeadCurve& crv, std::int32_t mode) {
 
 void PHEADROT(const model::PileArrays& P, int pile, double a0, double b0, double c0, double& X, double& Y,
               double& Z) {
-  const double a = P.PALPHA(pile), b = P.PBETA(pile);
-  const double sa = std::sin(a), ca = std::cos(a), sb = std::sin(b), cb = std::cos(b);
+  const auto [sa, ca, sb, cb] = axisTrig(P, pile);
   X = a0 * sb - b0 * cb;
   const double s = a0 * cb + b0 * sb;
   Y = s * ca - c0 * sa;

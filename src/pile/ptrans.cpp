@@ -8,12 +8,19 @@ namespace {
 // Offset of element (i, j) of a 6 x 6 matrix stored by columns.
 constexpr int at(int i, int j) { return 6 * (j - 1) + i; }
 
+// A sine or cosine that differs from 0 by rounding alone.
+double snapped(double v) { return std::fabs(v) < 1e-15 ? 0.0 : v; }
+
 }  // namespace
+
+AxisTrig axisTrig(const model::PileArrays& P, int pile) {
+  const double a = P.PALPHA(pile), b = P.PBETA(pile);
+  return {snapped(std::sin(a)), snapped(std::cos(a)), snapped(std::sin(b)), snapped(std::cos(b))};
+}
 
 void PTRANS(const model::PileArrays& P, int pile, Mat6& TT, Mat6& T, Mat6& RT, Mat6& R) {
   for (int k = 1; k <= 36; ++k) TT(k) = T(k) = RT(k) = R(k) = 0.0;
-  const double a = P.PALPHA(pile), b = P.PBETA(pile);
-  const double sa = std::sin(a), ca = std::cos(a), sb = std::sin(b), cb = std::cos(b);
+  const auto [sa, ca, sb, cb] = axisTrig(P, pile);
   const double X = P.XPILE(pile), Y = P.YPILE(pile), Z = P.ZPILE(pile);
 
   for (int i = 1; i <= 6; ++i) T(at(i, i)) = TT(at(i, i)) = 1.0;

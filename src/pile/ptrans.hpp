@@ -31,6 +31,19 @@ using Mat6 = Table<double, 36>;
 
 void PTRANS(const model::PileArrays& P, int pile, Mat6& TT, Mat6& T, Mat6& RT, Mat6& R);
 
+// The sines and cosines of a pile's azimuth a = PALPHA and inclination b =
+// PBETA.  A vertical pile has b = pi/2 in radians, whose cosine is 6.1e-17
+// and not 0; multiplied by a head force of 1e5 it gives a lateral force of
+// 1e-11 that no load balances, and on a soft-clay p-y curve, which has no
+// finite slope at zero deflection, such a force moves the cap: a vertical
+// load on a symmetric group would drift sideways.  So a sine or cosine
+// below 1e-15 in magnitude (below the rounding of any angle the input can
+// hold) is exactly 0.
+struct AxisTrig {
+  double sa = 0, ca = 1, sb = 0, cb = 1;
+};
+AxisTrig axisTrig(const model::PileArrays& P, int pile);
+
 // A pile row of a two-dimensional analysis: 3 x 3 by columns, from pile
 // axes (axial, lateral, rotation) to the cap's axes at the origin (X, Y,
 // rotation about Z).  For the row with its head at (X, Y) = (XHEAD,
