@@ -152,9 +152,10 @@ Residual Equilibrium::measure(std::span<const double> R, int nf, double pileForc
     if (k < counts.size() && counts[k] == 0) continue;
     const double scale = static_cast<int>(k) < nf ? S : S * lever;
     const double v = std::fabs(R[k]);
-    // Nothing to balance against: any residual is all of it.
-    const double ratio = scale > 0.0 ? v / scale : (v > 0.0 ? INFINITY : 0.0);
-    if (!(ratio <= r.ratio)) {
+    // Nothing to balance against: any residual is all of it; a residual
+    // that is not a number balances nothing.
+    const double ratio = !std::isfinite(v) ? INFINITY : scale > 0.0 ? v / scale : (v > 0.0 ? INFINITY : 0.0);
+    if (ratio > r.ratio) {
       r.ratio = ratio;
       r.component = static_cast<int>(k) + 1;
       r.value = R[k];

@@ -28,11 +28,19 @@
 #include <vector>
 
 #include "support/job_folder.hpp"
+#include "support/report_tables.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using quorl::test::Analysis;
+using quorl::test::Row;
+using quorl::test::analyses;
+using quorl::test::expectEquilibrium;
+using quorl::test::linesOf;
+using quorl::test::numbersOf;
+using quorl::test::pileRows;
 using Export = std::int32_t (*)(std::int32_t);
 using Files = std::map<std::string, std::string>;
 
@@ -197,182 +205,6 @@ void compare(const Files& reference, const Files& files, const std::string& what
   }
   for (const auto& [name, text] : reference)
     if (!files.count(name)) ADD_FAILURE() << what << ": the run wrote no " << name;
-}
-
-// ---- Reading the reports ----------------------------------------------------
-
-std::vector<double> numbersOf(const std::string& s) {
-  std::vector<double> v;
-  std::istringstream in(s);
-  for (std::string w; in >> w;) {
-    char* end = nullptr;
-    const double x = std::strtod(w.c_str(), &end);
-    if (end != w.c_str() && *end == '\0') v.push_back(x);
-  }
-  return v;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> v;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) v.push_back(line);
-  return v;
-}
-
-// One analysis of a rigid cap as the summary file shows it: TABLE L and
-// the global tables of TABLE M.
-struct Analysis {
-  std::vector<double> load, disp;                      // at the origin, 3 or 6 values
-  std::vector<double> point;                           // the displacement at the point of definition
-  std::vector<double> passive;                         // an embedded cap's passive resistance and its X
-  std::vector<std::vector<double>> heads, reactions;  // per pile row: the row number, then the values
-};
-
-// The numbers of the next `rows` lines of numbers from line i on, each of
-// them appended to `into`.
-std::size_t readValues(const std::vector<std::string>& L, std::size_t i, int rows, std::vector<double>& into) {
-  for (; i < L.size() && rows > 0; ++i) {
-    const std::vector<double> v = numbersOf(L[i]);
-    if (v.empty()) continue;
-    into.insert(into.end(), v.begin(), v.end());
-    --rows;
-  }
-  return i;
-}
-
-// The rows of a pile table after its heading: every line of numbers until
-// the first blank line after them.
-std::size_t readTable(const std::vector<std::string>& L, std::size_t i, std::vector<std::vector<double>>& rows) {
-  while (i < L.size() && L[i].find("**********") == std::string::npos) ++i;
-  for (++i; i < L.size(); ++i) {
-    const std::vector<double> v = numbersOf(L[i]);
-    if (v.empty()) break;
-    rows.push_back(v);
-  }
-  return i;
-}
-
-// Every analysis of the summary file, in order (the envelopes and the cap
-// summary left out): from the heading of its load case or combination, the
-// first TABLE L and the first global tables of TABLE M after it.
-std::vector<Analysis> analyses(const std::string& summary, int dofs) {
-  const std::vector<std::string> L = linesOf(summary.substr(0, summary.find("SUMMARY FOR LOAD CASES AND COMBINATIONS")));
-  std::vector<Analysis> out;
-  const int rows = dofs == 3 ? 1 : 2;
-  enum { None, Load, Disp, Piles, Done } next = None;
-  for (std::size_t i = 0; i < L.size(); ++i) {
-    if (L[i].rfind("     LOAD CASE :", 0) == 0 || L[i].rfind("     LOAD COMB. :", 0) == 0) {
-      out.emplace_back();
-      next = Load;
-    } else if (next == Load && L[i].find("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") != std::string::npos) {
-      i = readValues(L, i + 1, rows, out.back().load);
-      next = Disp;
-    } else if (next == Disp && L[i].find("* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *") != std::string::npos) {
-      i = readValues(L, i + 1, rows, out.back().disp);
-      next = Piles;
-    } else if (next != Done && L[i].find("* DISPLACEMENT OF GROUPED PILE FOUNDATION AT SPECIFIED POINT *") !=
-                                    std::string::npos) {
-      i = readValues(L, i + 1, rows, out.back().point);
-    } else if (next == Piles && L[i].find("* PASIVE RESISTANCE IN PILE CAP *") != std::string::npos) {
-      i = readValues(L, i + 1, 1, out.back().passive);
-    } else if (next == Piles && L[i].find("THE GLOBAL STRUCTURAL COORDINATE SYSTEM") != std::string::npos) {
-      for (++i; i < L.size() && L[i].find("* PILE TOP DISPLACEMENTS *") == std::string::npos; ++i) {
-      }
-      i = readTable(L, i, out.back().heads);
-      for (; i < L.size() && L[i].find("* PILE TOP REACTIONS *") == std::string::npos; ++i) {
-      }
-      i = readTable(L, i, out.back().reactions);
-      next = Done;
-    }
-  }
-  return out;
-}
-
-// The pile-group rows of an input: the head coordinates (X, Y, 0 in two
-// dimensions; X, Y, Z in three) and the number of piles each row stands for.
-struct Row {
-  std::array<double, 3> at{};
-  int piles = 1;
-};
-
-std::vector<Row> pileRows(const std::string& input, int dofs) {
-  const std::vector<std::string> L = linesOf(input);
-  std::vector<Row> rows;
-  for (std::size_t i = 0; i < L.size(); ++i) {
-    if (L[i].rfind("PILE GROUP", 0) != 0) continue;
-    const int n = static_cast<int>(numbersOf(L[i + 1]).at(0));
-    for (int r = 0; r < n; ++r) {
-      const std::vector<double> ints = numbersOf(L[i + 2 + 3 * r]);
-      const std::vector<double> where = numbersOf(L[i + 4 + 3 * r]);
-      Row row;
-      row.at = {where.at(0), where.at(1), dofs == 6 ? where.at(2) : 0.0};
-      row.piles = dofs == 3 ? static_cast<int>(ints.at(1)) : 1;
-      rows.push_back(row);
-    }
-    break;
-  }
-  return rows;
-}
-
-// The pile-top forces of every row (the forces of one pile times the piles
-// of the row) summed at the origin against the cap load: in two dimensions
-// (FX, FY, MZ) with MZ = sum Mz + X FY - Y FX, in three (FX, FY, FZ, MX, MY,
-// MZ) with M = sum M + r x F; the passive resistance in front of an
-// embedded cap is a horizontal force at its X.  The reports print five
-// digits and the cap is in equilibrium to its tolerance: a thousandth of
-// the largest force, and of the largest moment or force times the
-// farthest head.  `only` names the components checked (slots of F), all
-// when empty.
-void expectEquilibrium(const Analysis& a, const std::vector<Row>& rows, int dofs, const std::string& what,
-                       std::vector<int> only = {}) {
-  ASSERT_EQ(a.load.size(), static_cast<std::size_t>(dofs)) << what;
-  ASSERT_EQ(a.reactions.size(), rows.size()) << what;
-  std::array<double, 6> F{};  // FX FY FZ MX MY MZ
-  double lever = 0.0;
-  for (std::size_t p = 0; p < rows.size(); ++p) {
-    const std::vector<double>& v = a.reactions[p];
-    const Row& row = rows[p];
-    ASSERT_GE(v.size(), static_cast<std::size_t>(dofs + 1)) << what << ", pile row " << p + 1;
-    const double X = row.at[0], Y = row.at[1], Z = row.at[2], n = row.piles;
-    lever = std::max(lever, std::hypot(X, Y, Z));
-    if (dofs == 3) {
-      const double fx = v[1], fy = v[2], mz = v[3];
-      F[0] += n * fx;
-      F[1] += n * fy;
-      F[5] += n * (mz + X * fy - Y * fx);
-    } else {
-      const double fx = v[1], fy = v[2], fz = v[3], mx = v[4], my = v[5], mz = v[6];
-      F[0] += n * fx;
-      F[1] += n * fy;
-      F[2] += n * fz;
-      F[3] += n * (mx + Y * fz - Z * fy);
-      F[4] += n * (my + Z * fx - X * fz);
-      F[5] += n * (mz + X * fy - Y * fx);
-    }
-  }
-  if (a.passive.size() == 2) {
-    F[1] += a.passive[0];
-    F[5] += a.passive[1] * a.passive[0];
-  }
-  const std::vector<int> order = dofs == 3 ? std::vector<int>{0, 1, 5} : std::vector<int>{0, 1, 2, 3, 4, 5};
-  if (only.empty()) only = order;
-  // The load in the order of the slots of F.
-  std::array<double, 6> P{};
-  if (dofs == 3) {
-    P = {a.load[0], a.load[1], 0.0, 0.0, 0.0, a.load[2]};
-  } else {
-    P = {a.load[0], a.load[1], a.load[2], a.load[3], a.load[4], a.load[5]};
-  }
-  double force = 0.0, moment = 0.0;
-  for (int k : order) {
-    double& largest = k < 3 ? force : moment;
-    largest = std::max(largest, std::fabs(P[static_cast<std::size_t>(k)]));
-  }
-  for (int k : only) {
-    const auto s = static_cast<std::size_t>(k);
-    const double scale = k < 3 ? force : std::max(moment, force * lever);
-    EXPECT_NEAR(F[s], P[s], 1e-3 * scale + 1e-9) << what << ": component " << k + 1 << " of the pile-top forces at the origin";
-  }
 }
 
 // ---- The checks of each job ---------------------------------------------------

@@ -517,5 +517,53 @@ TEST_F(Solve2D, ClosureFloors) {
   EXPECT_DOUBLE_EQ(f.rotation, 1e-5 / 130.0);
 }
 
+// The equilibrium test of an accepted step, by hand: heads at Y = -36 and
+// 48 give the lever 48.  A load (1000, 200, 0) has the force scale 1000 and
+// the moment scale 48000; a residual of 0.9 in a force or of 40 in the
+// moment holds at 0.1 %, 1.1 or 50 does not; TOLCAP below 0.1 % tightens
+// it.  A pure moment of 96000 has the force scale 96000 / 48 = 2000.  A
+// load of 0 measures against the largest pile force; with no force at all
+// any residual fails, none holds.  Components that do not count (a
+// displacement prescribed at a point) are left out.
+TEST_F(Solve2D, EquilibriumMeasuresTheResidualAgainstTheLoad) {
+  addPile(1, -36.0, 0.0, 2);
+  addPile(2, 48.0, 0.0, 2);
+  job->ctl.TOLCAP = 1e-2;
+  const std::int32_t all[3] = {1, 1, 1};
+  struct Case {
+    std::array<double, 3> P, R;
+    double pileForce, tolcap;
+    bool holds;
+    int component;
+  };
+  const Case cases[] = {
+      {{1000, 200, 0}, {0.9, -0.5, 40}, 0, 1e-2, true, 1},
+      {{1000, 200, 0}, {1.1, 0, 0}, 0, 1e-2, false, 1},
+      {{1000, 200, 0}, {0, 0, -50}, 0, 1e-2, false, 3},
+      {{1000, 200, 0}, {0.9, 0, 0}, 0, 1e-4, false, 1},
+      {{0, 0, 96000}, {1.9, 0, 0}, 0, 1e-2, true, 1},
+      {{0, 0, 96000}, {2.1, 0, 0}, 0, 1e-2, false, 1},
+      {{0, 0, 0}, {0.4, 0, 0}, 500, 1e-2, true, 1},
+      {{0, 0, 0}, {0.6, 0, 0}, 500, 1e-2, false, 1},
+      {{0, 0, 0}, {1e-9, 0, 0}, 0, 1e-2, false, 1},
+      {{0, 0, 0}, {0, 0, 0}, 0, 1e-2, true, 0},
+  };
+  for (const Case& c : cases) {
+    job->ctl.TOLCAP = c.tolcap;
+    const Equilibrium e = Equilibrium::of(*job, c.P, 2);
+    EXPECT_DOUBLE_EQ(e.lever, 48.0);
+    const Residual r = e.measure(c.R, 2, c.pileForce, all);
+    EXPECT_EQ(e.holds(r), c.holds) << c.P[0] << " " << c.P[2] << " residual " << c.R[0] << " " << c.R[2];
+    EXPECT_EQ(r.component, c.component);
+  }
+  job->ctl.TOLCAP = 1e-2;
+  const Equilibrium e = Equilibrium::of(*job, std::array<double, 3>{1000, 0, 0}, 2);
+  const std::int32_t noMoment[3] = {1, 1, 0};
+  EXPECT_TRUE(e.holds(e.measure(std::array<double, 3>{0, 0, 1e6}, 2, 0, noMoment)));
+  EXPECT_FALSE(e.holds(e.measure(std::array<double, 3>{0, 0, 1e6}, 2, 0, all)));
+  // A residual that is not a number never holds.
+  EXPECT_FALSE(e.holds(e.measure(std::array<double, 3>{NAN, 0, 0}, 2, 0, all)));
+}
+
 }  // namespace
 }  // namespace quorl::group

@@ -161,5 +161,35 @@ TEST(Ptrans, HorizontalPileAlongY) {
   EXPECT_EQ(l[2], 0.0);
 }
 
+// A vertical pile (b = pi/2, as the input's 90 degrees gives it) and a pile
+// along Z (a = pi/2): the cosine of the angle is exactly 0, so a head force
+// along the pile axis has no lateral component and a cap settlement no
+// lateral head movement; a vertical load on a symmetric group stays
+// vertical.  The head rotation to pile axes keeps the same zeros.
+TEST(Ptrans, RightAnglesGiveExactZeros) {
+  auto P = std::make_unique<model::PileArrays>();
+  Mat6 TT, T, RT, R;
+  P->PBETA(1) = 90.0 * std::numbers::pi / 180.0;
+  P->PALPHA(2) = std::numbers::pi / 2;
+  const AxisTrig v = axisTrig(*P, 1);
+  EXPECT_EQ(v.cb, 0.0);
+  EXPECT_EQ(v.sb, 1.0);
+  const AxisTrig z = axisTrig(*P, 2);
+  EXPECT_EQ(z.ca, 0.0);
+  EXPECT_EQ(z.sa, 1.0);
+  PTRANS(*P, 1, TT, T, RT, R);
+  // A settlement of the cap is axial only; an axial force is vertical only.
+  const auto l = times(R, {1.0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(l[0], 1.0);
+  EXPECT_EQ(l[1], 0.0);
+  EXPECT_EQ(l[2], 0.0);
+  const auto g = times(RT, {1.0e5, 0, 0, 0, 0, 0});
+  EXPECT_EQ(g[1], 0.0);
+  EXPECT_EQ(g[2], 0.0);
+  // An angle that is not a right angle keeps its own cosine.
+  P->PBETA(3) = 1.2;
+  EXPECT_EQ(axisTrig(*P, 3).cb, std::cos(1.2));
+}
+
 }  // namespace
 }  // namespace quorl::pile
