@@ -78,10 +78,10 @@ struct Residual {
 // So an accepted step also has its group force balance the load of its
 // fraction: every force component of the residual within `tolerance` of
 // the force scale S, every moment within `tolerance` of S times the lever
-// L (capLever).  S is the largest of the largest load force, the largest
-// load moment over L and the largest force of a pile head at the state
-// tested (the floor that a load of 0, or a load much smaller than the
-// forces the piles carry, needs).  The tolerance is 0.1 % of the scale, or
+// L (capLever).  S is the largest of the largest force of the load at the
+// step's fraction, its largest moment over L and the largest force of a
+// pile head at the state tested (the floor that a load of 0, or a load
+// much smaller than the forces the piles carry, needs).  The tolerance is 0.1 % of the scale, or
 // TOLCAP where the job asks for less.  Only components whose load is
 // prescribed count: at a point of definition whose displacement is
 // prescribed the residual there is the reaction.
@@ -95,7 +95,8 @@ struct Equilibrium {
   double lever = 1.0;
   double loadScale = 0.0;  // the load's part of S
 
-  // For the load P (NDOF components: nf forces, then moments).
+  // For the load P at the step's fraction (NDOF components: nf forces,
+  // then moments).
   static Equilibrium of(const model::Job& job, std::span<const double> P, int nf);
 
   // The residual R (same layout as P), with `pileForce` the largest force
