@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +191,42 @@ TEST_P(Equilibrium, PrintedForcesBalanceTheLoadAtEveryIncrementAndTolerance) {
       }
     }
   }
+}
+
+// Where the iteration limit leaves a residual that the pile tolerance
+// cannot resolve (one pile in soft clay at a pile tolerance of 0.01 in, one
+// step, at most five iterations), every analysis still completes, and the
+// report and the run log say that its forces do not balance the load,
+// which residual stands and what balances it.
+TEST(EquilibriumWarning, AnUnbalancedStateIsReportedAsSuch) {
+  ASSERT_NE(entry(), nullptr) << ::dlerror();
+  std::string input = edited(quorl::test::readFile(inputs("equilibrium/single_pile_coarse_2d.inp")), "1.0", 1e-2);
+  for (auto at = input.find("1 0 1 1 1 100 100"); at != std::string::npos; at = input.find("1 0 1 1 1 100 100", at))
+    input.replace(at, 17, "1 0 1 1 1 5 100");
+  quorl::test::TempDir dir;
+  quorl::test::WorkingDir cwd(dir.path());
+  quorl::test::writeJob(dir.path(), "job", input);
+  ASSERT_EQ(entry()(2), 0);
+  const std::string out = quorl::test::readFile(dir / "job.out"), log = quorl::test::readFile(dir / "job.run");
+  EXPECT_EQ(count(quorl::test::readFile(dir / "job.sta"), "1 ANALYSIS COMPLETED"), 4);
+  for (const std::string* text : {&out, &log}) {
+    EXPECT_EQ(count(*text, "** WARNING **  PILE FORCES DO NOT BALANCE THE LOAD AT THE PILE TOLERANCE"), 4);
+    EXPECT_EQ(count(*text, "A SMALLER PILE TOLERANCE BALANCES THEM"), 4);
+  }
+  // The residual: a value with its unit and the component, and its part
+  // of the load's scale, above the cap tolerance of 1e-5 it missed.
+  const auto at = out.find("RESIDUAL ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string text = out.substr(at, out.find('\n', at) - at);
+  std::istringstream line(text.substr(0, text.find(',')));
+  std::string word, unitName, in;
+  double value = 0;
+  line >> word >> value >> unitName >> in;
+  const double ratio = std::strtod(text.c_str() + text.find(',') + 1, nullptr);
+  EXPECT_NE(value, 0.0);
+  EXPECT_GT(ratio, 1e-5);
+  EXPECT_LT(ratio, 1.0);
+  EXPECT_TRUE(unitName == "LBS" || unitName == "IN-LBS") << unitName;
 }
 
 INSTANTIATE_TEST_SUITE_P(
