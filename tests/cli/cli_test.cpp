@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <memory>
 #include <string>
 #include <thread>
@@ -729,6 +730,55 @@ TEST(CliAnalyses, TheAnalysesThatDidNotCompleteAreShown) {
   EXPECT_TRUE(lacks(o.out, "load case 1 "));
   EXPECT_TRUE(o.out.ends_with("\n1 of 3 analyses completed\n")) << o.out;
 }
+
+// Every example of examples/ runs to completion: all its analyses
+// complete, and its reports show the optional feature it stands for.
+struct ExampleCase {
+  const char* name;       // examples/NAME.inp
+  const char* extension;  // the report that shows the feature
+  const char* shows;      // a line of it
+};
+
+class Example : public ::testing::TestWithParam<ExampleCase> {};
+
+TEST_P(Example, RunsToCompletionAndShowsItsFeature) {
+  const ExampleCase& c = GetParam();
+  TempDir tmp;
+  const std::string input = std::string(c.name) + ".inp";
+  writeFile(tmp / input, example(input));
+
+  const Outcome o = quorl({"run", input}, tmp.path());
+
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  std::smatch m;
+  static const std::regex kCompleted(R"(\n([1-9][0-9]*) of ([0-9]+) analyses completed\n$)");
+  ASSERT_TRUE(std::regex_search(o.out, m, kCompleted)) << o.out;
+  EXPECT_EQ(m[1].str(), m[2].str()) << o.out;
+  EXPECT_TRUE(holds(readFile(tmp / (std::string(c.name) + c.extension)), c.shows));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Example,
+    ::testing::Values(
+        ExampleCase{"two_piles_2d", ".sum", "* TABLE L *   COMPUTATION ON PILE CAP"},
+        ExampleCase{"two_piles_2d_axial_curve", ".echo", "USER DEFINED AXIAL LOAD-DISPLACEMENT CURVE"},
+        ExampleCase{"four_piles_3d", ".sum", "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"},
+        ExampleCase{"embedded_cap_2d", ".echo", "* PILE CAP IS EMBEDDED AND PASSIVE EARTH"},
+        ExampleCase{"embedded_cap_springs_3d", ".echo", "- USING EQUIVALENT LATERAL SPRING"},
+        ExampleCase{"user_py_curves_2d", ".echo", "* TABLE G *   INPUT P-Y CURVES"},
+        ExampleCase{"torque_rotation_3d", ".echo", "USER DEFINED TORQUE-ROTATION CURVE"},
+        ExampleCase{"moment_curvature_2d", ".echo", "* TABLE J *   MOMENT CURVATURE SETS"},
+        ExampleCase{"depth_factors_2d", ".echo", "* TABLE J1 *  REDUCTION FACTORS ALONG DEPTH"},
+        ExampleCase{"soil_movement_2d", ".echo", "* TABLE J2 *  SOIL MOVEMENT DATA"},
+        ExampleCase{"distributed_loads_2d", ".echo", "** SETS OF DISTRIBUTED LOAD **"},
+        ExampleCase{"point_of_definition_2d", ".echo", "* SPECIFIED DISPLACEMENTS/LOADS *"},
+        ExampleCase{"envelopes_2d", ".out", "COMB. NAME     : MAXIMUM ENVELOPE"},
+        ExampleCase{"group_multipliers_3d", ".echo", "* TABLE K *   REDUCTION FACTORS"},
+        ExampleCase{"py_print_2d", ".echo", "* TABLE N *   PRINTED P-Y CURVES"},
+        ExampleCase{"graphics_2d", ".gra", "         1        10         0"},
+        ExampleCase{"stiffness_per_dof_2d", ".out", "* PILE CAP FLEXIBILITY ESTIMATION *"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 // A pile whose tip lies below the deepest soil layer: the message names
 // the pile and the depth, and blames cohesion only where the deepest layer
