@@ -405,17 +405,22 @@ class Loop {
               vec_.PAPP(DOF) *= ESTFAC;
             }
           }
-          io_.write(unit::RUNFILE, R"((/,5X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",F12.5))",
-                    {NESTPR, ESTFAC});
+        }
+        // The factor of the trial in F12.5; an extrapolated one that the
+        // field cannot show, in the exponent form of the print rule.
+        const std::string factor = report::fixedField(12, 5, ESTFAC);
+        if (KESTBAS == 1) {
+          io_.write(unit::RUNFILE, R"((/,5X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",A12))",
+                    {NESTPR, std::string_view(factor)});
           io_.write(unit::RUNFILE, R"((/,5X,"LOAD : ",6E13.5))",
                     {vec_.PAPP(1), vec_.PAPP(2), vec_.PAPP(3), vec_.PAPP(4), vec_.PAPP(5), vec_.PAPP(6)});
           io_.flush(unit::RUNFILE);
-          io_.write(unit::ITERDUMP, R"((5X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",F12.5))",
-                    {NESTPR, ESTFAC});
+          io_.write(unit::ITERDUMP, R"((5X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",A12))",
+                    {NESTPR, std::string_view(factor)});
           io_.flush(unit::ITERDUMP);
         }
-        io_.write(unit::STATFILE, R"((6X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",F12.5))",
-                  {NESTPR, ESTFAC});
+        io_.write(unit::STATFILE, R"((6X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",A12))",
+                  {NESTPR, std::string_view(factor)});
         // A level of one analysis has no search: the solver's target test
         // lets it through to its stiffness pass whatever the basis.
         g.KESTATE = NSUBST <= 1 ? 3 : (s < NSUBST ? 2 : 1);

@@ -254,16 +254,20 @@ bool copyPileWarnings(const Solution& sol, std::int32_t NFAILB, std::int32_t NFA
 }
 
 void estimationLine(const Solution& sol, bool lastTrial, double computed, double target, double errorPercent) {
+  // F11.4 fields; a value they cannot show (a large deflection, the error
+  // relative to a small target) in the exponent form of the print rule.
+  const std::string c = report::fixedField(11, 4, computed), t = report::fixedField(11, 4, target),
+                    e = report::fixedField(11, 4, errorPercent);
   if (lastTrial)
     sol.io.write(unit::RUNFILE,
-                 R"((/,5X,"STIFFNESS ESTIMATION, "," MAX. ITER. REACHED, "," COMPUTED DEF.: ",F11.4,)"
-                 R"(" TARGET DEF.: ",F11.4," ERROR(%): ",F11.4))",
-                 {computed, target, errorPercent});
+                 R"((/,5X,"STIFFNESS ESTIMATION, "," MAX. ITER. REACHED, "," COMPUTED DEF.: ",A11,)"
+                 R"(" TARGET DEF.: ",A11," ERROR(%): ",A11))",
+                 {std::string_view(c), std::string_view(t), std::string_view(e)});
   else
     sol.io.write(unit::RUNFILE,
-                 R"((/,5X,"STIFFNESS ESTIMATION, "," COMPUTED DEF.: ",F11.4," TARGET DEF.: ",F11.4,)"
-                 R"(" ERROR(%): ",F11.4))",
-                 {computed, target, errorPercent});
+                 R"((/,5X,"STIFFNESS ESTIMATION, "," COMPUTED DEF.: ",A11," TARGET DEF.: ",A11,)"
+                 R"(" ERROR(%): ",A11))",
+                 {std::string_view(c), std::string_view(t), std::string_view(e)});
 }
 
 void capSummary(const Solution& sol, std::span<const double> P, std::span<const double> U, bool twoD) {

@@ -21,6 +21,18 @@ float powerOfTen(int n) {
   return n < 0 ? 1.0f / r : r;
 }
 
+// The exponent form of the real-number rule: 1P,Ew.d, or with fewer digits
+// after the point when Ew.d is wider than the field.  An exponent form
+// wider than its field keeps the field with fewer digits after the point,
+// so that the value stays readable in its column: sign, digit, point, E
+// and a signed two-digit exponent (or a signed three-digit one) take 6 or
+// 7 columns besides the digits.
+void putExponent(char* field, int w, int d, double x) {
+  const int frame = std::signbit(x) ? 7 : 6;
+  const int digits = w - frame < d && w >= frame ? w - frame : d;
+  platform::putE(field, x, w, digits, 1);
+}
+
 // The field of the real-number rule in the w characters at field.
 void putReal(char* field, int w, int d, double x) {
   const double ax = std::fabs(x);
@@ -38,13 +50,7 @@ void putReal(char* field, int w, int d, double x) {
       return;
     }
   }
-  // An exponent form wider than its field keeps the field with fewer
-  // digits after the point, so that the value stays readable in its
-  // column: sign, digit, point, E and a signed two-digit exponent (or a
-  // signed three-digit one) take 6 or 7 columns besides the digits.
-  const int frame = std::signbit(x) ? 7 : 6;
-  const int digits = w - frame < d && w >= frame ? w - frame : d;
-  platform::putE(field, x, w, digits, 1);
+  putExponent(field, w, d, x);
 }
 
 // A text of fixed length n, cut or padded with blanks on the right, appended
@@ -71,6 +77,12 @@ char* room(std::string& line, int n, int pos) {
 std::string prtRealField(int w, int d, double x) {
   std::string field(static_cast<std::size_t>(w > 0 ? w : 0), ' ');
   putReal(field.data(), w, d, x);
+  return field;
+}
+
+std::string fixedField(int w, int d, double x) {
+  std::string field(static_cast<std::size_t>(w > 0 ? w : 0), ' ');
+  if (!platform::putF(field.data(), x, w, d)) putExponent(field.data(), w, d, x);
   return field;
 }
 

@@ -25,6 +25,10 @@ using platform::FileUnits;
 
 // The field PRTREAL writes, w characters.
 std::string prtRealField(int w, int d, double x);
+// A real in a field of Fw.d: Fw.d itself, or, for a value that Fw.d cannot
+// show (it would print asterisks), the exponent form of the rule above in
+// the same w characters.  Written with Aw in place of Fw.d.
+std::string fixedField(int w, int d, double x);
 
 void PRTREAL(FileUnits& io, int unit, int w, int d, double x);
 void PRTINT(FileUnits& io, int unit, int w, std::int32_t i);

@@ -1,6 +1,7 @@
 #include "stiffness/estimation.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "model/unit_table.hpp"
@@ -43,7 +44,10 @@ double TGTFACTOR(std::span<EstimationPair> pairs, double DEFTARG) {
   const EstimationPair& pa = pairs[b - 1];
   const EstimationPair& pb = pairs[b];
   if (pb.D == pa.D) return pb.F;
-  return pa.F + (T - pa.D) * (pb.F - pa.F) / (pb.D - pa.D);
+  // A slope so flat that the line leaves the range of the reals has no
+  // factor either: the later trial's, as for equal deflections.
+  const double f = pa.F + (T - pa.D) * (pb.F - pa.F) / (pb.D - pa.D);
+  return std::isfinite(f) ? f : pb.F;
 }
 
 }  // namespace quorl::stiffness

@@ -33,7 +33,8 @@ struct EstimationPair {
 // lies at or above the last D, else (m - 1, m) for the first m with D(m)
 // at or above the target; outside the table the segment is extended.  Two
 // trials of equal deflection have no slope between them: the factor is
-// F(b), the later of the two in the table.  No pair gives 0 (the unloaded
+// F(b), the later of the two in the table, and so has a line whose factor
+// at the target is not finite.  No pair gives 0 (the unloaded
 // foundation); one pair gives 1 (the full load of the level).
 double TGTFACTOR(std::span<EstimationPair> pairs, double DEFTARG);
 

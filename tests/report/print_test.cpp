@@ -97,5 +97,23 @@ TEST(PrintHelpers, ExponentFormNarrowerThanItsDigits) {
     EXPECT_EQ(prtRealField(c.w, c.d, c.x), c.field) << c.w << "," << c.d << " " << c.x;
 }
 
+// A field of Fw.d keeps Fw.d for every value it can show; a value that
+// would print asterisks takes the exponent form of the rule in the same
+// columns (the factor of an extrapolated target search, an error relative
+// to a small target).
+TEST(PrintHelpers, FixedFieldOrItsExponentForm) {
+  struct Case {
+    int w, d;
+    double x;
+    const char* field;
+  };
+  for (const Case& c : {Case{12, 5, 0.5, "     0.50000"}, Case{12, 5, 99999.99999, " 99999.99999"},
+                        Case{12, 5, 2.2163e8, " 2.21630E+08"}, Case{12, 5, -1.0e7, "-1.00000E+07"},
+                        Case{12, 5, 2.5e120, " 2.50000+120"}, Case{11, 4, -99999.9999, "-99999.9999"},
+                        Case{11, 4, -1.0e5, "-1.0000E+05"}, Case{11, 4, 1.5e16, " 1.5000E+16"},
+                        Case{11, 4, 1.0e-9, "     0.0000"}})
+    EXPECT_EQ(fixedField(c.w, c.d, c.x), c.field) << c.w << "," << c.d << " " << c.x;
+}
+
 }  // namespace
 }  // namespace quorl::report

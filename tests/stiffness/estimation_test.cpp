@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,7 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         Search{"EqualFactorGoesAfter", {{0.0, 0.0}, {1.0, 2.0}, {1.0, 2.2}}, 2.1, 1.0, {0.0, 1.0, 1.0}},
         // No slope between two trials of one deflection: the
         // later one's factor, not a division by zero.
-        Search{"EqualDeflections", {{0.0, 1.0}, {1.0, 1.0}}, 2.0, 1.0, {}}),
+        Search{"EqualDeflections", {{0.0, 1.0}, {1.0, 1.0}}, 2.0, 1.0, {}},
+        // Nor between two trials one rounding apart when the target is
+        // far: the line's factor would not be finite.
+        Search{"SlopeTooFlatForTheReals", {{0.0, 1.0}, {1.0, std::nextafter(1.0, 2.0)}}, 1.0e300, 1.0, {}}),
     [](const ::testing::TestParamInfo<Search>& p) { return std::string(p.param.name); });
 
 class Banner : public test::StiffnessJob {};
