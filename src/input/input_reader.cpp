@@ -25,16 +25,17 @@ std::string upper(std::string_view s) {
   return u;
 }
 
-// A real value in the fewest digits that give it back: 0.035, 500, 1E-320.
+}  // namespace
+
 std::string realText(double x) {
   std::array<char, 32> b{};
   const auto r = std::to_chars(b.data(), b.data() + b.size(), x);
   return upper(std::string_view(b.data(), static_cast<std::size_t>(r.ptr - b.data())));
 }
 
-std::string rangeText(const model::bounds::Range& r) {
-  return realText(r.low) + " TO " + realText(r.high);
-}
+namespace {
+
+std::string rangeText(const model::bounds::Range& r) { return realText(r.low) + " TO " + realText(r.high); }
 
 }  // namespace
 
@@ -101,9 +102,11 @@ long InputReader::lineOf(const void* item) const {
   return lastLine_;
 }
 
-bool InputReader::refuse(const void* item, const std::string& what) {
+bool InputReader::refuse(const void* item, const std::string& what) { return refuseAt(lineOf(item), what); }
+
+bool InputReader::refuseAt(long line, const std::string& what) {
   if (!ok()) return false;
-  fail("INPUT DATA FILE, LINE " + std::to_string(lineOf(item)) + ", SECTION " + section_, what);
+  fail("INPUT DATA FILE, LINE " + std::to_string(line) + ", SECTION " + section_, what);
   return false;
 }
 
@@ -141,7 +144,8 @@ bool InputReader::within(const std::int32_t& v, const model::bounds::Count& rang
   const std::string allowed = range.high == model::bounds::kNoLimit
                                   ? " IS BELOW " + std::to_string(range.low)
                                   : " IS OUTSIDE " + std::to_string(range.low) + " TO " + std::to_string(range.high);
-  return refuse(&v, std::string(name) + " = " + std::to_string(v) + allowed);
+  const std::string why = range.why.empty() ? std::string() : ": " + std::string(range.why);
+  return refuse(&v, std::string(name) + " = " + std::to_string(v) + allowed + why);
 }
 
 bool InputReader::within(const double& v, const model::bounds::Range& range, std::string_view name) {
@@ -156,6 +160,21 @@ bool InputReader::within(const double& v, const model::bounds::Range& range, std
                                         : " IS BELOW " + realText(range.low);
   if (!range.why.empty()) allowed += ": " + std::string(range.why);
   return refuse(&v, std::string(name) + " = " + realText(v) + allowed);
+}
+
+bool InputReader::magnitude(const double& v, const model::bounds::Magnitude& range, std::string_view name) {
+  return magnitude(v, lineOf(&v), range, name);
+}
+
+bool InputReader::magnitude(const double& v, long line, const model::bounds::Magnitude& range,
+                            std::string_view name) {
+  if (!ok()) return false;
+  const double a = std::fabs(v);
+  if (a >= range.low && a <= range.high) return true;
+  std::string what = std::string(name) + " = " + realText(v) + " IS OUTSIDE " + realText(range.low) + " TO " +
+                     realText(range.high) + " IN MAGNITUDE";
+  if (!range.why.empty()) what += ": " + std::string(range.why);
+  return refuseAt(line, what);
 }
 
 }  // namespace quorl::input

@@ -19,6 +19,10 @@
 
 namespace quorl::input {
 
+// A real value in the fewest digits that give it back, as the messages of
+// the reader show it: 0.035, 500, 1E-320.
+std::string realText(double x);
+
 class InputReader {
  public:
   InputReader(model::Job& job, std::int32_t& status) : job_(job), status_(status) {}
@@ -49,13 +53,19 @@ class InputReader {
   bool code(const double& v, const model::bounds::Codes& codes, std::string_view name);
   bool within(const std::int32_t& v, const model::bounds::Count& range, std::string_view name);
   bool within(const double& v, const model::bounds::Range& range, std::string_view name);
+  bool magnitude(const double& v, const model::bounds::Magnitude& range, std::string_view name);
+  // The same for a value of an earlier read, on the line given.
+  bool magnitude(const double& v, long line, const model::bounds::Magnitude& range, std::string_view name);
   // Ends the run at the value: what says what is wrong with it.
   bool refuse(const void* item, const std::string& what);
+  // The line of the last read.
+  long lastLine() const { return lastLine_; }
   // One more line for the message of a fatal input error already set.
   void note(const std::string& line);
 
  private:
   void fail(const std::string& where, const std::string& what);
+  bool refuseAt(long line, const std::string& what);
   long lineOf(const void* item) const;
 
   model::Job& job_;

@@ -2,6 +2,8 @@
 // section by section into the input tables.
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "input/input_reader.hpp"
@@ -186,6 +188,35 @@ bool readTitleAndOptions(model::Job& job, InputReader& in, std::int32_t& status)
   return true;
 }
 
+// The mesh of the plate fits its data deck: the nodes within the deck's
+// counts, the front within the frontal solver's, and the coordinates,
+// FCOFF(1) -+ CAPDIM(1)/2 along the length and -FCOFF(2) -+ CAPDIM(2)/2
+// across, within the deck's fields.
+bool plateMeshOk(const model::Job& job, InputReader& in) {
+  const auto& c = job.capin;
+  const std::int64_t nx = c.FCNEL(1), ny = c.FCNEL(2);
+  const std::string elements = "PLATE ELEMENTS FCNEL(1..2) = " + std::to_string(nx) + " " + std::to_string(ny);
+  const std::int64_t nodes = bounds::plateNodes(nx, ny);
+  if (nodes > bounds::kMaxPlateNodes)
+    return in.refuse(&c.FCNEL(2), elements + " MAKE " + std::to_string(nodes) + " NODES, ABOVE " +
+                                      std::to_string(bounds::kMaxPlateNodes) + ": THE PLATE DECK HOLDS AT MOST " +
+                                      std::to_string(bounds::kMaxPlateNodes) + " NODES");
+  const std::int64_t front = bounds::plateFront(nx, ny);
+  if (front > bounds::kMaxPlateFront)
+    return in.refuse(&c.FCNEL(1), elements + " MAKE A FRONT OF " + std::to_string(front) + " VARIABLES, ABOVE " +
+                                      std::to_string(bounds::kMaxPlateFront) +
+                                      ": THE FRONT OF THE PLATE EQUATIONS HOLDS 12 FCNEL(1) + 36 VARIABLES");
+  const auto spanOk = [&](const double& offset, double extent, const char* what, const char* span) {
+    if (std::fabs(offset) + 0.5 * extent <= bounds::kMaxPlateCoordinate) return true;
+    return in.refuse(&offset, std::string(what) + " = " + realText(offset) + ": THE MESH FROM " + span +
+                                  " MUST LIE WITHIN -9999.9999 TO 9999.9999, THE COORDINATES OF THE PLATE DECKS");
+  };
+  return spanOk(c.FCOFF(1), c.CAPLEN, "OFFSET OF THE PLATE MESH ALONG THE LENGTH FCOFF(1)",
+                "FCOFF(1) - CAPDIM(1)/2 TO FCOFF(1) + CAPDIM(1)/2") &&
+         spanOk(c.FCOFF(2), c.CAPWID, "OFFSET OF THE PLATE MESH ACROSS THE WIDTH FCOFF(2)",
+                "-FCOFF(2) - CAPDIM(2)/2 TO -FCOFF(2) + CAPDIM(2)/2");
+}
+
 // The plate of a flexible cap needs a plan, a thickness, and a Poisson's
 // ratio inside (-1, 1), where its elasticity is defined.
 bool flexibleCapOk(const model::Job& job, InputReader& in) {
@@ -195,9 +226,10 @@ bool flexibleCapOk(const model::Job& job, InputReader& in) {
       !in.within(c.CAPTHK, bounds::kPositiveLength, "THICKNESS OF THE FLEXIBLE CAP CAPDIM(3)"))
     return false;
   const double nu = c.FCMAT(2);
-  if (nu > -1.0 && nu < 1.0) return true;
-  return in.refuse(&c.FCMAT(2), "POISSON'S RATIO OF THE CAP FCMAT(2) = " + report::realText(12, 4, nu) +
-                                    " IS OUTSIDE -1 TO 1 (BOTH EXCLUDED)");
+  if (!(nu > -1.0 && nu < 1.0))
+    return in.refuse(&c.FCMAT(2), "POISSON'S RATIO OF THE CAP FCMAT(2) = " + report::realText(12, 4, nu) +
+                                      " IS OUTSIDE -1 TO 1 (BOTH EXCLUDED)");
+  return plateMeshOk(job, in);
 }
 
 bool readCap(model::Job& job, InputReader& in) {
@@ -245,30 +277,50 @@ bool readCap(model::Job& job, InputReader& in) {
 // The integer part of a real, within +-1E+9.
 std::int32_t integerPart(double v) { return static_cast<std::int32_t>(std::clamp(v, -1e9, 1e9)); }
 
-// The parameters that close the increment list of a load case estimating
-// the foundation stiffness (mode 11 or more with more than 12 values): the
-// basis, and the degree of freedom, tolerance and search iterations of a
-// target deflection (a search of no iterations analyses nothing).  The
-// degree of freedom picks the target among the parameters even for the
-// total-load basis.  k is the value just read.
-bool estimationValueOk(const model::Job& job, InputReader& in, int i, int k) {
+// The values of the increment list of a load case in a foundation-stiffness
+// mode (1 or more; an ordinary analysis does not use them): its load levels,
+// printed in F10.4 fields, and, closing the list of a mode of 11 or more
+// with more than 12 values, the twelve parameters: the basis, and the
+// degree of freedom, target, tolerance and search iterations of a target
+// deflection (a search of no iterations analyses nothing).  The degree of
+// freedom picks the target among the parameters even for the total-load
+// basis.  On the target basis the target of a level is the target times
+// the level factor: neither is 0.  k is the value just read; line(j) the
+// line of value j.
+template <class Line>
+bool estimationValueOk(const model::Job& job, InputReader& in, int i, int k, Line line) {
   const auto& L = job.loads;
+  if (L.LCINT(i, 9) <= 0) return true;
   const int n = L.LCINT(i, 17);
-  const int p = k - (n - 12);
-  if (L.LCINT(i, 9) < 11 || n <= 12 || p < 1) return true;
+  const int levels = L.LCINT(i, 9) >= 11 && n > 12 ? n - 12 : n;
   const auto name = [&](std::string_view what) { return std::string(what) + " " + rec("LCINC", i, k); };
+  if (k <= levels) return in.within(L.LCINC(i, k), bounds::kLevelFactor, name("LOAD LEVEL"));
+  const int p = k - levels;
   const double v = L.LCINC(i, k);
-  if (p == 1) return in.code(L.LCINC(i, k), bounds::kEstimationBasis, name("ESTIMATION BASIS"));
-  const bool target = L.LCINC(i, n - 11) == 1.0;
+  const bool target = L.LCINC(i, levels + 1) == 1.0;
+  if (p == 1) {
+    if (!in.code(L.LCINC(i, k), bounds::kEstimationBasis, name("ESTIMATION BASIS"))) return false;
+    for (int j = 1; target && j <= levels; ++j)
+      if (!in.magnitude(L.LCINC(i, j), line(j), bounds::kTargetLevelFactor,
+                        "LOAD LEVEL " + rec("LCINC", i, j) + " OF THE TARGET BASIS " + rec("LCINC", i, k)))
+        return false;
+    return true;
+  }
+  const std::int32_t dof = integerPart(L.LCINC(i, levels + 2));
   if (p == 2) {
-    const std::int32_t dof = integerPart(v);
     const std::string what = name("INTEGER PART OF THE TARGET DOF");
     if (!target) return dof <= bounds::kTargetDof.high || in.within(dof, bounds::kTargetDof, what);
     return job.opt.KANALYS == 2 ? in.code(dof, bounds::kTargetDof2D, what) : in.within(dof, bounds::kTargetDof, what);
   }
   if (!target) return true;
+  // Parameters 3 to 8: the targets of X, Y, Z and of the rotations about
+  // X, Y, Z; the third degree of freedom of a two-dimensional job is the
+  // rotation about Z.
+  const int place = job.opt.KANALYS == 2 && (dof == 3 || dof == 6) ? 8 : 2 + dof;
+  if (p == place) return in.magnitude(L.LCINC(i, k), bounds::kTargetDeflection, name("TARGET DEFLECTION"));
   if (p == 9) return in.within(L.LCINC(i, k), bounds::kPositive, name("TOLERANCE OF THE TARGET DEFLECTION"));
-  if (p == 10) return in.within(integerPart(v), bounds::kIterations, name("INTEGER PART OF THE SEARCH ITERATIONS"));
+  if (p == 10)
+    return in.within(integerPart(v), bounds::kSearchIterations, name("INTEGER PART OF THE SEARCH ITERATIONS"));
   return true;
 }
 
@@ -331,8 +383,12 @@ bool readLoadCases(model::Job& job, InputReader& in) {
         return false;
     if (!in.read(rec("LCINT", i, 17), {freeRef(L.LCINT(i, 17))})) return false;
     if (!in.count(L.LCINT(i, 17), cap::NINC, "NUMBER OF INCREMENT VALUES " + rec("LCINT", i, 17))) return false;
-    for (int k = 1; k <= L.LCINT(i, 17); ++k)
-      if (!in.read(rec("LCINC", i, k), {freeRef(L.LCINC(i, k))}) || !estimationValueOk(job, in, i, k)) return false;
+    std::array<long, cap::NINC + 1> lines{};
+    for (int k = 1; k <= L.LCINT(i, 17); ++k) {
+      if (!in.read(rec("LCINC", i, k), {freeRef(L.LCINC(i, k))})) return false;
+      lines[static_cast<std::size_t>(k)] = in.lastLine();
+      if (!estimationValueOk(job, in, i, k, [&](int j) { return lines[static_cast<std::size_t>(j)]; })) return false;
+    }
     if (L.LCSPEC(i) == 1) {
       if (!readList(in, rec("LCSDOF", i, 1, 6), 1, 6, [&](int k) -> auto& { return L.LCSDOF(i, k); }) ||
           !readList(in, rec("LCSVAL", i, 1, 6), 1, 6, [&](int k) -> auto& { return L.LCSVAL(i, k); }) ||

@@ -21,7 +21,19 @@
 //
 // The work of an analysis stays finite: the load is applied in at most
 // 100000 steps (a first and a smallest load increment of at least 1E-5)
-// and every iteration limit is at most 10000.
+// and every iteration limit is at most 10000.  A target-deflection search
+// keeps its trials of a level in a table of 20 pairs: at most 19 search
+// iterations.
+//
+// The plate of a flexible cap fits its data deck: at most 9999 nodes (the
+// deck's counts), a front of at most 6000 variables for the frontal solver,
+// and coordinates within +-9999.9999 (the F10.4 fields of the plate listing
+// and the F12.4 fields of the keyword deck).
+//
+// The stiffness estimation prints its load levels in F10.4 fields (within
+// +-9999), and a target deflection is never 0: its target and, on the
+// target basis, its level factors have a magnitude of at least 1E-9 and
+// 1E-4, so that the error of a trial relative to the target is defined.
 //
 // A reference into a table lies within the table's capacity, whether or not
 // its option is on: the echo shows it, and a selector is negated.  A value
@@ -62,10 +74,12 @@ inline constexpr Codes kTargetDof2D{{1, 2, 3, 6}, 4, "1 X, 2 Y, 3 OR 6 ROTATION 
 
 inline constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
 
-// Integers from low to high (kNoLimit: no upper limit).
+// Integers from low to high (kNoLimit: no upper limit).  why, when given,
+// ends the message of a value outside.
 struct Count {
   std::int32_t low;
   std::int32_t high;
+  std::string_view why = {};
 };
 
 inline constexpr std::int32_t kMaxIterations = 10000;
@@ -86,7 +100,23 @@ inline constexpr Count kHeadCurve{-cap::NPROP, cap::NLSCRV};
 inline constexpr Count kDepthFactorSet{0, cap::NRFSET};
 inline constexpr Count kCapSegments{1, 100};           // of the cap thickness, the virtual pile's node table
 inline constexpr Count kTargetDof{1, 6};               // degree of freedom of a target deflection
-inline constexpr Count kElements{1, kNoLimit};         // plate elements along a side of a flexible cap
+// The trials of a target-deflection search at one level.
+inline constexpr Count kSearchIterations{1, 19, "A LEVEL KEEPS AT MOST 20 TRIALS, THE FIRST OF THE CASE AMONG THEM"};
+
+// The plate of a flexible cap: nx by ny elements of 8 nodes make
+// (2 nx + 1)(ny + 1) + (nx + 1) ny nodes, numbered row by row along the
+// length; with ny >= 2 the front holds 2 nx + 6 nodes at its widest, with
+// ny = 1 the 8 nodes of one element.  Along a side at most 1999 elements
+// (5 nx + 3 nodes with one element across).
+inline constexpr Count kElements{1, 1999};             // plate elements along a side of a flexible cap
+inline constexpr std::int32_t kMaxPlateNodes = 9999;   // nodes of the plate deck (its I4 count fields)
+inline constexpr std::int32_t kMaxPlateFront = 6000;   // variables in the front of the frontal solver
+inline constexpr double kMaxPlateCoordinate = 9999.9999;  // coordinates of the plate deck (F10.4)
+
+constexpr std::int64_t plateNodes(std::int64_t nx, std::int64_t ny) {
+  return (2 * nx + 1) * (ny + 1) + (nx + 1) * ny;
+}
+constexpr std::int64_t plateFront(std::int64_t nx, std::int64_t ny) { return ny <= 1 ? 6 * 8 : 6 * (2 * nx + 6); }
 
 // Reals from low to high; lowOpen: the low end itself is outside.  why,
 // when given, ends the message of a value outside.
@@ -116,5 +146,21 @@ inline constexpr Range kLoadIncrement{1.0 / kMaxLoadSteps, kNoUpperLimit, false,
                                       "THE LOAD IS APPLIED IN AT MOST 100000 STEPS"};
 // The factor on the axial load of a pile (F10.4 in TABLE D).
 inline constexpr Range kAxialLoadFactor{-9999.0, 9999.0, false};
+// A load level of the stiffness estimation (F10.4 in the results, summary
+// and results data files).
+inline constexpr Range kLevelFactor{-9999.0, 9999.0, false};
+
+// Magnitudes from low to high, of either sign.
+struct Magnitude {
+  double low;
+  double high;
+  std::string_view why = {};
+};
+
+// The target deflection of the target degree of freedom, and a level factor
+// of the target basis: the target of a level is their product.
+inline constexpr Magnitude kTargetDeflection{kMinLength, kMaxLength,
+                                             "THE ERROR OF A TRIAL IS RELATIVE TO A TARGET OF THE LENGTHS OF THE JOB"};
+inline constexpr Magnitude kTargetLevelFactor{1e-4, 9999.0, "THE TARGET OF A LEVEL IS THE TARGET TIMES ITS FACTOR"};
 
 }  // namespace quorl::model::bounds

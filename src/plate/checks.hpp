@@ -27,6 +27,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "model/input_bounds.hpp"
 #include "model/table.hpp"
 #include "plate/deck.hpp"
 #include "plate/plate_context.hpp"
@@ -68,6 +69,12 @@ inline constexpr std::int32_t kMaxRestraintCode = 9;
 // holds MAXFRONT (MAXFRONT + 1) / 2 reals (about 144 MB at this width).  A
 // mesh of 9999 nodes numbered across its shorter side stays far below it.
 inline constexpr std::int32_t kMaxFrontWidth = 6000;
+
+// The flexible cap's record is refused when its mesh would not fit these
+// (model/input_bounds.hpp).
+static_assert(kMaxDeckCount == model::bounds::kMaxPlateNodes);
+static_assert(kMaxCoordinate == model::bounds::kMaxPlateCoordinate);
+static_assert(kMaxFrontWidth == model::bounds::kMaxPlateFront);
 
 // Error numbers.
 namespace deckerr {

@@ -293,7 +293,7 @@ TEST_F(EchoLoads2D, PointOfDefinitionAndTargetDeflection) {
       "", "     - BASED ON TARGET DEFLECTION   ",
       "", sp(5) + "  ROTATION Z     = " + "  3.00000E-03" + " ",
       sp(5) + "  TOLERANCE (%)  = " + "      5.0000" + " ",
-      sp(5) + "  ITERATIONS     = " + "   20" + " ",
+      sp(5) + "  ITERATIONS     = " + "   19" + " ",
       "", "     * FOUNDATION STIFFNESS DISPLACEMENT LEVELS *", "",
       "       NL       DISP. LEVEL",
       sp(5) + "   1" + sp(4) + "      0.50000" + " ",

@@ -1251,6 +1251,24 @@ std::vector<Edit> estimation(const char* basis, const char* dof, const char* tol
                                                    iterations + "\n1.0\n0.0")};
 }
 
+// Load case 1 in the stiffness mode given, with the factor list given, one
+// value per line from line 20 on.
+std::vector<Edit> factorList(const char* mode, const std::vector<const char*>& values) {
+  std::string list = std::to_string(values.size());
+  for (const char* v : values) list += std::string("\n") + v;
+  return {put(12, std::string("0 ") + mode + " 0 0 0 0 0 0"), put(19, list)};
+}
+// The same on the target basis: the levels given, then the twelve
+// parameters with the target DOF and the six targets given.
+std::vector<Edit> targetList(std::vector<const char*> levels, const char* dof, std::vector<const char*> targets) {
+  std::vector<const char*> v = std::move(levels);
+  v.push_back("1.0");
+  v.push_back(dof);
+  for (const char* t : targets) v.push_back(t);
+  for (const char* p : {"2.5", "7", "1.0", "0.0"}) v.push_back(p);
+  return factorList("11", v);
+}
+
 // The embedded cap with its record after the cap dimensions (line 7).
 std::vector<Edit> embeddedCap(const char* record) { return {put(4, optrec({{3, 2}})), after(6, record)}; }
 std::vector<Edit> flexibleCap(const char* record) { return {put(4, optrec({{4, 1}})), after(6, record)}; }
@@ -1320,7 +1338,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SEGMENTS OF THE CAP THICKNESS NCAPINC = 101 IS OUTSIDE 1 TO 100"},
         ValueCase{"FlexibleCapOfOneElement", flexibleCap("0.5 0.25 1 1 4.9E-324 0.3")},
         ValueCase{"FlexibleCapWithoutElements", flexibleCap("0.5 0.25 8 0 3000.0 0.3"), kLine7,
-                  "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2) = 0 IS BELOW 1"},
+                  "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2) = 0 IS OUTSIDE 1 TO 1999"},
         ValueCase{"FlexibleCapWithoutModulus", flexibleCap("0.5 0.25 8 6 0.0 0.3"), kLine7,
                   "YOUNG'S MODULUS OF THE CAP FCMAT(1) = 0 MUST BE GREATER THAN 0"},
         // The plate of a three-dimensional job needs a plan, a thickness and
@@ -1401,7 +1419,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "TOLERANCE OF THE TARGET DEFLECTION LCINC(1,11) = 0 MUST BE GREATER THAN 0"},
         ValueCase{"TargetWithoutIterations", estimation("1.0", "1.0", "2.5", "0.9"),
                   "INPUT DATA FILE, LINE 31, SECTION LOAD CASES",
-                  "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 0 IS OUTSIDE 1 TO 10000"},
+                  "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 0 IS OUTSIDE 1 TO 19: A LEVEL KEEPS AT MOST 20 "
+                  "TRIALS, THE FIRST OF THE CASE AMONG THEM"},
         // The pile group.
         ValueCase{"ConnectionFive", {put(38, "5 1 1 0 0 0")}, kLine38,
                   "HEAD CONNECTION CONNECT GRP2DI(1,1) = 5, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
@@ -1503,7 +1522,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TenThousandPileIterations", {put(9, "1 0 0 1 1 100 10000")}},
         ValueCase{"SearchIterationsAboveTheLimit", estimation("1.0", "1.0", "2.5", "10001"),
                   "INPUT DATA FILE, LINE 31, SECTION LOAD CASES",
-                  "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 10001 IS OUTSIDE 1 TO 10000"}),
+                  "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 10001 IS OUTSIDE 1 TO 19: A LEVEL KEEPS AT "
+                  "MOST 20 TRIALS, THE FIRST OF THE CASE AMONG THEM"},
+        ValueCase{"SearchOfTwentyIterations", estimation("1.0", "1.0", "2.5", "20"),
+                  "INPUT DATA FILE, LINE 31, SECTION LOAD CASES",
+                  "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 20 IS OUTSIDE 1 TO 19: A LEVEL KEEPS AT MOST "
+                  "20 TRIALS, THE FIRST OF THE CASE AMONG THEM"},
+        ValueCase{"SearchOfNineteenIterations", estimation("1.0", "1.0", "2.5", "19")},
+        ValueCase{"ManySearchIterationsOnTheLoadBasis", estimation("0.0", "1.0", "2.5", "10001")}),
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
 // Undefined operations: a curve reference is negated (a generated curve, a
@@ -1566,6 +1592,91 @@ INSTANTIATE_TEST_SUITE_P(
                   "INPUT DATA FILE, LINE 8, SECTION LOAD CASES",
                   "NODE INTERVAL ENVOPT(1,3) = 2147483647 IS OUTSIDE -9999 TO 99999"},
         ValueCase{"NodeIntervalWithoutEnvelopes", {put(21, "1 0 2 2147483647 0")}}),
+    [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
+
+// What the stiffness estimation and the plate of a flexible cap print or
+// size from: load levels in F10.4 fields, a target and its levels that are
+// never 0, a plate mesh that fits its deck (at most 9999 nodes, a front of
+// at most 6000 variables, coordinates within +-9999.9999).
+INSTANTIATE_TEST_SUITE_P(
+    FieldsOfTheEstimationAndThePlate, ReadInputValue,
+    ::testing::Values(
+        ValueCase{"LevelOf1Ep5InAPerDofCase", factorList("1", {"1.0E5", "1.0"}),
+                  "INPUT DATA FILE, LINE 20, SECTION LOAD CASES",
+                  "LOAD LEVEL LCINC(1,1) = 1E+05 IS OUTSIDE -9999 TO 9999"},
+        ValueCase{"LevelsAtTheEndsOfTheirFields", factorList("1", {"9999.0", "-9999.0", "0.0"})},
+        ValueCase{"LevelOfMinus1Ep4OnTheLoadBasis",
+                  factorList("11", {"0.5", "-1.0E4", "0.0", "1.0", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1", "2.5",
+                                    "7", "0.0", "0.0"}),
+                  "INPUT DATA FILE, LINE 21, SECTION LOAD CASES",
+                  "LOAD LEVEL LCINC(1,2) = -10000 IS OUTSIDE -9999 TO 9999"},
+        ValueCase{"FactorsOfAnOrdinaryCaseAreNotUsed", factorList("0", {"1.0E5", "-1.0E30"})},
+        // On the target basis the level is refused at its own line, which
+        // the basis that follows it makes a target level.
+        ValueCase{"LevelOfZeroOnTheTargetBasis", targetList({"0.5", "0.0"}, "2.0", {"1", "1", "1", "1", "1", "1"}),
+                  "INPUT DATA FILE, LINE 21, SECTION LOAD CASES",
+                  "LOAD LEVEL LCINC(1,2) OF THE TARGET BASIS LCINC(1,3) = 0 IS OUTSIDE 1E-04 TO 9999 IN MAGNITUDE: "
+                  "THE TARGET OF A LEVEL IS THE TARGET TIMES ITS FACTOR"},
+        ValueCase{"NegativeLevelsOnTheTargetBasis", targetList({"-0.0001", "-9999.0"}, "2.0", {"1", "1", "1", "1", "1", "1"})},
+        ValueCase{"LevelOfZeroOnTheLoadBasis",
+                  factorList("11", {"0.0", "1.0", "0.0", "1.0", "0.1", "0.1", "0.1", "0.1", "0.1", "0.1", "2.5", "7",
+                                    "0.0", "0.0"})},
+        // The target of the target DOF only; in two dimensions DOF 3 and 6
+        // take the target of the rotation about Z, parameter 8.
+        ValueCase{"TargetOfZero", targetList({"0.5", "1.0"}, "2.0", {"1", "0.0", "1", "1", "1", "1"}),
+                  "INPUT DATA FILE, LINE 25, SECTION LOAD CASES",
+                  "TARGET DEFLECTION LCINC(1,6) = 0 IS OUTSIDE 1E-09 TO 1E+12 IN MAGNITUDE: THE ERROR "
+                  "OF A TRIAL IS RELATIVE TO A TARGET OF THE LENGTHS OF THE JOB"},
+        ValueCase{"OtherTargetsOfZero", targetList({"0.5", "1.0"}, "2.0", {"0", "-1.0E-9", "0", "0", "0", "0"})},
+        ValueCase{"RotationTargetOfDofThreeInTwoDimensions",
+                  targetList({"0.5", "1.0"}, "3.0", {"1", "1", "1", "1", "1", "0.0"}),
+                  "INPUT DATA FILE, LINE 29, SECTION LOAD CASES",
+                  "TARGET DEFLECTION LCINC(1,10) = 0 IS OUTSIDE 1E-09 TO 1E+12 IN MAGNITUDE: THE ERROR "
+                  "OF A TRIAL IS RELATIVE TO A TARGET OF THE LENGTHS OF THE JOB"},
+        ValueCase{"RotationTargetOfDofSixInTwoDimensions",
+                  targetList({"0.5", "1.0"}, "6.0", {"1", "1", "0", "1", "1", "1.0E13"}),
+                  "INPUT DATA FILE, LINE 29, SECTION LOAD CASES",
+                  "TARGET DEFLECTION LCINC(1,10) = 1E+13 IS OUTSIDE 1E-09 TO 1E+12 IN MAGNITUDE: THE ERROR "
+                  "OF A TRIAL IS RELATIVE TO A TARGET OF THE LENGTHS OF THE JOB"},
+        ValueCase{"TargetOfDofThreeInThreeDimensions",
+                  [] {
+                    auto e = targetList({"0.5", "1.0"}, "3.0", {"1", "1", "1.0E-10", "1", "1", "1"});
+                    for (auto& x : threeD("2 2 1 0 0 0 0 0")) e.push_back(x);
+                    return e;
+                  }(),
+                  "INPUT DATA FILE, LINE 26, SECTION LOAD CASES",
+                  "TARGET DEFLECTION LCINC(1,7) = 1E-10 IS OUTSIDE 1E-09 TO 1E+12 IN MAGNITUDE: THE ERROR "
+                  "OF A TRIAL IS RELATIVE TO A TARGET OF THE LENGTHS OF THE JOB"},
+        // The plate: at most 1999 elements along a side, 9999 nodes, a
+        // front of 12 nx + 36 variables at most 6000, the mesh within the
+        // fields of the decks.
+        ValueCase{"PlateOf2000ElementsAlong", flexibleCap3D("0.5 0.25 2000 1 3000.0 0.3"), kLine7,
+                  "PLATE ELEMENTS ALONG THE LENGTH FCNEL(1) = 2000 IS OUTSIDE 1 TO 1999"},
+        ValueCase{"PlateOfTheLargestIntegerAcross", flexibleCap3D("0.5 0.25 1 2147483647 3000.0 0.3"), kLine7,
+                  "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2) = 2147483647 IS OUTSIDE 1 TO 1999"},
+        ValueCase{"PlateOf9998Nodes", flexibleCap3D("0.5 0.25 1999 1 3000.0 0.3")},
+        ValueCase{"PlateOf9998NodesAcross", flexibleCap3D("0.5 0.25 1 1999 3000.0 0.3")},
+        ValueCase{"PlateOf10066Nodes", flexibleCap3D("0.5 0.25 99 33 3000.0 0.3"), kLine7,
+                  "PLATE ELEMENTS FCNEL(1..2) = 99 33 MAKE 10066 NODES, ABOVE 9999: THE PLATE DECK HOLDS AT MOST 9999 "
+                  "NODES"},
+        ValueCase{"PlateOf9976Nodes", flexibleCap3D("0.5 0.25 57 57 3000.0 0.3")},
+        ValueCase{"PlateOfAFrontOf6000", flexibleCap3D("0.5 0.25 497 2 3000.0 0.3")},
+        ValueCase{"PlateOfAFrontOf6012", flexibleCap3D("0.5 0.25 498 2 3000.0 0.3"), kLine7,
+                  "PLATE ELEMENTS FCNEL(1..2) = 498 2 MAKE A FRONT OF 6012 VARIABLES, ABOVE 6000: THE FRONT OF THE "
+                  "PLATE EQUATIONS HOLDS 12 FCNEL(1) + 36 VARIABLES"},
+        ValueCase{"MeshAtTheEdgeOfTheFields", flexibleCap3D("9994.0 -9989.0 8 6 3000.0 0.3")},
+        ValueCase{"MeshBeyondTheFieldsAlong", flexibleCap3D("-9995.0 0.25 8 6 3000.0 0.3"), kLine7,
+                  "OFFSET OF THE PLATE MESH ALONG THE LENGTH FCOFF(1) = -9995: THE MESH FROM FCOFF(1) - CAPDIM(1)/2 TO "
+                  "FCOFF(1) + CAPDIM(1)/2 MUST LIE WITHIN -9999.9999 TO 9999.9999, THE COORDINATES OF THE PLATE DECKS"},
+        ValueCase{"MeshBeyondTheFieldsAcross", flexibleCap3D("0.5 -1.0E30 8 6 3000.0 0.3"), kLine7,
+                  "OFFSET OF THE PLATE MESH ACROSS THE WIDTH FCOFF(2) = -1E+30: THE MESH FROM -FCOFF(2) - CAPDIM(2)/2 "
+                  "TO -FCOFF(2) + CAPDIM(2)/2 MUST LIE WITHIN -9999.9999 TO 9999.9999, THE COORDINATES OF THE PLATE "
+                  "DECKS"},
+        ValueCase{"CapBeyondTheFields", flexibleCap3D("0.0 0.0 8 6 3000.0 0.3", "20000.0 20.0 30.0"), kLine7,
+                  "OFFSET OF THE PLATE MESH ALONG THE LENGTH FCOFF(1) = 0: THE MESH FROM FCOFF(1) - CAPDIM(1)/2 TO "
+                  "FCOFF(1) + CAPDIM(1)/2 MUST LIE WITHIN -9999.9999 TO 9999.9999, THE COORDINATES OF THE PLATE DECKS"},
+        // A two-dimensional job uses no plate.
+        ValueCase{"TwoDimensionalPlateOfManyNodes", flexibleCap("1.0E30 0.25 1999 1999 3000.0 0.3")}),
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
 // The whole runtime file of a run that stops at the cap record.

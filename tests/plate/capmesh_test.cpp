@@ -10,13 +10,16 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "model/input_bounds.hpp"
 #include "model/job.hpp"
 #include "plate/capmesh.hpp"
 #include "plate/element_lib.hpp"
 #include "plate/feinput.hpp"
 #include "plate/festiff.hpp"
+#include "plate/frontal.hpp"
 #include "support/fake_clock.hpp"
 #include "support/temp_dir.hpp"
 
@@ -96,6 +99,20 @@ TEST_F(CapModel, NumberingAndConnectivity) {
     EXPECT_EQ(static_cast<int>(m.c1.size()), n.NPOIN);
     ASSERT_EQ(m.NELEM, n.nx * n.ny);
     EXPECT_EQ(m.elements[static_cast<std::size_t>(n.e - 1)], n.nodes) << n.nx << " x " << n.ny;
+  }
+}
+
+// The input reader refuses a flexible cap whose mesh would not fit its
+// deck from the node count and the front width it reckons for the mesh
+// (model/input_bounds): those of the generated deck.
+TEST_F(CapModel, NodesAndFrontAreThoseTheInputReaderReckons) {
+  for (const auto& [nx, ny] : {std::pair{1, 1}, {3, 1}, {1, 4}, {2, 2}, {4, 3}, {7, 5}, {30, 2}}) {
+    job->capin.FCNEL(1) = nx;
+    job->capin.FCNEL(2) = ny;
+    const DeckRead r = readBack();
+    ASSERT_TRUE(r.deck);
+    EXPECT_EQ(r.deck->c.NPOIN, model::bounds::plateNodes(nx, ny)) << nx << " x " << ny;
+    EXPECT_EQ(frontWidth(*r.deck), model::bounds::plateFront(nx, ny)) << nx << " x " << ny;
   }
 }
 
