@@ -37,7 +37,8 @@ std::int32_t FENAMES(model::Job& job, PlateFiles& files) {
   files.log = analysis + ".log";
   files.trace = base + ".plate.trc";
   // The plate run asks for the front end's stop request between its
-  // iterations, as the group solvers do.
+  // iterations, as the group solvers do, and within the long passes of an
+  // iteration.
   files.stop = job.names.file(rec::STOPFILE);
   for (const std::string* f : {&files.deck, &files.keywords, &files.listing, &files.stepData, &files.log, &files.trace}) {
     const std::string key = pathKey(*f);

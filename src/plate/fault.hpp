@@ -26,6 +26,7 @@ enum class FaultKind : std::int32_t {
   SingularPivot,        // the frontal solver met a pivot too small for its diagonal, or not finite
   FrontFull,            // a variable found no free place in the front (front limit too small)
   PileFailed,           // a pile at a pile point failed with a status (its message is the run's)
+  Stopped,              // the front end asked the run to stop
 };
 
 // The deck block of a record.
@@ -55,6 +56,7 @@ struct [[nodiscard]] Fault {
   static Fault ofElement(FaultKind k, std::int32_t e) { return {k, e, RecordBlock::None, 0, 0, 0}; }
   static Fault ofRecord(FaultKind k, RecordBlock b, std::int32_t r) { return {k, 0, b, r, 0, 0}; }
   static Fault ofVariable(FaultKind k, std::int32_t v) { return {k, 0, RecordBlock::None, 0, v, 0}; }
+  static Fault stopped() { return {FaultKind::Stopped, 0, RecordBlock::None, 0, 0, 0}; }
   static Fault ofPile(std::int32_t pile, std::int32_t status) {
     return {FaultKind::PileFailed, 0, RecordBlock::None, pile, 0, status};
   }

@@ -260,6 +260,7 @@ Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& AS
       rec.GPXY(1, p) = ctx.GPXY(1, p);
       rec.GPXY(2, p) = ctx.GPXY(2, p);
     }
+    if (ctx.stop.due()) return Fault::stopped();
   }
   return {};
 }

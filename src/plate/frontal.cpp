@@ -227,6 +227,9 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       for (int j = 1; j <= NFRONT; ++j) w.PIVROW(j) = 0.0;
       while (NFRONT > 0 && w.FRVAR(NFRONT) == 0) --NFRONT;
     }
+    // The eliminations of a wide front take long: the stop request is
+    // asked between elements.
+    if (ctx.stop.due()) return Fault::stopped();
   }
 
   // Back-substitution in reverse order of elimination: every position of a

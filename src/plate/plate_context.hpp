@@ -11,8 +11,11 @@
 // number of elements.  One context serves one plate run on one thread.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "model/diagnostics.hpp"
@@ -46,6 +49,37 @@ struct ElementRecord {
   Table3<double, 5, kMaxPlate, kMaxPoints> DBPSTO;
   Table3<double, 3, kMaxMembrane, kMaxPoints> DBMSTO;
   Table2<double, 2, kMaxPoints> GPXY;
+};
+
+// The front end's stop request as a plate run asks for it: before every
+// Newton iteration (ask), and inside the long passes of an iteration, the
+// element pass and the frontal solution, element after element (due), where
+// the request itself, a read of the stop-request file, is made only when
+// kStopInterval has passed since the last one.  A stop thus takes effect
+// within about that time on any mesh, and a small mesh, whose passes take
+// less, is asked once per iteration as before.
+class StopPoll {
+ public:
+  static constexpr std::chrono::milliseconds kStopInterval{100};
+
+  StopPoll() = default;
+  explicit StopPoll(std::function<bool()> request) : request_(std::move(request)) {}
+
+  // The request asked now; false when there is none to ask.
+  bool ask() {
+    if (!request_) return false;
+    last_ = std::chrono::steady_clock::now();
+    return request_();
+  }
+  // The request asked when kStopInterval has passed since the last asking.
+  bool due() {
+    if (!request_ || std::chrono::steady_clock::now() - last_ < kStopInterval) return false;
+    return ask();
+  }
+
+ private:
+  std::function<bool()> request_;
+  std::chrono::steady_clock::time_point last_{};
 };
 
 struct PlateContext {
@@ -85,6 +119,9 @@ struct PlateContext {
   // Records a fault writes for the plate listing, kept until the plate run
   // writes them.
   model::Diagnostics listing;
+
+  // The stop request of the run (none unless the plate run sets it).
+  StopPoll stop;
 
   ElementRecord& record(int e);
   const ElementRecord& record(int e) const;

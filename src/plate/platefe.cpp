@@ -88,6 +88,8 @@ std::int32_t stopOn(platform::FileUnits& io, PlateRunState& run, const Fault& f)
     case FaultKind::PileFailed:
       io.write(plateunit::LISTING, kPileFault, {f.record});
       return f.status;
+    case FaultKind::Stopped:
+      return status::STOPPED;
     case FaultKind::NodeCount:
       io.write(plateunit::LISTING, kDeckFault, {"ASKS FOR A NODE COUNT OTHER THAN 4, 8 OR 9"});
       break;
@@ -107,18 +109,26 @@ std::int32_t stopOn(platform::FileUnits& io, PlateRunState& run, const Fault& f)
   return status::PLATE_DECK_ERROR;
 }
 
-void traceVector(platform::FileUnits& io, std::string_view name, const Array2<double>& A, int NPOIN) {
+// The trace of a vector, node after node; false when the stop request,
+// asked between nodes, came.
+bool traceVector(platform::FileUnits& io, StopPoll& stop, std::string_view name, const Array2<double>& A,
+                 int NPOIN) {
   io.writeFree(plateunit::TRACE, {name});
-  for (std::int32_t n = 1; n <= NPOIN; ++n)
+  for (std::int32_t n = 1; n <= NPOIN; ++n) {
     io.write(plateunit::TRACE, kTraceRow, {n, A(1, n), A(2, n), A(3, n), A(4, n), A(5, n), A(6, n)});
+    if (stop.due()) return false;
+  }
+  return true;
 }
 
-void traceTotal(platform::FileUnits& io, const PlateRunState& run, int NPOIN) {
+bool traceTotal(platform::FileUnits& io, PlateRunState& run, int NPOIN) {
   io.writeFree(plateunit::TRACE, {"ASDIS + TSDIS"});
   for (std::int32_t n = 1; n <= NPOIN; ++n) {
     auto u = [&](int d) { return run.ASDIS(d, n) + run.TSDIS(d, n); };
     io.write(plateunit::TRACE, kTraceRow, {n, u(1), u(2), u(3), u(4), u(5), u(6)});
+    if (run.ctx.stop.due()) return false;
   }
+  return true;
 }
 
 // The stepping values end the stepping: a positive increment and a
@@ -220,6 +230,7 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     return out;
   }
 
+  run.ctx.stop = StopPoll(run.stopRequested);
   run.DTSTEP = c.DT;
   run.TCUR = c.TINI + c.DT;
   if (std::fabs(run.TCUR - c.TEND) <= kLevelSnap * c.DT) run.TCUR = c.TEND;
@@ -240,7 +251,7 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
 
     bool converged = false;
     for (;;) {
-      if (run.stopRequested && run.stopRequested()) {
+      if (run.ctx.stop.ask()) {
         out.status = status::STOPPED;
         return out;
       }
@@ -266,10 +277,12 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
         out.status = stopOn(io, run, f);
         return out;
       }
-      traceVector(io, "DSDIS", run.DSDIS, c.NPOIN);
+      const bool traced = traceVector(io, run.ctx.stop, "DSDIS", run.DSDIS, c.NPOIN);
       VADD(run.TSDIS.values(), run.DSDIS.values(), NVAR);
-      traceVector(io, "TSDIS", run.TSDIS, c.NPOIN);
-      traceTotal(io, run, c.NPOIN);
+      if (!traced || !traceVector(io, run.ctx.stop, "TSDIS", run.TSDIS, c.NPOIN) || !traceTotal(io, run, c.NPOIN)) {
+        out.status = status::STOPPED;
+        return out;
+      }
 
       double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
       FEDRNORM(run.DSDIS.values(), D, R, NVAR);

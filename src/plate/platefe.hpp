@@ -32,8 +32,10 @@
 // writes nothing to the console.
 //
 // Before every iteration the run asks for the front end's stop request, as
-// the rigid-cap solutions do: a request stops it at once with the status
-// STOPPED (the step-data file then has no "END_STEP_DATA" record).
+// the rigid-cap solutions do, and inside the element pass and the frontal
+// solution of a large plate every StopPoll::kStopInterval: a request stops
+// it at once with the status STOPPED (the step-data file then has no
+// "END_STEP_DATA" record).
 //
 // A component held at a prescribed value reaches that value: each
 // iteration imposes on its increment what is left of it, the value less
@@ -100,7 +102,8 @@ struct PlateRunState {
   NodalStress nodal;      // nodal stress resultants of the output
   PlateContext ctx;
   FrontalWork front;
-  // Asked before every iteration; true stops the run (no call when empty).
+  // Asked before every iteration, and within its passes at most every
+  // StopPoll::kStopInterval; true stops the run (no call when empty).
   std::function<bool()> stopRequested;
 };
 

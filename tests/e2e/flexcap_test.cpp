@@ -16,11 +16,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/job_folder.hpp"
@@ -248,6 +251,53 @@ TEST_F(FlexibleCap, OptionTwoWritesTheDecksOnly) {
     EXPECT_FALSE(exists(f)) << f;
   EXPECT_EQ(file("job.out").find("* TABLE I *"), std::string::npos);
   EXPECT_EQ(file("job.plt").find("\n 4 1 2\n"), std::string::npos);
+}
+
+// A stop request during the plate run of a large cap: 30 x 30 meshed with
+// 50 x 50 elements (7701 nodes, a front of 636 variables), whose Newton
+// iteration takes seconds, most of them in the frontal solution; one load
+// case.  The front end writes 1 into the stop-request file a second and a
+// half after the plate deck has been written (the plate run then reads and
+// checks it and begins its first iteration); the run ends with the status 4
+// within a second of that, inside the first iteration.
+TEST_F(FlexibleCap, StopDuringTheFrontalSolutionOfALargeCapTakesEffectWithinASecond) {
+  std::string input = job(1);
+  const auto replace = [&input](const std::string& from, const std::string& to) {
+    ASSERT_NE(input.find(from), std::string::npos) << from;
+    input.replace(input.find(from), from.size(), to);
+  };
+  replace("3.0 3.0 1.0\n0.0 0.0 4 4 ", "30.0 30.0 1.0\n0.0 0.0 50 50 ");
+  replace("LOAD CASES\n2 ", "LOAD CASES\n1 ");
+  const std::size_t second = input.find("1 0 0 1 1 100 100", input.find("1 0 0 1 1 100 100") + 1);
+  ASSERT_NE(second, std::string::npos);
+  input.erase(second, input.find("LOAD COMBINATIONS") - second);
+  quorl::test::WorkingDir cwd{dir.path()};
+  quorl::test::writeJob(dir.path(), "job", input);
+
+  using Clock = std::chrono::steady_clock;
+  std::atomic<bool> done{false};
+  std::int32_t status = -1;
+  Clock::time_point returned{};
+  std::thread engine([&] {
+    status = IQUORL(2);
+    returned = Clock::now();
+    done = true;
+  });
+  const auto patience = Clock::now() + std::chrono::minutes(5);
+  while (!done && Clock::now() < patience && !exists("job.LC001.plate.dat"))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  const bool running = !done;
+  const Clock::time_point asked = Clock::now();
+  quorl::test::writeFile(dir / "job.stop", "1\n");
+  engine.join();
+
+  ASSERT_TRUE(running) << file("job.run");
+  EXPECT_EQ(status, 4) << file("job.run");
+  EXPECT_LT(std::chrono::duration<double>(returned - asked).count(), 1.0);
+  const std::string log = file("job.LC001.plate.log");
+  EXPECT_NE(log.find("STEP     1"), std::string::npos) << log;
+  EXPECT_EQ(log.find("ITER ="), std::string::npos) << log;
 }
 
 }  // namespace
