@@ -67,6 +67,8 @@ std::string allowed(const b::Range& r) {
   return number(r.low) + (upper ? " to " + number(r.high) : " or more");
 }
 
+std::string allowed(const b::Magnitude& m) { return number(m.low) + " to " + number(m.high) + " in magnitude"; }
+
 std::string allowed(const b::Codes& c) {
   std::string s;
   for (int k = 0; k < c.n; ++k) s += (k ? ", " : "") + std::to_string(c.values[static_cast<std::size_t>(k)]);
@@ -101,6 +103,10 @@ const std::vector<Check>& checks() {
       {"kPositiveLength", allowed(b::kPositiveLength), {"CAPDIM(2)"}},
       {"kPositiveLength", allowed(b::kPositiveLength), {"CAPDIM(3)"}},
       {"refuse", "above -1 and below 1", {"FCMAT(2)"}},
+      {"refuse", "at most " + std::to_string(b::kMaxPlateNodes) + " nodes", {"FCNEL(1)", "FCNEL(2)"}},
+      {"refuse", "a front of at most " + std::to_string(b::kMaxPlateFront) + " variables", {"FCNEL(1)", "FCNEL(2)"}},
+      {"refuse", "within -" + number(b::kMaxPlateCoordinate) + " to " + number(b::kMaxPlateCoordinate),
+       {"FCOFF(1)", "FCOFF(2)"}},
       // Load cases and combinations: the control values are checked by
       // one call for both.
       {"NLCASE", upTo(cap::NLCASE), {"NLCASE"}},
@@ -120,13 +126,16 @@ const std::vector<Check>& checks() {
       {"NCONC", upTo(cap::NCONC), {"LCINT(i,15)"}},
       {"NDIST", upTo(cap::NDIST), {"LCINT(i,16)"}},
       {"NINC", upTo(cap::NINC), {"LCINT(i,17)"}},
-      // The parameters of a stiffness estimation.
+      // The levels and the parameters of a stiffness estimation.
+      {"kLevelFactor", allowed(b::kLevelFactor), {"LCINC(i,1..n)"}},
+      {"kTargetLevelFactor", allowed(b::kTargetLevelFactor), {"LCINC(i,1..n)"}},
       {"kEstimationBasis", allowed(b::kEstimationBasis), {"LCINC(i,n+1)"}},
       {"kTargetDof", atMost(b::kTargetDof.high), {"LCINC(i,n+2)"}},  // the total-load basis
       {"kTargetDof", allowed(b::kTargetDof), {"LCINC(i,n+2)"}},
       {"kTargetDof2D", allowed(b::kTargetDof2D), {"LCINC(i,n+2)"}},
       {"kPositive", allowed(b::kPositive), {"LCINC(i,n+9)"}},
-      {"kIterations", allowed(b::kIterations), {"LCINC(i,n+10)"}},
+      {"kTargetDeflection", allowed(b::kTargetDeflection), {"LCINC(i,n+3..n+8)"}},
+      {"kSearchIterations", allowed(b::kSearchIterations), {"LCINC(i,n+10)"}},
       {"NLCOMB", upTo(cap::NLCOMB), {"NLCOMB"}},
       {"NMEMB", upTo(cap::NMEMB), {"CMINT(m,8)"}},
       {"NDLSET", upTo(cap::NDLSET), {"NDLSET"}},
