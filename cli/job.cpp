@@ -63,7 +63,7 @@ bool refuseBinary(const fs::path& input, const std::string& shown) {
   if (input.empty() || !fs::is_regular_file(input, ec)) return false;
   const std::string why = binaryProblem(input);
   if (why.empty()) return false;
-  complain("the input file " + shown + " is not a text file (" + why + "); an input data file is text");
+  complain(shown + ": the input file is not a text file (" + why + "); an input data file is text");
   return true;
 }
 
@@ -114,7 +114,7 @@ bool clearStopRequest(const Job& job) {
   for (int r = kInputRecord; r <= kRecords; ++r)
     if (r != kStopRecord && !job.file(r).empty() && sameFile(job.file(r), stop)) return true;
   if (!writeWhole(stop, "")) {
-    complain("cannot clear the stop request in " + stop.string() + ": " + std::strerror(errno));
+    complain(stop.string() + ": cannot clear the stop request: " + std::strerror(errno));
     return false;
   }
   return true;
@@ -134,6 +134,22 @@ std::string printable(std::string_view s) {
 std::string trimRight(std::string s, std::string_view blanks) {
   s.erase(s.find_last_not_of(blanks) + 1);
   return s;
+}
+
+std::string trim(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t");
+  return std::string(s.substr(first, last - first + 1));
+}
+
+std::string collapsed(std::string_view s) {
+  std::string out;
+  for (char c : trim(s)) {
+    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += c;
+  }
+  return out;
 }
 
 std::vector<std::string> readLines(const fs::path& p) {
@@ -159,6 +175,12 @@ bool writeWhole(const fs::path& p, std::string_view content) {
   return ::close(fd) == 0 && ok;
 }
 
+FileState stateOf(const fs::path& p) {
+  struct stat st {};
+  if (p.empty() || ::stat(p.c_str(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+}
+
 // ---- The folder's lock ------------------------------------------------------
 
 FolderLock::~FolderLock() {
@@ -173,7 +195,7 @@ bool FolderLock::acquire(const fs::path& names, bool create) {
   if (!exists && !create) return true;
   if (exists && !S_ISREG(st.st_mode)) {
     if (!create) return true;
-    complain(names.string() + " is not a regular file");
+    complain(names.string() + ": the run-control file is not a regular file");
     return false;
   }
   fd_ = ::open(names.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
@@ -181,7 +203,7 @@ bool FolderLock::acquire(const fs::path& names, bool create) {
   if (fd_ < 0 && !create && (errno == EACCES || errno == EROFS)) fd_ = ::open(names.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     if (!create) return true;  // the engine cannot read it either, and says so
-    complain("cannot write " + names.string() + ": " + std::strerror(errno));
+    complain(names.string() + ": cannot write the run-control file: " + std::strerror(errno));
     return false;
   }
   if (!lock(false)) {
@@ -245,17 +267,20 @@ bool FolderLock::write(std::string_view content) const {
 bool prepareInput(const std::string& arg, Job& job) {
   std::error_code ec;
   const fs::path input = fs::absolute(arg, ec);
-  if (ec || !fs::exists(input, ec)) {
-    complain("input file " + arg + " does not exist");
+  struct stat st {};
+  if (ec || ::stat(input.c_str(), &st) != 0) {
+    const int e = ec ? ec.value() : errno;
+    complain(arg + (e == ENOENT ? std::string(": the input file does not exist")
+                                : ": cannot read the input file: " + std::string(std::strerror(e))));
     return false;
   }
-  if (!fs::is_regular_file(input, ec)) {
-    complain(arg + " is not a regular file");
+  if (!S_ISREG(st.st_mode)) {
+    complain(arg + ": the input file is not a regular file" + (S_ISDIR(st.st_mode) ? " but a folder" : ""));
     return false;
   }
   job.dir = fs::canonical(input.parent_path(), ec);
   if (ec) {
-    complain("cannot resolve the folder of " + arg + ": " + ec.message());
+    complain(arg + ": cannot resolve the folder of the input file: " + ec.message());
     return false;
   }
   job.inputShown = arg;
@@ -269,16 +294,16 @@ bool prepareInput(const std::string& arg, Job& job) {
   for (int r = kInputRecord; r <= kRecords; ++r) {
     const std::string& n = job.records[static_cast<std::size_t>(r - 1)];
     if (const char* why = nameProblem(n)) {
-      complain("the file name \"" + n + "\" " + why + "; rename the input file");
+      complain(arg + ": the job's file name \"" + n + "\" " + why + "; rename the input file");
       return false;
     }
     if (r > kInputRecord && n == name) {
-      complain("the input file " + name + " has the name of one of the job's own files; rename it");
+      complain(arg + ": the input file has the name of one of the job's own files; rename it");
       return false;
     }
   }
   if (name == "Names.dat") {
-    complain("the input file cannot be named Names.dat, the run-control file; rename it");
+    complain(arg + ": the input file cannot be named Names.dat, the run-control file; rename it");
     return false;
   }
   if (refuseBinary(input, arg)) return false;
@@ -288,13 +313,13 @@ bool prepareInput(const std::string& arg, Job& job) {
   std::string names;
   for (const auto& rec : job.records) names += rec + '\n';
   if (!job.lock.write(names)) {
-    complain("cannot write " + namesFile.string() + ": " + std::strerror(errno));
+    complain(namesFile.string() + ": cannot write the run-control file: " + std::strerror(errno));
     return false;
   }
   const fs::path stop = job.file(kStopRecord);
   fs::remove(stop, ec);
   if (ec) {
-    complain("cannot remove the stop-request file " + stop.string() + ": " + ec.message());
+    complain(stop.string() + ": cannot remove the stop-request file: " + ec.message());
     return false;
   }
   return true;
@@ -304,7 +329,7 @@ bool prepareFolder(const std::string& arg, Job& job) {
   std::error_code ec;
   job.dir = fs::canonical(fs::absolute(arg, ec), ec);
   if (ec || !fs::is_directory(job.dir, ec)) {
-    complain("job folder " + arg + " does not exist or is not a folder");
+    complain(arg + ": the job folder does not exist or is not a folder");
     return false;
   }
   const fs::path namesFile = job.dir / "Names.dat";

@@ -31,9 +31,28 @@ std::string printable(std::string_view s);
 
 std::vector<std::string> readLines(const fs::path& p);
 std::string trimRight(std::string s, std::string_view blanks = " ");
+// The text without its leading and trailing blanks and tabs.
+std::string trim(std::string_view s);
+// The trimmed text with its runs of blanks made single.
+std::string collapsed(std::string_view s);
 
 // Replaces the file's content.
 bool writeWhole(const fs::path& p, std::string_view content);
+
+// What identifies one writing of a file: a file written again has another
+// size or time of change (or is another file).
+struct FileState {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  long long sec = 0;
+  long nsec = 0;
+
+  bool operator==(const FileState&) const = default;
+};
+
+FileState stateOf(const fs::path& p);
 
 // An advisory lock on the folder's Names.dat, held by this process.  The
 // engine takes the same kind of lock for its run (a lock of the process,

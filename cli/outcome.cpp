@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,23 +52,6 @@ constexpr std::array<Output, 15> kOutputs{{{6, "echo"},
 // one that refused the run.
 constexpr std::array<int, 12> kStartOutputs{6, 7, 8, 9, 10, 11, 12, 14, 22, 23, 25, 26};
 constexpr std::array<int, 7> kLaterOutputs{15, 16, 17, 19, 20, 21, 24};
-
-std::string trim(std::string_view s) {
-  const auto first = s.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const auto last = s.find_last_not_of(" \t");
-  return std::string(s.substr(first, last - first + 1));
-}
-
-// The text with its runs of blanks made single.
-std::string collapsed(std::string_view s) {
-  std::string out;
-  for (char c : trim(s)) {
-    if (c == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += c;
-  }
-  return out;
-}
 
 std::string join(const std::vector<std::string>& parts, std::string_view sep) {
   std::string out;
@@ -218,110 +202,36 @@ std::vector<std::string> errorLines(const Job& job, std::int32_t code, const std
   return out;
 }
 
-// ---- Analyses ---------------------------------------------------------------
-
-struct Names {
-  std::map<int, std::string> cases, combs;
-};
-
-// The names of the load cases and combinations, from the echo of the input.
-Names namesFromEcho(const fs::path& echo) {
-  Names n;
-  int c = 0, m = 0;
-  bool comb = false;
-  auto numberAfterColon = [](const std::string& t) {
-    const auto at = t.find(':');
-    return at == std::string::npos ? 0 : std::atoi(t.c_str() + at + 1);
-  };
-  for (const auto& line : readLines(echo)) {
-    const std::string t = trim(line);
-    if (t.starts_with("LOAD CASE ") && t.find(':') != std::string::npos) {
-      c = numberAfterColon(t);
-      comb = false;
-    } else if (t.starts_with("LOAD COMB. ") && t.find(':') != std::string::npos) {
-      m = numberAfterColon(t);
-      comb = true;
-    } else if (t.starts_with("CASE NAME") && !comb && c > 0) {
-      n.cases[c] = printable(trim(t.substr(t.find(':') + 1)));
-    } else if (t.starts_with("COMB. NAME") && comb && m > 0) {
-      n.combs[m] = printable(trim(t.substr(t.find(':') + 1)));
+// The files that the run could not write to the end: the final message of
+// a write error names them, one "FILE: reason" line each.
+std::vector<fs::path> unwrittenFiles(const Job& job, std::int32_t code, const std::vector<std::string>& detail) {
+  std::vector<fs::path> files;
+  if (code != st::FILE_NOT_OPENED) return files;
+  for (const auto& l : detail) {
+    std::string name, reason;
+    if (splitFileLine(l, name, reason)) {
+      const fs::path p = fs::path(name).is_absolute() ? fs::path(name) : job.dir / name;
+      files.push_back(p.lexically_normal());
     }
   }
-  return n;
+  return files;
 }
 
-struct Analyses {
-  bool loop = false;  // the analysis loop began
-  int total = 0;
-  int completed = 0;
-  std::vector<std::string> others;  // every analysis whose status line is not 1
-};
-
-// The analyses of the status file: each ends with a numbered status line;
-// one that has none was cut short by the end of the run.
-Analyses analysesOf(const Job& job) {
-  const Names names = namesFromEcho(job.file(kEchoRecord));
-  Analyses a;
-  enum class Kind { None, Case, Comb, Envelope } kind = Kind::None;
-  int number = 0;
-  bool pending = false;
-  std::string sub;
-  auto label = [&] {
-    const bool isCase = kind == Kind::Case;
-    std::string l = (isCase ? "load case " : "load combination ") + std::to_string(number);
-    const auto& table = isCase ? names.cases : names.combs;
-    if (auto it = table.find(number); it != table.end() && !it->second.empty()) l += " \"" + it->second + "\"";
-    if (!sub.empty()) l += ", " + sub;
-    return l;
-  };
-  auto close = [&] {
-    if (!pending) return;
-    ++a.total;
-    a.others.push_back(label() + ": not finished, the run ended first");
-    pending = false;
-  };
-  for (const auto& line : readLines(job.file(kStatusRecord))) {
-    const std::string t = collapsed(line);
-    if (t == "COMPUTATION RESULTS") a.loop = true;
-    if (t.starts_with("LOAD CASE ENV") || t.starts_with("LOAD COMB. ENV")) {
-      close();
-      kind = Kind::Envelope;
-    } else if (t.starts_with("LOAD CASE :") || t.starts_with("LOAD COMB. :")) {
-      close();
-      kind = t.starts_with("LOAD CASE") ? Kind::Case : Kind::Comb;
-      number = std::atoi(t.c_str() + t.find(':') + 1);
-      sub.clear();
-    } else if (kind == Kind::Case || kind == Kind::Comb) {
-      char* rest = nullptr;
-      const long status = std::strtol(t.c_str(), &rest, 10);
-      const bool numbered = !t.empty() && rest != t.c_str() && (*rest == ' ' || *rest == '\0');
-      if (numbered) {
-        ++a.total;
-        if (status == 1 || status == 10) ++a.completed;
-        if (status != 1) a.others.push_back(label() + ": " + printable(t));
-        pending = false;
-      } else if (t == "ANALYSIS DUE TO TOTAL LOAD" || t == "ANALYSIS TO NOT RUN") {
-        close();
-        pending = true;
-        sub.clear();
-      } else if (t.starts_with("DOF :") || t.starts_with("STIFFNESS ESTIMATION")) {
-        // An analysis of a per-DOF run or of a stiffness estimation.
-        close();
-        pending = true;
-        sub = printable(t);
-      } else if (t.starts_with("LOAD CASES RESULTS") || t.starts_with("LOAD COMBINATIONS RESULTS")) {
-        close();
-        kind = Kind::None;
-      }
-    }
-  }
-  close();
-  return a;
+// The last line of the console: how many of the job's analyses completed,
+// and what became of the others.
+std::string countLine(const RunAnalyses& a, std::int32_t code) {
+  std::string line = std::to_string(a.completed) + " of " + std::to_string(a.defined) + " analyses completed";
+  if (a.notPerformed > 0) line += ", " + std::to_string(a.notPerformed) + " not performed";
+  const int failed = code == st::COMPLETED ? a.failed + a.unfinished : a.failed;
+  if (failed > 0) line += ", " + std::to_string(failed) + " failed";
+  if (code == st::STOPPED) line += ", the run was stopped";
+  else if (code != st::COMPLETED) line += ", the run ended on an error";
+  return line;
 }
 
 }  // namespace
 
-int showOutcome(const Job& job, std::int32_t code, bool started) {
+int showOutcome(const Job& job, std::int32_t code, bool started, const PlateFilesBefore& platesBefore) {
   const fs::path runtime = job.file(kRuntimeRecord);
   const auto expected = messageOfCode(code);
   std::vector<std::string> final = started ? finalMessageOf(runtime) : std::vector<std::string>{};
@@ -337,29 +247,40 @@ int showOutcome(const Job& job, std::int32_t code, bool started) {
     for (const auto& m : final) std::printf("%s\n", printable(m).c_str());
   } else {
     for (const auto& l : errorLines(job, code, expected, detail)) complain(l);
-    if (started && !told)
-      complain("the run log " + runtime.string() + " does not hold the run's final message");
+    if (started && !told) complain(runtime.string() + ": the run log does not hold the run's final message");
   }
 
+  int status = code < 0 || code > 255 ? 255 : code;
   if (started) {
+    const RunAnalyses a = analysesOf(job, platesBefore, code);
+    // A file that a write error cut short is no file the run wrote.
+    const std::vector<fs::path> unwritten = unwrittenFiles(job, code, detail);
+    auto whole = [&](const fs::path& p) {
+      std::error_code ec;
+      if (p.empty() || !fs::is_regular_file(p, ec) || fs::file_size(p, ec) == 0) return false;
+      const fs::path n = p.lexically_normal();
+      return std::find(unwritten.begin(), unwritten.end(), n) == unwritten.end() && !(!told && n == runtime.lexically_normal());
+    };
     bool heading = false;
-    std::error_code ec;
-    for (const auto& o : kOutputs) {
-      const fs::path p = job.file(o.record);
-      if (p.empty() || !fs::is_regular_file(p, ec) || fs::file_size(p, ec) == 0) continue;
+    auto list = [&](const char* label, const fs::path& p) {
+      if (!whole(p)) return;
       if (!heading) std::printf("\nFiles written:\n");
       heading = true;
-      std::printf("  %-15s %s\n", o.label, printable(p.string()).c_str());
-    }
-    const Analyses a = analysesOf(job);
+      std::printf("  %-15s %s\n", label, printable(p.string()).c_str());
+    };
+    for (const auto& o : kOutputs) list(o.label, job.file(o.record));
+    for (const auto& f : a.plateFiles) list(f.label, f.path);
     if (a.loop) {
       std::printf("\n");
-      for (const auto& o : a.others) std::printf("  %s\n", o.c_str());
-      std::printf("%d of %d analyses completed\n", a.completed, a.total);
+      for (const auto& o : a.listed) std::printf("  %s\n", describe(job, o).c_str());
+      std::printf("%s\n", countLine(a, code).c_str());
+      // A run that ended normally with analyses that did not complete says
+      // so by a status of its own.
+      if (code == st::COMPLETED && a.failed + a.unfinished > 0) status = kAnalysesFailedStatus;
     }
   }
   std::fflush(stdout);
-  return code < 0 || code > 255 ? 255 : code;
+  return status;
 }
 
 }  // namespace quorl::cli

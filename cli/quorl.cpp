@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <omp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -41,6 +42,7 @@ constexpr const char* kUsage =
     "  quorl run JOB.inp       run the job of the input file JOB.inp\n"
     "  quorl run -- JOB.inp    the same, for an input whose name begins with '-'\n"
     "  quorl run --names DIR   run the job that DIR/Names.dat names, as it stands\n"
+    "  quorl run --threads N JOB.inp   the same on N processors (also -j N)\n"
     "  quorl run --help        show the options of run\n"
     "  quorl --version         show the version\n"
     "  quorl --help            show this text\n"
@@ -48,8 +50,10 @@ constexpr const char* kUsage =
 
 constexpr const char* kExitStatus =
     "Exit status:\n"
-    "  0      the run completed (analyses that did not complete are listed,\n"
-    "         they do not change the status)\n"
+    "  0      the run completed, and so did every analysis of the job (those\n"
+    "         not performed as the input asks included)\n"
+    "  100    the run completed, but analyses did not: they are listed, and the\n"
+    "         last line says how many failed\n"
     "  4      the run was stopped on request\n"
     "  other  the engine's status code (the message says what went wrong); a\n"
     "         code below 0 or above 255 gives 255\n"
@@ -61,6 +65,7 @@ constexpr const char* kRunUsage =
     "  quorl run JOB.inp\n"
     "  quorl run -- JOB.inp\n"
     "  quorl run --names DIR\n"
+    "  quorl run --threads N (or -j N) JOB.inp, or --names DIR\n"
     "\n"
     "run JOB.inp writes Names.dat in the input's folder, naming the job's files\n"
     "after the input (JOB.echo, JOB.out, JOB.sum, JOB.plt, JOB.run, ...), and\n"
@@ -72,12 +77,24 @@ constexpr const char* kRunUsage =
     "A run waits while another run holds the folder's Names.dat.  Every file\n"
     "the job names starts the run empty; the files the run wrote are listed\n"
     "at the end, with every analysis whose status is not 1 and the count of\n"
-    "the analyses that completed.  An input file that is not text is refused.\n"
+    "the analyses that completed.  An analysis whose piles went past their\n"
+    "axial or torsional capacity is named as well (\"completed, piles may\n"
+    "fail in bearing: see JOB.out\").  An input file that is not text is\n"
+    "refused.\n"
+    "\n"
+    "--threads N (-j N) makes N the number of processors the engine counts for\n"
+    "this run, as OMP_NUM_THREADS=N does (without either, the runtime's count):\n"
+    "a load case whose thread field in the input is 0 then runs on N less 2\n"
+    "threads (less 1 when N is 2 or 3, 1 when N is 1), one that asks for more\n"
+    "than N threads on N.  The reports are the same at any N.\n"
     "\n"
     "While the job runs the engine's latest progress message is shown.  Ctrl-C\n"
     "(or SIGTERM) asks the engine to stop at its next check; the run then ends\n"
-    "with its usual reports.  Errors go to the error stream as\n"
-    "\"quorl: FILE:LINE: message\" where the line is known.\n"
+    "with its usual reports.  A closed output (quorl run JOB.inp | head) and\n"
+    "a file size limit do not end the run: a file that cannot be written to\n"
+    "its end ends it with status 43, naming the file, and is not listed.\n"
+    "Errors go to the error stream as \"quorl: FILE:LINE: message\" where the\n"
+    "line is known, \"quorl: FILE: message\" for a file.\n"
     "\n";
 
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -154,29 +171,11 @@ void catchStopSignals() {
   ::pthread_sigmask(SIG_UNBLOCK, &s, nullptr);
 }
 
-// What identifies one writing of a file.
-struct FileState {
-  bool exists = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  off_t size = 0;
-  long long sec = 0;
-  long nsec = 0;
-
-  bool operator==(const FileState&) const = default;
-};
-
-FileState stateOf(const fs::path& p) {
-  struct stat st {};
-  if (p.empty() || ::stat(p.c_str(), &st) != 0) return {};
-  return {true, st.st_dev, st.st_ino, st.st_size, static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
-}
-
-int runJob(Job& job) {
+int runJob(Job& job, int threads) {
   std::error_code ec;
   fs::current_path(job.dir, ec);
   if (ec) {
-    complain("cannot enter the job folder " + job.dir.string() + ": " + ec.message());
+    complain(job.dir.string() + ": cannot enter the job folder: " + ec.message());
     return 1;
   }
   const fs::path progress = job.file(kProgressRecord);
@@ -186,6 +185,7 @@ int runJob(Job& job) {
   // The progress file still shows an earlier run's last message until the
   // engine writes its first one.
   const FileState progressBefore = stateOf(progress);
+  const PlateFilesBefore platesBefore = plateFilesBefore(job);
 
   ProgressLine line;
   bool stopAsked = false;
@@ -197,7 +197,7 @@ int runJob(Job& job) {
     if (writeWhole(stop, "1\n"))
       std::fputs("quorl: stop requested; the analysis stops at its next check\n", stderr);
     else
-      complain("cannot write the stop-request file " + stop.string() + ": " + std::strerror(errno));
+      complain(stop.string() + ": cannot write the stop-request file: " + std::strerror(errno));
   };
   // Without a stop-request file a stop cannot be asked for: Ctrl-C then ends
   // the program as usual.
@@ -213,6 +213,8 @@ int runJob(Job& job) {
   std::thread worker([&] {
     const sigset_t s = stopSignals();
     ::pthread_sigmask(SIG_BLOCK, &s, nullptr);
+    // The engine counts the processors of the thread that calls it.
+    if (threads > 0) omp_set_num_threads(threads);
     code = IQUORL(2);
     {
       const std::lock_guard<std::mutex> lock(doneMutex);
@@ -245,7 +247,7 @@ int runJob(Job& job) {
   line.end();
   // The engine released the folder's lock when it closed Names.dat.
   job.lock.retake();
-  return showOutcome(job, code, stateOf(runtime) != runtimeBefore);
+  return showOutcome(job, code, stateOf(runtime) != runtimeBefore, platesBefore);
 }
 
 // A mistake on the command line: what was wrong, then the usage.
@@ -256,13 +258,37 @@ int usageError(const std::string& what) {
   return 2;
 }
 
+// The processor count of --threads N: a whole number from 1 to
+// kMaxThreads, 0 when the text is none.
+constexpr int kMaxThreads = 1024;
+
+int threadCount(const std::string& text) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 4) return 0;
+  const int n = std::stoi(text);
+  return n >= 1 && n <= kMaxThreads ? n : 0;
+}
+
 int runCommand(const std::vector<std::string>& args) {
   std::vector<std::string> inputs;
   std::vector<std::string> folders;
+  int threads = 0;
   bool options = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (options && a == "--") {
+    const bool longForm = a.starts_with("--threads=");
+    const bool shortForm = a.size() > 2 && a.starts_with("-j") && !a.starts_with("--");
+    if (options && (a == "--threads" || a == "-j" || longForm || shortForm)) {
+      const std::string option = longForm ? "--threads" : shortForm ? "-j" : a;
+      std::string value;
+      if (longForm) value = a.substr(10);
+      else if (shortForm) value = a.substr(2);
+      else if (i + 1 < args.size()) value = args[++i];
+      else return usageError(option + " needs a number of processors");
+      threads = threadCount(value);
+      if (threads == 0)
+        return usageError(option + " takes a whole number of processors from 1 to " + std::to_string(kMaxThreads) +
+                          ", not '" + value + "'");
+    } else if (options && a == "--") {
       options = false;
     } else if (options && (a == "--help" || a == "-h")) {
       std::fputs(kRunUsage, stdout);
@@ -283,12 +309,18 @@ int runCommand(const std::vector<std::string>& args) {
   if (folders.empty() && inputs.empty()) return usageError("run needs an input file or --names DIR");
   Job job;
   const bool ready = folders.empty() ? prepareInput(inputs.front(), job) : prepareFolder(folders.front(), job);
-  return ready ? runJob(job) : 1;
+  return ready ? runJob(job, threads) : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed console (quorl run JOB.inp | head -1) and a file size limit
+  // never end a run: the write that meets them fails instead, a report's
+  // write error ends the run with its status and the file's name, and a
+  // console that is gone is no longer written to.
+  ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty()) return usageError("no command given");
   const std::string& command = args[0];

@@ -53,7 +53,6 @@ inline constexpr std::int32_t BUSY = 46;
 inline constexpr std::int32_t INTERNAL = 47;
 inline constexpr std::int32_t INPUT_ERROR = 48;
 inline constexpr std::int32_t DATA_ERROR = 49;
-inline constexpr std::int32_t NOT_AVAILABLE = 50;
 // Faults of the flexible cap's plate run, after its diagnosis in the plate
 // listing.
 inline constexpr std::int32_t PLATE_DECK_ERROR = 51;      // the plate data deck failed a check
@@ -75,7 +74,7 @@ struct Message {
   std::string_view line2;  // empty when the message has one line
 };
 
-inline constexpr std::array<Message, 41> kMessages{{
+inline constexpr std::array<Message, 40> kMessages{{
     {COMPLETED, "    ANALYSIS COMPLETED", ""},
     {1, "    1, UNKNOWN CODE", ""},
     {2, "    2, UNKNOWN CODE", ""},
@@ -110,7 +109,6 @@ inline constexpr std::array<Message, 41> kMessages{{
     {INTERNAL, "    INTERNAL ERROR OF THE ENGINE,", "    THE RUN WAS ABANDONED"},
     {INPUT_ERROR, "    FATAL ERROR IN THE INPUT DATA FILE", ""},
     {DATA_ERROR, "    FATAL ERROR IN THE JOB DATA", ""},
-    {NOT_AVAILABLE, "    THE JOB NEEDS A PART OF THE ANALYSIS", "    THAT THIS ENGINE DOES NOT PROVIDE YET:"},
     {PLATE_DECK_ERROR, "    THE PLATE DATA DECK OF THE FLEXIBLE CAP", "    FAILED ITS CHECKS, SEE THE PLATE LISTING"},
     {PLATE_SINGULAR_PIVOT, "    PLATE EQUATIONS OF THE FLEXIBLE CAP ARE", "    SINGULAR, SEE THE PLATE LISTING"},
     {PLATE_JACOBIAN, "    A PLATE ELEMENT OF THE FLEXIBLE CAP HAS", "    A JACOBIAN THAT IS NOT POSITIVE"},

@@ -6,6 +6,8 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <algorithm>
 #include <map>
 #include <regex>
 #include <memory>
@@ -35,6 +38,9 @@ using quorl::test::writeFile;
 namespace {
 
 constexpr auto kPatience = std::chrono::seconds(60);
+// The exit status of a run that ended normally with analyses that did not
+// complete.
+constexpr int kAnalysesFailed = 100;
 
 struct Outcome {
   int code = -1;  // the exit status; minus the signal number when a signal ended the program
@@ -79,31 +85,65 @@ std::vector<std::string> commandLine(const std::vector<std::string>& args) {
 // The user the tests run quorl as when a run must meet the permissions of
 // its files: a superuser writes any file.
 constexpr uid_t kNobody = 65534;
+// The exit status of a started quorl whose user cannot reach the program
+// or the job folder.
+constexpr int kUnreachable = 124;
 
-// quorl started in a folder with its output going to files; with `blocked`,
-// it starts with those signals blocked, so that a signal sent at once waits
-// for the program to take it; with `unprivileged`, a superuser's test runs
-// it as the user nobody.
+// How quorl is started besides its arguments and folder.
+struct Start {
+  // Signals blocked at the start, so that a signal sent at once waits for
+  // the program to take it.
+  const sigset_t* blocked = nullptr;
+  // A superuser's test runs quorl as the user nobody.
+  bool unprivileged = false;
+  // The largest file the program may write, in bytes (0: no limit).
+  rlim_t fileSizeLimit = 0;
+  // The standard output is a pipe that nobody reads: its reader is closed.
+  bool closedOutput = false;
+};
+
+// quorl started in a folder with its output going to files.
 class Quorl {
  public:
-  Quorl(const std::vector<std::string>& args, const fs::path& cwd, const sigset_t* blocked = nullptr,
-        bool unprivileged = false) {
-    const auto cmd = commandLine(args);
+  Quorl(const std::vector<std::string>& args, const fs::path& cwd, const Start& start = {}) {
+    const bool asNobody = start.unprivileged && ::geteuid() == 0;
+    std::vector<std::string> cmd = commandLine(args);
+    // The user nobody may not reach the build folder (a clone in a home
+    // folder of mode 700): it runs a copy of quorl and of its library in a
+    // folder that every user can enter, the library found through the
+    // loader's path.
+    if (asNobody) {
+      fs::permissions(programs_.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                            fs::perms::others_read | fs::perms::others_exec);
+      fs::copy_file(QUORL_CLI_PATH, programs_ / "quorl");
+      fs::copy_file(QUORL_LIBRARY_PATH, programs_ / fs::path(QUORL_LIBRARY_PATH).filename());
+      cmd[0] = (programs_ / "quorl").string();
+    }
+    const std::string folder = fs::absolute(cwd).string();
     std::vector<char*> argv;
     for (const auto& a : cmd) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const int out = ::open((capture_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = start.closedOutput ? closedPipe()
+                                       : ::open((capture_ / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err = ::open((capture_ / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     sigset_t old;
-    if (blocked) ::pthread_sigmask(SIG_BLOCK, blocked, &old);
+    if (start.blocked) ::pthread_sigmask(SIG_BLOCK, start.blocked, &old);
     pid_ = ::fork();
     if (pid_ == 0) {
       if (::chdir(cwd.c_str()) != 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(126);
-      if (unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(125);
+      if (start.fileSizeLimit > 0) {
+        const rlimit limit{start.fileSizeLimit, start.fileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(126);
+      }
+      if (asNobody) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(125);
+        if (::access(argv[0], X_OK) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0) ::_exit(kUnreachable);
+        ::setenv("LD_LIBRARY_PATH", programs_.path().c_str(), 1);
+      }
       ::execv(argv[0], argv.data());
       ::_exit(127);
     }
-    if (blocked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    if (start.blocked) ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::close(out);
     ::close(err);
   }
@@ -119,7 +159,16 @@ class Quorl {
   }
 
  private:
+  // The writing end of a pipe whose reading end is already closed.
+  static int closedPipe() {
+    int fds[2] = {-1, -1};
+    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    ::close(fds[0]);
+    return fds[1];
+  }
+
   TempDir capture_;
+  TempDir programs_;
   pid_t pid_ = -1;
 };
 
@@ -287,6 +336,8 @@ TEST_P(RunRefusal, LeavesTheFolderUntouched) {
   const Outcome o = quorl({"run", c.input}, tmp.path());
 
   EXPECT_EQ(o.code, 1);
+  // "quorl: FILE: message"
+  EXPECT_TRUE(o.err.starts_with("quorl: " + c.input + ": ")) << o.err;
   EXPECT_TRUE(holds(o.err, c.reason));
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(snapshot(tmp.path()), before);
@@ -294,8 +345,8 @@ TEST_P(RunRefusal, LeavesTheFolderUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, RunRefusal,
-    ::testing::Values(RefusalCase{"Missing", "missing.inp", false, false, "does not exist"},
-                      RefusalCase{"Folder", "folder.inp", false, true, "not a regular file"},
+    ::testing::Values(RefusalCase{"Missing", "missing.inp", false, false, "the input file does not exist"},
+                      RefusalCase{"Folder", "folder.inp", false, true, "the input file is not a regular file but a folder"},
                       RefusalCase{"TrailingBlank", "job.inp ", true, false, "ends with a blank"},
                       // 252 characters: JOB.echo would have 257.
                       RefusalCase{"GeneratedNameTooLong", std::string(252, 'a'), true, false, "longer than 256"},
@@ -475,7 +526,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"NamesWithoutFolder", {"run", "--names"}, 2, "--names needs a folder"},
                       UsageCase{"UnknownOption", {"run", "--fast", "job.inp"}, 2, "unknown option '--fast' of run"},
                       UsageCase{"InputAndFolder", {"run", "a.inp", "--names", "."}, 2,
-                                "run takes an input file or --names DIR, not both"}),
+                                "run takes an input file or --names DIR, not both"},
+                      UsageCase{"NoThreads", {"run", "-j", "0", "job.inp"}, 2,
+                                "-j takes a whole number of processors from 1 to 1024, not '0'"},
+                      UsageCase{"ThreadsNotANumber", {"run", "--threads=many", "job.inp"}, 2,
+                                "--threads takes a whole number of processors from 1 to 1024, not 'many'"},
+                      UsageCase{"ThreadsWithoutCount", {"run", "job.inp", "--threads"}, 2,
+                                "--threads needs a number of processors"}),
     [](const auto& p) { return std::string(p.param.label); });
 
 // A stop signal becomes a stop request on the stop-request file named in
@@ -495,7 +552,7 @@ TEST_P(StopSignal, BecomesAStopRequest) {
   sigemptyset(&blocked);
   sigaddset(&blocked, sig);
 
-  Quorl run({"run", "--names", "."}, tmp.path(), &blocked);
+  Quorl run({"run", "--names", "."}, tmp.path(), {.blocked = &blocked});
   ASSERT_EQ(::kill(run.pid(), sig), 0);
   const Outcome o = run.wait();
 
@@ -553,6 +610,8 @@ TEST(CliStopSignal, InterruptsARunningAnalysis) {
   const std::string status = readFile(tmp / "busy.sta");
   EXPECT_TRUE(holds(status, "LOAD CASE :     1\n"));
   EXPECT_TRUE(lacks(status, "LOAD CASE :    40\n"));
+  // The count is of the job's forty analyses, not of those begun.
+  EXPECT_TRUE(holds(o.out, " of 40 analyses completed, the run was stopped\n")) << o.out;
   EXPECT_TRUE(lacks(o.out, "40 of 40 analyses completed"));
 }
 
@@ -663,7 +722,10 @@ TEST_P(UnwritableReport, EndsTheRunWithStatus43NamingTheFile) {
   c.prepare(tmp.path());
   if (::testing::Test::IsSkipped()) return;
 
-  const Outcome o = Quorl({"run", "job.inp"}, tmp.path(), nullptr, c.unprivileged).wait();
+  const Outcome o = Quorl({"run", "job.inp"}, tmp.path(), {.unprivileged = c.unprivileged}).wait();
+  if (c.unprivileged && o.code == kUnreachable)
+    GTEST_SKIP() << "the user nobody cannot enter the job folder " << tmp.path() << " (a temporary folder under "
+                 << fs::temp_directory_path() << ")";
 
   EXPECT_EQ(o.code, quorl::status::FILE_NOT_OPENED) << o.out << o.err;
   EXPECT_TRUE(holds(o.err, "job.out: A FILE NAMED IN Names.dat CANNOT BE OPENED OR WRITTEN: " + std::string(c.reason)));
@@ -713,8 +775,8 @@ TEST(CliRerun, FilesTheRerunDoesNotWriteAreEmptyAndNotListed) {
 }
 
 // Analyses that did not complete are listed with their number, name and
-// status line, and the output ends with the count of those that did; the
-// exit status stays the run's.
+// status line, and the output ends with the count of those that did and of
+// those that failed; the exit status says that analyses failed.
 TEST(CliAnalyses, TheAnalysesThatDidNotCompleteAreShown) {
   TempDir tmp;
   // A lateral load of 4,000,000 lb in load case 2 (and so in the
@@ -723,12 +785,13 @@ TEST(CliAnalyses, TheAnalysesThatDidNotCompleteAreShown) {
 
   const Outcome o = quorl({"run", "job.inp"}, tmp.path());
 
-  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.code, kAnalysesFailed) << o.err;
   EXPECT_TRUE(holds(o.out, "     ANALYSIS COMPLETED\n"));
   EXPECT_TRUE(holds(o.out, "\n  load case 2 \"LIVE LOAD WITH SMALLER LATERAL LOAD\": 2 SOLUTION AT "));
-  EXPECT_TRUE(holds(o.out, " % OF THE TOTAL LOAD\n  load combination 1 \"1.2 DEAD PLUS 1.6 LIVE\": 3 NO CONVERGENCE ON PILE CAP\n"));
+  EXPECT_TRUE(holds(o.out, " % OF THE TOTAL LOAD"));
+  EXPECT_TRUE(holds(o.out, "\n  load combination 1 \"1.2 DEAD PLUS 1.6 LIVE\": 3 NO CONVERGENCE ON PILE CAP"));
   EXPECT_TRUE(lacks(o.out, "load case 1 "));
-  EXPECT_TRUE(o.out.ends_with("\n1 of 3 analyses completed\n")) << o.out;
+  EXPECT_TRUE(o.out.ends_with("\n1 of 3 analyses completed, 2 failed\n")) << o.out;
 }
 
 // Every example of examples/ runs to completion: all its analyses
@@ -831,6 +894,221 @@ TEST(CliErrors, AnInputErrorNamesTheFileAndTheLine) {
   EXPECT_TRUE(o.err.starts_with("quorl: job.inp:4: FATAL ERROR IN THE INPUT DATA FILE: SECTION OPTIONS; ")) << o.err;
   EXPECT_TRUE(holds(o.err, "FOUND \"x\" [status 48]\n"));
   EXPECT_TRUE(lacks(o.out, "ERROR"));
+}
+
+// ---- The outcome of every kind of job ---------------------------------------
+
+std::string testInput(const std::string& name) {
+  return readFile(fs::path(QUORL_TEST_DATA_DIR) / "inputs" / "reference" / name);
+}
+
+// An example with its load case 1 in a stiffness mode: `control` is its
+// record of load type and mode, `values` its factor list (the count first).
+std::string inStiffnessMode(const std::string& name, const std::string& control, const std::string& values) {
+  const std::string in = replaced(example(name), "0 0 0 0 0 0 0 0  type dead - ordinary analysis", control);
+  return replaced(in, "0  no stiffness levels", values);
+}
+
+constexpr const char* kPerDof = "0 1 1 0 0 0 0 0  type dead - flexibility per degree of freedom";
+constexpr const char* kEstimation = "0 11 0 0 0 0 0 0  type dead - stiffness estimation";
+// Two levels of the total load.
+constexpr const char* kTwoLevels = "2\n0.5\n1.0";
+// The same levels, then the twelve parameters of an estimation on the
+// total applied load.
+constexpr const char* kTwoLevelsOfTheLoad = "14\n0.5\n1.0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0";
+// The same levels, searched to a lateral deflection of 0.1 in (DOF 2) within
+// 1 % in at most five trials.
+constexpr const char* kTwoLevelsOfADeflection = "14\n0.5\n1.0\n1\n2\n0\n0.1\n0\n0\n0\n0\n1.0\n5\n0\n0";
+
+struct CountCase {
+  const char* label;
+  std::string input;
+  int code;           // -1: 0 or kAnalysesFailed, as the search goes
+  std::string last;   // the last line of the output (its beginning when code is -1)
+  std::vector<std::string> shown;
+};
+
+class AnalysisCount : public ::testing::TestWithParam<CountCase> {};
+
+// The console counts the analyses the job defines, every one of them
+// finished: none is "not finished", and the count is of n of n.
+TEST_P(AnalysisCount, CountsEveryAnalysisOfTheJob) {
+  const CountCase& c = GetParam();
+  TempDir tmp;
+  writeFile(tmp / "job.inp", c.input);
+
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  if (c.code >= 0) {
+    EXPECT_EQ(o.code, c.code) << o.out << o.err;
+    EXPECT_TRUE(o.out.ends_with("\n" + c.last + "\n")) << o.out;
+  } else {
+    EXPECT_TRUE(o.code == 0 || o.code == kAnalysesFailed) << o.out << o.err;
+    EXPECT_TRUE(holds(o.out, "\n" + c.last)) << o.out;
+  }
+  for (const auto& part : c.shown) EXPECT_TRUE(holds(o.out, part));
+  EXPECT_TRUE(lacks(o.out, "not finished"));
+  EXPECT_TRUE(lacks(o.out, "STIFFNESS ESTIMATION, ITER"));
+  EXPECT_EQ(o.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, AnalysisCount,
+    ::testing::Values(
+        // The plate runs of a flexible cap write no status line: their
+        // files tell that they reached the full load, and are listed.
+        CountCase{"FlexibleCap", testInput("flexcap_3d_si.inp"), 0, "2 of 2 analyses completed",
+                  {"\n  plate listing   ", "/job.LC001.plate.lst\n", "/job.LC002.plate.stp\n", "/job.LC002.plate.log\n",
+                   "/job.plate.trc\n"}},
+        // Option 2 writes the decks only.
+        CountCase{"FlexibleCapDecksOnly", replaced(testInput("flexcap_3d_si.inp"), "2 3 0 1 0 1", "2 3 0 2 0 1"), 0,
+                  "0 of 2 analyses completed, 2 not performed",
+                  {"  load case 2 \"MOMENT ABOUT Z\": plate decks written, not analysed (flexible-cap option 2)\n",
+                   "/job.LC001.plate.dat\n"}},
+        // Two levels and the total load, then case 2 and the combination.
+        CountCase{"LoadLevels2D", inStiffnessMode("two_piles_2d.inp", kEstimation, kTwoLevelsOfTheLoad), 0,
+                  "5 of 5 analyses completed", {}},
+        CountCase{"LoadLevels3D", inStiffnessMode("four_piles_3d.inp", kEstimation, kTwoLevelsOfTheLoad), 0,
+                  "5 of 5 analyses completed", {}},
+        // Every level is one analysis, however many trials its search takes.
+        CountCase{"TargetDeflection2D", inStiffnessMode("two_piles_2d.inp", kEstimation, kTwoLevelsOfADeflection), -1,
+                  "", {" of 5 analyses completed"}},
+        // Three degrees of freedom at two levels, the total load, case 2
+        // and the combination.
+        CountCase{"PerDof2D", inStiffnessMode("two_piles_2d.inp", kPerDof, kTwoLevels), 0, "9 of 9 analyses completed",
+                  {}},
+        // Six degrees of freedom at two levels: the moment about X of the
+        // case is 0, its two levels are skipped.
+        CountCase{"PerDof3D", inStiffnessMode("four_piles_3d.inp", kPerDof, kTwoLevels), 0,
+                  "13 of 15 analyses completed, 2 not performed",
+                  {"  load case 1 \"DEAD LOAD WITH LATERAL LOADS AND MOMENTS\", DOF : 4 POINT : 2: 5 ANALYSIS SKIPPPED "
+                   "APPLIED FORCE AT CAP IS ZERO\n"}},
+        CountCase{"NotAnalysed",
+                  replaced(example("two_piles_2d.inp"), "1 1 1.0 0 0.0 0.0 0 0  print cap and heads - scale 1",
+                           "1 1 1.0 0 0.0 0.0 0 1  print cap and heads - scale 1 - not analysed"),
+                  0, "2 of 3 analyses completed, 1 not performed",
+                  {"  load case 2 \"LIVE LOAD WITH SMALLER LATERAL LOAD\": 9 ANALYSIS NOT PERFORMED\n"}}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+// Two piles on axial curves of their own: pile 1's ends at 0.1 in and
+// 100000 lb, beyond which it may fail in bearing, pile 2's is the sample's.
+// Case 2 presses with 300000 lb: pile 1 settles past the end of its curve
+// (its force held at 100000 lb) and pile 2 carries the rest, so the case
+// completes with the bearing warning in the report; the combination (1.2
+// dead plus 0.1 live, 108000 lb) stays on both curves.
+TEST(CliAnalyses, AnAnalysisPastTheAxialCapacityIsNamed) {
+  TempDir tmp;
+  std::string in = replaced(example("two_piles_2d_axial_curve.inp"), "40000.0 4000.0 50000.0", "300000.0 4000.0 50000.0");
+  in = replaced(in, "2 1 1 0 1 0  fixed head - one pile - property 1 - axial curve 1\n0.0 0.0 1.0 1.0 1.0  spring - spacing - multipliers - axial factor\n0.0 36.0",
+                "2 1 1 0 2 0  fixed head - one pile - property 1 - axial curve 2\n0.0 0.0 1.0 1.0 1.0  spring - spacing - multipliers - axial factor\n0.0 36.0");
+  in = replaced(in, "1  one curve\n1 7  axial curve 1 - seven points",
+                "2  two curves\n1 3  axial curve 1\n-300000.0 -2.0\n0.0 0.0\n100000.0 0.1\n2 7  axial curve 2");
+  in = replaced(in, "2 1.6  case 2 and its factor", "2 0.1  case 2 and its factor");
+  writeFile(tmp / "job.inp", in);
+
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  // Piles that may fail do not change the exit status or the status lines.
+  EXPECT_EQ(o.code, 0) << o.out << o.err;
+  EXPECT_TRUE(holds(readFile(tmp / "job.out"), "** WARNING **  SOME PILES, MAY FAIL IN BEARING!"));
+  EXPECT_TRUE(holds(o.out, "\n  load case 2 \"LIVE LOAD WITH SMALLER LATERAL LOAD\": completed, piles may fail in bearing: "
+                           "see job.out\n3 of 3 analyses completed\n"));
+  EXPECT_TRUE(lacks(o.out, "load case 1 "));
+  EXPECT_TRUE(lacks(o.out, "load combination 1 "));
+  EXPECT_EQ(readFile(tmp / "job.sta").find("    2 "), std::string::npos);
+}
+
+// ---- Threads ------------------------------------------------------------------
+
+// The text without the lines of the date and time of the run.
+std::string undated(const std::string& text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    end = end == std::string::npos ? text.size() : end + 1;
+    const std::string line = text.substr(at, end - at);
+    if (line.find("Date:") == std::string::npos) out += line;
+    at = end;
+  }
+  return out;
+}
+
+// --threads N sets the number of processors the engine counts, which the
+// run log's timing report shows; the reports are the same at every count.
+TEST(CliThreads, TheProcessorCountOfTheRunLeavesTheReportsAsTheyAre) {
+  TempDir tmp;
+  writeFile(tmp / "job.inp", example("four_piles_3d.inp"));
+  std::map<std::string, std::string> first;
+  for (const auto& [option, count] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"-j", "1"}, "1"}, {{"--threads", "3"}, "3"}, {{"-j2"}, "2"}, {{"--threads=4"}, "4"}}) {
+    std::vector<std::string> args{"run"};
+    args.insert(args.end(), option.begin(), option.end());
+    args.push_back("job.inp");
+    const Outcome o = quorl(args, tmp.path());
+    ASSERT_EQ(o.code, 0) << option[0] << o.err;
+    EXPECT_TRUE(holds(readFile(tmp / "job.run"), "     Number Processors :"));
+    EXPECT_TRUE(holds(readFile(tmp / "job.run"), "/ " + count + "\n")) << option[0];
+    for (const char* f : {"job.out", "job.sum", "job.sta", "job.rdat"}) {
+      const std::string text = undated(readFile(tmp / f));
+      if (first.count(f) == 0) first[f] = text;
+      else EXPECT_EQ(text, first[f]) << f << " with " << option[0];
+    }
+  }
+  const Outcome help = quorl({"run", "--help"}, tmp.path());
+  EXPECT_TRUE(holds(help.out, "--threads N (-j N)"));
+  EXPECT_TRUE(holds(help.out, "OMP_NUM_THREADS"));
+  EXPECT_TRUE(holds(help.out, "thread field"));
+}
+
+// ---- Signals of the shell and write errors ------------------------------------------
+
+// quorl run job.inp | head -1: the console closes after the first line, the
+// run goes on to its end and writes every report whole.
+TEST(CliSignals, AClosedConsoleLeavesTheReportsWhole) {
+  TempDir tmp, reference;
+  writeFile(tmp / "job.inp", example("two_piles_2d.inp"));
+  writeFile(reference / "job.inp", example("two_piles_2d.inp"));
+  ASSERT_EQ(quorl({"run", "job.inp"}, reference.path()).code, 0);
+
+  const Outcome o = Quorl({"run", "job.inp"}, tmp.path(), {.closedOutput = true}).wait();
+
+  EXPECT_EQ(o.code, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  for (const char* f : {"job.out", "job.sum", "job.sta", "job.rdat", "job.lst"})
+    EXPECT_EQ(undated(readFile(tmp / f)), undated(readFile(reference / f))) << f;
+  EXPECT_TRUE(holds(readFile(tmp / "job.run"), "     ANALYSIS COMPLETED\n"));
+}
+
+// A file size limit below the largest report: the write that meets it
+// fails, the run ends with the write-error status naming the file and the
+// system's reason, the file is not listed as written, and the other files
+// are whole.
+TEST(CliSignals, AFileSizeLimitEndsTheRunWithAWriteError) {
+  TempDir tmp, reference;
+  writeFile(tmp / "job.inp", example("two_piles_2d.inp"));
+  writeFile(reference / "job.inp", example("two_piles_2d.inp"));
+  ASSERT_EQ(quorl({"run", "job.inp"}, reference.path()).code, 0);
+  // The limit lies between the two largest files of the run.
+  std::vector<std::pair<std::uintmax_t, std::string>> sizes;
+  for (const auto& e : fs::directory_iterator(reference.path()))
+    sizes.emplace_back(fs::file_size(e.path()), e.path().filename().string());
+  std::sort(sizes.rbegin(), sizes.rend());
+  ASSERT_GT(sizes[0].first, sizes[1].first + 2);
+  const std::string largest = sizes[0].second;
+  const rlim_t limit = (sizes[0].first + sizes[1].first) / 2;
+
+  const Outcome o = Quorl({"run", "job.inp"}, tmp.path(), {.fileSizeLimit = limit}).wait();
+
+  EXPECT_EQ(o.code, quorl::status::FILE_NOT_OPENED) << o.out << o.err;
+  EXPECT_TRUE(holds(o.err, "quorl: " + largest + ": A FILE NAMED IN Names.dat CANNOT BE OPENED OR WRITTEN: File too large"));
+  EXPECT_EQ(fs::file_size(tmp / largest), limit);  // cut short by the limit
+  EXPECT_TRUE(holds(o.out, "\nFiles written:\n"));
+  EXPECT_TRUE(lacks(o.out, "/" + largest + "\n"));
+  EXPECT_TRUE(holds(o.out, "/job.echo\n"));
+  EXPECT_EQ(undated(readFile(tmp / "job.echo")), undated(readFile(reference / "job.echo")));
+  // The run log holds the final message.
+  EXPECT_TRUE(holds(readFile(tmp / "job.run"), "    CANNOT BE OPENED OR WRITTEN\n"));
 }
 
 }  // namespace
