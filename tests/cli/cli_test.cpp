@@ -5,7 +5,9 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1109,6 +1111,63 @@ TEST(CliSignals, AFileSizeLimitEndsTheRunWithAWriteError) {
   EXPECT_EQ(undated(readFile(tmp / "job.echo")), undated(readFile(reference / "job.echo")));
   // The run log holds the final message.
   EXPECT_TRUE(holds(readFile(tmp / "job.run"), "    CANNOT BE OPENED OR WRITTEN\n"));
+}
+
+// A full disk: the job runs in a folder that is a file system of 96 KiB (a
+// tmpfs mounted in a mount namespace of the run's own, which needs the
+// right to mount; without it the test is skipped).  The disk fills up
+// during the run: the file whose write failed is named with the system's
+// reason, and no file the run could not write to its end is listed.
+TEST(CliSignals, AFullDiskLeavesTheFileCutShortUnlisted) {
+  TempDir tmp, capture;
+  const fs::path dir = tmp / "disk";
+  fs::create_directory(dir);
+  fs::create_directory(capture / "files");
+  const std::string input = example("two_piles_2d.inp");
+  const std::string quorlPath = QUORL_CLI_PATH;
+  constexpr int kNoMount = 123;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=96k") != 0)
+      ::_exit(kNoMount);
+    writeFile(dir / "job.inp", input);
+    const int out = ::open((capture / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int err = ::open((capture / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const pid_t run = ::fork();
+    if (run == 0) {
+      if (::chdir(dir.c_str()) != 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0) ::_exit(126);
+      ::execl(quorlPath.c_str(), quorlPath.c_str(), "run", "job.inp", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    int ws = 0;
+    ::waitpid(run, &ws, 0);
+    // The files leave with the mount namespace: they are copied out first.
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) fs::copy_file(e.path(), capture / "files" / e.path().filename(), ec);
+    ::_exit(WIFEXITED(ws) ? WEXITSTATUS(ws) : 122);
+  }
+  const int code = reap(pid);
+  if (code == kNoMount) GTEST_SKIP() << "no right to mount a small file system here";
+  const std::string out = readFile(capture / "out"), err = readFile(capture / "err");
+
+  EXPECT_EQ(code, quorl::status::FILE_NOT_OPENED) << out << err;
+  // The files that could not be written, one line each.
+  std::vector<std::string> full;
+  const std::string reason = ": A FILE NAMED IN Names.dat CANNOT BE OPENED OR WRITTEN: No space left on device";
+  for (std::size_t at = err.find(reason); at != std::string::npos; at = err.find(reason, at + 1)) {
+    const std::size_t begin = err.rfind("quorl: ", at) + 7;
+    full.push_back(err.substr(begin, at - begin));
+  }
+  ASSERT_FALSE(full.empty()) << err;
+  bool cutShort = false;  // a file holds the part written before the disk was full
+  for (const auto& f : full) {
+    EXPECT_TRUE(lacks(out, "/" + f + "\n")) << f;
+    std::error_code ec;
+    cutShort = cutShort || fs::file_size(capture / "files" / f, ec) > 0;
+  }
+  EXPECT_TRUE(cutShort) << err;
+  EXPECT_TRUE(holds(out, "/job.echo\n"));
 }
 
 }  // namespace
