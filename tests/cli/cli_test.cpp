@@ -842,7 +842,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExampleCase{"group_multipliers_3d", ".echo", "* TABLE K *   REDUCTION FACTORS"},
         ExampleCase{"py_print_2d", ".echo", "* TABLE N *   PRINTED P-Y CURVES"},
         ExampleCase{"graphics_2d", ".gra", "         1        10         0"},
-        ExampleCase{"stiffness_per_dof_2d", ".out", "* PILE CAP FLEXIBILITY ESTIMATION *"}),
+        ExampleCase{"stiffness_per_dof_2d", ".out", "* PILE CAP FLEXIBILITY ESTIMATION *"},
+        ExampleCase{"stiffness_estimation_2d", ".out", "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"},
+        // The answer of a flexible cap is the plate listing of each analysis.
+        ExampleCase{"flexible_cap_3d", ".LC001.plate.lst", "MAXIMUM STRESSES"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // A pile whose tip lies below the deepest soil layer: the message names
