@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -823,30 +824,41 @@ TEST_P(Example, RunsToCompletionAndShowsItsFeature) {
   EXPECT_TRUE(holds(readFile(tmp / (std::string(c.name) + c.extension)), c.shows));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cli, Example,
-    ::testing::Values(
-        ExampleCase{"two_piles_2d", ".sum", "* TABLE L *   COMPUTATION ON PILE CAP"},
-        ExampleCase{"two_piles_2d_axial_curve", ".echo", "USER DEFINED AXIAL LOAD-DISPLACEMENT CURVE"},
-        ExampleCase{"four_piles_3d", ".sum", "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"},
-        ExampleCase{"embedded_cap_2d", ".echo", "* PILE CAP IS EMBEDDED AND PASSIVE EARTH"},
-        ExampleCase{"embedded_cap_springs_3d", ".echo", "- USING EQUIVALENT LATERAL SPRING"},
-        ExampleCase{"user_py_curves_2d", ".echo", "* TABLE G *   INPUT P-Y CURVES"},
-        ExampleCase{"torque_rotation_3d", ".echo", "USER DEFINED TORQUE-ROTATION CURVE"},
-        ExampleCase{"moment_curvature_2d", ".echo", "* TABLE J *   MOMENT CURVATURE SETS"},
-        ExampleCase{"depth_factors_2d", ".echo", "* TABLE J1 *  REDUCTION FACTORS ALONG DEPTH"},
-        ExampleCase{"soil_movement_2d", ".echo", "* TABLE J2 *  SOIL MOVEMENT DATA"},
-        ExampleCase{"distributed_loads_2d", ".echo", "** SETS OF DISTRIBUTED LOAD **"},
-        ExampleCase{"point_of_definition_2d", ".echo", "* SPECIFIED DISPLACEMENTS/LOADS *"},
-        ExampleCase{"envelopes_2d", ".out", "COMB. NAME     : MAXIMUM ENVELOPE"},
-        ExampleCase{"group_multipliers_3d", ".echo", "* TABLE K *   REDUCTION FACTORS"},
-        ExampleCase{"py_print_2d", ".echo", "* TABLE N *   PRINTED P-Y CURVES"},
-        ExampleCase{"graphics_2d", ".gra", "         1        10         0"},
-        ExampleCase{"stiffness_per_dof_2d", ".out", "* PILE CAP FLEXIBILITY ESTIMATION *"},
-        ExampleCase{"stiffness_estimation_2d", ".out", "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"},
-        // The answer of a flexible cap is the plate listing of each analysis.
-        ExampleCase{"flexible_cap_3d", ".LC001.plate.lst", "MAXIMUM STRESSES"}),
-    [](const auto& p) { return std::string(p.param.name); });
+const ExampleCase kExamples[] = {
+    ExampleCase{"two_piles_2d", ".sum", "* TABLE L *   COMPUTATION ON PILE CAP"},
+    ExampleCase{"two_piles_2d_axial_curve", ".echo", "USER DEFINED AXIAL LOAD-DISPLACEMENT CURVE"},
+    ExampleCase{"four_piles_3d", ".sum", "* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"},
+    ExampleCase{"embedded_cap_2d", ".echo", "* PILE CAP IS EMBEDDED AND PASSIVE EARTH"},
+    ExampleCase{"embedded_cap_springs_3d", ".echo", "- USING EQUIVALENT LATERAL SPRING"},
+    ExampleCase{"user_py_curves_2d", ".echo", "* TABLE G *   INPUT P-Y CURVES"},
+    ExampleCase{"torque_rotation_3d", ".echo", "USER DEFINED TORQUE-ROTATION CURVE"},
+    ExampleCase{"moment_curvature_2d", ".echo", "* TABLE J *   MOMENT CURVATURE SETS"},
+    ExampleCase{"depth_factors_2d", ".echo", "* TABLE J1 *  REDUCTION FACTORS ALONG DEPTH"},
+    ExampleCase{"soil_movement_2d", ".echo", "* TABLE J2 *  SOIL MOVEMENT DATA"},
+    ExampleCase{"distributed_loads_2d", ".echo", "** SETS OF DISTRIBUTED LOAD **"},
+    ExampleCase{"point_of_definition_2d", ".echo", "* SPECIFIED DISPLACEMENTS/LOADS *"},
+    ExampleCase{"envelopes_2d", ".out", "COMB. NAME     : MAXIMUM ENVELOPE"},
+    ExampleCase{"group_multipliers_3d", ".echo", "* TABLE K *   REDUCTION FACTORS"},
+    ExampleCase{"py_print_2d", ".echo", "* TABLE N *   PRINTED P-Y CURVES"},
+    ExampleCase{"graphics_2d", ".gra", "         1        10         0"},
+    ExampleCase{"stiffness_per_dof_2d", ".out", "* PILE CAP FLEXIBILITY ESTIMATION *"},
+    ExampleCase{"stiffness_estimation_2d", ".out", "* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *"},
+    // The answer of a flexible cap is the plate listing of each analysis.
+    ExampleCase{"flexible_cap_3d", ".LC001.plate.lst", "MAXIMUM STRESSES"}};
+
+INSTANTIATE_TEST_SUITE_P(Cli, Example, ::testing::ValuesIn(kExamples),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The suite runs every job of examples/.
+TEST(CliExamples, EveryExampleIsRun) {
+  for (const auto& e : fs::directory_iterator(QUORL_EXAMPLES_DIR)) {
+    if (e.path().extension() != ".inp") continue;
+    const std::string name = e.path().stem().string();
+    const bool run =
+        std::any_of(std::begin(kExamples), std::end(kExamples), [&](const ExampleCase& c) { return name == c.name; });
+    EXPECT_TRUE(run) << "examples/" << name << ".inp is not among the examples the suite runs";
+  }
+}
 
 // A pile whose tip lies below the deepest soil layer: the message names
 // the pile and the depth, and blames cohesion only where the deepest layer
