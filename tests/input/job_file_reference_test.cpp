@@ -279,6 +279,19 @@ TEST(JobFileReference, ClaimsNoCheckTheReaderDoesNotMake) {
           << "`, which is no check of the reader's (or kChecks of this test lacks it)";
 }
 
+// The worked examples of the reference are the jobs of examples/.
+TEST(JobFileReference, NamesEveryExample) {
+  const std::string text = test::readFile(sourceDir() / "docs" / "job-file.md");
+  int examples = 0;
+  for (const auto& e : fs::directory_iterator(sourceDir() / "examples")) {
+    if (e.path().extension() != ".inp") continue;
+    ++examples;
+    const std::string name = "`examples/" + e.path().filename().string() + "`";
+    EXPECT_NE(text.find(name), std::string::npos) << "docs/job-file.md does not name " << name;
+  }
+  EXPECT_GT(examples, 0) << "no jobs in examples/";
+}
+
 // ---------------------------------------------------------------------------
 // The reader's source.
 
