@@ -51,13 +51,12 @@ struct ElementRecord {
   Table2<double, 2, kMaxPoints> GPXY;
 };
 
-// The front end's stop request as a plate run asks for it: before every
-// Newton iteration (ask), and inside the long passes of an iteration, the
-// element pass and the frontal solution, element after element (due), where
-// the request itself, a read of the stop-request file, is made only when
-// kStopInterval has passed since the last one.  A stop thus takes effect
-// within about that time on any mesh, and a small mesh, whose passes take
-// less, is asked once per iteration as before.
+// The front end's stop request as a plate run asks for it inside the long
+// passes of a Newton iteration, the element pass, the frontal solution and
+// the trace, element after element or node after node (due): the request
+// itself, a read of the stop-request file, is made only when kStopInterval
+// has passed since the last one, so that asking costs nothing next to the
+// work and a stop takes effect within about that time on any mesh.
 class StopPoll {
  public:
   static constexpr std::chrono::milliseconds kStopInterval{100};
@@ -65,16 +64,14 @@ class StopPoll {
   StopPoll() = default;
   explicit StopPoll(std::function<bool()> request) : request_(std::move(request)) {}
 
-  // The request asked now; false when there is none to ask.
-  bool ask() {
-    if (!request_) return false;
-    last_ = std::chrono::steady_clock::now();
-    return request_();
-  }
-  // The request asked when kStopInterval has passed since the last asking.
+  // The request asked when kStopInterval has passed since the last asking
+  // (the first call asks); false when there is none to ask.
   bool due() {
-    if (!request_ || std::chrono::steady_clock::now() - last_ < kStopInterval) return false;
-    return ask();
+    if (!request_) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_ < kStopInterval) return false;
+    last_ = now;
+    return request_();
   }
 
  private:

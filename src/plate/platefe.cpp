@@ -230,7 +230,7 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     return out;
   }
 
-  run.ctx.stop = StopPoll(run.stopRequested);
+  run.ctx.stop = StopPoll(run.stopWithinPasses);
   run.DTSTEP = c.DT;
   run.TCUR = c.TINI + c.DT;
   if (std::fabs(run.TCUR - c.TEND) <= kLevelSnap * c.DT) run.TCUR = c.TEND;
@@ -251,7 +251,7 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
 
     bool converged = false;
     for (;;) {
-      if (run.ctx.stop.ask()) {
+      if (run.stopRequested && run.stopRequested()) {
         out.status = status::STOPPED;
         return out;
       }
@@ -385,7 +385,10 @@ std::int32_t runConnected(platform::FileUnits& io, std::string_view deckText, co
   DeckRead read = piles != nullptr ? readPlateDeck(io, deckText, piles->pileCount()) : readPlateDeck(io, deckText);
   if (read.status != 0 || !read.deck) return read.status != 0 ? read.status : status::PLATE_DECK_ERROR;
   PlateRunState run(*read.deck);
-  if (!files.stop.empty()) run.stopRequested = [&io, &files] { return stopFileSays(io, files.stop); };
+  if (!files.stop.empty()) {
+    run.stopRequested = [&io, &files] { return stopFileSays(io, files.stop); };
+    run.stopWithinPasses = run.stopRequested;
+  }
   return runPlate(io, *read.deck, run, piles).status;
 }
 

@@ -102,9 +102,12 @@ struct PlateRunState {
   NodalStress nodal;      // nodal stress resultants of the output
   PlateContext ctx;
   FrontalWork front;
-  // Asked before every iteration, and within its passes at most every
-  // StopPoll::kStopInterval; true stops the run (no call when empty).
+  // The stop request: asked before every iteration, and within the passes
+  // of an iteration at most every StopPoll::kStopInterval; true stops the
+  // run (no call when empty).  The plate run of a job asks the same
+  // request in both places.
   std::function<bool()> stopRequested;
+  std::function<bool()> stopWithinPasses;
 };
 
 // What a run did.
