@@ -977,6 +977,18 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{"FlexibleCap", testInput("flexcap_3d_si.inp"), 0, "2 of 2 analyses completed",
                   {"\n  plate listing   ", "/job.LC001.plate.lst\n", "/job.LC002.plate.stp\n", "/job.LC002.plate.log\n",
                    "/job.plate.trc\n"}},
+        // A lateral load of 300 kN on the nonlinear soil: the plate step at
+        // the full load and the one at half of it each fail in the two
+        // iterations that one cap iteration allows, and the increment
+        // halved again falls below the least, 0.5.
+        CountCase{"FlexibleCapBelowTheFullLoad",
+                  replaced(replaced(testInput("flexcap_3d_si.inp"),
+                                    "1 0 0 1 1 100 100  static - iteration limits\n0.000001 0.000001 1.0 0.1",
+                                    "1 0 0 1 1 1 100  static - one cap iteration\n0.000001 0.000001 1.0 0.5"),
+                           "1000.0 0.0 0.0 0.0", "1000.0 300.0 0.0 0.0"),
+                  kAnalysesFailed, "1 of 2 analyses completed, 1 failed",
+                  {"  load case 1 \"CENTRAL LOAD\": the plate run did not reach the full load (REQUIRED INCREMENT LESS "
+                   "THAN MINIMUM SPECIFIED): see job.LC001.plate.log\n"}},
         // Option 2 writes the decks only.
         CountCase{"FlexibleCapDecksOnly", replaced(testInput("flexcap_3d_si.inp"), "2 3 0 1 0 1", "2 3 0 2 0 1"), 0,
                   "0 of 2 analyses completed, 2 not performed",
