@@ -57,7 +57,7 @@ void giveVectors(const Analysis& a, AnalysisVectors& v, int ndof) {
 
 class EngineServices final : public AnalysisServices {
  public:
-  void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status,
+  void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t&, std::int32_t& status,
                AnalysisVectors& v) override {
     if (!everyPileHasAxialCurve(job, status)) return;
     group::Analysis2D a;
@@ -69,7 +69,7 @@ class EngineServices final : public AnalysisServices {
       AnalysisServices& sv;
       model::Job& job;
     } writer(*this, job);
-    group::SOLVE2D(job, kind, pyflag, status, a, writer);
+    group::SOLVE2D(job, kind, status, a, writer);
     giveVectors(a, v, 3);
   }
   void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t&, std::int32_t& status, AnalysisVectors& v) override {

@@ -53,7 +53,6 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
   // piles read the cap resistance.
   model::Evaluation e = ev;
   e.CAPMOVE = capMovement(U);
-  sol.grp.CAPMOVE = e.CAPMOVE;
 
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
@@ -98,7 +97,6 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::
   const Vec6 Uc = U;
   model::Evaluation e = ev;
   e.CAPMOVE = capMovement(U);
-  sol.grp.CAPMOVE = e.CAPMOVE;
 
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "group/cap_newton.hpp"
 #include "group/eqstfwr.hpp"
 #include "group/matrix.hpp"
 #include "group/solver_records.hpp"
@@ -27,7 +28,7 @@ namespace {
 
 // Single-precision constants of the tests, as the double values compared.
 constexpr double kSingular = 9.9999998245167e-15;  // 1.0e-14
-constexpr double kFloor = 1.000000013351432e-10;   // 1.0e-10
+constexpr double kFloor = StepTest::kFloorPlane;  // 1.0e-10
 constexpr double kGroundTol = -9.999999974752427e-7;  // -1.0e-6
 
 double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
@@ -57,7 +58,6 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
   // piles read the cap resistance.
   model::Evaluation e = ev;
   e.CAPMOVE = std::fabs(U2);
-  sol.grp.CAPMOVE = e.CAPMOVE;
 
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
@@ -185,12 +185,7 @@ struct Accepted {
   double Ps = 0, Xr = 0;
   std::int32_t NFAILB = 0, NFAILP = 0;
   AcceptedWarnings warnings;  // the pile-warning records of its last evaluation
-  // The counts of solves in which its piles closed, which the recording
-  // pass makes again so that the pile tables show the forces that were
-  // balanced; whether they balance the load, and their residual.
-  std::vector<std::int32_t> solves;
-  bool balanced = true;
-  Residual residual;
+  AcceptedBalance balance;  // its equilibrium (group/cap_newton.hpp)
 };
 
 class Solver {
@@ -206,7 +201,6 @@ class Solver {
     eval_.pass = model::Pass::Solve;
     eval_.warnings = false;
     sol_.py.KSOLCOND = 0;
-    sol_.grp.CAPMOVE = 0.0;
     if (!usableIncrements(sol_, kind_, status_)) return;
     traceHeading(sol_);
     tangentSteps(job_, h_, hr_);
@@ -235,7 +229,6 @@ class Solver {
             clearClosureCounts(sol_);
             hasInverse_ = false;
             dUs_.fill(0.0);
-            sol_.grp.KPYMODE = 0;
           },
           [this](double T) { return iterate(T); },
           [this](double) {
@@ -250,87 +243,53 @@ class Solver {
   bool recorded() const { return recorded_; }
 
  private:
-  // The Newton iterations of one load step.
-  Outcome iterate(double TCUR) {
-    const auto& ctl = job_.ctl;
-    // The displacement tests passed at the last iteration: this one's own
-    // evaluation, at the state they accepted, tests the equilibrium.
-    bool testing = false, passed = false, last = false;
-    double lastRatio = INFINITY;
-    for (int it = 1;; ++it) {
-      iter_ = it;
-      sol_.py.KSOLCOND = 0;
-      NFAILB_ = NFAILP_ = 0;
-      progressLine(sol_, kind_, steps_.step, TCUR, it, true);
-      if (stopRequested(sol_)) {
-        status_ = status::STOPPED;
-        return Outcome::Ended;
-      }
-      Cap3 R;
-      if (const auto o = evaluate(TCUR, R); o != Outcome::Continue) return o;
-      if (testing) {
-        const Residual res = balance(R);
-        const bool holds = eq_.holds(res);
-        const bool stalled = TCUR < 1.0 && res.ratio > Equilibrium::kStalled * lastRatio;
-        if (holds || stalled || last) {
-          balanced_ = holds;
-          residual_ = res;
-          iter_ = it - 1;
-          return Outcome::Converged;
-        }
-        lastRatio = res.ratio;
-        testing = false;
-      }
-      if (it > 1 && hasInverse_) {
-        if (const auto o = damp(TCUR, R); o != Outcome::Continue) return o;
-      }
-      dumpIteration(sol_, it);
-      if (!tangent()) return status_ != 0 ? Outcome::Ended : Outcome::Cut;
-      dumpStiffness(sol_, std::span<const double>(K_.raw(), 9), 3, true);
-      Kformed_ = K_;
-      if (it == 1) {
-        for (auto [i, j] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}}) {
-          const double m = (at(K_, i, j) + at(K_, j, i)) / 2.0;
-          at(K_, i, j) = at(K_, j, i) = m;
-        }
-      }
-      Cap3 dU;
-      Vec6x d, r, q;
-      if (!solve(R, dU, d, r, q)) {
-        warnSingular(sol_);
-        sol_.py.KSOLCOND = 2;
-        return Outcome::Cut;
-      }
-      Uprev_ = U_;
-      dUsPrev_ = dUs_;
-      dUprev_ = dU;
-      for (int k = 1; k <= 3; ++k) {
-        U_(k) += dU(k);
-        dUs_(k) += dU(k);
-      }
-      dump(dU, R, d, r, q);
-      IterationNorms n;
-      DRNORM2D(dU, n.IncDsp, n.IncRot);
-      DRNORM2D(dUs_, n.TotDsp, n.TotRot);
-      DRMAX2D(dU, n.MaxDsp, n.MaxRot);
-      n.ErrDsp = n.TotDsp == 0.0 ? n.IncDsp : n.IncDsp / n.TotDsp;
-      n.ErrRot = n.TotRot == 0.0 ? n.IncRot : n.IncRot / n.TotRot;
-      traceIteration(sol_, it, n);
-      if (it > 1) {
-        const bool alt = ctl.KTOLALT == 1;
-        const bool dsp = ctl.TOLCAP >= n.ErrDsp || n.IncDsp <= kFloor || n.TotDsp <= kFloor ||
-                         (alt && ctl.TOLCAPD >= n.MaxDsp) || n.IncDsp <= floors_.translation;
-        const bool rot = ctl.TOLCAP >= n.ErrRot || n.IncRot <= kFloor || n.TotRot <= kFloor ||
-                         (alt && ctl.TOLCAPR >= n.MaxRot) || n.IncRot <= floors_.rotation;
-        if (dsp && rot) testing = passed = true;
-      }
-      // At the iteration limit a step whose displacements have passed
-      // their tests is accepted at the state reached, balanced or not.
-      if (it > ctl.MAXITCAP) {
-        if (!passed) return Outcome::Cut;
-        testing = last = true;
-      }
+  friend struct CapNewton<Solver>;
+  using Vec = Cap3;
+  static constexpr StepTest::Dim kDim = StepTest::Dim::Plane;
+
+  // The Newton iterations of one load step (CapNewton), with the calls
+  // below.
+  Outcome iterate(double TCUR) { return CapNewton<Solver>::iterate(*this, TCUR); }
+
+  void clearFailures() { NFAILB_ = NFAILP_ = 0; }
+  Outcome startIteration() { return Outcome::Continue; }
+  void acceptAtCheck() {}
+  bool canDamp() const { return hasInverse_; }
+
+  // The tangent after the iteration's dump heading, and its dump; the
+  // matrix as formed is kept for the result stage.
+  Outcome tangent(int it) {
+    dumpIteration(sol_, it);
+    if (!tangent()) return status_ != 0 ? Outcome::Ended : Outcome::Cut;
+    dumpStiffness(sol_, std::span<const double>(K_.raw(), 9), 3, true);
+    Kformed_ = K_;
+    return Outcome::Continue;
+  }
+
+  void symmetrise() {
+    for (auto [i, j] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}}) {
+      const double m = (at(K_, i, j) + at(K_, j, i)) / 2.0;
+      at(K_, i, j) = at(K_, j, i) = m;
     }
+  }
+
+  bool solveIncrement(const Cap3& R, Cap3& dU) { return solve(R, dU, d_, r_, q_); }
+
+  void advance(const Cap3& dU, const Cap3& R) {
+    Uprev_ = U_;
+    dUsPrev_ = dUs_;
+    dUprev_ = dU;
+    for (int k = 1; k <= 3; ++k) {
+      U_(k) += dU(k);
+      dUs_(k) += dU(k);
+    }
+    dump(dU, R, d_, r_, q_);
+  }
+
+  void norms(const Cap3& dU, IterationNorms& n) const {
+    DRNORM2D(dU, n.IncDsp, n.IncRot);
+    DRNORM2D(dUs_, n.TotDsp, n.TotRot);
+    DRMAX2D(dU, n.MaxDsp, n.MaxRot);
   }
 
   // The residual R against the load: at a point of definition the
@@ -563,28 +522,15 @@ class Solver {
     acc_.NFAILB = NFAILB_;
     acc_.NFAILP = NFAILP_;
     acc_.warnings.keep(sol_, 3 * (NFAILB_ + NFAILP_));
-    acc_.solves = sol_.grp.pileSolves;
-    acc_.balanced = balanced_;
-    acc_.residual = residual_;
+    acc_.balance.keep(sol_, balanced_, residual_);
   }
 
   // How the recording pass closes the piles: in the counts of solves of
   // the accepted state, so that the pile tables show the forces that were
-  // balanced against the load; without a step, each pile to its tolerance.
-  Closure acceptedClosure() {
-    if (!steps_.anyConverged) return Closure::ToTolerance;
-    auto& v = closureCounts(sol_, job_.piles.NPILES);
-    std::fill(v.begin(), v.end(), 0);
-    std::copy(acc_.solves.begin(), acc_.solves.begin() + static_cast<std::ptrdiff_t>(std::min(acc_.solves.size(), v.size())),
-              v.begin());
-    return Closure::SameSolves;
-  }
+  // balanced against the load.
+  Closure acceptedClosure() const { return acc_.balance.closure(sol_, steps_.anyConverged, job_.piles.NPILES); }
 
-  // The warning of an accepted state whose forces do not balance the load.
-  void warnIfUnbalanced() {
-    if (!steps_.anyConverged || acc_.balanced) return;
-    warnUnbalanced(sol_, acc_.residual.component, acc_.residual.value, acc_.residual.ratio, true);
-  }
+  void warnIfUnbalanced() const { acc_.balance.warn(sol_, steps_.anyConverged, true); }
 
   void finish() {
     auto& g = sol_.grp;
@@ -752,8 +698,6 @@ class Solver {
     FVEC2D(sol_, F, U_, status_, acceptedClosure(), eval_);
     io_.close(unit::PILESCR);
     if (status_ != 0) return;
-    sol_.grp.KPRENV = ctl.KPRINT;
-    sol_.grp.NPRENV = ctl.NPRNODE;
     writer_.ENVEWR2D(0, 0, status_);
     if (status_ != 0) return;
     recorded_ = true;
@@ -774,8 +718,6 @@ class Solver {
     FVEC2D(sol_, F, U_, status_, Closure::ToTolerance, eval_);
     io_.close(unit::PILESCR);
     if (status_ != 0) return;
-    sol_.grp.KPRENV = job_.ctl.KPRINT;
-    sol_.grp.NPRENV = job_.ctl.NPRNODE;
     EQSTFWR2D(sol_);
     statusLine(sol_, 1);
     eval_.pass = model::Pass::Solve;
@@ -804,6 +746,8 @@ class Solver {
   Cap3 Uprev_, dUsPrev_, dUprev_;
   bool hasInverse_ = false;
   double Ps_ = 0, Xr_ = 0;
+  // The bordered system's vectors of the latest increment.
+  Vec6x d_, r_, q_;
   LoadStepping steps_;
   ClosureFloors floors_;
   Equilibrium eq_;
@@ -819,11 +763,7 @@ class Solver {
 
 }  // namespace
 
-void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status, Analysis2D& a,
-             PileTableWriter& writer) {
-  // The curve-print switch rests at 0 while the analysis runs.
-  pyflag = job.opt.KPYPRINT;
-  job.opt.KPYPRINT = 0;
+void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis2D& a, PileTableWriter& writer) {
   Solver s(job, kind, status, a, writer);
   s.run();
   // An analysis of a load case or combination whose pile tables were

@@ -60,12 +60,11 @@ struct Analysis2D {
   Cap3 Uout;
 };
 
-// One analysis: kind 0 a load case, 1 a combination.  pyflag receives the
-// curve-print switch, which is 0 during the analysis.  The solution reads
+// One analysis: kind 0 a load case, 1 a combination.  The solution reads
 // the job as const and changes only its bundle (group/solution.hpp); this
-// entry clears the switch and counts the analysis in the envelopes.
-void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int32_t& status, Analysis2D& a,
-             PileTableWriter& writer);
+// entry counts the analysis in the envelopes.  The curve-print switch
+// rests at 0 while the analyses run (the run clears it before them).
+void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis2D& a, PileTableWriter& writer);
 
 // The group force F at the cap displacement U, and what the pile loop
 // merged (failure counters, not-closed flag; KSOLCOND = 1 when a pile did
@@ -73,7 +72,7 @@ void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& pyflag, std::int3
 // says how the pile solutions end and whether their counts of solves are
 // recorded (group/closure.hpp).  `ev` is the evaluation every pile solution
 // receives: its pass, load fraction and warning switch; its cap movement
-// is |U2| (kept in grp.CAPMOVE).
+// is |U2|.
 pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::int32_t& status,
                              Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
 

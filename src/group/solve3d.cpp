@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "group/cap_newton.hpp"
 #include "group/embedded_cap.hpp"
 #include "group/eqstfwr.hpp"
 #include "group/matrix.hpp"
@@ -23,8 +24,7 @@ namespace quorl::group {
 namespace {
 
 // Single-precision constants of the tests, as the double values compared.
-constexpr double kFloor = 9.999999960041972e-13;      // 1.0e-12
-constexpr double kFloorLate = 9.99999993922529e-09;   // 1.0e-8, from iteration 41
+constexpr double kFloor = StepTest::kFloorSpace;  // 1.0e-12
 constexpr double kZeroLoad = 9.9999998245167e-15;     // 1.0e-14
 constexpr double kPivot = 1e-12;                      // smallest pivot of the scaled cap matrix
 
@@ -100,12 +100,7 @@ struct Accepted {
   CapPassiveData passive;
   std::int32_t NFAILB = 0, NFAILP = 0, NFAILT = 0;
   AcceptedWarnings warnings;  // the pile-warning records of its last evaluation
-  // The counts of solves in which its piles closed, which the recording
-  // pass makes again so that the pile tables show the forces that were
-  // balanced; whether they balance the load, and their residual.
-  std::vector<std::int32_t> solves;
-  bool balanced = true;
-  Residual residual;
+  AcceptedBalance balance;  // its equilibrium (group/cap_newton.hpp)
 };
 
 std::span<const double> sp(const Vec6& v) { return std::span<const double>(v.raw(), 6); }
@@ -125,8 +120,6 @@ class Solver {
     eval_.pass = model::Pass::Solve;
     eval_.warnings = false;
     sol_.py.KSOLCOND = 0;
-    sol_.grp.KPYMODE = 0;
-    sol_.grp.CAPMOVE = 0.0;
     if (!usableIncrements(sol_, kind_, status_)) return;
     if (job_.opt.IGRPRED > 0) startGroupFactors();
     P0_ = a_.Papp;
@@ -227,118 +220,90 @@ class Solver {
     soil::combineGroupFactors(n, F, cy, cz);
   }
 
-  // The Newton iterations of one load step.
+  friend struct CapNewton<Solver>;
+  using Vec = Vec6;
+  static constexpr StepTest::Dim kDim = StepTest::Dim::Space;
+
+  // The Newton iterations of one load step (CapNewton), with the calls
+  // below; the loads of the step's fraction T are T P0.
   Outcome iterate(double T) {
-    const auto& ctl = job_.ctl;
-    Vec6 PT;
-    for (int k = 1; k <= 6; ++k) PT(k) = T * P0_(k);
-    // The displacement tests passed at the last iteration: this one's own
-    // evaluation, at the state they accepted, tests the equilibrium.
-    bool testing = false, passed = false, last = false;
-    double lastRatio = INFINITY;
-    for (int it = 1;; ++it) {
-      iter_ = it;
-      sol_.py.KSOLCOND = 0;
-      NFAILB_ = NFAILP_ = NFAILT_ = 0;
-      progressLine(sol_, kind_, steps_.step, T, it, false);
-      if (stopRequested(sol_)) {
-        status_ = status::STOPPED;
-        return Outcome::Ended;
-      }
-      if (job_.opt.IGRPRED > 0) {
-        groupFactors();
-        if (status_ != 0) return Outcome::Ended;
-      }
-      Vec6 R;
-      if (const auto o = evaluate(PT, R); o != Outcome::Continue) return o;
-      if (testing) {
-        const Residual res = balance(R);
-        const bool holds = eq_.holds(res);
-        const bool stalled = T < 1.0 && res.ratio > Equilibrium::kStalled * lastRatio;
-        if (holds || stalled || last) {
-          balanced_ = holds;
-          residual_ = res;
-          iter_ = it - 1;
-          // The group force of the bordered system's right-hand side, as
-          // the result stage reads it, is the one at the accepted state.
-          for (int k = 1; k <= 6; ++k) c12_(k) = F_(k);
-          return Outcome::Converged;
-        }
-        lastRatio = res.ratio;
-        testing = false;
-      }
-      if (it > 1 && hasPrev_) {
-        if (const auto o = damp(PT, R); o != Outcome::Continue) return o;
-      }
-      Mat6x6 K;
-      STIFF(sol_, K, U_, status_, Closure::SameSolves, eval_);
+    for (int k = 1; k <= 6; ++k) PT_(k) = T * P0_(k);
+    return CapNewton<Solver>::iterate(*this, T);
+  }
+
+  void clearFailures() { NFAILB_ = NFAILP_ = NFAILT_ = 0; }
+
+  // The multipliers of closely spaced piles for the current movement.
+  Outcome startIteration() {
+    if (job_.opt.IGRPRED > 0) {
+      groupFactors();
       if (status_ != 0) return Outcome::Ended;
-      embeddedCapTangent3D(sol_, U_, K, status_, eval_);
-      if (status_ != 0) return Outcome::Ended;
-      if (sol_.py.KSOLCOND == 1) return Outcome::Cut;
-      Kc_ = K;
-      dumpIteration(sol_, it);
-      dumpStiffness(sol_, std::span<const double>(K.raw(), 36), 6, false);
-      if (it == 1)
-        for (int j = 2; j <= 6; ++j)
-          for (int i = 1; i < j; ++i) {
-            const double m = (at(K, i, j) + at(K, j, i)) / 2.0;
-            at(K, i, j) = at(K, j, i) = m;
-          }
-      Vec6 dU;
-      Vec12 X12, b12;
-      if (!solve(K, R, dU, X12, b12)) {
-        warnSingular(sol_);
-        io_.flush(unit::RUNFILE);
-        sol_.py.KSOLCOND = 2;
-        return Outcome::Cut;
-      }
-      Uprev_ = U_;
-      dUsPrev_ = dUs_;
-      dUprev_ = dU;
-      Kused_ = K;
-      hasPrev_ = true;
-      for (int k = 1; k <= 6; ++k) {
-        U_(k) += dU(k);
-        dUs_(k) += dU(k);
-      }
-      if (point_) {
-        X12prev_ = X12;
-        X12sPrev_ = X12s_;
-        X12tPrev_ = X12t_;
-        for (int k = 1; k <= 12; ++k) {
-          X12s_(k) += X12(k);
-          X12t_(k) += X12(k);
-        }
-        dumpVectors(sol_, {sp(X12), sp(b12), sp(X12s_), sp(X12t_), sp(b12), sp(c12_)}, true, false);
-      } else {
-        dumpVectors(sol_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, false);
-      }
-      IterationNorms n;
-      DRNORM(dU, n.IncDsp, n.IncRot);
-      DRNORM(dUs_, n.TotDsp, n.TotRot);
-      DRMAXAB(dU, n.MaxDsp, n.MaxRot);
-      n.ErrDsp = n.TotDsp != 0.0 ? n.IncDsp / n.TotDsp : n.IncDsp;
-      n.ErrRot = n.TotRot != 0.0 ? n.IncRot / n.TotRot : n.IncRot;
-      traceIteration(sol_, it, n);
-      // The first iteration is never tested.
-      if (it == 1) continue;
-      const bool alt = ctl.KTOLALT == 1;
-      const bool late = it >= 41;
-      const bool dsp = n.ErrDsp <= ctl.TOLCAP || n.IncDsp <= kFloor || n.TotDsp <= kFloor ||
-                       (late && (n.IncDsp <= kFloorLate || n.TotDsp <= kFloorLate)) ||
-                       (alt && n.MaxDsp <= ctl.TOLCAPD) || n.IncDsp <= floors_.translation;
-      const bool rot = n.ErrRot <= ctl.TOLCAP || n.IncRot <= kFloor || n.TotRot <= kFloor ||
-                       (late && (n.IncRot <= kFloorLate || n.TotRot <= kFloorLate)) ||
-                       (alt && n.MaxRot <= ctl.TOLCAPR) || n.IncRot <= floors_.rotation;
-      if (dsp && rot) testing = passed = true;
-      // At the iteration limit a step whose displacements have passed
-      // their tests is accepted at the state reached, balanced or not.
-      if (it > ctl.MAXITCAP) {
-        if (!passed) return Outcome::Cut;
-        testing = last = true;
-      }
     }
+    return Outcome::Continue;
+  }
+
+  Outcome evaluate(double, Vec6& R) { return evaluate(PT_, R); }
+  Outcome damp(double, Vec6& R) { return damp(PT_, R); }
+
+  // The group force of the bordered system's right-hand side, as the
+  // result stage reads it, is the one at the accepted state.
+  void acceptAtCheck() {
+    for (int k = 1; k <= 6; ++k) c12_(k) = F_(k);
+  }
+  bool canDamp() const { return hasPrev_; }
+
+  // The tangent of the piles and of the cap's own soil, and its dump; the
+  // matrix as formed is kept for the result stage.
+  Outcome tangent(int it) {
+    STIFF(sol_, K_, U_, status_, Closure::SameSolves, eval_);
+    if (status_ != 0) return Outcome::Ended;
+    embeddedCapTangent3D(sol_, U_, K_, status_, eval_);
+    if (status_ != 0) return Outcome::Ended;
+    if (sol_.py.KSOLCOND == model::condition::NOT_CLOSED) return Outcome::Cut;
+    Kc_ = K_;
+    dumpIteration(sol_, it);
+    dumpStiffness(sol_, std::span<const double>(K_.raw(), 36), 6, false);
+    return Outcome::Continue;
+  }
+
+  void symmetrise() {
+    for (int j = 2; j <= 6; ++j)
+      for (int i = 1; i < j; ++i) {
+        const double m = (at(K_, i, j) + at(K_, j, i)) / 2.0;
+        at(K_, i, j) = at(K_, j, i) = m;
+      }
+  }
+
+  bool solveIncrement(const Vec6& R, Vec6& dU) { return solve(K_, R, dU, X12_, b12_); }
+
+  void advance(const Vec6& dU, const Vec6& R) {
+    Uprev_ = U_;
+    dUsPrev_ = dUs_;
+    dUprev_ = dU;
+    Kused_ = K_;
+    hasPrev_ = true;
+    for (int k = 1; k <= 6; ++k) {
+      U_(k) += dU(k);
+      dUs_(k) += dU(k);
+    }
+    if (point_) {
+      X12prev_ = X12_;
+      X12sPrev_ = X12s_;
+      X12tPrev_ = X12t_;
+      for (int k = 1; k <= 12; ++k) {
+        X12s_(k) += X12_(k);
+        X12t_(k) += X12_(k);
+      }
+      dumpVectors(sol_, {sp(X12_), sp(b12_), sp(X12s_), sp(X12t_), sp(b12_), sp(c12_)}, true, false);
+    } else {
+      dumpVectors(sol_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, false);
+    }
+  }
+
+  void norms(const Vec6& dU, IterationNorms& n) const {
+    DRNORM(dU, n.IncDsp, n.IncRot);
+    DRNORM(dUs_, n.TotDsp, n.TotRot);
+    DRMAXAB(dU, n.MaxDsp, n.MaxRot);
   }
 
   // The residual R against the load: at a point of definition the
@@ -456,28 +421,15 @@ class Solver {
     acc_.NFAILP = NFAILP_;
     acc_.NFAILT = NFAILT_;
     acc_.warnings.keep(sol_, 3 * (NFAILB_ + NFAILP_ + NFAILT_));
-    acc_.solves = sol_.grp.pileSolves;
-    acc_.balanced = balanced_;
-    acc_.residual = residual_;
+    acc_.balance.keep(sol_, balanced_, residual_);
   }
 
   // How the recording pass closes the piles: in the counts of solves of
   // the accepted state, so that the pile tables show the forces that were
-  // balanced against the load; without a step, each pile to its tolerance.
-  Closure acceptedClosure() {
-    if (!steps_.anyConverged) return Closure::ToTolerance;
-    auto& v = closureCounts(sol_, job_.piles.NPILES);
-    std::fill(v.begin(), v.end(), 0);
-    std::copy(acc_.solves.begin(), acc_.solves.begin() + static_cast<std::ptrdiff_t>(std::min(acc_.solves.size(), v.size())),
-              v.begin());
-    return Closure::SameSolves;
-  }
+  // balanced against the load.
+  Closure acceptedClosure() const { return acc_.balance.closure(sol_, steps_.anyConverged, job_.piles.NPILES); }
 
-  // The warning of an accepted state whose forces do not balance the load.
-  void warnIfUnbalanced() {
-    if (!steps_.anyConverged || acc_.balanced) return;
-    warnUnbalanced(sol_, acc_.residual.component, acc_.residual.value, acc_.residual.ratio, false);
-  }
+  void warnIfUnbalanced() const { acc_.balance.warn(sol_, steps_.anyConverged, false); }
 
   void endWithoutResults() {
     if (sol_.grp.KESTMODE == 1) sol_.grp.KESTATE = -1;
@@ -720,8 +672,6 @@ class Solver {
       eval_.pass = model::Pass::Solve;
       return;
     }
-    g.KPRENV = ctl.KPRINT;
-    g.NPRENV = ctl.NPRNODE;
     writer_.ENVEWR(0, 0, status_);
     eval_.pass = model::Pass::Solve;
     if (status_ != 0) return;
@@ -740,8 +690,6 @@ class Solver {
     Vec6 F;
     FVEC(sol_, F, U_, status_, Closure::ToTolerance, eval_);
     if (status_ != 0) return;
-    sol_.grp.KPRENV = job_.ctl.KPRINT;
-    sol_.grp.NPRENV = job_.ctl.NPRNODE;
     EQSTFWR(sol_);
     eval_.pass = model::Pass::Solve;
     statusLine(sol_, 1);
@@ -771,6 +719,11 @@ class Solver {
   Vec12 X12prev_, X12sPrev_, X12tPrev_;
   bool hasPrev_ = false;
   CapPassiveData passive_;
+  // The loads of the step, the tangent of the iteration and the bordered
+  // system's solution and right-hand side of its increment.
+  Vec6 PT_;
+  Mat6x6 K_;
+  Vec12 X12_, b12_;
   LoadStepping steps_;
   ClosureFloors floors_;
   Equilibrium eq_;

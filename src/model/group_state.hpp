@@ -1,9 +1,8 @@
 // What the group solver shares with the rest of the run beyond the flag
-// block: the passive resistance of an embedded cap, the print options it
-// hands to the result writer, the curve-request mode it resets, the state of
-// a stiffness estimation, the per-pile forces of the latest group-force
-// evaluation, and the multipliers of closely spaced piles that a
-// three-dimensional analysis recombines.
+// block: the passive resistance of an embedded cap, the state of a
+// stiffness estimation, the per-pile forces and counts of solves of the
+// latest group-force evaluation, and the multipliers of closely spaced
+// piles that a three-dimensional analysis recombines.
 #pragma once
 
 #include <array>
@@ -26,16 +25,6 @@ struct GroupState {
   // The warning that the embedded cap on soil springs meets no soil has
   // been written: once per run.
   bool capNoSoilWarned = false;
-  // Print options of the result writer: the print switch and the node
-  // interval of the pile tables, copied just before each call.
-  std::int32_t KPRENV = 0;
-  std::int32_t NPRENV = 0;
-  // Curve-request mode of the p-y curves; 0 during the analyses.
-  std::int32_t KPYMODE = 0;
-  // The cap's horizontal movement that the piles of the latest group-force
-  // or tangent evaluation received (their evaluation's CAPMOVE); a record
-  // for the caller, which no pile solution reads.
-  double CAPMOVE = 0;
 
   // The multipliers of closely spaced piles of the three-dimensional
   // analyses with IGRPRED > 0: the solver takes the job's rows (the echo's)

@@ -47,7 +47,6 @@ class PyBlock {
     const auto& O = job_.optin;
     const auto& P = job_.piles;
     job_.soil.NLAYWK = job_.fdn.NLAYIN;
-    job_.grp.KPYMODE = 1;
     const int prop = P.PPROP(p_);
     const int nseg = O.NGRSTA;
     const double h = job_.props.PRLEN(prop) / nseg;

@@ -136,7 +136,7 @@ class CapGroup3D : public pile::LateralJob {
 // The piles' cap values of the group-force evaluation at U are kept with U:
 // mean ground g = (3 (-20) - 26) / 4 = -21.5 and a resistance q > 0, the
 // heads moving sideways through the rotation thz = 1e-4 (by X thz), the
-// cap not at all (U2 = U3 = 0, CAPMOVE = 0).  The passive load has no
+// cap not at all (U2 = U3 = 0).  The passive load has no
 // direction then and is 0, and so is its tangent: a difference across the
 // direction's jump would give -FP / h in K22.  The table still places the
 // resultant at -MP / FP = X0 - e / 3 = 12 - 21.5 / 3 = 4.8333, from the
@@ -148,7 +148,6 @@ TEST_F(CapGroup3D, NoSidewaysMovementGivesNoLoadAndAFiniteTangent) {
   ASSERT_EQ(status, 0);
   EXPECT_DOUBLE_EQ(job->grp.CAPPASZ, -21.5);
   EXPECT_GT(job->grp.CAPPASF, 0.0);
-  EXPECT_EQ(job->grp.CAPMOVE, 0.0);
   EXPECT_DOUBLE_EQ(capBottom(*job), kBottom);
   const PassiveLoad L = passiveLoad(job->grp.CAPPASZ, job->grp.CAPPASF, kThick, kBottom);
   ASSERT_GT(L.FP, 0.0);

@@ -73,7 +73,7 @@ class EstimationTrial : public Trial<Group2DJob> {
  protected:
   void trial() {
     begin();
-    SOLVE2D(*job, 0, pyflag, status, a, writer);
+    SOLVE2D(*job, 0, status, a, writer);
   }
 };
 

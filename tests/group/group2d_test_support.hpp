@@ -40,7 +40,6 @@ class Group2DJob : public pile::LateralJob {
   double ka = 2.0e5;  // axial spring, force per unit axial displacement
   Analysis2D a;
   CountingWriter writer;
-  std::int32_t pyflag = -1;
 
   void SetUp() override {
     LateralJob::SetUp();
@@ -117,7 +116,7 @@ class Group2DJob : public pile::LateralJob {
     job->results.resetEnvelopes(job->piles.NPILES);
     job->loop.NENVC = 1;
     status = 0;
-    SOLVE2D(*job, kind, pyflag, status, a, writer);
+    SOLVE2D(*job, kind, status, a, writer);
   }
 
   // The lateral stiffness of a vertical pile with connection con, from the

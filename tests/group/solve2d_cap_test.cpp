@@ -78,8 +78,7 @@ class CapGroup2D : public Group2DJob {
 // The analysis converges; at the final displacement the piles' lateral
 // forces (of the recording pass) and the passive force together carry the
 // lateral load, and the piles' moment about the origin is that of the
-// passive force, -Ps Xr; the cap movement the user curves would read is
-// |U2|.
+// passive force, -Ps Xr.
 TEST_F(CapGroup2D, PilesAndCapBalanceTheLoad) {
   solve();
   ASSERT_EQ(status, 0);
@@ -96,7 +95,6 @@ TEST_F(CapGroup2D, PilesAndCapBalanceTheLoad) {
   EXPECT_NEAR(Fy + Ps, a.Papp(2), 1e-4 * a.Papp(2));
   EXPECT_NEAR(Mz, -Ps * Xr, 1e-4 * std::fabs(Ps * Xr));
   EXPECT_LT(Fy, a.Papp(2));
-  EXPECT_DOUBLE_EQ(job->grp.CAPMOVE, std::fabs(Ucap(2)));
 }
 
 // Under the opposite load the passive force changes sign with the

@@ -1,0 +1,228 @@
+// The load-stepping Newton iteration of a rigid cap, shared by the two- and
+// three-dimensional solutions (group/solve2d.hpp, group/solve3d.hpp).
+//
+// The stepping (LoadStepping) runs the steps; CapNewton runs the Newton
+// iterations of one step: at every iteration the group force at the cap
+// displacement U and the residual of the step's load, the test of
+// equilibrium when the last increment passed the displacement tests, the
+// damping of an increment that overshoots, the tangent, the increment and
+// the step test.  What differs by dimension (the vectors, the group force
+// and its tangent, the solution of the cap system or of the bordered
+// system of a point of definition, the embedded cap, the multipliers of
+// closely spaced piles) the solver supplies through the calls below; the
+// rules of the step test stand side by side in one table (StepTest).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "group/closure.hpp"
+#include "group/solver_records.hpp"
+#include "group/stepping.hpp"
+#include "model/job.hpp"
+#include "model/pyframe.hpp"
+#include "model/status_codes.hpp"
+
+namespace quorl::group {
+
+// The numbered status lines of an analysis (statusLine).
+namespace line {
+inline constexpr int COMPLETED = 1;           // the analysis completed
+inline constexpr int PARTIAL_LOAD = 2;        // results for a part of the load
+inline constexpr int CAP_NOT_CONVERGED = 3;   // no step converged on the cap
+inline constexpr int PILES_NOT_CLOSED = 6;    // a lateral pile solution did not close
+inline constexpr int SINGULAR = 7;            // the cap system is singular
+inline constexpr int ANOTHER_TRIAL = 10;      // another trial of the target search follows
+}  // namespace line
+
+// The step test: the translations of the cap's last increment pass when
+// any row of the table passes for them, the rotations likewise, and the
+// step has converged when both pass.  The norms are those of the iteration
+// (IterationNorms): Err the increment relative to the step's movement, Inc
+// the increment, Tot the step's movement, Max the increment's largest
+// component.
+//
+//   rule                                              2-D       3-D
+//   Err <= TOLCAP                                     yes       yes
+//   Inc <= the floor                                  1e-10     1e-12
+//   Tot <= the floor                                  1e-10     1e-12
+//   from iteration 41: Inc or Tot <= 1e-8             no        yes
+//   KTOLALT = 1: Max <= TOLCAPD (TOLCAPR)             yes       yes
+//   Inc <= what the pile solutions resolve            yes       yes
+//     (ClosureFloors: TOLPILE, over the lever for rotations)
+//
+// The first iteration of a step is never tested.  The floors are the
+// single-precision constants of the tests, as the double values compared.
+struct StepTest {
+  enum class Dim { Plane, Space };
+
+  // The norms of one part (translations or rotations) and its limits.
+  struct Part {
+    double err = 0, inc = 0, tot = 0, max = 0;
+    double alternative = 0;  // TOLCAPD or TOLCAPR
+    double resolved = 0;     // the closure floor
+  };
+  struct Limits {
+    double floor = 0;
+    bool late = false;  // the floor of the late iterations applies
+  };
+  struct Rule {
+    const char* what;
+    bool plane, space;
+    bool (*passes)(const Part&, const model::ControlBlock&, const Limits&, int iteration);
+  };
+
+  static constexpr double kFloorPlane = 1.000000013351432e-10;  // 1.0e-10
+  static constexpr double kFloorSpace = 9.999999960041972e-13;  // 1.0e-12
+  static constexpr double kFloorLate = 9.99999993922529e-09;    // 1.0e-8, from iteration 41
+  static constexpr int kLateIteration = 41;
+
+  static constexpr Rule kRules[] = {
+      {"relative increment", true, true,
+       [](const Part& p, const model::ControlBlock& c, const Limits&, int) { return p.err <= c.TOLCAP; }},
+      {"increment below the floor", true, true,
+       [](const Part& p, const model::ControlBlock&, const Limits& l, int) { return p.inc <= l.floor; }},
+      {"step movement below the floor", true, true,
+       [](const Part& p, const model::ControlBlock&, const Limits& l, int) { return p.tot <= l.floor; }},
+      {"late floor", false, true,
+       [](const Part& p, const model::ControlBlock&, const Limits& l, int it) {
+         return l.late && it >= kLateIteration && (p.inc <= kFloorLate || p.tot <= kFloorLate);
+       }},
+      {"absolute increment", true, true,
+       [](const Part& p, const model::ControlBlock& c, const Limits&, int) {
+         return c.KTOLALT == 1 && p.max <= p.alternative;
+       }},
+      {"below the pile resolution", true, true,
+       [](const Part& p, const model::ControlBlock&, const Limits&, int) { return p.inc <= p.resolved; }},
+  };
+
+  static Limits limits(Dim d) { return d == Dim::Plane ? Limits{kFloorPlane, false} : Limits{kFloorSpace, true}; }
+
+  // True when one part passes under the rules of dimension d.
+  static bool part(Dim d, const Part& p, const model::ControlBlock& ctl, int iteration) {
+    const Limits l = limits(d);
+    for (const Rule& r : kRules)
+      if ((d == Dim::Plane ? r.plane : r.space) && r.passes(p, ctl, l, iteration)) return true;
+    return false;
+  }
+
+  // True when the increment of iteration `iteration` ends the step's
+  // displacement tests.
+  static bool passes(Dim d, int iteration, const IterationNorms& n, const model::ControlBlock& ctl,
+                     const ClosureFloors& floors) {
+    if (iteration <= 1) return false;
+    const Part t{n.ErrDsp, n.IncDsp, n.TotDsp, n.MaxDsp, ctl.TOLCAPD, floors.translation};
+    const Part r{n.ErrRot, n.IncRot, n.TotRot, n.MaxRot, ctl.TOLCAPR, floors.rotation};
+    return part(d, t, ctl, iteration) && part(d, r, ctl, iteration);
+  }
+};
+
+// The norms of an iteration from the increment's and the step's norms:
+// the increment relative to the step's movement (the increment itself
+// where the step has not moved).
+inline void relativeNorms(IterationNorms& n) {
+  n.ErrDsp = n.TotDsp != 0.0 ? n.IncDsp / n.TotDsp : n.IncDsp;
+  n.ErrRot = n.TotRot != 0.0 ? n.IncRot / n.TotRot : n.IncRot;
+}
+
+// What the accepted state keeps of its equilibrium: the counts of solves
+// in which its piles closed, which the recording pass makes again so that
+// the pile tables show the forces that were balanced, whether they balance
+// the load, and their residual.
+struct AcceptedBalance {
+  std::vector<std::int32_t> solves;
+  bool balanced = true;
+  Residual residual;
+
+  void keep(const Solution& sol, bool isBalanced, const Residual& r) {
+    solves = sol.grp.pileSolves;
+    balanced = isBalanced;
+    residual = r;
+  }
+
+  // How the recording pass closes the piles: in the counts of solves of
+  // the accepted state; without an accepted step, each pile to its
+  // tolerance.
+  Closure closure(const Solution& sol, bool accepted, int piles) const;
+
+  // The warning of an accepted state whose forces do not balance the load.
+  void warn(const Solution& sol, bool accepted, bool twoD) const;
+};
+
+// The Newton iterations of one load step of the solver S, which supplies:
+//   kDim (StepTest::Dim), Vec (its cap vector), startIteration() (the work
+//   before the evaluation: Continue to go on), evaluate(T, R), balance(R),
+//   acceptAtCheck() (what the accepted state takes from the evaluation that
+//   tested it), canDamp(), damp(T, R), tangent(it) (the tangent and its
+//   dump), symmetrise(), solveIncrement(R, dU) (false: singular), advance(dU,
+//   R) (the cap moves by dU; the vectors' dump) and norms(dU, n), and the
+//   members sol_, job_, kind_, status_, steps_, floors_, eq_, balanced_,
+//   residual_ and iter_.
+template <class S>
+struct CapNewton {
+  static Outcome iterate(S& s, double T) {
+    const auto& ctl = s.job_.ctl;
+    const bool twoD = S::kDim == StepTest::Dim::Plane;
+    // The displacement tests passed at the last iteration: this one's own
+    // evaluation, at the state they accepted, tests the equilibrium.
+    bool testing = false, passed = false, last = false;
+    double lastRatio = INFINITY;
+    for (int it = 1;; ++it) {
+      s.iter_ = it;
+      s.sol_.py.KSOLCOND = 0;
+      s.clearFailures();
+      progressLine(s.sol_, s.kind_, s.steps_.step, T, it, twoD);
+      if (stopRequested(s.sol_)) {
+        s.status_ = status::STOPPED;
+        return Outcome::Ended;
+      }
+      if (const auto o = s.startIteration(); o != Outcome::Continue) return o;
+      typename S::Vec R;
+      if (const auto o = s.evaluate(T, R); o != Outcome::Continue) return o;
+      if (testing) {
+        const Residual res = s.balance(R);
+        const bool holds = s.eq_.holds(res);
+        const bool stalled = T < 1.0 && res.ratio > Equilibrium::kStalled * lastRatio;
+        if (holds || stalled || last) {
+          s.balanced_ = holds;
+          s.residual_ = res;
+          s.iter_ = it - 1;
+          s.acceptAtCheck();
+          return Outcome::Converged;
+        }
+        lastRatio = res.ratio;
+        testing = false;
+      }
+      if (it > 1 && s.canDamp()) {
+        if (const auto o = s.damp(T, R); o != Outcome::Continue) return o;
+      }
+      if (const auto o = s.tangent(it); o != Outcome::Continue) return o;
+      if (it == 1) s.symmetrise();
+      typename S::Vec dU;
+      if (!s.solveIncrement(R, dU)) {
+        warnSingular(s.sol_);
+        s.sol_.io.flush(unit::RUNFILE);
+        s.sol_.py.KSOLCOND = model::condition::SINGULAR_CAP;
+        return Outcome::Cut;
+      }
+      s.advance(dU, R);
+      IterationNorms n;
+      s.norms(dU, n);
+      relativeNorms(n);
+      traceIteration(s.sol_, it, n);
+      if (StepTest::passes(S::kDim, it, n, ctl, s.floors_)) testing = passed = true;
+      // The three-dimensional solution never ends its first iteration at
+      // the iteration limit.
+      if (!twoD && it == 1) continue;
+      // At the iteration limit a step whose displacements have passed
+      // their tests is accepted at the state reached, balanced or not.
+      if (it > ctl.MAXITCAP) {
+        if (!passed) return Outcome::Cut;
+        testing = last = true;
+      }
+    }
+  }
+};
+
+}  // namespace quorl::group
