@@ -13,6 +13,7 @@
 // rules of the step test stand side by side in one table (StepTest).
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -126,6 +127,13 @@ inline void relativeNorms(IterationNorms& n) {
   n.ErrRot = n.TotRot != 0.0 ? n.IncRot / n.TotRot : n.IncRot;
 }
 
+// The piles that may fail in bearing (B), in pull-out (P) and in torsion
+// (T, three dimensions only) at an evaluation.
+struct PileFailures {
+  std::int32_t B = 0, P = 0, T = 0;
+  std::int32_t total() const { return B + P + T; }
+};
+
 // What the accepted state keeps of its equilibrium: the counts of solves
 // in which its piles closed, which the recording pass makes again so that
 // the pile tables show the forces that were balanced, whether they balance
@@ -151,16 +159,87 @@ struct AcceptedBalance {
 };
 
 // The Newton iterations of one load step of the solver S, which supplies:
-//   kDim (StepTest::Dim), Vec (its cap vector), startIteration() (the work
-//   before the evaluation: Continue to go on), evaluate(T, R), balance(R),
-//   acceptAtCheck() (what the accepted state takes from the evaluation that
-//   tested it), canDamp(), damp(T, R), tangent(it) (the tangent and its
-//   dump), symmetrise(), solveIncrement(R, dU) (false: singular), advance(dU,
-//   R) (the cap moves by dU; the vectors' dump) and norms(dU, n), and the
-//   members sol_, job_, kind_, status_, steps_, floors_, eq_, balanced_,
-//   residual_ and iter_.
+//   kDim (StepTest::Dim), kNdof, Vec (its cap vector), startIteration() (the
+//   work before the evaluation: Continue to go on), evaluate(T, R),
+//   balance(R), acceptAtCheck() (what the accepted state takes from the
+//   evaluation that tested it), canDamp(), correction(R, c) (the last
+//   system's correction for R), norm(v, t, r), retreat(lambda) (the cap at
+//   lambda of the last increment), tangent(it) (the tangent and its dump),
+//   symmetrise(), solveIncrement(R, dU) (false: singular), advance(dU, R)
+//   (the cap moves by dU; the vectors' dump), norms(dU, n), failures() and
+//   acceptedFailures() (the piles that may fail at the last evaluation and
+//   at the accepted state), restoreWarnings() and endWithoutResults(), and
+//   the members sol_, job_, kind_, status_, steps_, floors_, eq_,
+//   balanced_, residual_, iter_, dUprev_ and dUs_.
 template <class S>
 struct CapNewton {
+  // The last increment is shortened while it does not bring the cap
+  // nearer equilibrium: while the correction that the last system gives
+  // for the new residual is not smaller than the increment itself, the
+  // cap goes back by half the rest of it and its force is evaluated again
+  // (NewtonDamping); a part whose step movement is within the tolerance
+  // (at least the step test's floor) takes no part.
+  static Outcome damp(S& s, double T, typename S::Vec& R) {
+    double d0 = 0, r0 = 0, D = 0, Rt = 0;
+    s.norm(s.dUprev_, d0, r0);
+    s.norm(s.dUs_, D, Rt);
+    const double floor = StepTest::limits(S::kDim).floor, tol = s.job_.ctl.TOLCAP;
+    const double td = std::max(floor, tol * D), tr = std::max(floor, tol * Rt);
+    return NewtonDamping::run(
+        d0, r0, td, tr,
+        [&](double& d, double& r) {
+          typename S::Vec c;
+          if (!s.correction(R, c)) return false;
+          s.norm(c, d, r);
+          return true;
+        },
+        [&](double lambda) {
+          s.retreat(lambda);
+          return s.evaluate(T, R);
+        });
+  }
+
+  // The failures of the analysis at the end of its stepping: the piles
+  // that may fail at the state reported (the accepted one after a cut
+  // attempt) get their warnings and condition 3; a lateral solution that
+  // did not close or a singular system, and a stepping without an accepted
+  // step, end the analysis with their status lines (and the failure
+  // records of a flexibility level).  True when the analysis ends here,
+  // without results.
+  static bool endsWithoutResults(S& s) {
+    const Solution& sol = s.sol_;
+    const bool twoD = S::kDim == StepTest::Dim::Plane;
+    const bool useAccepted = s.steps_.anyConverged && !s.steps_.lastConverged;
+    PileFailures f = s.failures();
+    if (useAccepted) {
+      f = s.acceptedFailures();
+      if (f.total() > 0) s.restoreWarnings();
+    }
+    if (f.total() > 0) {
+      copyPileWarnings(sol, f.B, f.P, f.T, twoD);
+      sol.io.flush(unit::RUNFILE);
+      sol.py.KSOLCOND = model::condition::MAY_FAIL;
+      if (sol.grp.KESTMODE == 1) sol.grp.KESTATE = -1;
+    }
+    const std::int32_t cond = sol.py.KSOLCOND;
+    if (cond == model::condition::NOT_CLOSED || cond == model::condition::SINGULAR_CAP) {
+      statusLine(sol, cond == model::condition::NOT_CLOSED ? line::PILES_NOT_CLOSED : line::SINGULAR);
+      // A level of a flexibility run without results has its failure
+      // records, also after an accepted step: the tables of the run read
+      // one column per level.
+      if (s.job_.loop.KDOFMODE == 2) flexFailed(sol, S::kNdof);
+      s.endWithoutResults();
+      return true;
+    }
+    if (s.steps_.step > 0 && !s.steps_.anyConverged) {
+      if (s.job_.loop.KDOFMODE == 2) flexFailed(sol, S::kNdof);
+      statusLine(sol, line::CAP_NOT_CONVERGED);
+      s.endWithoutResults();
+      return true;
+    }
+    return false;
+  }
+
   static Outcome iterate(S& s, double T) {
     const auto& ctl = s.job_.ctl;
     const bool twoD = S::kDim == StepTest::Dim::Plane;
@@ -195,7 +274,7 @@ struct CapNewton {
         testing = false;
       }
       if (it > 1 && s.canDamp()) {
-        if (const auto o = s.damp(T, R); o != Outcome::Continue) return o;
+        if (const auto o = damp(s, T, R); o != Outcome::Continue) return o;
       }
       if (const auto o = s.tangent(it); o != Outcome::Continue) return o;
       if (it == 1) s.symmetrise();

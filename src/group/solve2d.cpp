@@ -28,7 +28,6 @@ namespace {
 
 // Single-precision constants of the tests, as the double values compared.
 constexpr double kSingular = 9.9999998245167e-15;  // 1.0e-14
-constexpr double kFloor = StepTest::kFloorPlane;  // 1.0e-10
 constexpr double kGroundTol = -9.999999974752427e-7;  // -1.0e-6
 
 double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
@@ -93,7 +92,7 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
         f = {A(1) * fn + A(4) * fv, A(2) * fn + A(5) * fv, A(3) * fn + A(6) * fv + fm};
       });
   pile::sumInPileOrder(forces, sum, n, F);
-  if (sum.notClosed) sol.py.KSOLCOND = 1;
+  if (sum.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
   const double elapsed = sol.job.clock->wallSeconds() - start;
   if (pass == pile::Pass::Solve) t.TPARAL += elapsed;
   else t.TPRINT += elapsed;
@@ -246,12 +245,19 @@ class Solver {
   friend struct CapNewton<Solver>;
   using Vec = Cap3;
   static constexpr StepTest::Dim kDim = StepTest::Dim::Plane;
+  static constexpr int kNdof = 3;
 
   // The Newton iterations of one load step (CapNewton), with the calls
   // below.
   Outcome iterate(double TCUR) { return CapNewton<Solver>::iterate(*this, TCUR); }
 
   void clearFailures() { NFAILB_ = NFAILP_ = 0; }
+  PileFailures failures() const { return {NFAILB_, NFAILP_, 0}; }
+  PileFailures acceptedFailures() const { return {acc_.NFAILB, acc_.NFAILP, 0}; }
+  void restoreWarnings() const { acc_.warnings.restore(sol_); }
+  void endWithoutResults() {
+    if (sol_.grp.KESTMODE == 1) sol_.grp.KESTATE = -1;
+  }
   Outcome startIteration() { return Outcome::Continue; }
   void acceptAtCheck() {}
   bool canDamp() const { return hasInverse_; }
@@ -317,7 +323,7 @@ class Solver {
     NFAILB_ = s.NFAILB;
     NFAILP_ = s.NFAILP;
     if (status_ != 0) return Outcome::Ended;
-    if (sol_.py.KSOLCOND == 1) return Outcome::Cut;
+    if (sol_.py.KSOLCOND == model::condition::NOT_CLOSED) return Outcome::Cut;
     for (int k = 1; k <= 3; ++k) {
       Pt_(k) = TCUR * a_.Papp(k);
       Ptp_(k) = TCUR * a_.Ppt(k);
@@ -342,31 +348,13 @@ class Solver {
     return finite3(dU);
   }
 
-  // The last increment is shortened while it does not bring the cap
-  // nearer equilibrium: while the correction that the last matrix gives
-  // for the new residual is not smaller than the increment itself, the
-  // cap goes back by half the rest of it and its force is evaluated
-  // again (see NewtonDamping).
-  Outcome damp(double TCUR, Cap3& R) {
-    double d0 = 0, r0 = 0, D = 0, Rt = 0;
-    DRNORM2D(dUprev_, d0, r0);
-    DRNORM2D(dUs_, D, Rt);
-    const double td = std::max(kFloor, job_.ctl.TOLCAP * D), tr = std::max(kFloor, job_.ctl.TOLCAP * Rt);
-    return NewtonDamping::run(
-        d0, r0, td, tr,
-        [&](double& d, double& r) {
-          Cap3 c;
-          if (!correction(R, c)) return false;
-          DRNORM2D(c, d, r);
-          return true;
-        },
-        [&](double lambda) {
-          for (int k = 1; k <= 3; ++k) {
-            U_(k) = Uprev_(k) + lambda * dUprev_(k);
-            dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
-          }
-          return evaluate(TCUR, R);
-        });
+  void norm(const Cap3& v, double& t, double& r) const { DRNORM2D(v, t, r); }
+
+  void retreat(double lambda) {
+    for (int k = 1; k <= 3; ++k) {
+      U_(k) = Uprev_(k) + lambda * dUprev_(k);
+      dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
+    }
   }
 
   // The tangent by central differences of the group force; false when a
@@ -396,7 +384,7 @@ class Solver {
       keepPileForces(plus_[j]);
       if (passive) Qp[j] = passiveLoad(Uj(2));
     }
-    if (sol_.py.KSOLCOND == 1) return false;
+    if (sol_.py.KSOLCOND == model::condition::NOT_CLOSED) return false;
     // The differences are formed pile by pile before they are summed: the
     // sums of the perturbed forces differ from each other by far less than
     // the axial forces in them, and their rounding would give a symmetric
@@ -533,37 +521,7 @@ class Solver {
   void warnIfUnbalanced() const { acc_.balance.warn(sol_, steps_.anyConverged, true); }
 
   void finish() {
-    auto& g = sol_.grp;
-    const bool steps = steps_.step > 0;
-    // The last attempt was cut after an accepted step: report that step.
-    const bool useAccepted = steps_.anyConverged && !steps_.lastConverged;
-    std::int32_t NFAILB = NFAILB_, NFAILP = NFAILP_;
-    if (useAccepted) {
-      NFAILB = acc_.NFAILB;
-      NFAILP = acc_.NFAILP;
-      if (NFAILB + NFAILP > 0) acc_.warnings.restore(sol_);
-    }
-    if (NFAILB > 0 || NFAILP > 0) {
-      copyPileWarnings(sol_, NFAILB, NFAILP, 0, true);
-      sol_.py.KSOLCOND = 3;
-      if (g.KESTMODE == 1) g.KESTATE = -1;
-    }
-    const std::int32_t cond = sol_.py.KSOLCOND;
-    if (cond == 1 || cond == 2) {
-      statusLine(sol_, cond == 1 ? 6 : 7);
-      // A level of a flexibility run without results has its failure
-      // records, also after an accepted step: the tables of the run read
-      // one column per level.
-      if (job_.loop.KDOFMODE == 2) flexFailed(sol_, 3);
-      if (g.KESTMODE == 1) g.KESTATE = -1;
-      return;
-    }
-    if (steps && !steps_.anyConverged) {
-      if (job_.loop.KDOFMODE == 2) flexFailed(sol_, 3);
-      statusLine(sol_, 3);
-      if (g.KESTMODE == 1) g.KESTATE = -1;
-      return;
-    }
+    if (CapNewton<Solver>::endsWithoutResults(*this)) return;
     if (steps_.anyConverged) {
       Pt_ = acc_.Pt;
       Ptp_ = acc_.Ptp;
@@ -584,7 +542,7 @@ class Solver {
       // division by zero.
       flexRecords(sol_, P, std::span<const double>(U_.raw(), 3), std::fabs(full) < kSingular || P == 0.0);
       warnIfUnbalanced();
-      statusLine(sol_, 1);
+      statusLine(sol_, line::COMPLETED);
       return;
     }
     results();
@@ -719,7 +677,7 @@ class Solver {
     io_.close(unit::PILESCR);
     if (status_ != 0) return;
     EQSTFWR2D(sol_);
-    statusLine(sol_, 1);
+    statusLine(sol_, line::COMPLETED);
     eval_.pass = model::Pass::Solve;
   }
 

@@ -24,7 +24,6 @@ namespace quorl::group {
 namespace {
 
 // Single-precision constants of the tests, as the double values compared.
-constexpr double kFloor = StepTest::kFloorSpace;  // 1.0e-12
 constexpr double kZeroLoad = 9.9999998245167e-15;     // 1.0e-14
 constexpr double kPivot = 1e-12;                      // smallest pivot of the scaled cap matrix
 
@@ -223,6 +222,7 @@ class Solver {
   friend struct CapNewton<Solver>;
   using Vec = Vec6;
   static constexpr StepTest::Dim kDim = StepTest::Dim::Space;
+  static constexpr int kNdof = 6;
 
   // The Newton iterations of one load step (CapNewton), with the calls
   // below; the loads of the step's fraction T are T P0.
@@ -232,6 +232,9 @@ class Solver {
   }
 
   void clearFailures() { NFAILB_ = NFAILP_ = NFAILT_ = 0; }
+  PileFailures failures() const { return {NFAILB_, NFAILP_, NFAILT_}; }
+  PileFailures acceptedFailures() const { return {acc_.NFAILB, acc_.NFAILP, acc_.NFAILT}; }
+  void restoreWarnings() const { acc_.warnings.restore(sol_); }
 
   // The multipliers of closely spaced piles for the current movement.
   Outcome startIteration() {
@@ -243,7 +246,6 @@ class Solver {
   }
 
   Outcome evaluate(double, Vec6& R) { return evaluate(PT_, R); }
-  Outcome damp(double, Vec6& R) { return damp(PT_, R); }
 
   // The group force of the bordered system's right-hand side, as the
   // result stage reads it, is the one at the accepted state.
@@ -360,34 +362,18 @@ class Solver {
     return true;
   }
 
-  // The last increment is shortened while it does not bring the cap
-  // nearer equilibrium (see NewtonDamping): the cap goes back by half the
-  // rest of it and its forces are evaluated again.
-  Outcome damp(const Vec6& PT, Vec6& R) {
-    double d0 = 0, r0 = 0, D = 0, Rt = 0;
-    DRNORM(dUprev_, d0, r0);
-    DRNORM(dUs_, D, Rt);
-    const double td = std::max(kFloor, job_.ctl.TOLCAP * D), tr = std::max(kFloor, job_.ctl.TOLCAP * Rt);
-    return NewtonDamping::run(
-        d0, r0, td, tr,
-        [&](double& d, double& r) {
-          Vec6 c;
-          if (!correction(R, c)) return false;
-          DRNORM(c, d, r);
-          return true;
-        },
-        [&](double lambda) {
-          for (int k = 1; k <= 6; ++k) {
-            U_(k) = Uprev_(k) + lambda * dUprev_(k);
-            dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
-          }
-          if (point_)
-            for (int k = 1; k <= 12; ++k) {
-              X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
-              X12t_(k) = X12tPrev_(k) + lambda * X12prev_(k);
-            }
-          return evaluate(PT, R);
-        });
+  void norm(const Vec6& v, double& t, double& r) const { DRNORM(v, t, r); }
+
+  void retreat(double lambda) {
+    for (int k = 1; k <= 6; ++k) {
+      U_(k) = Uprev_(k) + lambda * dUprev_(k);
+      dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
+    }
+    if (point_)
+      for (int k = 1; k <= 12; ++k) {
+        X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
+        X12t_(k) = X12tPrev_(k) + lambda * X12prev_(k);
+      }
   }
 
   // The increment of the iteration; false when the system is singular or
@@ -437,37 +423,7 @@ class Solver {
   }
 
   void finish() {
-    // The last attempt was cut after an accepted step: report that step.
-    const bool useAccepted = steps_.anyConverged && !steps_.lastConverged;
-    std::int32_t NFAILB = NFAILB_, NFAILP = NFAILP_, NFAILT = NFAILT_;
-    if (useAccepted) {
-      NFAILB = acc_.NFAILB;
-      NFAILP = acc_.NFAILP;
-      NFAILT = acc_.NFAILT;
-      if (NFAILB + NFAILP + NFAILT > 0) acc_.warnings.restore(sol_);
-    }
-    if (NFAILB > 0 || NFAILP > 0 || NFAILT > 0) {
-      copyPileWarnings(sol_, NFAILB, NFAILP, NFAILT, false);
-      io_.flush(unit::RUNFILE);
-      sol_.py.KSOLCOND = 3;
-      if (sol_.grp.KESTMODE == 1) sol_.grp.KESTATE = -1;
-    }
-    const std::int32_t cond = sol_.py.KSOLCOND;
-    if (cond == 1 || cond == 2) {
-      statusLine(sol_, cond == 1 ? 6 : 7);
-      // A level of a flexibility run without results has its failure
-      // records, also after an accepted step: the tables of the run read
-      // one column per level.
-      if (job_.loop.KDOFMODE == 2) flexFailed(sol_, 6);
-      endWithoutResults();
-      return;
-    }
-    if (!steps_.anyConverged) {
-      if (job_.loop.KDOFMODE == 2) flexFailed(sol_, 6);
-      statusLine(sol_, 3);
-      endWithoutResults();
-      return;
-    }
+    if (CapNewton<Solver>::endsWithoutResults(*this)) return;
     Pt_ = acc_.Pt;
     F_ = acc_.F;
     c12_ = acc_.c12;
@@ -592,7 +548,7 @@ class Solver {
       const double p = d >= 1 && d <= 6 ? Pt_(d) : 0.0;
       flexRecords(sol_, p, sp(U_), std::fabs(p) < kZeroLoad);
       warnIfUnbalanced();
-      statusLine(sol_, 1);
+      statusLine(sol_, line::COMPLETED);
       eval_.pass = model::Pass::Solve;
       return;
     }
@@ -692,7 +648,7 @@ class Solver {
     if (status_ != 0) return;
     EQSTFWR(sol_);
     eval_.pass = model::Pass::Solve;
-    statusLine(sol_, 1);
+    statusLine(sol_, line::COMPLETED);
   }
 
   const Solution sol_;
