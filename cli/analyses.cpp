@@ -24,10 +24,11 @@ struct ReportWarning {
   std::string_view text;
   std::string_view note;
 };
-constexpr std::array<ReportWarning, 3> kWarnings{{
+constexpr std::array<ReportWarning, 4> kWarnings{{
     {"SOME PILES, MAY FAIL IN BEARING!", "piles may fail in bearing"},
     {"SOME PILES, MAY FAIL IN PULL OUT!", "piles may fail in pull out"},
     {"SOME PILES, MAY FAIL IN TORSION!", "piles may fail in torsion"},
+    {"PILE FORCES DO NOT BALANCE THE LOAD AT THE PILE TOLERANCE", "pile forces do not balance the load"},
 }};
 
 // ---- The job's analyses, from the echo -------------------------------------

@@ -1047,6 +1047,30 @@ TEST(CliAnalyses, AnAnalysisPastTheAxialCapacityIsNamed) {
   EXPECT_EQ(readFile(tmp / "job.sta").find("    2 "), std::string::npos);
 }
 
+// One pile in soft clay at a pile tolerance of 0.01 in, one step and at
+// most five iterations: the pile forces of every analysis stay short of
+// the load, and the console names each analysis with the warning of its
+// report, without changing the exit status.
+TEST(CliAnalyses, AnAnalysisWhoseForcesDoNotBalanceIsNamed) {
+  TempDir tmp;
+  std::string in = readFile(fs::path(QUORL_TEST_DATA_DIR) / "inputs" / "equilibrium" / "single_pile_coarse_2d.inp");
+  for (int k = 0; k < 4; ++k) {
+    in = replaced(in, "1e-05 1e-04 0.05 0.005  tolerances", "1e-05 1e-02 1.0 0.005  coarse tolerances");
+    in = replaced(in, "1 0 1 1 1 100 100  static", "1 0 1 1 1 5 100  short static");
+  }
+  writeFile(tmp / "job.inp", in);
+
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  EXPECT_EQ(o.code, 0) << o.out << o.err;
+  EXPECT_TRUE(holds(readFile(tmp / "job.out"), "** WARNING **  PILE FORCES DO NOT BALANCE THE LOAD AT THE PILE TOLERANCE"));
+  EXPECT_TRUE(holds(o.out, "\n  load case 1 \"C1 SMALL\": completed, pile forces do not balance the load: see job.out\n"))
+      << o.out;
+  EXPECT_TRUE(holds(o.out, "\n  load combination 1 \"C3 TIMES 1.5\": completed, pile forces do not balance the load: "
+                           "see job.out\n4 of 4 analyses completed\n"))
+      << o.out;
+}
+
 // ---- Threads ------------------------------------------------------------------
 
 // The text without the lines of the date and time of the run.
