@@ -134,6 +134,32 @@ struct PileFailures {
   std::int32_t total() const { return B + P + T; }
 };
 
+// The symmetric part of the first iteration's tangent of NDOF degrees of
+// freedom (stored by columns): (K + K') / 2, the mean of each pair formed
+// once, column by column.
+inline void symmetriseCap(double* K, int ndof) {
+  for (int j = 2; j <= ndof; ++j)
+    for (int i = 1; i < j; ++i) {
+      double& a = K[(j - 1) * ndof + (i - 1)];
+      double& b = K[(i - 1) * ndof + (j - 1)];
+      a = b = (a + b) / 2.0;
+    }
+}
+
+// The cap moves by the increment dU: U and the step's movement dUs grow by
+// it, and the state before it (Uprev, dUsPrev) and the increment (dUprev)
+// are kept for its damping.
+template <class V>
+void moveCap(V& U, V& dUs, V& Uprev, V& dUsPrev, V& dUprev, const V& dU, int ndof) {
+  Uprev = U;
+  dUsPrev = dUs;
+  dUprev = dU;
+  for (int k = 1; k <= ndof; ++k) {
+    U(k) += dU(k);
+    dUs(k) += dU(k);
+  }
+}
+
 // What the accepted state keeps of its equilibrium: the counts of solves
 // in which its piles closed, which the recording pass makes again so that
 // the pile tables show the forces that were balanced, whether they balance

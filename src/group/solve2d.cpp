@@ -272,23 +272,12 @@ class Solver {
     return Outcome::Continue;
   }
 
-  void symmetrise() {
-    for (auto [i, j] : {std::pair{1, 2}, std::pair{1, 3}, std::pair{2, 3}}) {
-      const double m = (at(K_, i, j) + at(K_, j, i)) / 2.0;
-      at(K_, i, j) = at(K_, j, i) = m;
-    }
-  }
+  void symmetrise() { symmetriseCap(K_.raw(), 3); }
 
   bool solveIncrement(const Cap3& R, Cap3& dU) { return solve(R, dU, d_, r_, q_); }
 
   void advance(const Cap3& dU, const Cap3& R) {
-    Uprev_ = U_;
-    dUsPrev_ = dUs_;
-    dUprev_ = dU;
-    for (int k = 1; k <= 3; ++k) {
-      U_(k) += dU(k);
-      dUs_(k) += dU(k);
-    }
+    moveCap(U_, dUs_, Uprev_, dUsPrev_, dUprev_, dU, 3);
     dump(dU, R, d_, r_, q_);
   }
 

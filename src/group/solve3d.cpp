@@ -268,26 +268,14 @@ class Solver {
     return Outcome::Continue;
   }
 
-  void symmetrise() {
-    for (int j = 2; j <= 6; ++j)
-      for (int i = 1; i < j; ++i) {
-        const double m = (at(K_, i, j) + at(K_, j, i)) / 2.0;
-        at(K_, i, j) = at(K_, j, i) = m;
-      }
-  }
+  void symmetrise() { symmetriseCap(K_.raw(), 6); }
 
   bool solveIncrement(const Vec6& R, Vec6& dU) { return solve(K_, R, dU, X12_, b12_); }
 
   void advance(const Vec6& dU, const Vec6& R) {
-    Uprev_ = U_;
-    dUsPrev_ = dUs_;
-    dUprev_ = dU;
+    moveCap(U_, dUs_, Uprev_, dUsPrev_, dUprev_, dU, 6);
     Kused_ = K_;
     hasPrev_ = true;
-    for (int k = 1; k <= 6; ++k) {
-      U_(k) += dU(k);
-      dUs_(k) += dU(k);
-    }
     if (point_) {
       X12prev_ = X12_;
       X12sPrev_ = X12s_;

@@ -30,17 +30,6 @@ namespace quorl::group {
 // iteration goes on).
 enum class Outcome { Converged, Cut, Ended, Continue };
 
-// The damping of a Newton increment that overshoots.  Where a part of the
-// response has no finite initial slope (the cube-root p-y curve of soft
-// clay at small deflections, or the cap's own soil), the full Newton
-// increment can overshoot by a fixed factor at every iteration and the
-// iterates cycle or grow.  So, from the second iteration of a step on, the
-// correction that the last iteration's matrix gives for the new residual is
-// compared with the increment that led to it: while it is not smaller, in
-// the translations and in the rotations, the increment is halved (from the
-// state before it) and the force evaluated again, down to a sixteenth.  A
-// group whose last increment is already within its convergence test takes
-// no part.
 // The smallest cap increments that the pile solutions resolve: a pile's
 // deflections are known only to the pile tolerance TOLPILE, so a cap
 // increment that moves no pile head by more than TOLPILE cannot be told
@@ -116,6 +105,17 @@ double largestPileForce(const Slots& slots, int n, int nf) {
   return m;
 }
 
+// The damping of a Newton increment that overshoots.  Where a part of the
+// response has no finite initial slope (the cube-root p-y curve of soft
+// clay at small deflections, or the cap's own soil), the full Newton
+// increment can overshoot by a fixed factor at every iteration and the
+// iterates cycle or grow.  So, from the second iteration of a step on, the
+// correction that the last iteration's matrix gives for the new residual is
+// compared with the increment that led to it: while it is not smaller, in
+// the translations and in the rotations, the increment is halved (from the
+// state before it) and the force evaluated again, down to a sixteenth.  A
+// group whose last increment is already within its convergence test takes
+// no part.
 struct NewtonDamping {
   static constexpr double kLeast = 1.0 / 16.0;
   // True when the increment, now at `lambda` of its length, is to be
