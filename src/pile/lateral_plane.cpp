@@ -1,6 +1,7 @@
 #include "pile/lateral_plane.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "model/unit_table.hpp"
 #include "platform/edit_format.hpp"
@@ -30,23 +31,24 @@ void headRows(pile::LateralWork& L, std::int32_t connection, double k, double d0
   }
 }
 
-void solve(pile::LateralWork& L, int t, double h) {
-  const double h2 = h * h, h4 = h2 * h2;
+void rows(pile::LateralWork& L, int t, double h) {
+  const double h2 = h * h;
+  const auto EI = slots(std::as_const(L.EI), 4, t + 1);
+  const auto Q = slots(std::as_const(L.Q), 5, t);
+  const auto rb = slots(L.rowB, 5, t), rd = slots(L.rowD, 5, t), rc = slots(L.rowC0, 5, t);
   for (int i = 5; i <= t; ++i) {
-    const double a = L.EI(i - 1), e = L.EI(i + 1);
-    const double b = -2.0 * L.EI(i - 1) - 2.0 * L.EI(i) + L.Q(i) * h2;
-    const double cc = L.EI(i - 1) + 4.0 * L.EI(i) + L.EI(i + 1) - 2.0 * L.Q(i) * h2 + L.Es(i) * h4;
-    const double d = -2.0 * L.EI(i) - 2.0 * L.EI(i + 1) + L.Q(i) * h2;
-    const double f = L.w(i) * h4;
-    const double D1 = a * L.B(i - 2) + b;
-    const double DEN = cc + a * L.C(i - 2) + D1 * L.B(i - 1);
-    const double q = DEN == 0.0 ? 0.0 : -1.0 / DEN;
-    L.C(i) = e * q;
-    L.B(i) = (d + D1 * L.C(i - 1)) * q;
-    L.A(i) = (D1 * L.A(i - 1) + a * L.A(i - 2) - f) * q;
+    rb[i] = -2.0 * EI[i - 1] - 2.0 * EI[i] + Q[i] * h2;
+    // The diagonal without its soil term Es h^4, which the solve adds last.
+    rc[i] = EI[i - 1] + 4.0 * EI[i] + EI[i + 1] - 2.0 * Q[i] * h2;
+    rd[i] = -2.0 * EI[i] - 2.0 * EI[i + 1] + Q[i] * h2;
   }
-  for (int k = 4; k <= t; ++k) L.yold(k) = L.y(k);
+}
 
+namespace {
+
+// The tip rows of one plane after its elimination: the two points below
+// the tip.
+void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double& u2) {
   // The tip: zero moment y(t-1) - 2 y(t) + y(t+1) = 0 and zero shear
   // y(t+2) + G y(t+1) - G y(t-1) - y(t-2) = 0, in the two points u1 =
   // y(t+1), u2 = y(t+2) below it.
@@ -59,15 +61,89 @@ void solve(pile::LateralWork& L, int t, double h) {
   const double P12 = L.C(t - 2) * L.B(t) + (L.B(t - 1) * L.B(t) + L.C(t - 1)) * g - G;
   const double R1 = L.A(t - 2) + L.A(t) * L.C(t - 2) + (L.A(t - 1) + L.B(t - 1) * L.A(t)) * g;
   const double DET = P11 * P22 - P12 * P21;
-  double u1 = 0.0, u2 = 0.0;
+  u1 = u2 = 0.0;
   if (DET != 0.0) {
     u1 = (P21 * R1 - P11 * R2) / DET;
     u2 = (P12 * R2 - P22 * R1) / DET;
   }
-  L.y(t + 1) = u1;
-  L.y(t + 2) = u2;
-  L.y(t + 3) = 0.0;
-  for (int i = t; i >= 1; --i) L.y(i) = L.A(i) + L.B(i) * L.y(i + 1) + L.C(i) * L.y(i + 2);
+}
+
+// The solves of n planes side by side: each plane's arithmetic is that of
+// a solve of its own, in its order; the planes only share the loops, so
+// that the elimination of one runs while the other waits for its division.
+template <int n>
+void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finiteDeflections)[n]) {
+  const double h2 = h * h, h4 = h2 * h2;
+  using In = Slots<const double>;
+  using Out = Slots<double>;
+  In EI[n], Es[n], w[n], rb[n], rd[n], rc[n];
+  Out A[n], B[n], C[n];
+  for (int p = 0; p < n; ++p) {
+    EI[p] = slots(std::as_const(L[p]->EI), 4, t + 1);
+    Es[p] = slots(std::as_const(L[p]->Es), 5, t);
+    w[p] = slots(std::as_const(L[p]->w), 5, t);
+    rb[p] = slots(std::as_const(L[p]->rowB), 5, t);
+    rd[p] = slots(std::as_const(L[p]->rowD), 5, t);
+    rc[p] = slots(std::as_const(L[p]->rowC0), 5, t);
+    A[p] = slots(L[p]->A, 1, t);
+    B[p] = slots(L[p]->B, 1, t);
+    C[p] = slots(L[p]->C, 1, t);
+  }
+  for (int i = 5; i <= t; ++i) {
+#pragma GCC unroll 2
+    for (int p = 0; p < n; ++p) {
+      const double a = EI[p][i - 1], e = EI[p][i + 1];
+      const double b = rb[p][i];
+      const double cc = rc[p][i] + Es[p][i] * h4;
+      const double d = rd[p][i];
+      const double f = w[p][i] * h4;
+      const double D1 = a * B[p][i - 2] + b;
+      const double DEN = cc + a * C[p][i - 2] + D1 * B[p][i - 1];
+      const double q = DEN == 0.0 ? 0.0 : -1.0 / DEN;
+      C[p][i] = e * q;
+      B[p][i] = (d + D1 * C[p][i - 1]) * q;
+      A[p][i] = (D1 * A[p][i - 1] + a * A[p][i - 2] - f) * q;
+    }
+  }
+  Out y[n];
+  // The test for numbers that are not finite runs beside the back
+  // substitution and is read once at its end.
+  std::uint64_t bad[n];
+  for (int p = 0; p < n; ++p) {
+    copy(L[p]->y, L[p]->yold, 4, t);
+    double u1 = 0.0, u2 = 0.0;
+    tipPoints(*L[p], t, h2, u1, u2);
+    y[p] = slots(L[p]->y, 1, t + 3);
+    y[p][t + 1] = u1;
+    y[p][t + 2] = u2;
+    y[p][t + 3] = 0.0;
+    bad[p] = nonFiniteBit(u1) | nonFiniteBit(u2);
+  }
+  for (int i = t; i >= 1; --i) {
+#pragma GCC unroll 2
+    for (int p = 0; p < n; ++p) {
+      y[p][i] = A[p][i] + B[p][i] * y[p][i + 1] + C[p][i] * y[p][i + 2];
+      bad[p] |= nonFiniteBit(y[p][i]);
+    }
+  }
+  for (int p = 0; p < n; ++p) finiteDeflections[p] = noneNonFinite(bad[p]);
+}
+
+}  // namespace
+
+bool solve(pile::LateralWork& L, int t, double h) {
+  pile::LateralWork* const planes[1] = {&L};
+  bool ok[1];
+  solvePlanes<1>(planes, t, h, ok);
+  return ok[0];
+}
+
+void solvePair(pile::LateralWork& Ly, pile::LateralWork& Lz, int t, double h, bool& finiteY, bool& finiteZ) {
+  pile::LateralWork* const planes[2] = {&Ly, &Lz};
+  bool ok[2];
+  solvePlanes<2>(planes, t, h, ok);
+  finiteY = ok[0];
+  finiteZ = ok[1];
 }
 
 bool closed(const pile::LateralWork& L, int t, double tol) {
@@ -96,9 +172,11 @@ bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh) {
 }
 
 bool finite(const pile::LateralWork::Vec& v, int first, int last) {
-  for (int k = first; k <= last; ++k)
-    if (!std::isfinite(v(k))) return false;
-  return true;
+  if (last < first) return true;
+  const auto s = slots(v, first, last);
+  std::uint64_t bad = 0;
+  for (int k = first; k <= last; ++k) bad |= nonFiniteBit(s[k]);
+  return noneNonFinite(bad);
 }
 
 void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile) {

@@ -6,6 +6,8 @@
 // LateralWork; t is the tip slot, h the node spacing.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "model/diagnostics.hpp"
@@ -18,6 +20,46 @@ namespace quorl::pile::plane {
 // Below this (1.0E-14 in single precision) a capacity, an axial
 // displacement or a deflection counts as 0.
 inline constexpr double kTiny = static_cast<double>(1.0e-14f);
+
+// The slots first to last of a node vector as plain memory, checked once:
+// s[k] is slot k.  The inner loops of a solve run on these.
+template <class T>
+struct Slots {
+  T* p;
+  T& operator[](int k) const { return p[k - 1]; }
+};
+inline Slots<double> slots(pile::LateralWork::Vec& v, int first, int last) {
+  (void)v(first);
+  (void)v(last);
+  return {v.raw()};
+}
+inline Slots<const double> slots(const pile::LateralWork::Vec& v, int first, int last) {
+  (void)v(first);
+  (void)v(last);
+  return {v.raw()};
+}
+
+// Slots first to last of v set to 0, or to the same slots of from.
+inline void zero(pile::LateralWork::Vec& v, int first, int last) {
+  if (last < first) return;
+  const auto s = slots(v, first, last);
+  std::fill(&s[first], &s[last] + 1, 0.0);
+}
+inline void copy(const pile::LateralWork::Vec& from, pile::LateralWork::Vec& v, int first, int last) {
+  if (last < first) return;
+  const auto f = slots(from, first, last);
+  const auto s = slots(v, first, last);
+  std::copy(&f[first], &f[last] + 1, &s[first]);
+}
+
+// The bits of a number that are set in the sign when it is not finite: an
+// exponent of all ones (infinity or NaN) carries into the sign bit.  OR-ed
+// over many numbers, the sign bit tells whether any of them is not finite,
+// without a branch per number.
+inline std::uint64_t nonFiniteBit(double v) {
+  return (std::bit_cast<std::uint64_t>(v) & 0x7ff0000000000000ULL) + 0x0010000000000000ULL;
+}
+inline bool noneNonFinite(std::uint64_t bits) { return (bits & 0x8000000000000000ULL) == 0; }
 
 // Every value of v in slots first to last is a finite number.
 bool finite(const pile::LateralWork::Vec& v, int first, int last);
@@ -32,9 +74,18 @@ void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile);
 // rotational spring k) for the head rotation theta.  Reads L.EI(4).
 void headRows(pile::LateralWork& L, std::int32_t connection, double k, double d0, double theta, double h);
 
-// One solve with the current EI, Q, Es and w; the deflections of the
-// previous solve go to yold.
-void solve(pile::LateralWork& L, int t, double h);
+// The parts of the five-point rows of slots 5 to t that only EI and Q make
+// (rowB, rowD, rowC0): formed before the first solve and again whenever EI
+// or Q change.
+void rows(pile::LateralWork& L, int t, double h);
+
+// One solve with the current rows (see rows), Es and w; the deflections of
+// the previous solve go to yold.  True when every deflection of slots 1 to
+// t + 2 is a finite number.
+bool solve(pile::LateralWork& L, int t, double h);
+// The solves of two planes of one pile at once (the two planes of a
+// three-dimensional solution): each gives what solve gives it, bit for bit.
+void solvePair(pile::LateralWork& Ly, pile::LateralWork& Lz, int t, double h, bool& finiteY, bool& finiteZ);
 
 // No deflection of slots 4 to t moved by tol or more in the latest solve.
 bool closed(const pile::LateralWork& L, int t, double tol);
@@ -65,14 +116,18 @@ template <class NewModuli, class NotClosed>
 bool closePlane(const model::Job& job, int pile, const model::PileState& st, double N, pile::LateralWork& L, int t,
                 double h, std::int32_t fixedSolves, std::int32_t minSolves, NewModuli&& newModuli, NotClosed&& notClosed) {
   const bool mphi = job.opt.IUSRMPHI == 1;
+  rows(L, t, h);
   for (int iteration = 1;;) {
-    solve(L, t, h);
+    const bool finiteDeflections = solve(L, t, h);
     ++L.solves;
-    if (!finite(L.y, 1, t + 2)) {
+    if (!finiteDeflections) {
       notClosed();
       return false;
     }
-    if (mphi) EIMPHI(job, pile, st, N, L.EI, L.y);
+    if (mphi) {
+      EIMPHI(job, pile, st, N, L.EI, L.y);
+      rows(L, t, h);
+    }
     if (ended(L, t, job.ctl.TOLPILE, iteration, fixedSolves, minSolves)) return true;
     if (++iteration > job.ctl.MAXITPILE) {
       notClosed();

@@ -25,6 +25,13 @@ struct LateralWork {
   // the elimination y(i) = A(i) + B(i) y(i+1) + C(i) y(i+2), the band of
   // the five-point rows reduced to two upper diagonals;
   Vec A, B, C;
+  // the parts of the five-point rows that the soil moduli and the loads do
+  // not change (plane::rows): the coefficients of y(i-1) and y(i+1) and the
+  // diagonal without its soil term, formed once for the solves of a call;
+  Vec rowB, rowD, rowC0;
+  // the node's section: width, moments of inertia, area and capacities,
+  // looked up once per call (soil::SECROW);
+  Vec secD, secIz, secIy, secArea, secMn, secVn;
   // moment, slope, shear, soil reaction, stress and demand/capacity ratios;
   Vec M, S, V, P, stress, DCM, DCV;
   // the axial movement and force along the pile, and the global

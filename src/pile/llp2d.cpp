@@ -18,7 +18,6 @@ namespace quorl::pile {
 namespace {
 
 using soil::BendingAxis;
-using soil::SectionQuantity;
 
 using plane::finite;
 using plane::kTiny;
@@ -48,13 +47,9 @@ void notClosed(const Call& c) { plane::notClosed(c.st.diag, c.job.ctl.MAXITPILE,
 // W.PSOIL.  False when a curve failed (the status is the pile's).
 bool generatedCurves(const Call& c) {
   auto& W = c.W;
-  for (int i = 1; i <= c.N + 1; ++i) {
-    W.SMOVA(i) = c.L.m(i);
-    W.SMOVB(i) = 0.0;
-    W.ES(i) = 0.0;
-    W.PMOVE(i) = 0.0;
-    W.PSOIL(i) = 0.0;
-  }
+  const int n = c.N + 1;
+  plane::copy(c.L.m, W.SMOVA, 1, n);
+  for (model::NodeVec* v : {&W.SMOVB, &W.ES, &W.PMOVE, &W.PSOIL}) plane::zero(*v, 1, n);
   soil::PyArrays a = pile::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
   soil::PYGEN(c.lp, mode, c.prop, a);
@@ -115,13 +110,11 @@ bool results(const Call& c, double& H, double& Mh) {
 
   const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;
   for (int k = 4; k <= t; ++k) {
-    const double x = c.st.NODEDEP(k - 3);
-    const double D = soil::SECSHAPE(job, c.p, c.prop, x) < 2 ? soil::SECDIAM(job, c.p, c.prop, x)
-                                                              : soil::SECWID(job, c.p, c.prop, x, BendingAxis::Y);
-    const double Iz = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Iz);
-    const double area = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Area);
-    const double Mn = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Mn);
-    const double Vn = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Vn);
+    const double D = L.secD(k);
+    const double Iz = L.secIz(k);
+    const double area = L.secArea(k);
+    const double Mn = L.secMn(k);
+    const double Vn = L.secVn(k);
     // A section without a moment of inertia or an area has no stress of
     // that kind, and a capacity or a resistance factor of 0 no ratio.
     const double bending = Iz > 0.0 ? std::fabs(L.M(k)) * D / (2.0 * Iz) : 0.0;
@@ -246,15 +239,12 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
   const double h = c.h;
 
   // Set-up.
-  for (int k = 1; k <= N + 7; ++k) {
-    L.y(k) = L.Q(k) = L.EI(k) = L.Es(k) = L.w(k) = 0.0;
-    L.A(k) = L.B(k) = L.C(k) = L.yold(k) = 0.0;
-  }
-  for (int i = 1; i <= N + 1; ++i) L.m(i) = L.wd(i) = 0.0;
-  for (int k = 1; k <= model::kNodeSlots; ++k) {
-    L.um(k) = um(k);
-    L.nf(k) = nf(k);
-  }
+  for (pile::LateralWork::Vec* v : {&L.y, &L.Q, &L.EI, &L.Es, &L.w, &L.A, &L.B, &L.C, &L.yold})
+    plane::zero(*v, 1, N + 7);
+  plane::zero(L.m, 1, N + 1);
+  plane::zero(L.wd, 1, N + 1);
+  L.um = um;
+  L.nf = nf;
   if (c.movement) {
     SMOVTAB(lp);
     SOILMOV1(lp, L.m);
@@ -287,10 +277,22 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
   } else {
     for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
   }
-  for (int k = 3; k <= t + 2; ++k) {
-    const int node = std::clamp(k - 3, 1, N + 1);
-    L.EI(k) = soil::SECEI(job, p, prop, lp.state.NODEDEP(node), BendingAxis::Z);
+  // The section of every node, looked up once for the whole call: the
+  // rigidities of the solves and the quantities of the section checks.
+  for (int k = 4; k <= t; ++k) {
+    const double x = lp.state.NODEDEP(k - 3);
+    const soil::SectionRow r = soil::SECROW(job, p, prop, x);
+    L.EI(k) = r.EIz;
+    L.secD(k) = soil::SECSHAPE(job, p, prop, x) < 2 ? r.D : soil::SECWID(job, p, prop, x, BendingAxis::Y);
+    L.secIz(k) = r.Iz;
+    L.secArea(k) = r.area;
+    L.secMn(k) = r.Mn;
+    L.secVn(k) = r.Vn;
   }
+  // The points beyond the head and the tip take the rigidity of the end
+  // node.
+  L.EI(3) = L.EI(4);
+  L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
   headRows(c, head);
 
   if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, [&] { return newModuli(c); }, [&] { notClosed(c); }))

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
@@ -15,9 +16,6 @@
 
 namespace quorl::pile {
 namespace {
-
-using soil::BendingAxis;
-using soil::SectionQuantity;
 
 using plane::finite;
 using plane::kTiny;
@@ -65,19 +63,24 @@ void userCurves(const Call& c, const Vec& r) {
 // when a curve failed (the status is the pile's).
 bool generatedCurves(const Call& c, const Vec& r) {
   auto& W = c.W;
-  for (int i = 1; i <= c.N + 1; ++i) {
-    W.Y(i) = r(i + 3);
-    W.SMOVA(i) = c.Ly.m(i);
-    W.SMOVB(i) = c.Lz.m(i);
-    W.ES(i) = 0.0;
-    W.PMOVE(i) = 0.0;
-    W.PSOIL(i) = 0.0;
+  const int n = c.N + 1;
+  {
+    const auto from = plane::slots(r, 4, n + 3);
+    const auto Y = plane::slots(W.Y, 1, n);
+    for (int i = 1; i <= n; ++i) Y[i] = from[i + 3];
   }
+  plane::copy(c.Ly.m, W.SMOVA, 1, n);
+  plane::copy(c.Lz.m, W.SMOVB, 1, n);
+  for (model::NodeVec* v : {&W.ES, &W.PMOVE, &W.PSOIL}) plane::zero(*v, 1, n);
   soil::PyArrays a = pile::arraysOf(W);
   const soil::PyMode mode = soil::PyMode::forAnalysis();
   soil::PYGEN(c.lp, mode, c.prop, a);
   if (c.st.diag.failed()) return false;
-  for (int k = 4; k <= c.t; ++k) c.Ly.Es(k) = W.ES(k - 3);
+  {
+    const auto ES = plane::slots(std::as_const(W.ES), 1, n);
+    const auto Es = plane::slots(c.Ly.Es, 4, c.t);
+    for (int k = 4; k <= c.t; ++k) Es[k] = ES[k - 3];
+  }
   if (c.movement)
     for (int k = 4; k <= c.t; ++k) {
       const double Es = W.ES(k - 3);
@@ -93,13 +96,17 @@ bool newModuli(const Call& c) {
   // The resultant deflection, in a vector of the z plane the iteration
   // does not use.
   Vec& r = c.Lz.Xg;
-  for (int k = 4; k <= c.t; ++k) r(k) = std::sqrt(c.Ly.y(k) * c.Ly.y(k) + c.Lz.y(k) * c.Lz.y(k));
+  {
+    const auto yy = plane::slots(std::as_const(c.Ly.y), 4, c.t), zz = plane::slots(std::as_const(c.Lz.y), 4, c.t);
+    const auto rr = plane::slots(r, 4, c.t);
+    for (int k = 4; k <= c.t; ++k) rr[k] = std::sqrt(yy[k] * yy[k] + zz[k] * zz[k]);
+  }
   if (c.user) {
     userCurves(c, r);
   } else if (!generatedCurves(c, r)) {
     return false;
   }
-  for (int k = 4; k <= c.t; ++k) c.Lz.Es(k) = c.Ly.Es(k);
+  plane::copy(c.Ly.Es, c.Lz.Es, 4, c.t);
   return true;
 }
 
@@ -132,13 +139,12 @@ void sectionChecks(const Call& c) {
   const auto& Lz = c.Lz;
   const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;
   for (int k = 4; k <= c.t; ++k) {
-    const double x = c.st.NODEDEP(k - 3);
-    const double D = soil::SECDIAM(job, c.p, c.prop, x);
-    const double Iz = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Iz);
-    const double Iy = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Iy);
-    const double area = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Area);
-    const double Mn = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Mn);
-    const double Vn = soil::SECPROP(job, c.p, c.prop, x, SectionQuantity::Vn);
+    const double D = Ly.secD(k);
+    const double Iz = Ly.secIz(k);
+    const double Iy = Ly.secIy(k);
+    const double area = Ly.secArea(k);
+    const double Mn = Ly.secMn(k);
+    const double Vn = Ly.secVn(k);
     // A section without a moment of inertia or an area has no stress of
     // that kind, and a capacity or a resistance factor of 0 no ratio.
     const double sy = Iz > 0.0 ? Ly.M(k) * D / (2.0 * Iz) : 0.0;
@@ -314,19 +320,13 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   const double h = c.h;
 
   // Set-up.
-  for (pile::LateralWork* L : {&Ly, &Lz}) {
-    for (int k = 1; k <= model::kNodeSlots; ++k) {
-      L->y(k) = L->Q(k) = L->EI(k) = L->Es(k) = L->w(k) = 0.0;
-      L->A(k) = L->B(k) = L->C(k) = L->yold(k) = 0.0;
-      L->m(k) = L->wd(k) = 0.0;
-      L->M(k) = L->S(k) = L->V(k) = L->P(k) = 0.0;
-    }
-  }
-  for (int k = 1; k <= model::kNodeSlots; ++k) {
-    Ly.um(k) = um(k);
-    Ly.nf(k) = nf(k);
-    Ly.stress(k) = Ly.DCM(k) = Ly.DCV(k) = 0.0;
-  }
+  for (pile::LateralWork* L : {&Ly, &Lz})
+    for (pile::LateralWork::Vec* v : {&L->y, &L->Q, &L->EI, &L->Es, &L->w, &L->A, &L->B, &L->C, &L->yold, &L->m,
+                                      &L->wd, &L->M, &L->S, &L->V, &L->P})
+      v->fill(0.0);
+  Ly.um = um;
+  Ly.nf = nf;
+  for (pile::LateralWork::Vec* v : {&Ly.stress, &Ly.DCM, &Ly.DCV}) v->fill(0.0);
   if (c.movement) {
     SMOVTAB(lp);
     SOILMOV1(lp, Ly.m);
@@ -355,12 +355,26 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   } else {
     for (int k = 3; k <= t + 2; ++k) Ly.Q(k) = head.N;
   }
-  for (int k = 3; k <= t + 2; ++k) {
-    Lz.Q(k) = Ly.Q(k);
-    const double x = lp.state.NODEDEP(std::clamp(k - 3, 1, N + 1));
-    Ly.EI(k) = soil::SECEI(job, p, prop, x, BendingAxis::Z);
-    Lz.EI(k) = soil::SECEI(job, p, prop, x, BendingAxis::Y);
+  // The section of every node, looked up once for the whole call: the
+  // rigidities of the solves and the quantities of the section checks.
+  for (int k = 4; k <= t; ++k) {
+    const soil::SectionRow r = soil::SECROW(job, p, prop, lp.state.NODEDEP(k - 3));
+    Ly.EI(k) = r.EIz;
+    Lz.EI(k) = r.EIy;
+    Ly.secD(k) = r.D;
+    Ly.secIz(k) = r.Iz;
+    Ly.secIy(k) = r.Iy;
+    Ly.secArea(k) = r.area;
+    Ly.secMn(k) = r.Mn;
+    Ly.secVn(k) = r.Vn;
   }
+  for (pile::LateralWork* L : {&Ly, &Lz}) {
+    // The points beyond the head and the tip take the rigidity of the end
+    // node.
+    L->EI(3) = L->EI(4);
+    L->EI(t + 1) = L->EI(t + 2) = L->EI(t);
+  }
+  for (int k = 3; k <= t + 2; ++k) Lz.Q(k) = Ly.Q(k);
   // The head rows with the head slope -r of each plane.
   plane::headRows(Ly, P.PCONY(p), P.PSPRY(p), head.y0, -head.ry, h);
   plane::headRows(Lz, P.PCONZ(p), P.PSPRZ(p), head.z0, -head.rz, h);
@@ -368,17 +382,21 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   // Iteration to closure of both planes.
   const bool mphi = job.opt.IUSRMPHI == 1;
   const double tol = job.ctl.TOLPILE;
+  plane::rows(Ly, t, h);
+  plane::rows(Lz, t, h);
   for (int iteration = 1;;) {
-    plane::solve(Ly, t, h);
-    plane::solve(Lz, t, h);
+    bool finiteY = false, finiteZ = false;
+    plane::solvePair(Ly, Lz, t, h, finiteY, finiteZ);
     ++Ly.solves;
-    if (!finite(Ly.y, 1, t + 2) || !finite(Lz.y, 1, t + 2)) {
+    if (!finiteY || !finiteZ) {
       notClosed(c);
       return false;
     }
     if (mphi) {
       EIMPHI(job, p, lp.state, head.N, Ly.EI, Ly.y);
       EIMPHIZ(job, p, lp.state, head.N, Lz.EI, Lz.y);
+      plane::rows(Ly, t, h);
+      plane::rows(Lz, t, h);
     }
     if (plane::ended(Ly, t, tol, iteration, lp.fixedSolves, lp.minSolves) &&
         (lp.fixedSolves > 0 || plane::closed(Lz, t, tol)))

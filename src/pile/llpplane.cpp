@@ -17,7 +17,6 @@ namespace {
 using plane::finite;
 using plane::kTiny;
 using soil::BendingAxis;
-using soil::SectionQuantity;
 
 struct Call {
   const LateralPile& lp;  // the pile's part of the evaluation
@@ -96,11 +95,9 @@ void firstModuli(const Call& c) {
 void stresses(const Call& c, double N) {
   auto& L = c.L;
   for (int k = 4; k <= c.t; ++k) {
-    const double x = c.st.NODEDEP(k - 3);
-    const double D = soil::SECSHAPE(c.job, c.p, c.prop, x) < 2 ? soil::SECDIAM(c.job, c.p, c.prop, x)
-                                                                : soil::SECWID(c.job, c.p, c.prop, x, BendingAxis::Y);
-    const double Iz = soil::SECPROP(c.job, c.p, c.prop, x, SectionQuantity::Iz);
-    const double area = soil::SECPROP(c.job, c.p, c.prop, x, SectionQuantity::Area);
+    const double D = L.secD(k);
+    const double Iz = L.secIz(k);
+    const double area = L.secArea(k);
     // A section without a moment of inertia or an area has no stress of
     // that kind.
     const double bending = Iz > 0.0 ? std::fabs(L.M(k)) * D / (2.0 * Iz) : 0.0;
@@ -208,10 +205,20 @@ bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal
   }
   firstModuli(c);
   for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
-  for (int k = 3; k <= t + 2; ++k) {
-    const int node = std::clamp(k - 3, 1, N + 1);
-    L.EI(k) = soil::SECEI(job, p, prop, lp.state.NODEDEP(node), BendingAxis::Z);
+  // The section of every node, looked up once for the whole call: the
+  // rigidities of the solves and the quantities of the stresses.
+  for (int k = 4; k <= t; ++k) {
+    const double x = lp.state.NODEDEP(k - 3);
+    const soil::SectionRow r = soil::SECROW(job, p, prop, x);
+    L.EI(k) = r.EIz;
+    L.secD(k) = soil::SECSHAPE(job, p, prop, x) < 2 ? r.D : soil::SECWID(job, p, prop, x, BendingAxis::Y);
+    L.secIz(k) = r.Iz;
+    L.secArea(k) = r.area;
   }
+  // The points beyond the head and the tip take the rigidity of the end
+  // node.
+  L.EI(3) = L.EI(4);
+  L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
   // The rotation enters the head rows with the opposite sign of LLP2D's.
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.v, -head.theta, h);
 

@@ -255,6 +255,44 @@ double SECEI(const model::Job& job, int pile, int prop, double x, BendingAxis ax
   return interpolated(job, pile, prop, x, T.SEIYTOP, T.SEIYBOT);
 }
 
+SectionRow SECROW(const model::Job& job, int pile, int prop, double x) {
+  // The search of interpolated(), made once: every quantity then takes the
+  // same section and the same arithmetic on its own columns.
+  const auto& T = job.SECTAB;
+  const int nsec = job.props.PRNSEC(prop);
+  const double d = x - job.piles.XHEAD(pile);
+  SectionRow r;
+  const auto set = [&](const auto& value) {
+    r.D = value(T.SDTOP, T.SDBOT);
+    r.Iz = value(T.SIZTOP, T.SIZBOT);
+    r.Iy = value(T.SIYTOP, T.SIYBOT);
+    r.area = value(T.SATOP, T.SABOT);
+    r.Mn = value(T.SMNTOP, T.SMNBOT);
+    r.Vn = value(T.SVNTOP, T.SVNBOT);
+    r.EIz = value(T.SEIZTOP, T.SEIZBOT);
+    r.EIy = value(T.SEIYTOP, T.SEIYBOT);
+  };
+  if (T.SXTOP(prop, 1) > d) {
+    set([&](const SectionColumn& vt, const SectionColumn&) { return vt(prop, 1); });
+  } else if (d > T.SXBOT(prop, nsec)) {
+    set([&](const SectionColumn&, const SectionColumn& vb) { return vb(prop, nsec); });
+  } else {
+    int i = 1;
+    while (i < nsec && !(T.SXBOT(prop, i) >= d)) ++i;
+    const double length = T.SXBOT(prop, i) - T.SXTOP(prop, i);
+    if (length == 0.0) {
+      set([&](const SectionColumn& vt, const SectionColumn&) { return vt(prop, i); });
+    } else {
+      const double along = d - T.SXTOP(prop, i);
+      set([&](const SectionColumn& vt, const SectionColumn& vb) {
+        return vt(prop, i) + along * (vb(prop, i) - vt(prop, i)) / length;
+      });
+    }
+  }
+  if (r.D < kSmallDiameter) r.D = T.SDTOP(prop, nsec);
+  return r;
+}
+
 double SECWID(const model::Job&, int, int, double, BendingAxis) { return 0.0; }
 
 std::int32_t SECSHAPE(const model::Job&, int, int, double) { return 0; }

@@ -78,6 +78,16 @@ double SECDIAM(const model::Job& job, int pile, int prop, double x);
 double SECPROP(const model::Job& job, int pile, int prop, double x, SectionQuantity q);
 // Bending stiffness E*Iz (axis Z) or E*Iy (axis Y), interpolated.
 double SECEI(const model::Job& job, int pile, int prop, double x, BendingAxis axis);
+// The interpolated quantities of a node's section at once, from one search
+// of the sections: each is the value its own lookup gives (SECDIAM, SECPROP,
+// SECEI), bit for bit.  A pile solution reads them once per call instead of
+// searching the sections for every quantity.
+struct SectionRow {
+  double D = 0;        // SECDIAM
+  double Iz = 0, Iy = 0, area = 0, Mn = 0, Vn = 0;  // SECPROP
+  double EIz = 0, EIy = 0;                           // SECEI about Z and Y
+};
+SectionRow SECROW(const model::Job& job, int pile, int prop, double x);
 // Section width for a bending axis: the section table holds no widths, so 0.
 double SECWID(const model::Job& job, int pile, int prop, double x, BendingAxis axis);
 // Section shape code: the section table holds no shape codes, so 0 (a

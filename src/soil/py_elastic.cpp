@@ -5,6 +5,7 @@
 #include "report/units.hpp"
 #include "soil/lookups.hpp"
 #include "soil/pyframe.hpp"
+#include "soil/py_replay.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -19,6 +20,9 @@ class ElasticSubgrade final : public SoilModel {
   // The graphics file shows these curves with the code of vuggy limestone.
   int plotType() const override { return 6; }
   std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
+  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
+    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
+  }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }

@@ -43,6 +43,7 @@
 #include "report/units.hpp"
 #include "soil/lookups.hpp"
 #include "soil/pyframe.hpp"
+#include "soil/py_replay.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -101,6 +102,9 @@ class WeakRock final : public SoilModel {
  public:
   int plotType() const override { return 9; }
   std::span<const std::uint8_t> evaluationSlots() const override { return kWeakRockRead; }
+  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
+    replayVisits<slotsRead(kWeakRockRead)>(*this, call, lv, values);
+  }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }
@@ -281,6 +285,9 @@ class VuggyLimestone final : public SoilModel {
  public:
   int plotType() const override { return 6; }
   std::span<const std::uint8_t> evaluationSlots() const override { return kVuggyRead; }
+  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
+    replayVisits<slotsRead(kVuggyRead)>(*this, call, lv, values);
+  }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }

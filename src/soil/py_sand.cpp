@@ -36,6 +36,7 @@
 #include "soil/lookups.hpp"
 #include "soil/pyframe.hpp"
 #include "soil/sand_wedge.hpp"
+#include "soil/py_replay.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -53,6 +54,9 @@ class Sand final : public SoilModel {
  public:
   int plotType() const override { return 4; }
   std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
+  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
+    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
+  }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

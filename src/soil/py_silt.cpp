@@ -49,6 +49,7 @@
 #include "soil/pyframe.hpp"
 #include "soil/sand_wedge.hpp"
 #include "model/single.hpp"
+#include "soil/py_replay.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -70,6 +71,9 @@ class Silt final : public SoilModel {
  public:
   int plotType() const override { return 7; }
   std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
+  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
+    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
+  }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

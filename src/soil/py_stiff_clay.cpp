@@ -31,6 +31,7 @@
 #include "soil/eqdepth.hpp"
 #include "soil/lookups.hpp"
 #include "soil/py_clay.hpp"
+#include "soil/py_replay.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -58,6 +59,9 @@ class StiffClay final : public SoilModel {
 
   int plotType() const override { return initialK_ ? 10 : 3; }
   std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
+  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
+    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
+  }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

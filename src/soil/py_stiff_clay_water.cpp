@@ -38,6 +38,7 @@
 #include "soil/lookups.hpp"
 #include "soil/py_clay.hpp"
 #include "soil/stiff_clay_coefficients.hpp"
+#include "soil/py_replay.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -75,6 +76,9 @@ class StiffClayFreeWater final : public SoilModel {
  public:
   int plotType() const override { return 2; }
   std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
+  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
+    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
+  }
 
   // The soil lookups at every node of the layer.
   bool atEveryNode(const PyCall& call, const PyNode& node) const override {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -16,6 +17,7 @@
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
 #include "soil/lookups.hpp"
+#include "soil/py_replay.hpp"
 
 namespace quorl::soil {
 
@@ -377,8 +379,12 @@ int nodesRead(const model::Job& job, const model::PileState& pile, int tip) {
 bool serves(const model::PileState& pile, const model::PyCacheKey& key, int nodes) {
   const model::PyCurveCache& K = pile.pyCache;
   if (!K.valid || !(K.key == key) || K.nodes != nodes) return false;
-  for (int i = 1; i <= nodes; ++i)
-    if (!model::sameBits(pile.NODEDEP(i), K.nodeDepths[static_cast<std::size_t>(i - 1)])) return false;
+  // The node depths, bit for bit, in one comparison of their bytes.
+  if (nodes >= 1) {
+    (void)pile.NODEDEP(nodes);
+    if (std::memcmp(pile.NODEDEP.raw(), K.nodeDepths.data(), static_cast<std::size_t>(nodes) * sizeof(double)) != 0)
+      return false;
+  }
   for (int l = 1; l <= key.record.NLAYWK; ++l) {
     const auto j = 2 * static_cast<std::size_t>(l - 1);
     if (pile.NDLAYF(l) != K.layerNodes[j] || pile.NDLAYL(l) != K.layerNodes[j + 1] ||
@@ -411,44 +417,11 @@ void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCach
 }
 
 // The recorded visits of one layer at the deflections of the call, for a
-// model whose record keeps the first N slots of its curves.  A
-// visit's node and curve hold what the evaluation reads: the node number,
-// the pass and the pile of the multipliers, pu, ES0, the depth factors and
-// the model's slots; the rest of the node and of the curve is not read by
-// it.  values runs through the record's values.
+// model whose record keeps the first N slots of its curves, through the
+// base class (see soil/py_replay.hpp).
 template <int N>
 void replayLayer(const PyCall& call, const SoilModel& model, const model::PyLayerVisit& lv, const double*& values) {
-  const model::PyCurveCache& K = call.pile.pyCache;
-  const double* x = values;
-  NodeSetup s;
-  s.node.M = call.IPILE;
-  PyCurve c;
-  for (int j = lv.begin; j < lv.end; ++j) {
-    const model::PyNodeVisit& v = K.visits[static_cast<std::size_t>(j)];
-    // A node without a curve has its modulus cleared; a curve's evaluation
-    // stores the node's modulus.
-    if (v.pass == 0) {
-      call.a.ES(v.L) = 0.0;
-      continue;
-    }
-    s.node.L = v.L;
-    s.node.pass = v.pass;
-    c.pu = x[0];
-    c.ES0 = x[1];
-    x += 2;
-    s.factors = v.factors;
-    s.pf = s.yf = 1.0;
-    if (v.factors) {
-      s.pf = x[0];
-      s.yf = x[1];
-      x += 2;
-    }
-#pragma GCC unroll 16
-    for (int k = 0; k < N; ++k) c.q[static_cast<std::size_t>(k)] = x[k];
-    x += N;
-    analysisNode(call, model, s, c);
-  }
-  values = x;
+  replayVisits<N>(model, call, lv, values);
 }
 
 using LayerReplay = void (*)(const PyCall&, const SoilModel&, const model::PyLayerVisit&, const double*&);
@@ -473,8 +446,7 @@ void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, mod
       PYUSER(call);
       continue;
     }
-    const SoilModel& model = *modelOf(job.soil.LAYTYPE(lv.layer));
-    kLayerReplay[static_cast<std::size_t>(recordedSlots(model))](call, model, lv, x);
+    modelOf(job.soil.LAYTYPE(lv.layer))->replayLayer(call, lv, x);
   }
   for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
 }
@@ -497,6 +469,10 @@ const SoilModel* modelOf(int code) {
     case 13: return &softClayJ();
     default: return &softClay();  // 1, and any code outside 1 to 13
   }
+}
+
+void SoilModel::replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const {
+  kLayerReplay[static_cast<std::size_t>(recordedSlots(*this))](call, *this, lv, values);
 }
 
 std::span<const std::uint8_t> SoilModel::evaluationSlots() const {
@@ -590,8 +566,9 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
   if (pile.diag.failed()) return;
   if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);
   // Nodes at and above the ground line never carry soil.
+  const double xhead = P.XHEAD(IPILE), ground = pile.CAPPDAT(1);
   for (int k = 1; k <= tip; ++k)
-    if (pile.NODEDEP(k) - P.XHEAD(IPILE) <= pile.CAPPDAT(1)) a.ES(k) = 0.0;
+    if (pile.NODEDEP(k) - xhead <= ground) a.ES(k) = 0.0;
 }
 
 void runNodeLoop(const PyCall& call, const SoilModel& model) { nodeLoop(call, model, nullptr); }

@@ -199,6 +199,12 @@ class SoilModel {
   // and ES0): the pile's record of its curves keeps the slots from 0 to the
   // last of them, so a model numbers them first.  By default every slot.
   virtual std::span<const std::uint8_t> evaluationSlots() const;
+  // The replay of the recorded visits of one of the model's layers from the
+  // pile's record of its curves; values runs through the record's values.
+  // A model overrides it with replayVisits (soil/py_replay.hpp) on its own
+  // class and its evaluationSlots, so that its evaluation is called
+  // directly; this one runs the same loop through the base class.
+  virtual void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const;
   // Modulus and resistance at a deflection y; false to leave the frame's
   // rule (ES0 below TOL14, the secant p / y with the multipliers above).
   // They read of the node only its number, its pass and its pile of the
