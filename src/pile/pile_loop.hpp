@@ -9,7 +9,9 @@
 //     sleep instead of spinning;
 //   - hands the piles out one at a time, in pile order, to whichever
 //     thread is free: a thread that the system holds up delays only the
-//     pile it has in hand, never a share of the others;
+//     pile it has in hand, never a share of the others, and a thread that
+//     the system has not started by the time the last pile is handed out is
+//     not waited for (ThreadTeam::runShared);
 //   - clears each pile's diagnostics before its body runs;
 //   - catches every exception a body throws: a fault of the program (a
 //     table index out of range) becomes that pile's internal-error status,
@@ -111,7 +113,9 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
   // The next pile to hand out.  The team's start and end order every
   // pile's writes before the merge, so the counters need no more order.
   std::atomic<int> next{first};
-  store.team().run(threads, [&](int thread) {
+  // The piles are handed out as the threads come: a thread that has not
+  // begun when the calling thread has taken the last pile is let off.
+  store.team().runShared(threads, [&](int thread) {
     PileWork& work = works.work(thread);
     for (int p = next.fetch_add(1, std::memory_order_relaxed); p <= last;
          p = next.fetch_add(1, std::memory_order_relaxed)) {

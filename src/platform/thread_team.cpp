@@ -11,7 +11,7 @@ ThreadTeam::~ThreadTeam() {
   for (std::thread& t : threads_) t.join();
 }
 
-void ThreadTeam::dispatch(int n, Entry entry, void* task) {
+void ThreadTeam::dispatch(int n, Entry entry, void* task, bool shared) {
   // Workers 1 .. n - 1; made on the calling thread before the task starts.
   while (workers() < n - 1) {
     const int index = workers() + 1;
@@ -23,6 +23,8 @@ void ThreadTeam::dispatch(int n, Entry entry, void* task) {
     task_ = task;
     active_ = n;
     running_ = n - 1;
+    pending_ = n - 1;
+    closed_ = false;
     fault_ = nullptr;
     ++generation_;
   }
@@ -36,6 +38,13 @@ void ThreadTeam::dispatch(int n, Entry entry, void* task) {
   std::exception_ptr fault;
   {
     std::unique_lock<std::mutex> lock(mutex_);
+    if (shared) {
+      // The workers that have not begun are let off: they will not touch
+      // the task, and the call does not wait for them.
+      closed_ = true;
+      running_ -= pending_;
+      pending_ = 0;
+    }
     done_.wait(lock, [this] { return running_ == 0; });
     entry_ = nullptr;
     task_ = nullptr;
@@ -53,8 +62,10 @@ void ThreadTeam::work(int index) {
     wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
     if (stop_) return;
     seen = generation_;
-    // A task for fewer threads leaves this worker asleep.
-    if (index >= active_) continue;
+    // A task for fewer threads leaves this worker asleep, and so does a
+    // shared task whose workers not begun were let off.
+    if (index >= active_ || closed_) continue;
+    --pending_;
     const Entry entry = entry_;
     void* const task = task_;
     lock.unlock();

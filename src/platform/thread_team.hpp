@@ -40,12 +40,20 @@ class ThreadTeam {
   // own team.
   template <class Task>
   void run(int n, Task&& task) {
-    if (n <= 1) {
-      task(0);
-      return;
-    }
-    using T = std::remove_reference_t<Task>;
-    dispatch(n, [](void* f, int thread) { (*static_cast<T*>(f))(thread); }, &task);
+    start(n, std::forward<Task>(task), false);
+  }
+
+  // The same for a task whose threads share its work out among themselves
+  // as they come (a loop that hands out its items one at a time), so that
+  // a thread that does not begin finds nothing left: once the calling
+  // thread's own part is done, the workers that have not begun the task
+  // yet (the system has not given them a processor since they were woken)
+  // are let off it, and the call waits only for those that have.  On a
+  // busy machine the loop then runs on the threads that get a processor
+  // and never waits for one that does not.
+  template <class Task>
+  void runShared(int n, Task&& task) {
+    start(n, std::forward<Task>(task), true);
   }
 
   // Workers made so far.
@@ -54,7 +62,17 @@ class ThreadTeam {
  private:
   using Entry = void (*)(void*, int);
 
-  void dispatch(int n, Entry entry, void* task);
+  template <class Task>
+  void start(int n, Task&& task, bool shared) {
+    if (n <= 1) {
+      task(0);
+      return;
+    }
+    using T = std::remove_reference_t<Task>;
+    dispatch(n, [](void* f, int thread) { (*static_cast<T*>(f))(thread); }, &task, shared);
+  }
+
+  void dispatch(int n, Entry entry, void* task, bool shared);
   void work(int index);
 
   std::mutex mutex_;
@@ -68,6 +86,10 @@ class ThreadTeam {
   int active_ = 0;
   std::uint64_t generation_ = 0;
   int running_ = 0;
+  // Workers of the task in hand that have not begun it, and whether those
+  // are let off it (a shared task whose caller has done its part).
+  int pending_ = 0;
+  bool closed_ = false;
   bool stop_ = false;
   std::exception_ptr fault_;
 };

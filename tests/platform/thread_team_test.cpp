@@ -1,6 +1,7 @@
 // The job's thread team: every thread of a task runs once, the workers are
-// kept for the next task, a fault on a worker reaches the caller, and
-// threads that wait sleep instead of spinning.
+// kept for the next task, a shared task does each of its items once, a
+// fault on a worker reaches the caller, and threads that wait sleep
+// instead of spinning.
 #include "platform/thread_team.hpp"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,31 @@ TEST(ThreadTeam, AFaultOnAWorkerReachesTheCallerAndTheTeamGoesOn) {
                           if (thread == 3) throw std::runtime_error("worker fault");
                         }),
                std::runtime_error);
+  std::atomic<int> sum{0};
+  team.run(4, [&](int thread) { sum += thread; });
+  EXPECT_EQ(sum.load(), 6);
+}
+
+// A shared task: the threads take the items one at a time as they come.
+// Whether a worker begins before the calling thread has taken the last
+// item or is let off, every item is done exactly once, and the call
+// returns only after the items in hand of the workers that began are done.
+TEST(ThreadTeam, ASharedTaskEndsWithEveryItemDoneOnce) {
+  ThreadTeam team;
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    constexpr int kItems = 40;
+    std::vector<std::atomic<int>> done(kItems);
+    std::atomic<int> next{0};
+    team.runShared(8, [&](int) {
+      for (int i = next.fetch_add(1); i < kItems; i = next.fetch_add(1)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ++done[static_cast<std::size_t>(i)];
+      }
+    });
+    for (int i = 0; i < kItems; ++i) EXPECT_EQ(done[static_cast<std::size_t>(i)].load(), 1) << i;
+  }
+  // The team goes on with tasks of every kind.
   std::atomic<int> sum{0};
   team.run(4, [&](int thread) { sum += thread; });
   EXPECT_EQ(sum.load(), 6);
