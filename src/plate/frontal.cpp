@@ -27,6 +27,27 @@ bool singular(double pivot, double diagonal) {
   return std::fabs(pivot) <= kPivotRatio * std::fabs(diagonal);
 }
 
+// One column of the update of an elimination, col[j] -= (piv[j] * pi) /
+// pivot for j = 0 .. n - 1: every entry by itself, a product and an exact
+// division, so any width of the processor's vectors gives the same bits.
+// The dispatched version is built for the baseline processor and for AVX2
+// and AVX-512 beside it, and the one for the processor of the run is
+// chosen when the program starts; the baseline version is the first of
+// them alone.
+inline void updateColumn(double* __restrict col, const double* __restrict piv, int n, double pi, double pivot) {
+  for (int j = 0; j < n; ++j) col[j] -= (piv[j] * pi) / pivot;
+}
+
+__attribute__((target_clones("avx512f", "avx2", "default"))) void updateColumnDispatched(
+    double* __restrict col, const double* __restrict piv, int n, double pi, double pivot) {
+  updateColumn(col, piv, n, pi, pivot);
+}
+
+__attribute__((noinline)) void updateColumnBaseline(double* __restrict col, const double* __restrict piv, int n,
+                                                    double pi, double pivot) {
+  updateColumn(col, piv, n, pi, pivot);
+}
+
 }  // namespace
 
 std::int32_t frontWidth(const PlateDeck& deck) {
@@ -213,11 +234,17 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
         const double value = REACT(v);
         for (int i = 1; i <= NFRONT; ++i) w.FRRHS(i) -= w.PIVROW(i) * value;
       } else {
+        // Column i of the packed upper triangle holds front(1..i, i) in a
+        // row: its update runs on plain memory, checked at its ends.
+        const auto update = w.kernel_ == FrontalKernel::Baseline ? updateColumnBaseline : updateColumnDispatched;
+        const double* piv = &w.PIVROW(1);
         for (int i = 1; i <= NFRONT; ++i) {
           const double pi = w.PIVROW(i);
           w.FRRHS(i) -= (r * pi) / pivot;
           if (std::fabs(pi) < kTiny) continue;
-          for (int j = 1; j <= i; ++j) w.front(j, i) -= (w.PIVROW(j) * pi) / pivot;
+          double* col = &w.FRSTIF(i * (i - 1) / 2 + 1);
+          (void)w.FRSTIF(i * (i + 1) / 2);
+          update(col, piv, i, pi, pivot);
         }
       }
       w.PIVROW(p) = pivot;

@@ -65,6 +65,12 @@ struct EliminatedEquation {
   std::int32_t variable = 0;
 };
 
+// The build of the elimination's update loops a solution runs: the one
+// chosen for the processor of the run among the baseline, AVX2 and
+// AVX-512 builds (Dispatched), or the baseline build alone.  Both give the
+// same numbers bit for bit; the choice is there for the test that shows it.
+enum class FrontalKernel { Dispatched, Baseline };
+
 // The front and the kept equations of the plate run, sized once for its
 // deck and front limit and reused by every call (the kept rows grow on the
 // first call and keep their capacity).
@@ -73,6 +79,10 @@ class FrontalWork {
   FrontalWork(const PlateControl& control, std::int32_t maxfront);
 
   std::int32_t maxfront() const { return MAXFRONT_; }
+
+  // The build of the update loops the next calls run (Dispatched unless
+  // set).
+  void useKernel(FrontalKernel k) { kernel_ = k; }
 
   // The equations of the latest call, in elimination order.
   const std::vector<EliminatedEquation>& equations() const { return equations_; }
@@ -98,6 +108,7 @@ class FrontalWork {
   Array1<std::int32_t> LASTPL; // the node's last place in it
   std::vector<EliminatedEquation> equations_;
   std::vector<double> rows_;
+  FrontalKernel kernel_ = FrontalKernel::Dispatched;
 };
 
 // ERESID (NEVAB, NELEM) and ESTORE (NEVAB * NEVAB, NELEM, each element's

@@ -1,9 +1,11 @@
 // The frontal solver against a dense direct solve of the same assembled
-// equations, its restraint codes and reactions, its front limit, and its
-// stop on a singular system.
+// equations, its restraint codes and reactions, its front limit, its stop
+// on a singular system, and its build for the processor of the run against
+// its baseline build.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -14,6 +16,8 @@
 #include "plate/felocpt.hpp"
 #include "plate/festiff.hpp"
 #include "plate/frontal.hpp"
+#include "plate/platefe.hpp"
+#include "plate_mesh.hpp"
 #include "plate_test_support.hpp"
 #include "platform/units.hpp"
 #include "support/temp_dir.hpp"
@@ -462,6 +466,53 @@ TEST(Frontal, PivotThatIsRoundingOfItsDiagonalIsSingular) {
   const Fault f = s.solve();
   EXPECT_EQ(f.kind, FaultKind::SingularPivot);
   EXPECT_EQ(f.variable, 15);
+}
+
+// The update loops of the elimination as the run chooses them for its
+// processor (AVX-512 or AVX2 where it has them) and built for the baseline
+// processor alone give the same solution bit for bit: on the plate
+// benchmark's mesh (7686 equations), the displacements, the reactions and
+// the kept equations of one Newton iteration solved with each.
+TEST(Frontal, TheBuildForTheProcessorGivesTheBaselineSolutionBitForBit) {
+  const PlateDeck deck = bench::squareMesh();
+  PlateRunState run{deck};
+  ASSERT_FALSE(GAUSPT(run.ctx));
+  run.ERESID.fill(0.0);
+  ASSERT_FALSE(FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, nullptr));
+  ASSERT_FALSE(FEDLOAD(run.ctx, deck, 1.0, run.ERESID));
+  RecordProperty("processor", __builtin_cpu_supports("avx512f") ? "avx512f"
+                              : __builtin_cpu_supports("avx2") ? "avx2"
+                                                                : "baseline");
+
+  struct Solution {
+    std::vector<double> DSDIS, REACT;
+    std::vector<EliminatedEquation> equations;
+  };
+  const auto solveWith = [&](FrontalKernel k) {
+    run.front.useKernel(k);
+    run.DSDIS.fill(0.0);
+    EXPECT_FALSE(FRONTAL(run.ctx, deck, deck.FIXVAL, run.front, run.ERESID, run.ESTORE, run.DSDIS, run.REACT));
+    return Solution{{run.DSDIS.values().begin(), run.DSDIS.values().end()},
+                    {run.REACT.values().begin(), run.REACT.values().end()},
+                    run.front.equations()};
+  };
+  const Solution base = solveWith(FrontalKernel::Baseline);
+  const Solution best = solveWith(FrontalKernel::Dispatched);
+  ASSERT_EQ(base.DSDIS.size(), best.DSDIS.size());
+  ASSERT_EQ(base.REACT.size(), best.REACT.size());
+  EXPECT_EQ(std::memcmp(base.DSDIS.data(), best.DSDIS.data(), base.DSDIS.size() * sizeof(double)), 0);
+  EXPECT_EQ(std::memcmp(base.REACT.data(), best.REACT.data(), base.REACT.size() * sizeof(double)), 0);
+  ASSERT_EQ(base.equations.size(), best.equations.size());
+  EXPECT_EQ(base.equations.size(), 6u * static_cast<std::size_t>(deck.c.NPOIN));
+  for (std::size_t i = 0; i < base.equations.size(); ++i) {
+    const EliminatedEquation &a = base.equations[i], &b = best.equations[i];
+    ASSERT_TRUE(a.variable == b.variable && a.position == b.position && a.length == b.length &&
+                std::memcmp(&a.rhs, &b.rhs, sizeof(double)) == 0)
+        << "equation " << i;
+  }
+  // The solution is one: the centre deflection of the plate under its load
+  // is not 0 (a solution of zeros would pass the comparison too).
+  EXPECT_GT(std::fabs(run.DSDIS(3, (bench::kCells / 2) * (3 * bench::kCells + 2) + bench::kCells + 1)), 0.0);
 }
 
 }  // namespace
