@@ -1,0 +1,82 @@
+#!/bin/sh
+# The parallel efficiency of the group iterations measured against the
+# machine itself, in one run:
+#   - what the machine can give: the throughput of N independent
+#     single-thread copies of the lateral-pile benchmark run at once, over
+#     the throughput of one copy alone (N at most, less where cores are
+#     shared or busy);
+#   - the speed-up of a Newton iteration of the 2-D and the 3-D group
+#     benchmarks (2000 piles) at N threads over 1 thread;
+#   - each speed-up as a fraction of the machine's ratio (the goal is at
+#     least 0.97).
+#
+#   bench/parallel_efficiency.sh [BUILD_DIR [N]]
+#
+# BUILD_DIR is a Release build with the benchmarks (default build-release),
+# N the thread count (default 8).  The figures of a busy machine move from
+# run to run: the script measures all of them within one run, one after the
+# other.
+set -eu
+
+build=${1:-build-release}
+n=${2:-8}
+bench=$build/bench
+for b in quorl_lateral_pile_bench quorl_group2d_bench quorl_group3d_bench; do
+  if [ ! -x "$bench/$b" ]; then
+    echo "parallel_efficiency: $bench/$b not found (build the benchmarks in a Release build first)" >&2
+    exit 2
+  fi
+done
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT INT TERM
+
+# The real time per closure (us) of the lateral-pile benchmark, from its CSV
+# output in file $1.
+closure_us() {
+  awk -F, '$1 ~ /^"BM_LateralPileSandClosure"$/ { print $3 }' "$1"
+}
+
+# The real time (ms) of a Newton iteration at $2 threads, from the CSV
+# output in file $1.
+iteration_ms() {
+  awk -F, -v t="$2" '$1 ~ "^\"BM_NewtonIteration/" t "/" { print $3 }' "$1"
+}
+
+lateral() {
+  "$bench/quorl_lateral_pile_bench" --benchmark_filter='BM_LateralPileSandClosure$' --benchmark_min_time=2 \
+    --benchmark_format=csv >"$1" 2>/dev/null
+}
+
+# One copy alone, then N at once.
+lateral "$tmp/one.csv"
+i=1
+while [ "$i" -le "$n" ]; do
+  lateral "$tmp/copy$i.csv" &
+  i=$((i + 1))
+done
+wait
+one=$(closure_us "$tmp/one.csv")
+sum=0
+i=1
+while [ "$i" -le "$n" ]; do
+  t=$(closure_us "$tmp/copy$i.csv")
+  sum=$(awk -v s="$sum" -v t="$t" 'BEGIN { print s + 1 / t }')
+  i=$((i + 1))
+done
+machine=$(awk -v s="$sum" -v one="$one" 'BEGIN { printf "%.2f", s * one }')
+
+group() {
+  "$bench/quorl_group${1}d_bench" --benchmark_filter="BM_NewtonIteration/(1|$n)/" --benchmark_format=csv \
+    >"$tmp/g$1.csv" 2>/dev/null
+  t1=$(iteration_ms "$tmp/g$1.csv" 1)
+  tn=$(iteration_ms "$tmp/g$1.csv" "$n")
+  awk -v d="$1" -v t1="$t1" -v tn="$tn" -v m="$machine" -v n="$n" 'BEGIN {
+    s = t1 / tn
+    printf "%s-D group iteration: %.1f ms at 1 thread, %.1f ms at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio\n", d, t1, tn, n, s, s / m
+  }'
+}
+
+echo "machine: $n single-thread copies of the lateral-pile benchmark give $machine times the throughput of one (one alone: $one us per closure)"
+group 2
+group 3
