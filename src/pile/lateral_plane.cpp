@@ -154,20 +154,24 @@ bool closed(const pile::LateralWork& L, int t, double tol) {
 
 bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh) {
   const double h2 = h * h;
+  const auto EI = slots(std::as_const(L.EI), 4, t + 1), Q = slots(std::as_const(L.Q), 4, t);
+  const auto y = slots(std::as_const(L.y), 3, t + 2), Es = slots(std::as_const(L.Es), 4, t),
+             w = slots(std::as_const(L.w), 4, t);
+  const auto M = slots(L.M, 4, t + 1), S = slots(L.S, 4, t + 1), V = slots(L.V, 4, t), P = slots(L.P, 4, t);
   for (int i = 4; i <= t + 1; ++i) {
-    L.M(i) = -L.EI(i) * (L.y(i - 1) - 2.0 * L.y(i) + L.y(i + 1)) / h2;
-    L.S(i) = (L.y(i + 1) - L.y(i - 1)) / (2.0 * h);
+    M[i] = -EI[i] * (y[i - 1] - 2.0 * y[i] + y[i + 1]) / h2;
+    S[i] = (y[i + 1] - y[i - 1]) / (2.0 * h);
   }
-  L.V(4) = L.Q(4) * L.S(4) - (L.M(5) - L.M(4)) / h;
-  for (int i = 5; i <= t; ++i) L.V(i) = L.Q(i) * L.S(i) - (L.M(i + 1) - L.M(i - 1)) / (2.0 * h);
-  for (int k = 4; k <= t; ++k) L.P(k) = L.Es(k) * L.y(k);
+  V[4] = Q[4] * S[4] - (M[5] - M[4]) / h;
+  for (int i = 5; i <= t; ++i) V[i] = Q[i] * S[i] - (M[i + 1] - M[i - 1]) / (2.0 * h);
+  for (int k = 4; k <= t; ++k) P[k] = Es[k] * y[k];
 
   // The resultant of the soil reactions less the lateral loads, by the
   // trapezoid rule for both: the force that holds the pile in equilibrium.
-  double sum = 0.5 * (L.P(4) - L.w(4)) + 0.5 * (L.P(t) - L.w(t));
-  for (int k = 5; k <= t - 1; ++k) sum += L.P(k) - L.w(k);
+  double sum = 0.5 * (P[4] - w[4]) + 0.5 * (P[t] - w[t]);
+  for (int k = 5; k <= t - 1; ++k) sum += P[k] - w[k];
   H = h * sum;
-  Mh = L.M(4);
+  Mh = M[4];
   return std::isfinite(H) && std::isfinite(Mh) && finite(L.M, 4, t) && finite(L.V, 4, t) && finite(L.P, 4, t);
 }
 
