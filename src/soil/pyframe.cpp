@@ -13,6 +13,7 @@
 #include <tuple>
 #include <utility>
 
+#include "model/soil.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
@@ -454,20 +455,21 @@ void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, mod
 }  // namespace
 
 const SoilModel* modelOf(int code) {
+  namespace t = model::soiltype;
   switch (code) {
-    case 2: return &stiffClayFreeWater();
-    case 3: return &stiffClay();
-    case 4: return &sand();
-    case 5: return nullptr;
-    case 6: return &vuggyLimestone();
-    case 7: return &silt();
-    case 8: return &apiSand();
-    case 9: return &weakRock();
-    case 10: return &stiffClayK();
-    case 11: return &liquefiedSand();
-    case 12: return &elasticSubgrade();
-    case 13: return &softClayJ();
-    default: return &softClay();  // 1, and any code outside 1 to 13
+    case t::STIFF_CLAY_FREE_WATER: return &stiffClayFreeWater();
+    case t::STIFF_CLAY_NO_FREE_WATER: return &stiffClay();
+    case t::SAND: return &sand();
+    case t::USER_PY: return nullptr;
+    case t::VUGGY_LIMESTONE: return &vuggyLimestone();
+    case t::SILT: return &silt();
+    case t::SAND_API: return &apiSand();
+    case t::WEAK_ROCK: return &weakRock();
+    case t::STIFF_CLAY_INITIAL_K: return &stiffClayK();
+    case t::LIQUEFIED_SAND: return &liquefiedSand();
+    case t::ELASTIC_SUBGRADE: return &elasticSubgrade();
+    case t::SOFT_CLAY_USER_J: return &softClayJ();
+    default: return &softClay();  // SOFT_CLAY, and any code outside 1 to 13
   }
 }
 
