@@ -14,7 +14,7 @@
 
 #include "control/run.hpp"
 #include "echo/echo.hpp"
-#include "group/threads.hpp"
+#include "pile/threads.hpp"
 #include "input/readinp.hpp"
 #include "model/job.hpp"
 #include "platform/clock.hpp"
@@ -85,7 +85,7 @@ inline std::unique_ptr<model::Job> preparedJob(const std::string& input) {
   echo::ECHOINP(*job, status);
   if (status != 0) std::abort();
   echo::copyControlOfCase(*job, 1);
-  job->timing.NPROCS = group::processorCount();
+  job->timing.NPROCS = pile::processorCount();
   return job;
 }
 

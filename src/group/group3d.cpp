@@ -3,7 +3,7 @@
 #include "group/embedded_cap.hpp"
 #include "group/matrix.hpp"
 #include "group/pilestf.hpp"
-#include "group/threads.hpp"
+#include "pile/threads.hpp"
 #include "pile/llp2d.hpp"
 #include "pile/pilesol.hpp"
 
@@ -39,7 +39,7 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
   F.fill(0.0);
   const int n = sol.job.piles.NPILES;
   auto& t = sol.timing;
-  const std::int32_t threads = SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
+  const std::int32_t threads = pile::SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
   const double start = sol.job.clock->wallSeconds();
   ensureSlots(sol.grp.pileForce6, n);
   const pile::Pass pass = ev.pass;
@@ -88,7 +88,7 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::
   K.fill(0.0);
   const int n = sol.job.piles.NPILES;
   auto& t = sol.timing;
-  const std::int32_t threads = SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
+  const std::int32_t threads = pile::SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
   const double start = sol.job.clock->wallSeconds();
   ensureSlots(sol.grp.pileStiff, n);
   std::array<double, 36>* out = sol.grp.pileStiff.data();

@@ -13,7 +13,7 @@
 #include "group/matrix.hpp"
 #include "group/solver_records.hpp"
 #include "group/stepping.hpp"
-#include "group/threads.hpp"
+#include "pile/threads.hpp"
 #include "model/data_error.hpp"
 #include "model/unit_table.hpp"
 #include "pile/axforce.hpp"
@@ -42,7 +42,7 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
   F.fill(0.0);
   const int n = sol.job.piles.NPILES;
   auto& t = sol.timing;
-  const std::int32_t threads = SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
+  const std::int32_t threads = pile::SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
   const double start = sol.job.clock->wallSeconds();
   auto& forces = sol.grp.pileForce;
   if (static_cast<int>(forces.size()) < n) forces.resize(static_cast<std::size_t>(n));

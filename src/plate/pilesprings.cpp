@@ -2,7 +2,7 @@
 
 #include "group/group3d.hpp"
 #include "group/pilestf.hpp"
-#include "group/threads.hpp"
+#include "pile/threads.hpp"
 #include "pile/pile_loop.hpp"
 #include "pile/pilesol.hpp"
 #include "plate/element_lib.hpp"
@@ -83,7 +83,7 @@ Fault PileGroupSprings::solve(int n, bool tangent) {
   if (n < 1) return {};
   slot(n);  // every point has its pile's slot
   auto& t = job_.timing;
-  const std::int32_t threads = group::SETTHREADS(t, job_.ctl.NTHREQ, t.NPROCS, n, false);
+  const std::int32_t threads = pile::SETTHREADS(t, job_.ctl.NTHREQ, t.NPROCS, n, false);
   const double start = job_.clock->wallSeconds();
   Slot* slots = slots_.data();
   std::int32_t status = 0;

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string_view>
 
-#include "group/threads.hpp"
+#include "pile/threads.hpp"
 #include "model/named_files.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
@@ -152,7 +152,7 @@ void writeResults(model::Job& job, platform::FileUnits& io, std::int32_t kind, s
   // A call holds only its own records, also when it has no pile.
   io.truncate(unit::PILESCR);
   auto& t = job.timing;
-  const std::int32_t threads = group::SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, npiles, true);
+  const std::int32_t threads = pile::SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, npiles, true);
   const double start = job.clock->wallSeconds();
   pilePasses(job, io, kind, env, pile::threadsForWork(job, 1, npiles, threads), job.work.team());
   t.TPRINT += job.clock->wallSeconds() - start;

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "group/matrix.hpp"
-#include "group/threads.hpp"
+#include "pile/threads.hpp"
 #include "model/unit_table.hpp"
 #include "pile/pile_loop.hpp"
 #include "report/print.hpp"
@@ -175,7 +175,7 @@ void CAPTSTF(model::Job& job, std::int32_t& status, std::int32_t axialLoad, int 
   io.write(unit::STFDUMP, R"((5X,"NPILES=",I5))", {n});
 
   auto& t = job.timing;
-  const std::int32_t threads = group::SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, n, false);
+  const std::int32_t threads = pile::SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, n, false);
   auto& slots = job.grp.pileStiff;
   if (static_cast<int>(slots.size()) < n) slots.resize(static_cast<std::size_t>(n));
   std::array<double, 36>* out = slots.data();

@@ -13,7 +13,7 @@
 
 #include "model/timing.hpp"
 
-namespace quorl::group {
+namespace quorl::pile {
 
 // The rule, a function of its arguments alone:
 //   - a request above 0 is cut to the processor count; a request of 0
@@ -33,4 +33,4 @@ std::int32_t SETTHREADS(model::Timing& timing, std::int32_t request, std::int32_
 // The number of processors the thread runtime reports.
 std::int32_t processorCount();
 
-}  // namespace quorl::group
+}  // namespace quorl::pile

@@ -1,8 +1,8 @@
-#include "group/threads.hpp"
+#include "pile/threads.hpp"
 
 #include <omp.h>
 
-namespace quorl::group {
+namespace quorl::pile {
 
 std::int32_t chooseThreads(std::int32_t request, std::int32_t processors, std::int32_t items, bool capTwo) {
   std::int32_t n = 0;
@@ -30,4 +30,4 @@ std::int32_t SETTHREADS(model::Timing& timing, std::int32_t request, std::int32_
 
 std::int32_t processorCount() { return static_cast<std::int32_t>(omp_get_num_procs()); }
 
-}  // namespace quorl::group
+}  // namespace quorl::pile

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "group/threads.hpp"
+#include "pile/threads.hpp"
 
-namespace quorl::group {
+namespace quorl::pile {
 namespace {
 
 struct ThreadCase {
@@ -76,4 +76,4 @@ TEST(SetThreads, RunningMaxima) {
 }
 
 }  // namespace
-}  // namespace quorl::group
+}  // namespace quorl::pile
