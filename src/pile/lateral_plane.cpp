@@ -5,6 +5,7 @@
 
 #include "model/unit_table.hpp"
 #include "platform/edit_format.hpp"
+#include "soil/lookups.hpp"
 
 namespace quorl::pile::plane {
 
@@ -42,6 +43,21 @@ void rows(pile::LateralWork& L, int t, double h) {
     rc[i] = EI[i - 1] + 4.0 * EI[i] + EI[i + 1] - 2.0 * Q[i] * h2;
     rd[i] = -2.0 * EI[i] - 2.0 * EI[i + 1] + Q[i] * h2;
   }
+}
+
+void sections(pile::LateralWork& L, const model::Job& job, int pile, int prop, const model::PileState& st, int t) {
+  for (int k = 4; k <= t; ++k) {
+    const double x = st.NODEDEP(k - 3);
+    const soil::SectionRow r = soil::SECROW(job, pile, prop, x);
+    L.EI(k) = r.EIz;
+    L.secD(k) = soil::SECSHAPE(job, pile, prop, x) < 2 ? r.D : soil::SECWID(job, pile, prop, x, soil::BendingAxis::Y);
+    L.secIz(k) = r.Iz;
+    L.secArea(k) = r.area;
+    L.secMn(k) = r.Mn;
+    L.secVn(k) = r.Vn;
+  }
+  L.EI(3) = L.EI(4);
+  L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
 }
 
 namespace {

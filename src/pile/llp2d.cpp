@@ -17,7 +17,6 @@
 namespace quorl::pile {
 namespace {
 
-using soil::BendingAxis;
 
 using plane::finite;
 using plane::kTiny;
@@ -277,22 +276,8 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
   } else {
     for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
   }
-  // The section of every node, looked up once for the whole call: the
-  // rigidities of the solves and the quantities of the section checks.
-  for (int k = 4; k <= t; ++k) {
-    const double x = lp.state.NODEDEP(k - 3);
-    const soil::SectionRow r = soil::SECROW(job, p, prop, x);
-    L.EI(k) = r.EIz;
-    L.secD(k) = soil::SECSHAPE(job, p, prop, x) < 2 ? r.D : soil::SECWID(job, p, prop, x, BendingAxis::Y);
-    L.secIz(k) = r.Iz;
-    L.secArea(k) = r.area;
-    L.secMn(k) = r.Mn;
-    L.secVn(k) = r.Vn;
-  }
-  // The points beyond the head and the tip take the rigidity of the end
-  // node.
-  L.EI(3) = L.EI(4);
-  L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
+  // The section of every node, looked up once for the whole call.
+  plane::sections(L, job, p, prop, lp.state, t);
   headRows(c, head);
 
   if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, [&] { return newModuli(c); }, [&] { notClosed(c); }))

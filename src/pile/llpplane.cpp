@@ -16,7 +16,6 @@ namespace {
 
 using plane::finite;
 using plane::kTiny;
-using soil::BendingAxis;
 
 struct Call {
   const LateralPile& lp;  // the pile's part of the evaluation
@@ -205,20 +204,8 @@ bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal
   }
   firstModuli(c);
   for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
-  // The section of every node, looked up once for the whole call: the
-  // rigidities of the solves and the quantities of the stresses.
-  for (int k = 4; k <= t; ++k) {
-    const double x = lp.state.NODEDEP(k - 3);
-    const soil::SectionRow r = soil::SECROW(job, p, prop, x);
-    L.EI(k) = r.EIz;
-    L.secD(k) = soil::SECSHAPE(job, p, prop, x) < 2 ? r.D : soil::SECWID(job, p, prop, x, BendingAxis::Y);
-    L.secIz(k) = r.Iz;
-    L.secArea(k) = r.area;
-  }
-  // The points beyond the head and the tip take the rigidity of the end
-  // node.
-  L.EI(3) = L.EI(4);
-  L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
+  // The section of every node, looked up once for the whole call.
+  plane::sections(L, job, p, prop, lp.state, t);
   // The rotation enters the head rows with the opposite sign of LLP2D's.
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.v, -head.theta, h);
 
