@@ -64,8 +64,7 @@ void PTORIG2D(const Cap3& U, Cap3& P0, const Point2& Xp, Cap3& up, Cap3& pp, con
   for (int k = 1; k <= 2; ++k) {
     pp(k) = flags(k) == 1 ? Ppt(k) : origin(k);
   }
-  // The moment at the point from the origin values: M - Xp FY + Yp FX.
-  pp(3) = flags(3) == 1 ? Ppt(3) : origin(3) - Xp(1) * origin(2) + Xp(2) * origin(1);
+  pp(3) = flags(3) == 1 ? Ppt(3) : momentAtPoint2D(origin, Xp);
 }
 
 void PTLABEL2D(const Flags3& flags, std::string& mp, std::string& mu) {

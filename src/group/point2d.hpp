@@ -51,6 +51,9 @@ void PTRES2D(Vec6x& r, Vec6x& q, const Cap3& R, const Cap3& F, const Cap3& Upt, 
 // the envelopes show that load), also where a force at the point is
 // prescribed.  A point at the origin shows nothing (shown false) and leaves
 // everything alone.
+// The moment about the point of the loads P at the origin: M - X FY + Y FX.
+inline double momentAtPoint2D(const Cap3& P, const Point2& Xp) { return P(3) - Xp(1) * P(2) + Xp(2) * P(1); }
+
 void PTORIG2D(const Cap3& U, Cap3& P0, const Point2& Xp, Cap3& up, Cap3& pp, const Cap3& Ppt, const Flags3& flags,
               bool& shown);
 

@@ -75,11 +75,10 @@ void PTDISP(const Vec6& U, Vec6& P0, const Point3& Xp, Vec6& up, Vec6& pp, const
   shown = true;
   up = pointKinematics(U, Xp);
   const Vec6& o = P0;
-  const double X = Xp(1), Y = Xp(2), Z = Xp(3);
   for (int k = 1; k <= 3; ++k) pp(k) = flags(k) == 1 ? Ppt(k) : o(k);
-  // (Mx, My, Mz) less r x F.
-  const double m[3] = {o(4) - Y * o(3) + Z * o(2), o(5) + X * o(3) - Z * o(1), o(6) - X * o(2) + Y * o(1)};
-  for (int k = 4; k <= 6; ++k) pp(k) = flags(k) == 1 ? Ppt(k) : m[k - 4];
+  Vec6 m;
+  momentsAtPoint(o, Xp, m);
+  for (int k = 4; k <= 6; ++k) pp(k) = flags(k) == 1 ? Ppt(k) : m(k);
 }
 
 void PTLABEL(const Flags6& flags, std::string& mp, std::string& mu) {

@@ -35,6 +35,15 @@ using Point3 = Table<double, 3>;
 // The displacement of the point for the cap displacement U.
 Vec6 pointKinematics(const Vec6& U, const Point3& Xp);
 
+// The moments about the point of the forces and moments P at the origin:
+// (Mx, My, Mz) less r x F, into P(4) to P(6) of `at`.
+inline void momentsAtPoint(const Vec6& P, const Point3& Xp, Vec6& at) {
+  const double X = Xp(1), Y = Xp(2), Z = Xp(3);
+  at(4) = P(4) - Y * P(3) + Z * P(2);
+  at(5) = P(5) + X * P(3) - Z * P(1);
+  at(6) = P(6) - X * P(2) + Y * P(1);
+}
+
 // B from K, the point and the flags.
 void PTMAT12(Mat12& B, const Mat6x6& K, const Point3& Xp, const Flags6& flags);
 

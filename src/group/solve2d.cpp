@@ -294,7 +294,7 @@ class Solver {
     Cap3 r = R;
     std::int32_t counts[3] = {1, 1, 1};
     if (point_) {
-      r(3) = R(3) - a_.Xpt(1) * R(2) + a_.Xpt(2) * R(1);
+      r(3) = momentAtPoint2D(R, a_.Xpt);
       for (int k = 1; k <= 3; ++k) counts[k - 1] = a_.flags(k) != 0 ? 1 : 0;
     }
     const double pf = largestPileForce(sol_.grp.pileForce, job_.piles.NPILES, 2);

@@ -144,9 +144,8 @@ class Solver {
         sol_,
         [this](double T, double) {
           eval_.TCUR = T;
-          Vec6 PT;
-          for (int k = 1; k <= 6; ++k) PT(k) = T * P0_(k);
-          eq_ = Equilibrium::of(job_, sp(PT), 3);
+          for (int k = 1; k <= 6; ++k) PT_(k) = T * P0_(k);
+          eq_ = Equilibrium::of(job_, sp(PT_), 3);
           clearClosureCounts(sol_);
           hasPrev_ = false;
           dUs_.fill(0.0);
@@ -225,11 +224,9 @@ class Solver {
   static constexpr int kNdof = 6;
 
   // The Newton iterations of one load step (CapNewton), with the calls
-  // below; the loads of the step's fraction T are T P0.
-  Outcome iterate(double T) {
-    for (int k = 1; k <= 6; ++k) PT_(k) = T * P0_(k);
-    return CapNewton<Solver>::iterate(*this, T);
-  }
+  // below; the loads of the step's fraction T, T P0, are formed at the
+  // step's start.
+  Outcome iterate(double T) { return CapNewton<Solver>::iterate(*this, T); }
 
   void clearFailures() { NFAILB_ = NFAILP_ = NFAILT_ = 0; }
   PileFailures failures() const { return {NFAILB_, NFAILP_, NFAILT_}; }
@@ -304,11 +301,7 @@ class Solver {
     Vec6 r = R;
     std::int32_t counts[6] = {1, 1, 1, 1, 1, 1};
     if (point_) {
-      const double X = a_.Xpt(1), Y = a_.Xpt(2), Z = a_.Xpt(3);
-      // (Mx, My, Mz) less r x R.
-      r(4) = R(4) - Y * R(3) + Z * R(2);
-      r(5) = R(5) + X * R(3) - Z * R(1);
-      r(6) = R(6) - X * R(2) + Y * R(1);
+      momentsAtPoint(R, a_.Xpt, r);
       for (int k = 1; k <= 6; ++k) counts[k - 1] = a_.flags(k) != 0 ? 1 : 0;
     }
     const double pf = largestPileForce(sol_.grp.pileForce6, job_.piles.NPILES, 3);

@@ -27,17 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "support/entry_job.hpp"
 #include "support/job_folder.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
-using Export = std::int32_t (*)(std::int32_t);
-
-Export entry() {
-  void* handle = ::dlopen(QUORL_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-  return handle ? reinterpret_cast<Export>(::dlsym(handle, "IQUORL")) : nullptr;
-}
+using quorl::test::Export;
+constexpr auto entry = quorl::test::libraryEntry;
 
 // A job as its lines; the places of the lines the cases change.
 struct Job {
@@ -165,20 +162,7 @@ TEST(AsteriskField, IsTellingFromTheReportsOwnAsterisks) {
     EXPECT_EQ(asteriskField(l), "") << l;
 }
 
-class BadValues : public ::testing::TestWithParam<Case> {
- protected:
-  Export IQUORL = entry();
-  quorl::test::TempDir dir;
-
-  void SetUp() override { ASSERT_NE(IQUORL, nullptr) << ::dlerror(); }
-
-  std::int32_t run(const std::string& input) {
-    quorl::test::WorkingDir cwd{dir.path()};
-    quorl::test::writeJob(dir.path(), "job", input);
-    return IQUORL(2);
-  }
-  std::string file(const std::string& n) { return quorl::test::readFile(dir / n); }
-};
+class BadValues : public quorl::test::EntryJob<::testing::TestWithParam<Case>> {};
 
 TEST_P(BadValues, AreRefusedAtTheirRecordOrGiveCleanReports) {
   const Case& c = GetParam();

@@ -34,18 +34,15 @@
 #include <string>
 #include <vector>
 
+#include "support/entry_job.hpp"
 #include "support/job_folder.hpp"
 #include "support/report_tables.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
-using Export = std::int32_t (*)(std::int32_t);
-
-Export entry() {
-  static void* handle = ::dlopen(QUORL_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-  return handle ? reinterpret_cast<Export>(::dlsym(handle, "IQUORL")) : nullptr;
-}
+using quorl::test::Export;
+constexpr auto entry = quorl::test::libraryEntry;
 
 std::string inputs(const std::string& f) { return std::string(QUORL_TEST_DATA_DIR) + "/inputs/" + f; }
 

@@ -26,17 +26,14 @@
 #include <thread>
 #include <vector>
 
+#include "support/entry_job.hpp"
 #include "support/job_folder.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
-using Export = std::int32_t (*)(std::int32_t);
-
-Export entry() {
-  void* handle = ::dlopen(QUORL_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
-  return handle ? reinterpret_cast<Export>(::dlsym(handle, "IQUORL")) : nullptr;
-}
+using quorl::test::Export;
+constexpr auto entry = quorl::test::libraryEntry;
 
 // The job with the flexible-cap option iflex (0: a rigid cap) and the
 // plate's modulus E.
@@ -129,20 +126,8 @@ std::vector<Heads> reportHeads(const std::string& results) {
   return out;
 }
 
-class FlexibleCap : public ::testing::Test {
+class FlexibleCap : public quorl::test::EntryJob<::testing::Test> {
  protected:
-  Export IQUORL = entry();
-  quorl::test::TempDir dir;
-
-  void SetUp() override { ASSERT_NE(IQUORL, nullptr) << ::dlerror(); }
-
-  // Runs the job in the folder, from the folder.
-  std::int32_t run(const std::string& input) {
-    quorl::test::WorkingDir cwd{dir.path()};
-    quorl::test::writeJob(dir.path(), "job", input);
-    return IQUORL(2);
-  }
-  std::string file(const std::string& n) { return quorl::test::readFile(dir / n); }
   bool exists(const std::string& n) { return std::filesystem::exists(dir / n); }
 };
 
