@@ -1,6 +1,9 @@
 #include "pile/lateral_plane.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "model/unit_table.hpp"
@@ -45,17 +48,47 @@ void rows(pile::LateralWork& L, int t, double h) {
   }
 }
 
-void sections(pile::LateralWork& L, const model::Job& job, int pile, int prop, const model::PileState& st, int t) {
+const pile::LateralSections& sectionsOf(pile::LateralSections& memo, const model::Job& job, int pile, int prop,
+                                        const model::PileState& st, int t) {
+  const model::RecordKey key = model::recordKeyOf(job, pile, prop);
+  const int nodes = t - 3;
+  if (nodes >= 1) (void)st.NODEDEP(nodes);
+  const std::size_t bytes = static_cast<std::size_t>(std::max(nodes, 0)) * sizeof(double);
+  if (memo.valid && memo.tip == t && memo.key == key &&
+      std::memcmp(st.NODEDEP.raw(), memo.depths.raw(), bytes) == 0)
+    return memo;
+  memo.valid = false;
+  memo.firstModuli = false;
   for (int k = 4; k <= t; ++k) {
     const double x = st.NODEDEP(k - 3);
     const soil::SectionRow r = soil::SECROW(job, pile, prop, x);
-    L.EI(k) = r.EIz;
-    L.secD(k) = soil::SECSHAPE(job, pile, prop, x) < 2 ? r.D : soil::SECWID(job, pile, prop, x, soil::BendingAxis::Y);
-    L.secIz(k) = r.Iz;
-    L.secArea(k) = r.area;
-    L.secMn(k) = r.Mn;
-    L.secVn(k) = r.Vn;
+    memo.depths(k - 3) = x;
+    memo.D(k) = r.D;
+    memo.width(k) =
+        soil::SECSHAPE(job, pile, prop, x) < 2 ? r.D : soil::SECWID(job, pile, prop, x, soil::BendingAxis::Y);
+    memo.Iz(k) = r.Iz;
+    memo.Iy(k) = r.Iy;
+    memo.area(k) = r.area;
+    memo.Mn(k) = r.Mn;
+    memo.Vn(k) = r.Vn;
+    memo.EIz(k) = r.EIz;
+    memo.EIy(k) = r.EIy;
   }
+  memo.key = key;
+  memo.tip = t;
+  memo.valid = true;
+  return memo;
+}
+
+void sections(pile::LateralWork& L, pile::LateralSections& memo, const model::Job& job, int pile, int prop,
+              const model::PileState& st, int t) {
+  const pile::LateralSections& s = sectionsOf(memo, job, pile, prop, st, t);
+  copy(s.EIz, L.EI, 4, t);
+  copy(s.width, L.secD, 4, t);
+  copy(s.Iz, L.secIz, 4, t);
+  copy(s.area, L.secArea, 4, t);
+  copy(s.Mn, L.secMn, 4, t);
+  copy(s.Vn, L.secVn, 4, t);
   L.EI(3) = L.EI(4);
   L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
 }

@@ -69,16 +69,24 @@ bool finite(const pile::LateralWork::Vec& v, int first, int last);
 // marked not closed.
 void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile);
 
+// The section values of the nodes of pile `pile` (property prop, tip slot
+// t) in slots 4 to t: those of memo when it holds them for this pile and
+// these nodes, else looked up now (soil::SECROW, one search per node) and
+// kept in memo, which then holds no first moduli.
+const pile::LateralSections& sectionsOf(pile::LateralSections& memo, const model::Job& job, int pile, int prop,
+                                        const model::PileState& st, int t);
+
+// The section of every node of a pile of t + 2 points for one bending
+// plane (sectionsOf): the rigidities EI of the solves (the points beyond
+// the head and the tip take the rigidity of the end node) and the
+// quantities of the section checks and stresses (width, inertia, area,
+// nominal moment and shear).
+void sections(pile::LateralWork& L, pile::LateralSections& memo, const model::Job& job, int pile, int prop,
+              const model::PileState& st, int t);
+
 // Slots 1 to 4 of the elimination: the prescribed deflection d0 at the
 // head and the connection (1 pinned, 2 fixed, else elastic restraint of
 // rotational spring k) for the head rotation theta.  Reads L.EI(4).
-// The section of every node of a pile of t + 2 points, looked up once for
-// a whole call: the rigidities EI of the solves (the points beyond the head
-// and the tip take the rigidity of the end node) and the quantities of the
-// section checks and stresses (width, inertia, area, nominal moment and
-// shear).
-void sections(pile::LateralWork& L, const model::Job& job, int pile, int prop, const model::PileState& st, int t);
-
 void headRows(pile::LateralWork& L, std::int32_t connection, double k, double d0, double theta, double h);
 
 // The parts of the five-point rows of slots 5 to t that only EI and Q make

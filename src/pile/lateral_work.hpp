@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "model/nodes.hpp"
+#include "model/record_key.hpp"
 #include "model/result_store.hpp"
 #include "model/table.hpp"
 
@@ -47,6 +48,35 @@ struct LateralWork {
 
   // Solves made by the latest call.
   std::int32_t solves = 0;
+};
+
+// The section values of the nodes of the latest pile a thread solved
+// laterally, kept from one call to the next: the closures of one pile (the
+// residual and the finite-difference tangent of a group iteration) look its
+// sections up once.  A lookup (soil::SECROW) reads the pile's property and
+// head, the section table and the node depths; a call takes the values
+// only while the record key of the pile (with the revision of the input
+// tables) and the node depths are the same, bit for bit, and looks them
+// up afresh otherwise (plane::sectionsOf).  The first moduli of a
+// three-dimensional solution with generated curves (the default subgrade
+// modulus times the depth below the ground line) read the same and the
+// soil profile, and are kept with them.
+struct LateralSections {
+  using Vec = LateralWork::Vec;
+
+  bool valid = false;
+  model::RecordKey key;
+  std::int32_t tip = 0;  // the tip slot
+  // NODEDEP(1 .. tip - 3) of the lookups.
+  Vec depths;
+  // By node slot 4 to tip: the section's diameter, the width of the
+  // section checks of one bending plane, the moments of inertia, area,
+  // nominal moment and shear, and the rigidities about z and y.
+  Vec D, width, Iz, Iy, area, Mn, Vn, EIz, EIy;
+  // The first moduli of a three-dimensional solution, by node slot, once
+  // a call has formed them for these nodes.
+  bool firstModuli = false;
+  Vec Es;
 };
 
 }  // namespace quorl::pile

@@ -277,7 +277,7 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
     for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
   }
   // The section of every node, looked up once for the whole call.
-  plane::sections(L, job, p, prop, lp.state, t);
+  plane::sections(L, lp.work.sections, job, p, prop, lp.state, t);
   headRows(c, head);
 
   if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, [&] { return newModuli(c); }, [&] { notClosed(c); }))

@@ -113,12 +113,17 @@ bool newModuli(const Call& c) {
 // The first moduli: with generated curves a modulus SOILKDEF x the depth
 // below the ground line, 0 above the top of the first soil layer; with user
 // curves the curves at zero deflection.
-void firstModuli(const Call& c) {
+// The generated curves' moduli depend on the pile's nodes, head and ground
+// line and the soil profile alone: formed once for the sections' memo of
+// the nodes and taken from it by the pile's later calls.
+void firstModuli(const Call& c, pile::LateralSections& memo) {
   const model::Job& job = c.job;
   if (c.user) {
     Vec& r = c.Lz.Xg;
     for (int k = 4; k <= c.t; ++k) r(k) = 0.0;
     userCurves(c, r);
+  } else if (memo.firstModuli) {
+    plane::copy(memo.Es, c.Ly.Es, 4, c.t);
   } else {
     const auto& S = job.soil;
     int l = 1;
@@ -128,6 +133,8 @@ void firstModuli(const Call& c) {
       const double d = x - job.piles.XHEAD(c.p) - job.piles.PGROUND(c.p);
       c.Ly.Es(k) = l == 1 ? 0.0 : soil::SOILKDEF(job, x) * d;
     }
+    plane::copy(c.Ly.Es, memo.Es, 4, c.t);
+    memo.firstModuli = true;
   }
   for (int k = 4; k <= c.t; ++k) c.Lz.Es(k) = c.Ly.Es(k);
 }
@@ -340,7 +347,10 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
       Lz.w(k) = Lz.wd(k - 3);
     }
   }
-  firstModuli(c);
+  // The section of every node, looked up once for the pile's calls: the
+  // rigidities of the solves and the quantities of the section checks.
+  const pile::LateralSections& sec = plane::sectionsOf(lp.work.sections, job, p, prop, lp.state, t);
+  firstModuli(c, lp.work.sections);
   if (!finite(Ly.Es, 4, t)) {
     notClosed(c);
     return false;
@@ -355,19 +365,14 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   } else {
     for (int k = 3; k <= t + 2; ++k) Ly.Q(k) = head.N;
   }
-  // The section of every node, looked up once for the whole call: the
-  // rigidities of the solves and the quantities of the section checks.
-  for (int k = 4; k <= t; ++k) {
-    const soil::SectionRow r = soil::SECROW(job, p, prop, lp.state.NODEDEP(k - 3));
-    Ly.EI(k) = r.EIz;
-    Lz.EI(k) = r.EIy;
-    Ly.secD(k) = r.D;
-    Ly.secIz(k) = r.Iz;
-    Ly.secIy(k) = r.Iy;
-    Ly.secArea(k) = r.area;
-    Ly.secMn(k) = r.Mn;
-    Ly.secVn(k) = r.Vn;
-  }
+  plane::copy(sec.EIz, Ly.EI, 4, t);
+  plane::copy(sec.EIy, Lz.EI, 4, t);
+  plane::copy(sec.D, Ly.secD, 4, t);
+  plane::copy(sec.Iz, Ly.secIz, 4, t);
+  plane::copy(sec.Iy, Ly.secIy, 4, t);
+  plane::copy(sec.area, Ly.secArea, 4, t);
+  plane::copy(sec.Mn, Ly.secMn, 4, t);
+  plane::copy(sec.Vn, Ly.secVn, 4, t);
   for (pile::LateralWork* L : {&Ly, &Lz}) {
     // The points beyond the head and the tip take the rigidity of the end
     // node.

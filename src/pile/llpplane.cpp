@@ -205,7 +205,7 @@ bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal
   firstModuli(c);
   for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
   // The section of every node, looked up once for the whole call.
-  plane::sections(L, job, p, prop, lp.state, t);
+  plane::sections(L, lp.work.sections, job, p, prop, lp.state, t);
   // The rotation enters the head rows with the opposite sign of LLP2D's.
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.v, -head.theta, h);
 

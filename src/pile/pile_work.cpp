@@ -46,6 +46,20 @@ static void each(const LateralWork& o, model::TableFinder& v) {
   v.table("record", o.record);
 }
 
+static void each(const LateralSections& o, model::TableFinder& v) {
+  v.table("depths", o.depths);
+  v.table("D", o.D);
+  v.table("width", o.width);
+  v.table("Iz", o.Iz);
+  v.table("Iy", o.Iy);
+  v.table("area", o.area);
+  v.table("Mn", o.Mn);
+  v.table("Vn", o.Vn);
+  v.table("EIz", o.EIz);
+  v.table("EIy", o.EIy);
+  v.table("Es", o.Es);
+}
+
 static void each(const LoadTransferWork& o, model::TableFinder& v) {
   v.within("tz", o.tz);
   v.within("stiffness", o.stiffness);
@@ -62,6 +76,7 @@ static void each(const PileWork& o, model::TableFinder& v) {
   v.within("axial", o.axial);
   v.within("lateral", o.lateral);
   v.within("lateralZ", o.lateralZ);
+  v.within("sections", o.sections);
   v.table("AXMOV", o.AXMOV);
   v.table("AXFRC", o.AXFRC);
 }

@@ -6,7 +6,9 @@
 // of the axial force distribution, the finite-difference solves of the
 // lateral solutions and the axial values one hands to the other.  A
 // workspace is reused for every pile and every iteration and keeps nothing
-// from one pile to the next.
+// from one pile to the next but the section values of the latest lateral
+// solution, which a call takes only for the same pile and nodes
+// (LateralSections).
 //
 // The job's pile store (model::PileStore) holds the workspaces of its
 // threads in a Workspaces, made by workspaces() on the calling thread when
@@ -49,6 +51,9 @@ struct PileWork {
   // axis) and `lateralZ` the second.
   LateralWork lateral;
   LateralWork lateralZ;
+  // The sections of the latest pile solved laterally, kept between its
+  // closures.
+  LateralSections sections;
   // The axial movement and axial force along the pile that the axial
   // solution hands to the lateral solution of the same pile.
   model::NodeVec AXMOV, AXFRC;
