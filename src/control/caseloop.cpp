@@ -18,6 +18,7 @@
 #include "model/named_files.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
+#include "results/cap_tables.hpp"
 #include "report/units.hpp"
 #include "report/words.hpp"
 
@@ -219,7 +220,7 @@ class Loop {
     loop.ICOMB = 0;
     job_.ctl.KSTFMODE = 0;
     if (i == 1) {
-      io_.write(unit::CAPSUMF, R"((/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
+      results::capSummaryHeading(io_);
       io_.write(unit::CAPSUMF, R"((/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");
       for (int u : {unit::RESFILE, unit::SUMFILE})
         io_.write(u, R"((/,/,/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");

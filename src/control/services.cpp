@@ -1,6 +1,7 @@
 #include "control/services.hpp"
 
 #include "group/solve2d.hpp"
+#include "group/embedded_cap.hpp"
 #include "group/solve3d.hpp"
 #include "model/data_error.hpp"
 #include "model/status_codes.hpp"
@@ -62,14 +63,13 @@ class EngineServices final : public AnalysisServices {
     if (!everyPileHasAxialCurve(job, status)) return;
     group::Analysis2D a;
     takeVectors(v, a, 3, 2);
-    // The pile tables go to the result writer of these services.
-    struct Writer final : group::PileTableWriter {
-      Writer(AnalysisServices& s, model::Job& j) : sv(s), job(j) {}
-      void ENVEWR2D(std::int32_t kind, std::int32_t env, std::int32_t& st) override { sv.ENVEWR2D(job, kind, env, st); }
-      AnalysisServices& sv;
-      model::Job& job;
-    } writer(*this, job);
-    group::SOLVE2D(job, kind, status, a, writer);
+    // The pile tables of an analysis whose piles recorded their results;
+    // an analysis of a load case or combination whose pile tables were
+    // written counts in the envelopes.
+    if (group::SOLVE2D(job, kind, status, a) && status == 0) {
+      ENVEWR2D(job, 0, 0, status);
+      if (status == 0 && job.loop.KDOFMODE == 0) job.loop.NENVC += 1;
+    }
     giveVectors(a, v, 3);
   }
   void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t&, std::int32_t& status, AnalysisVectors& v) override {
@@ -82,15 +82,17 @@ class EngineServices final : public AnalysisServices {
       return;
     }
     if (!everyPileHasAxialCurve(job, status)) return;
+    // The virtual pile of a cap on soil springs: its rows follow from the
+    // input alone.
+    if (job.opt.ICAPOPT >= 1 && job.capin.ICAPSPR == 1 && !group::prepareCapPile(job, status)) return;
     group::Analysis3D a;
     takeVectors(v, a, 6, 3);
-    struct Writer final : group::ResultTableWriter {
-      Writer(AnalysisServices& s, model::Job& j) : sv(s), job(j) {}
-      void ENVEWR(std::int32_t kind, std::int32_t env, std::int32_t& st) override { sv.ENVEWR(job, kind, env, st); }
-      AnalysisServices& sv;
-      model::Job& job;
-    } writer(*this, job);
-    group::SOLVE3D(job, kind, status, a, writer);
+    // The pile tables of an analysis whose piles recorded their results,
+    // which then counts in the envelopes.
+    if (group::SOLVE3D(job, kind, status, a) && status == 0) {
+      ENVEWR(job, 0, 0, status);
+      if (status == 0) job.loop.NENVC += 1;
+    }
     giveVectors(a, v, 6);
     for (int k = 1; k <= 6; ++k) v.PAPP(k) = a.Papp(k);
   }

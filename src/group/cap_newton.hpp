@@ -24,6 +24,8 @@
 #include "model/job.hpp"
 #include "model/pyframe.hpp"
 #include "model/status_codes.hpp"
+#include "pile/pile_loop.hpp"
+#include "results/cap_tables.hpp"
 
 namespace quorl::group {
 
@@ -184,28 +186,139 @@ struct AcceptedBalance {
   void warn(const Solution& sol, bool accepted, bool twoD) const;
 };
 
-// The Newton iterations of one load step of the solver S, which supplies:
-//   kDim (StepTest::Dim), kNdof, Vec (its cap vector), startIteration() (the
-//   work before the evaluation: Continue to go on), evaluate(T, R),
-//   balance(R), acceptAtCheck() (what the accepted state takes from the
-//   evaluation that tested it), canDamp(), correction(R, c) (the last
-//   system's correction for R), norm(v, t, r), retreat(lambda) (the cap at
-//   lambda of the last increment), tangent(it) (the tangent and its dump),
-//   symmetrise(), solveIncrement(R, dU) (false: singular), advance(dU, R)
-//   (the cap moves by dU; the vectors' dump), norms(dU, n), failures() and
-//   acceptedFailures() (the piles that may fail at the last evaluation and
-//   at the accepted state), restoreWarnings() and endWithoutResults(), and
-//   the members sol_, job_, kind_, status_, steps_, floors_, eq_,
-//   balanced_, residual_, iter_, dUprev_ and dUs_.
+// What an analysis is handed and hands back: the loads at the origin, the
+// point of definition, and the loads and the displacement at the origin
+// of a stiffness-estimation trial.  V is the cap vector, X the point's
+// coordinates, F the flags of its prescribed loads.
+template <class V, class X, class F>
+struct CapAnalysis {
+  V Papp;     // in: the full loads at the origin (three dimensions, out: the loads TABLE L shows)
+  V Ppt;      // prescribed loads at the point of definition
+  V Upt;      // prescribed displacements there
+  X Xpt;      // its coordinates
+  F flags;    // per degree of freedom: nonzero a load, 0 a displacement prescribed
+  // Out, in a stiffness-estimation trial: the loads of the last accepted
+  // iteration and the cap displacement.
+  V Pout;
+  V Uout;
+};
+
+// The state of the last accepted step, which the result stage reports:
+// the loads and the group force of its last evaluation, its tangent as
+// formed (before the symmetrisation), its iterations, the piles that may
+// fail there with their warning records, its equilibrium, and what a
+// dimension keeps of its own (Own).
+template <class Vec, class Mat, class Own>
+struct AcceptedState {
+  Vec Pt, F;
+  Mat K;
+  int iterations = 0;
+  PileFailures failures;
+  AcceptedWarnings warnings;
+  AcceptedBalance balance;
+  Own own;
+};
+
+// The load-stepping Newton iteration of the solver S and its result stage.
+// S supplies its dimension (kDim, kNdof, Vec) and members sol_, job_,
+// io_, kind_, status_, a_ (its CapAnalysis), eval_, steps_, floors_, eq_,
+// balanced_, residual_, iter_, fails_, point_, recorded_, acc_ (its
+// AcceptedState), U_, dUs_, Uprev_, dUsPrev_, dUprev_, Pt_, F_, Kformed_,
+// and the calls
+//   forceAt(F, closure): the group force at U_ (the pile loop's summary);
+//   residual(T, R): the loads of the fraction T and the residual R from
+//     the group force just evaluated (Continue when the iteration goes on);
+//   startIteration(): the work before the evaluation (Continue to go on);
+//   momentsAtPoint(R, r): R with its moments about the point of definition;
+//   largestPileForce(): the largest force of a pile head just evaluated;
+//   acceptAtCheck(): what the accepted state takes from the evaluation
+//     that tested it;
+//   canDamp(), correction(R, c): the last system's correction for R;
+//   norm(v, t, r), maxNorm(v, t, r): the norms of the translations and the
+//     rotations of v (Euclidean; largest magnitude);
+//   retreatOwn(lambda): what else goes back with the cap to lambda of the
+//     last increment;
+//   tangent(it): the tangent and its dump; symmetrise();
+//   solveIncrement(R, dU) (false: singular); moved(dU, R): what follows
+//     the cap's move by dU (the vectors' dump);
+//   keepOwn(own), restoreOwn(own): the dimension's part of the accepted
+//     state;
+//   flexZeroLoad(k, P): the loaded degree of freedom k of a flexibility
+//     run carries no load (P the load reached);
+//   beforeCapTable(): what the report shows before TABLE L;
+//   capTable(r): TABLE L at the fraction r reached;
+//   passive(v): the values of the passive-resistance block (false: none);
+//   beforePileTables(): what the report shows before TABLE M (false: the
+//     run status was set);
+//   equivalentSprings(): the equivalent springs of the stiffness pass.
 template <class S>
 struct CapNewton {
+  using Vec = typename S::Vec;
+  static constexpr bool kTwoD = S::kDim == StepTest::Dim::Plane;
+
+  // The NDOF components of a cap vector (of any table type).
+  template <class V>
+  static std::span<const double> values(const V& v) {
+    return std::span<const double>(v.raw(), S::kNdof);
+  }
+  // The force components of a cap vector: X and Y in two dimensions,
+  // X, Y and Z in three.
+  static constexpr int kForces = kTwoD ? 2 : 3;
+
+  // The group force at the cap displacement with the pile warnings of the
+  // evaluation in their scratch file, the piles that may fail, and the
+  // residual of the loads of the fraction T.
+  static Outcome evaluate(S& s, double T, Vec& R) {
+    auto& io = s.io_;
+    io.open(unit::WARNSCR, s.job_.names.file(rec::WARNSCR));
+    io.truncate(unit::WARNSCR);
+    s.eval_.warnings = true;
+    const pile::PileLoopSummary p = s.forceAt(s.F_, Closure::AtLeastRecorded);
+    io.close(unit::WARNSCR);
+    s.eval_.warnings = false;
+    s.fails_ = {p.NFAILB, p.NFAILP, kTwoD ? 0 : p.NFAILT};
+    if (s.status_ != 0) return Outcome::Ended;
+    if (s.sol_.py.KSOLCOND == model::condition::NOT_CLOSED) return Outcome::Cut;
+    return s.residual(T, R);
+  }
+
+  // The residual R against the load: at a point of definition the
+  // moments are taken about the point, and only the prescribed loads
+  // count (where a displacement is prescribed the residual is the
+  // reaction).
+  static Residual balance(const S& s, const Vec& R) {
+    Vec r = R;
+    std::int32_t counts[S::kNdof];
+    for (int k = 1; k <= S::kNdof; ++k) counts[k - 1] = 1;
+    if (s.point_) {
+      s.momentsAtPoint(R, r);
+      for (int k = 1; k <= S::kNdof; ++k) counts[k - 1] = s.a_.flags(k) != 0 ? 1 : 0;
+    }
+    return s.eq_.measure(values(r), kForces, s.largestPileForce(), counts);
+  }
+
+  static void norms(const S& s, const Vec& dU, IterationNorms& n) {
+    s.norm(dU, n.IncDsp, n.IncRot);
+    s.norm(s.dUs_, n.TotDsp, n.TotRot);
+    s.maxNorm(dU, n.MaxDsp, n.MaxRot);
+  }
+
+  // The cap at lambda of the last increment.
+  static void retreat(S& s, double lambda) {
+    for (int k = 1; k <= S::kNdof; ++k) {
+      s.U_(k) = s.Uprev_(k) + lambda * s.dUprev_(k);
+      s.dUs_(k) = s.dUsPrev_(k) + lambda * s.dUprev_(k);
+    }
+    s.retreatOwn(lambda);
+  }
+
   // The last increment is shortened while it does not bring the cap
   // nearer equilibrium: while the correction that the last system gives
   // for the new residual is not smaller than the increment itself, the
   // cap goes back by half the rest of it and its force is evaluated again
   // (NewtonDamping); a part whose step movement is within the tolerance
   // (at least the step test's floor) takes no part.
-  static Outcome damp(S& s, double T, typename S::Vec& R) {
+  static Outcome damp(S& s, double T, Vec& R) {
     double d0 = 0, r0 = 0, D = 0, Rt = 0;
     s.norm(s.dUprev_, d0, r0);
     s.norm(s.dUs_, D, Rt);
@@ -214,16 +327,38 @@ struct CapNewton {
     return NewtonDamping::run(
         d0, r0, td, tr,
         [&](double& d, double& r) {
-          typename S::Vec c;
+          Vec c;
           if (!s.correction(R, c)) return false;
           s.norm(c, d, r);
           return true;
         },
         [&](double lambda) {
-          s.retreat(lambda);
-          return s.evaluate(T, R);
+          retreat(s, lambda);
+          return evaluate(s, T, R);
         });
   }
+
+  // Keeps the state of an accepted step for the result stage.
+  static void keep(S& s) {
+    auto& a = s.acc_;
+    a.Pt = s.Pt_;
+    a.F = s.F_;
+    a.K = s.Kformed_;
+    a.iterations = s.iter_;
+    a.failures = s.fails_;
+    a.warnings.keep(s.sol_, 3 * s.fails_.total());
+    a.balance.keep(s.sol_, s.balanced_, s.residual_);
+    s.keepOwn(a.own);
+  }
+
+  // How the recording pass closes the piles: in the counts of solves of
+  // the accepted state, so that the pile tables show the forces that were
+  // balanced against the load.
+  static Closure acceptedClosure(const S& s) {
+    return s.acc_.balance.closure(s.sol_, s.steps_.anyConverged, s.job_.piles.NPILES);
+  }
+
+  static void warnIfUnbalanced(const S& s) { s.acc_.balance.warn(s.sol_, s.steps_.anyConverged, kTwoD); }
 
   // The failures of the analysis at the end of its stepping: the piles
   // that may fail at the state reported (the accepted one after a cut
@@ -234,41 +369,146 @@ struct CapNewton {
   // without results.
   static bool endsWithoutResults(S& s) {
     const Solution& sol = s.sol_;
-    const bool twoD = S::kDim == StepTest::Dim::Plane;
     const bool useAccepted = s.steps_.anyConverged && !s.steps_.lastConverged;
-    PileFailures f = s.failures();
+    PileFailures f = s.fails_;
     if (useAccepted) {
-      f = s.acceptedFailures();
-      if (f.total() > 0) s.restoreWarnings();
+      f = s.acc_.failures;
+      if (f.total() > 0) s.acc_.warnings.restore(sol);
     }
     if (f.total() > 0) {
-      copyPileWarnings(sol, f.B, f.P, f.T, twoD);
+      copyPileWarnings(sol, f.B, f.P, f.T, kTwoD);
       sol.io.flush(unit::RUNFILE);
       sol.py.KSOLCOND = model::condition::MAY_FAIL;
       if (sol.grp.KESTMODE == 1) sol.grp.KESTATE = -1;
     }
     const std::int32_t cond = sol.py.KSOLCOND;
+    bool ends = false;
     if (cond == model::condition::NOT_CLOSED || cond == model::condition::SINGULAR_CAP) {
       statusLine(sol, cond == model::condition::NOT_CLOSED ? line::PILES_NOT_CLOSED : line::SINGULAR);
       // A level of a flexibility run without results has its failure
       // records, also after an accepted step: the tables of the run read
       // one column per level.
       if (s.job_.loop.KDOFMODE == 2) flexFailed(sol, S::kNdof);
-      s.endWithoutResults();
-      return true;
-    }
-    if (s.steps_.step > 0 && !s.steps_.anyConverged) {
+      ends = true;
+    } else if (s.steps_.step > 0 && !s.steps_.anyConverged) {
       if (s.job_.loop.KDOFMODE == 2) flexFailed(sol, S::kNdof);
       statusLine(sol, line::CAP_NOT_CONVERGED);
-      s.endWithoutResults();
-      return true;
+      ends = true;
     }
-    return false;
+    if (ends && sol.grp.KESTMODE == 1) sol.grp.KESTATE = -1;
+    return ends;
+  }
+
+  // The stepping of the analysis and its result stage: first(T) starts
+  // an attempt of the step to the fraction T, accepted() keeps an
+  // accepted step's state and cut() goes back to the last accepted one.
+  template <class First, class Accepted, class Cut>
+  static void run(S& s, First&& first, Accepted&& accepted, Cut&& cut) {
+    if (s.job_.ctl.FACINC > 1.0) {
+      // No step: the zero state is the solution for no load.
+      s.eval_.TCUR = 1.0;
+    } else {
+      const bool ran = s.steps_.run(
+          s.sol_,
+          [&](double T, double) {
+            s.eval_.TCUR = T;
+            clearClosureCounts(s.sol_);
+            s.dUs_.fill(0.0);
+            first(T);
+          },
+          [&](double T) { return iterate(s, T); },
+          [&](double) {
+            accepted();
+            keep(s);
+          },
+          cut);
+      if (!ran) return;
+    }
+    finish(s);
+  }
+
+  // The result stage after the stepping: the state of the last accepted
+  // step; a flexibility level's records, a stiffness-estimation trial's
+  // target test and stiffness pass, or the cap tables, the envelopes and
+  // the recording pass of the piles.
+  static void finish(S& s) {
+    if (endsWithoutResults(s)) return;
+    if (s.steps_.anyConverged) {
+      const auto& a = s.acc_;
+      s.Pt_ = a.Pt;
+      s.F_ = a.F;
+      s.Kformed_ = a.K;
+      s.iter_ = a.iterations;
+      s.restoreOwn(a.own);
+    } else {
+      s.iter_ = 0;
+    }
+    const Solution& sol = s.sol_;
+    const auto& job = s.job_;
+    const int n = S::kNdof;
+    if (job.loop.KDOFMODE == 2) {
+      const int k = job.loop.IPOINT;
+      const double P = k >= 1 && k <= n ? s.Pt_(k) : 0.0;
+      flexRecords(sol, P, values(s.U_), s.flexZeroLoad(k, P));
+      warnIfUnbalanced(s);
+      statusLine(sol, line::COMPLETED);
+      return;
+    }
+    auto& g = sol.grp;
+    const double r = s.steps_.reached;
+    if (g.KESTMODE == 1) {
+      warnIfUnbalanced(s);
+      s.a_.Pout = s.Pt_;
+      s.a_.Uout = s.U_;
+      if (g.KESTATE > 0) {
+        const int k = g.IDOFTARG;
+        if (targetTest(sol, k >= 1 && k <= n ? s.U_(k) : 0.0)) stiffnessPass(s);
+        return;
+      }
+      // A trial whose piles may fail ends without results: no table, no
+      // envelope, no recording pass.
+      resultsOutcome(sol, r);
+      return;
+    }
+    s.beforeCapTable();
+    s.eval_.TCUR = r;
+    const results::CapTable t = s.capTable(r);
+    results::TABLEL(job, s.io_, t);
+    traceIterationCount(sol, s.iter_);
+    warnIfUnbalanced(s);
+    capSummary(sol, values(t.P), values(s.U_), kTwoD);
+    if (g.IDOFTARG >= 1 && g.IDOFTARG <= n) g.DEFCOMP = s.U_(g.IDOFTARG);
+    foldCapEnvelopes(sol, values(t.P), values(s.U_));
+    resultsOutcome(sol, r);
+    s.eval_.pass = model::Pass::Record;
+    if (job.ctl.KPRINT > 0) {
+      double v[3] = {0, 0, 0};
+      if (s.passive(v)) results::passiveBlock(job, s.io_, n, v);
+      if (!s.beforePileTables()) return;
+      results::tableMHeading(s.io_);
+    }
+    // The recording pass: every pile stores its results, which the pile
+    // tables then show.
+    Vec F;
+    s.forceAt(F, acceptedClosure(s));
+    if (s.status_ != 0) return;
+    s.recorded_ = true;
+  }
+
+  // The cap matrix and the equivalent springs of every pile.
+  static void stiffnessPass(S& s) {
+    results::capStiffness(s.io_, std::span<const double>(s.Kformed_.raw(), S::kNdof * S::kNdof), S::kNdof);
+    s.eval_.pass = model::Pass::Stiffness;
+    Vec F;
+    s.forceAt(F, Closure::ToTolerance);
+    if (s.status_ != 0) return;
+    s.equivalentSprings();
+    statusLine(s.sol_, line::COMPLETED);
+    s.eval_.pass = model::Pass::Solve;
   }
 
   static Outcome iterate(S& s, double T) {
     const auto& ctl = s.job_.ctl;
-    const bool twoD = S::kDim == StepTest::Dim::Plane;
     // The displacement tests passed at the last iteration: this one's own
     // evaluation, at the state they accepted, tests the equilibrium.
     bool testing = false, passed = false, last = false;
@@ -276,17 +516,17 @@ struct CapNewton {
     for (int it = 1;; ++it) {
       s.iter_ = it;
       s.sol_.py.KSOLCOND = 0;
-      s.clearFailures();
-      progressLine(s.sol_, s.kind_, s.steps_.step, T, it, twoD);
+      s.fails_ = {};
+      progressLine(s.sol_, s.kind_, s.steps_.step, T, it, kTwoD);
       if (stopRequested(s.sol_)) {
         s.status_ = status::STOPPED;
         return Outcome::Ended;
       }
       if (const auto o = s.startIteration(); o != Outcome::Continue) return o;
-      typename S::Vec R;
-      if (const auto o = s.evaluate(T, R); o != Outcome::Continue) return o;
+      Vec R;
+      if (const auto o = evaluate(s, T, R); o != Outcome::Continue) return o;
       if (testing) {
-        const Residual res = s.balance(R);
+        const Residual res = balance(s, R);
         const bool holds = s.eq_.holds(res);
         const bool stalled = T < 1.0 && res.ratio > Equilibrium::kStalled * lastRatio;
         if (holds || stalled || last) {
@@ -304,22 +544,23 @@ struct CapNewton {
       }
       if (const auto o = s.tangent(it); o != Outcome::Continue) return o;
       if (it == 1) s.symmetrise();
-      typename S::Vec dU;
+      Vec dU;
       if (!s.solveIncrement(R, dU)) {
         warnSingular(s.sol_);
         s.sol_.io.flush(unit::RUNFILE);
         s.sol_.py.KSOLCOND = model::condition::SINGULAR_CAP;
         return Outcome::Cut;
       }
-      s.advance(dU, R);
+      moveCap(s.U_, s.dUs_, s.Uprev_, s.dUsPrev_, s.dUprev_, dU, S::kNdof);
+      s.moved(dU, R);
       IterationNorms n;
-      s.norms(dU, n);
+      norms(s, dU, n);
       relativeNorms(n);
       traceIteration(s.sol_, it, n);
       if (StepTest::passes(S::kDim, it, n, ctl, s.floors_)) testing = passed = true;
       // The three-dimensional solution never ends its first iteration at
       // the iteration limit.
-      if (!twoD && it == 1) continue;
+      if (!kTwoD && it == 1) continue;
       // At the iteration limit a step whose displacements have passed
       // their tests is accepted at the state reached, balanced or not.
       if (it > ctl.MAXITCAP) {

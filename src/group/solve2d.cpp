@@ -4,8 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <string_view>
-#include <string>
 #include <vector>
 
 #include "group/cap_newton.hpp"
@@ -20,8 +18,6 @@
 #include "pile/llp2d.hpp"
 #include "pile/nodes.hpp"
 #include "pile/result_store.hpp"
-#include "report/print.hpp"
-#include "report/units.hpp"
 
 namespace quorl::group {
 namespace {
@@ -176,27 +172,22 @@ void CAPENV2D(const Solution& sol, const Cap3& P, const Cap3& U) {
 
 namespace {
 
-// What the result stage reports: the state of the last converged step.
-struct Accepted {
-  Cap3 Pt, Ptp, F;
-  Mat3 K;  // as formed, before the symmetrisation
-  int iterations = 0;
+// What the accepted state keeps besides the common part: the prescribed
+// loads at the point of definition, and the passive resistance.
+struct Own2D {
+  Cap3 Ptp;
   double Ps = 0, Xr = 0;
-  std::int32_t NFAILB = 0, NFAILP = 0;
-  AcceptedWarnings warnings;  // the pile-warning records of its last evaluation
-  AcceptedBalance balance;  // its equilibrium (group/cap_newton.hpp)
 };
 
 class Solver {
  public:
-  Solver(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a, PileTableWriter& writer)
-      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a), writer_(writer) {
+  Solver(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a)
+      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a) {
     const model::Job& job = job_;
     point_ = kind == 0 && job.loop.ICASE >= 1 && job.loop.ICASE <= model::cap::NLCASE && job.loads.LCSPEC(job.loop.ICASE) > 0;
   }
 
   void run() {
-    auto& ctl = job_.ctl;
     eval_.pass = model::Pass::Solve;
     eval_.warnings = false;
     sol_.py.KSOLCOND = 0;
@@ -215,29 +206,15 @@ class Solver {
     Pt_.fill(0.0);
     Ptp_.fill(0.0);
     K_.fill(0.0);
-    if (ctl.FACINC > 1.0) {
-      eval_.TCUR = 1.0;
-    } else {
-      const bool ran = steps_.run(
-          sol_,
-          [this](double T, double) {
-            eval_.TCUR = T;
-            Cap3 PT;
-            for (int k = 1; k <= 3; ++k) PT(k) = T * a_.Papp(k);
-            eq_ = Equilibrium::of(job_, std::span<const double>(PT.raw(), 3), 2);
-            clearClosureCounts(sol_);
-            hasInverse_ = false;
-            dUs_.fill(0.0);
-          },
-          [this](double T) { return iterate(T); },
-          [this](double) {
-            U0_ = U_;
-            keep();
-          },
-          [this] { U_ = U0_; });
-      if (!ran) return;
-    }
-    finish();
+    CapNewton<Solver>::run(
+        *this,
+        [this](double T) {
+          Cap3 PT;
+          for (int k = 1; k <= 3; ++k) PT(k) = T * a_.Papp(k);
+          eq_ = Equilibrium::of(job_, std::span<const double>(PT.raw(), 3), 2);
+          hasInverse_ = false;
+        },
+        [this] { U0_ = U_; }, [this] { U_ = U0_; });
   }
   bool recorded() const { return recorded_; }
 
@@ -247,17 +224,8 @@ class Solver {
   static constexpr StepTest::Dim kDim = StepTest::Dim::Plane;
   static constexpr int kNdof = 3;
 
-  // The Newton iterations of one load step (CapNewton), with the calls
-  // below.
-  Outcome iterate(double TCUR) { return CapNewton<Solver>::iterate(*this, TCUR); }
+  pile::PileLoopSummary forceAt(Cap3& F, Closure closure) { return FVEC2D(sol_, F, U_, status_, closure, eval_); }
 
-  void clearFailures() { NFAILB_ = NFAILP_ = 0; }
-  PileFailures failures() const { return {NFAILB_, NFAILP_, 0}; }
-  PileFailures acceptedFailures() const { return {acc_.NFAILB, acc_.NFAILP, 0}; }
-  void restoreWarnings() const { acc_.warnings.restore(sol_); }
-  void endWithoutResults() {
-    if (sol_.grp.KESTMODE == 1) sol_.grp.KESTATE = -1;
-  }
   Outcome startIteration() { return Outcome::Continue; }
   void acceptAtCheck() {}
   bool canDamp() const { return hasInverse_; }
@@ -276,48 +244,23 @@ class Solver {
 
   bool solveIncrement(const Cap3& R, Cap3& dU) { return solve(R, dU, d_, r_, q_); }
 
-  void advance(const Cap3& dU, const Cap3& R) {
-    moveCap(U_, dUs_, Uprev_, dUsPrev_, dUprev_, dU, 3);
-    dump(dU, R, d_, r_, q_);
-  }
+  void moved(const Cap3& dU, const Cap3& R) { dump(dU, R, d_, r_, q_); }
 
-  void norms(const Cap3& dU, IterationNorms& n) const {
-    DRNORM2D(dU, n.IncDsp, n.IncRot);
-    DRNORM2D(dUs_, n.TotDsp, n.TotRot);
-    DRMAX2D(dU, n.MaxDsp, n.MaxRot);
-  }
+  void norm(const Cap3& v, double& t, double& r) const { DRNORM2D(v, t, r); }
+  void maxNorm(const Cap3& v, double& t, double& r) const { DRMAX2D(v, t, r); }
+  void retreatOwn(double) {}
 
-  // The residual R against the load: at a point of definition the
-  // moment is taken about the point, and only the prescribed loads count
-  // (where a displacement is prescribed the residual is the reaction).
-  Residual balance(const Cap3& R) const {
-    Cap3 r = R;
-    std::int32_t counts[3] = {1, 1, 1};
-    if (point_) {
-      r(3) = momentAtPoint2D(R, a_.Xpt);
-      for (int k = 1; k <= 3; ++k) counts[k - 1] = a_.flags(k) != 0 ? 1 : 0;
-    }
-    const double pf = largestPileForce(sol_.grp.pileForce, job_.piles.NPILES, 2);
-    return eq_.measure(std::span<const double>(r.raw(), 3), 2, pf, counts);
-  }
+  void momentsAtPoint(const Cap3& R, Cap3& r) const { r(3) = momentAtPoint2D(R, a_.Xpt); }
+  double largestPileForce() const { return group::largestPileForce(sol_.grp.pileForce, job_.piles.NPILES, 2); }
 
-  // The group force at U, the loads of the fraction TCUR with the passive
-  // resistance, and the residual R; Continue when the iteration goes on.
-  Outcome evaluate(double TCUR, Cap3& R) {
-    io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
-    eval_.warnings = true;
-    const pile::PileLoopSummary s = FVEC2D(sol_, F_, U_, status_, Closure::AtLeastRecorded, eval_);
-    io_.close(unit::WARNSCR);
-    eval_.warnings = false;
-    NFAILB_ = s.NFAILB;
-    NFAILP_ = s.NFAILP;
-    if (status_ != 0) return Outcome::Ended;
-    if (sol_.py.KSOLCOND == model::condition::NOT_CLOSED) return Outcome::Cut;
+  // The loads of the fraction TCUR with the passive resistance, and the
+  // residual R of the group force just evaluated.
+  Outcome residual(double TCUR, Cap3& R) {
     for (int k = 1; k <= 3; ++k) {
       Pt_(k) = TCUR * a_.Papp(k);
       Ptp_(k) = TCUR * a_.Ppt(k);
     }
-    if (job_.opt.ICAPOPT == 1) passive();
+    if (job_.opt.ICAPOPT == 1) applyPassive();
     for (int k = 1; k <= 3; ++k) R(k) = Pt_(k) - F_(k);
     return Outcome::Continue;
   }
@@ -335,15 +278,6 @@ class Solver {
       MATV3(values(dU), values(Kinv_), values(R));
     }
     return finite3(dU);
-  }
-
-  void norm(const Cap3& v, double& t, double& r) const { DRNORM2D(v, t, r); }
-
-  void retreat(double lambda) {
-    for (int k = 1; k <= 3; ++k) {
-      U_(k) = Uprev_(k) + lambda * dUprev_(k);
-      dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
-    }
   }
 
   // The tangent by central differences of the group force; false when a
@@ -479,7 +413,8 @@ class Solver {
     return q;
   }
 
-  void passive() {
+  // The passive resistance at the cap displacement, in the applied load.
+  void applyPassive() {
     const Passive2D r = passiveAt(U_(2), true);
     Ps_ = r.Ps;
     Xr_ = r.Xr;
@@ -487,188 +422,64 @@ class Solver {
     Pt_(3) += r.Ms;
   }
 
-  // Keeps the state of a converged step for the result stage.
-  void keep() {
-    acc_.Pt = Pt_;
-    acc_.Ptp = Ptp_;
-    acc_.F = F_;
-    acc_.K = Kformed_;
-    acc_.iterations = iter_;
-    acc_.Ps = Ps_;
-    acc_.Xr = Xr_;
-    acc_.NFAILB = NFAILB_;
-    acc_.NFAILP = NFAILP_;
-    acc_.warnings.keep(sol_, 3 * (NFAILB_ + NFAILP_));
-    acc_.balance.keep(sol_, balanced_, residual_);
+  void keepOwn(Own2D& o) const {
+    o.Ptp = Ptp_;
+    o.Ps = Ps_;
+    o.Xr = Xr_;
+  }
+  void restoreOwn(const Own2D& o) {
+    Ptp_ = o.Ptp;
+    Ps_ = o.Ps;
+    Xr_ = o.Xr;
   }
 
-  // How the recording pass closes the piles: in the counts of solves of
-  // the accepted state, so that the pile tables show the forces that were
-  // balanced against the load.
-  Closure acceptedClosure() const { return acc_.balance.closure(sol_, steps_.anyConverged, job_.piles.NPILES); }
-
-  void warnIfUnbalanced() const { acc_.balance.warn(sol_, steps_.anyConverged, true); }
-
-  void finish() {
-    if (CapNewton<Solver>::endsWithoutResults(*this)) return;
-    if (steps_.anyConverged) {
-      Pt_ = acc_.Pt;
-      Ptp_ = acc_.Ptp;
-      F_ = acc_.F;
-      K_ = acc_.K;
-      iter_ = acc_.iterations;
-      Ps_ = acc_.Ps;
-      Xr_ = acc_.Xr;
-    } else {
-      iter_ = 0;
-    }
-    if (job_.loop.KDOFMODE == 2) {
-      const int k = job_.loop.IPOINT;
-      const double P = k >= 1 && k <= 3 ? Pt_(k) : 0.0;
-      const double full = k >= 1 && k <= 3 ? a_.Papp(k) : 0.0;
-      // No load reached in the loaded degree of freedom (no step run)
-      // gives the plain displacements, as a zero load does, rather than a
-      // division by zero.
-      flexRecords(sol_, P, std::span<const double>(U_.raw(), 3), std::fabs(full) < kSingular || P == 0.0);
-      warnIfUnbalanced();
-      statusLine(sol_, line::COMPLETED);
-      return;
-    }
-    results();
+  // No load reached in the loaded degree of freedom (no step run) gives
+  // the plain displacements, as a zero load does, rather than a division
+  // by zero.
+  bool flexZeroLoad(int k, double P) const {
+    const double full = k >= 1 && k <= 3 ? a_.Papp(k) : 0.0;
+    return std::fabs(full) < kSingular || P == 0.0;
   }
 
-  void values3(int u, int lead, int w, int d, const Cap3& v) {
-    report::PRTBLANK(io_, u, lead);
-    for (int k = 1; k <= 3; ++k) report::PRTREAL(io_, u, w, d, v(k));
-    report::PRTEOL(io_, u);
-  }
+  void beforeCapTable() {}
 
-  void originBlocks(int u, const Cap3& P0) {
-    const auto& L = job_.lbl;
-    io_.write(u, R"((/,/,5X,"* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
-    io_.write(u, R"((/,13X,"VERT. LOAD,",A4,4X,"HORI. LOAD,",A4,4X,"MOMENT,",A2,"-",A3))",
-              {std::string_view(L.UFORCE4), std::string_view(L.UFORCE4), std::string_view(L.ULEN2),
-               std::string_view(L.UFORCE3)});
-    values3(u, 5, 18, 5, P0);
-    io_.write(u, R"((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT ORIGIN *"))");
-    io_.write(u, R"((/,16X,"VERTICAL,",A2,6X,"HORIZONTAL,",A2,5X,"ROTATION,",A3))",
-              {std::string_view(L.ULEN2), std::string_view(L.ULEN2), std::string_view(L.URAD)});
-    values3(u, 5, 18, 5, U_);
-  }
-
-  void pointBlocks(int u, const Cap3& up, const Cap3& pp, const std::string& mp, const std::string& mu) {
-    const auto& L = job_.lbl;
-    auto m = [](const std::string& s, int k) { return std::string_view(s).substr(static_cast<std::size_t>(k - 1), 1); };
-    io_.write(u, R"((/,/,5X,"* POINT OF DEFINITION"," DISPLACEMENT/LOADS *"))");
-    io_.write(u, R"((/,/,10X,"  COORD. X ,",A2,6X,"   COORD. Y ,",A2))",
-              {std::string_view(L.UOLEN2), std::string_view(L.UOLEN2)});
-    report::PRTBLANK(io_, u, 5);
-    report::PRTREAL(io_, u, 19, 5, report::UNLEN(job_, a_.Xpt(1)));
-    report::PRTREAL(io_, u, 19, 5, report::UNLEN(job_, a_.Xpt(2)));
-    report::PRTEOL(io_, u);
-    io_.write(u, R"((/,/,5X,"* CONCENTRATED LOAD"," AT SPECIFIED POINT *"))");
-    io_.write(u, R"((/,13X,"VERT. LOAD,",A4,A1,3X,"HORI. LOAD,",A4,A1,3X,"MOMENT,",A2,"-",A3,A1))",
-              {std::string_view(L.UFORCE4), m(mp, 1), std::string_view(L.UFORCE4), m(mp, 2),
-               std::string_view(L.ULEN2), std::string_view(L.UFORCE3), m(mp, 3)});
-    values3(u, 5, 18, 5, pp);
-    io_.write(u, R"((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT SPECIFIED POINT *"))");
-    io_.write(u, R"((/,16X,"VERTICAL,",A2,A1,5X,"HORIZONTAL,",A2,A1,4X,"ROTATION,",A3,A1))",
-              {std::string_view(L.ULEN2), m(mu, 1), std::string_view(L.ULEN2), m(mu, 2), std::string_view(L.URAD),
-               m(mu, 3)});
-    values3(u, 5, 18, 5, up);
-  }
-
-  // The table of the cap, the recording pass and the pile tables; in a
-  // stiffness-estimation trial the target test and the stiffness pass.
-  void results() {
-    auto& g = sol_.grp;
-    const double r = steps_.reached;
-    if (g.KESTMODE == 1) {
-      warnIfUnbalanced();
-      a_.Pout = Pt_;
-      a_.Uout = U_;
-      if (g.KESTATE > 0) {
-        const int k = g.IDOFTARG;
-        if (targetTest(sol_, k >= 1 && k <= 3 ? U_(k) : 0.0)) stiffnessPass();
-        return;
-      }
-      // A trial whose piles may fail ends without results: no table, no
-      // envelope, no recording pass.
-      resultsOutcome(sol_, r);
-      return;
-    }
+  // TABLE L: the load at the origin, and at a point of definition the
+  // pile reaction moved to the point.
+  results::CapTable capTable(double r) {
+    results::CapTable t;
+    t.ndof = 3;
     Cap3 P0;
     for (int k = 1; k <= 3; ++k) P0(k) = r * a_.Papp(k);
-    eval_.TCUR = r;
     for (int k = 1; k <= 3; ++k) Ptp_(k) = r * a_.Ppt(k);
-    io_.write(unit::RESFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
     if (point_) {
       P0 = F_;
       Cap3 up, pp;
       bool shown = false;
       PTORIG2D(U_, P0, a_.Xpt, up, pp, Ptp_, a_.flags, shown);
-      std::string mp, mu;
-      PTLABEL2D(a_.flags, mp, mu);
-      if (shown)
-        for (int u : {unit::RESFILE, unit::SUMFILE}) pointBlocks(u, up, pp, mp, mu);
-    }
-    originBlocks(unit::RESFILE, P0);
-    io_.write(unit::RESFILE, R"((/,/,10X,"NUMBER OF ITERATIONS = ",I3))", {iter_});
-    traceIterationCount(sol_, iter_);
-    warnIfUnbalanced();
-    capSummary(sol_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3), true);
-    if (g.IDOFTARG >= 1 && g.IDOFTARG <= 3) g.DEFCOMP = U_(g.IDOFTARG);
-    io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
-    originBlocks(unit::SUMFILE, P0);
-    frontEndCapTable(sol_, std::span<const double>(P0.raw(), 3), std::span<const double>(U_.raw(), 3));
-    CAPENV2D(sol_, P0, U_);
-    resultsOutcome(sol_, r);
-    eval_.pass = model::Pass::Record;
-    const auto& ctl = job_.ctl;
-    if (ctl.KPRINT > 0) {
-      for (int u : {unit::RESFILE, unit::SUMFILE}) {
-        if (job_.opt.ICAPOPT == 1) {
-          io_.write(u, R"((/,/,5X,"* PASIVE RESISTANCE IN PILE CAP *"))");
-          io_.write(u, R"((/,5X,9X,"HORI. LOAD,",A3,6X,"POSITION,",A3))",
-                    {std::string_view(job_.lbl.UFORCE3), std::string_view(job_.lbl.ULEN3)});
-          report::PRTBLANK(io_, u, 10);
-          report::PRTREAL(io_, u, 18, 5, Ps_);
-          report::PRTREAL(io_, u, 18, 5, Xr_);
-          report::PRTEOL(io_, u);
-        }
-        io_.write(u, R"((/,/,/,5X,"* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"))");
+      PTLABEL2D(a_.flags, t.loadMarks, t.displacementMarks);
+      t.point = shown;
+      for (int k = 1; k <= 3; ++k) {
+        t.up(k) = up(k);
+        t.pp(k) = pp(k);
       }
+      for (int k = 1; k <= 2; ++k) t.Xpt(k) = a_.Xpt(k);
     }
-    // The recording pass: every pile stores its results.
-    io_.open(unit::PILESCR, job_.names.file(rec::PILESCR));
-    Cap3 F;
-    FVEC2D(sol_, F, U_, status_, acceptedClosure(), eval_);
-    io_.close(unit::PILESCR);
-    if (status_ != 0) return;
-    writer_.ENVEWR2D(0, 0, status_);
-    if (status_ != 0) return;
-    recorded_ = true;
+    for (int k = 1; k <= 3; ++k) {
+      t.P(k) = P0(k);
+      t.U(k) = U_(k);
+    }
+    t.iterations = iter_;
+    return t;
   }
 
-
-  // The cap matrix and the equivalent springs of every pile.
-  void stiffnessPass() {
-    io_.write(unit::EQSTFFILE, R"((5X,"* EQV. STIFFNESS MATRIX AT ORIGIN *"))");
-    for (int i = 1; i <= 3; ++i) {
-      report::PRTBLANK(io_, unit::EQSTFFILE, 5);
-      for (int j = 1; j <= 3; ++j) report::PRTREAL(io_, unit::EQSTFFILE, 19, 5, at(K_, i, j));
-      report::PRTEOL(io_, unit::EQSTFFILE);
-    }
-    eval_.pass = model::Pass::Stiffness;
-    io_.open(unit::PILESCR, job_.names.file(rec::PILESCR));
-    Cap3 F;
-    FVEC2D(sol_, F, U_, status_, Closure::ToTolerance, eval_);
-    io_.close(unit::PILESCR);
-    if (status_ != 0) return;
-    EQSTFWR2D(sol_);
-    statusLine(sol_, line::COMPLETED);
-    eval_.pass = model::Pass::Solve;
+  bool passive(double* v) const {
+    if (job_.opt.ICAPOPT != 1) return false;
+    v[0] = Ps_;
+    v[1] = Xr_;
+    return true;
   }
+  bool beforePileTables() { return true; }
+  void equivalentSprings() { EQSTFWR2D(sol_); }
 
   const Solution sol_;
   const model::Job& job_;
@@ -679,9 +490,8 @@ class Solver {
   const std::int32_t kind_;
   std::int32_t& status_;
   Analysis2D& a_;
-  PileTableWriter& writer_;
   bool point_ = false;
-  bool recorded_ = false;  // the recording pass wrote the pile tables
+  bool recorded_ = false;  // the recording pass stored the pile results
 
   double h_ = 0, hr_ = 0;
   Cap3 U_, U0_, dUs_, F_, Pt_, Ptp_;
@@ -704,18 +514,16 @@ class Solver {
   // freedom (1 to 3).
   std::vector<std::array<double, 3>> minus_[4], plus_[4];
   int iter_ = 0;
-  std::int32_t NFAILB_ = 0, NFAILP_ = 0;
-  Accepted acc_;
+  PileFailures fails_;
+  AcceptedState<Cap3, Mat3, Own2D> acc_;
 };
 
 }  // namespace
 
-void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis2D& a, PileTableWriter& writer) {
-  Solver s(job, kind, status, a, writer);
+bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a) {
+  Solver s(sol, kind, status, a);
   s.run();
-  // An analysis of a load case or combination whose pile tables were
-  // written counts in the envelopes.
-  if (s.recorded() && job.loop.KDOFMODE == 0) job.loop.NENVC += 1;
+  return s.recorded();
 }
 
 }  // namespace quorl::group

@@ -20,11 +20,11 @@
 // point of the cap (group/point2d.hpp).
 //
 // After the stepping it reports the pile failures and the outcome, and
-// writes the cap table TABLE L, folds the cap envelopes, runs the recording
-// pass and hands the pile tables to the result writer; a per-degree-of-
-// freedom flexibility run writes its flexibility records instead, and the
-// trial of a stiffness estimation its estimation line and the stiffness
-// pass.
+// has the cap table TABLE L written (results/cap_tables.hpp), folds the cap
+// envelopes and runs the recording pass (group/cap_newton.hpp); a per-
+// degree-of-freedom flexibility run writes its flexibility records instead,
+// and the trial of a stiffness estimation its estimation line and the
+// stiffness pass.
 //
 // Sums over the piles are formed in pile order after the parallel loop, so
 // every report is the same at any thread count.
@@ -32,6 +32,7 @@
 
 #include <cstdint>
 
+#include "group/cap_newton.hpp"
 #include "group/closure.hpp"
 #include "group/point2d.hpp"
 #include "model/job.hpp"
@@ -39,32 +40,16 @@
 
 namespace quorl::group {
 
-// The writer of the pile tables after the recording pass (the result
-// writer of the run, which holds the job it writes for).
-class PileTableWriter {
- public:
-  virtual ~PileTableWriter() = default;
-  virtual void ENVEWR2D(std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
-};
-
 // The point of definition of the analysis, and what the driver returns.
-struct Analysis2D {
-  Cap3 Papp;     // applied load at the origin (point loads included)
-  Cap3 Ppt;      // prescribed loads at the point of definition
-  Cap3 Upt;      // prescribed displacements there
-  Point2 Xpt;    // its X and Y coordinates
-  Flags3 flags;  // per degree of freedom: nonzero a load, 0 a displacement prescribed
-  // Out, in a stiffness-estimation trial: the applied load of the last
-  // accepted iteration and the cap displacement.
-  Cap3 Pout;
-  Cap3 Uout;
-};
+using Analysis2D = CapAnalysis<Cap3, Point2, Flags3>;
 
 // One analysis: kind 0 a load case, 1 a combination.  The solution reads
-// the job as const and changes only its bundle (group/solution.hpp); this
-// entry counts the analysis in the envelopes.  The curve-print switch
-// rests at 0 while the analyses run (the run clears it before them).
-void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis2D& a, PileTableWriter& writer);
+// the job as const and changes only its bundle (group/solution.hpp).  True
+// when the recording pass stored the results of every pile, whose tables
+// the caller then writes (results/result_writer.hpp) and counts in the
+// envelopes.  The curve-print switch rests at 0 while the analyses run
+// (the run clears it before them).
+bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a);
 
 // The group force F at the cap displacement U, and what the pile loop
 // merged (failure counters, not-closed flag; KSOLCOND = 1 when a pile did

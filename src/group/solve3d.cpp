@@ -27,7 +27,6 @@ namespace {
 constexpr double kZeroLoad = 9.9999998245167e-15;     // 1.0e-14
 constexpr double kPivot = 1e-12;                      // smallest pivot of the scaled cap matrix
 
-double& at(Mat6x6& K, int i, int j) { return K(6 * (j - 1) + i); }
 double at(const Mat6x6& K, int i, int j) { return K(6 * (j - 1) + i); }
 
 }  // namespace
@@ -90,16 +89,12 @@ void CAPENV(const Solution& sol, const Vec6& L, const Vec6& D) {
 
 namespace {
 
-// What the result stage reports: the state of the last accepted step.
-struct Accepted {
-  Vec6 Pt, F;
+// What the accepted state keeps besides the common part: the group force
+// of the bordered system's right-hand side, and the passive resistance of
+// an embedded cap.
+struct Own3D {
   Vec12 c12;
-  Mat6x6 Kc;  // as formed, before the symmetrisation
-  int iterations = 0;
   CapPassiveData passive;
-  std::int32_t NFAILB = 0, NFAILP = 0, NFAILT = 0;
-  AcceptedWarnings warnings;  // the pile-warning records of its last evaluation
-  AcceptedBalance balance;  // its equilibrium (group/cap_newton.hpp)
 };
 
 std::span<const double> sp(const Vec6& v) { return std::span<const double>(v.raw(), 6); }
@@ -107,15 +102,14 @@ std::span<const double> sp(const Vec12& v) { return std::span<const double>(v.ra
 
 class Solver {
  public:
-  Solver(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a, ResultTableWriter& writer)
-      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a), writer_(writer) {
+  Solver(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a)
+      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a) {
     const model::Job& job = job_;
     point_ = kind == 0 && job.loop.ICASE >= 1 && job.loop.ICASE <= model::cap::NLCASE &&
              job.loads.LCSPEC(job.loop.ICASE) >= 1;
   }
 
   void run() {
-    const auto& ctl = job_.ctl;
     eval_.pass = model::Pass::Solve;
     eval_.warnings = false;
     sol_.py.KSOLCOND = 0;
@@ -126,44 +120,30 @@ class Solver {
     U_.fill(0.0);
     Uc_.fill(0.0);
     F_.fill(0.0);
-    Kc_.fill(0.0);
+    Kformed_.fill(0.0);
     c12_.fill(0.0);
     X12t_.fill(0.0);
     X12tc_.fill(0.0);
     traceHeading(sol_);
     floors_ = closureFloors(job_);
     io_.flush(unit::RUNFILE);
-    if (ctl.FACINC > 1.0) {
-      // No step: the zero state is the solution for no load.
-      eval_.TCUR = 1.0;
-      iter_ = 0;
-      results();
-      return;
-    }
-    const bool ran = steps_.run(
-        sol_,
-        [this](double T, double) {
-          eval_.TCUR = T;
+    CapNewton<Solver>::run(
+        *this,
+        [this](double T) {
           for (int k = 1; k <= 6; ++k) PT_(k) = T * P0_(k);
           eq_ = Equilibrium::of(job_, sp(PT_), 3);
-          clearClosureCounts(sol_);
           hasPrev_ = false;
-          dUs_.fill(0.0);
           X12s_.fill(0.0);
         },
-        [this](double T) { return iterate(T); },
-        [this](double) {
+        [this] {
           for (int k = 1; k <= 6; ++k) Uc_(k) += dUs_(k);
           U_ = Uc_;
           X12tc_ = X12t_;
-          keep();
         },
         [this] {
           U_ = Uc_;
           X12t_ = X12tc_;
         });
-    if (!ran) return;
-    finish();
   }
   bool recorded() const { return recorded_; }
 
@@ -223,15 +203,7 @@ class Solver {
   static constexpr StepTest::Dim kDim = StepTest::Dim::Space;
   static constexpr int kNdof = 6;
 
-  // The Newton iterations of one load step (CapNewton), with the calls
-  // below; the loads of the step's fraction T, T P0, are formed at the
-  // step's start.
-  Outcome iterate(double T) { return CapNewton<Solver>::iterate(*this, T); }
-
-  void clearFailures() { NFAILB_ = NFAILP_ = NFAILT_ = 0; }
-  PileFailures failures() const { return {NFAILB_, NFAILP_, NFAILT_}; }
-  PileFailures acceptedFailures() const { return {acc_.NFAILB, acc_.NFAILP, acc_.NFAILT}; }
-  void restoreWarnings() const { acc_.warnings.restore(sol_); }
+  pile::PileLoopSummary forceAt(Vec6& F, Closure closure) { return FVEC(sol_, F, U_, status_, closure, eval_); }
 
   // The multipliers of closely spaced piles for the current movement.
   Outcome startIteration() {
@@ -241,8 +213,6 @@ class Solver {
     }
     return Outcome::Continue;
   }
-
-  Outcome evaluate(double, Vec6& R) { return evaluate(PT_, R); }
 
   // The group force of the bordered system's right-hand side, as the
   // result stage reads it, is the one at the accepted state.
@@ -259,7 +229,7 @@ class Solver {
     embeddedCapTangent3D(sol_, U_, K_, status_, eval_);
     if (status_ != 0) return Outcome::Ended;
     if (sol_.py.KSOLCOND == model::condition::NOT_CLOSED) return Outcome::Cut;
-    Kc_ = K_;
+    Kformed_ = K_;
     dumpIteration(sol_, it);
     dumpStiffness(sol_, std::span<const double>(K_.raw(), 36), 6, false);
     return Outcome::Continue;
@@ -269,8 +239,7 @@ class Solver {
 
   bool solveIncrement(const Vec6& R, Vec6& dU) { return solve(K_, R, dU, X12_, b12_); }
 
-  void advance(const Vec6& dU, const Vec6& R) {
-    moveCap(U_, dUs_, Uprev_, dUsPrev_, dUprev_, dU, 6);
+  void moved(const Vec6& dU, const Vec6& R) {
     Kused_ = K_;
     hasPrev_ = true;
     if (point_) {
@@ -287,42 +256,16 @@ class Solver {
     }
   }
 
-  void norms(const Vec6& dU, IterationNorms& n) const {
-    DRNORM(dU, n.IncDsp, n.IncRot);
-    DRNORM(dUs_, n.TotDsp, n.TotRot);
-    DRMAXAB(dU, n.MaxDsp, n.MaxRot);
-  }
+  void norm(const Vec6& v, double& d, double& r) const { DRNORM(v, d, r); }
+  void maxNorm(const Vec6& v, double& d, double& r) const { DRMAXAB(v, d, r); }
 
-  // The residual R against the load: at a point of definition the
-  // moments are taken about the point, and only the prescribed loads
-  // count (where a displacement is prescribed the residual is the
-  // reaction).
-  Residual balance(const Vec6& R) const {
-    Vec6 r = R;
-    std::int32_t counts[6] = {1, 1, 1, 1, 1, 1};
-    if (point_) {
-      momentsAtPoint(R, a_.Xpt, r);
-      for (int k = 1; k <= 6; ++k) counts[k - 1] = a_.flags(k) != 0 ? 1 : 0;
-    }
-    const double pf = largestPileForce(sol_.grp.pileForce6, job_.piles.NPILES, 3);
-    return eq_.measure(sp(r), 3, pf, counts);
-  }
+  void momentsAtPoint(const Vec6& R, Vec6& r) const { group::momentsAtPoint(R, a_.Xpt, r); }
+  double largestPileForce() const { return group::largestPileForce(sol_.grp.pileForce6, job_.piles.NPILES, 3); }
 
-  // The pile forces at U, the cap's soil force and the residual R for the
-  // loads PT of the fraction; Continue when the iteration goes on.
-  Outcome evaluate(const Vec6& PT, Vec6& R) {
-    io_.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
-    io_.truncate(unit::WARNSCR);
-    eval_.warnings = true;
-    const pile::PileLoopSummary s = FVEC(sol_, F_, U_, status_, Closure::AtLeastRecorded, eval_);
-    io_.close(unit::WARNSCR);
-    eval_.warnings = false;
-    NFAILB_ = s.NFAILB;
-    NFAILP_ = s.NFAILP;
-    NFAILT_ = s.NFAILT;
-    if (status_ != 0) return Outcome::Ended;
-    if (sol_.py.KSOLCOND == 1) return Outcome::Cut;
-    Pt_ = PT;
+  // The loads PT of the step's fraction, the cap's soil force and the
+  // residual R of the group force just evaluated.
+  Outcome residual(double, Vec6& R) {
+    Pt_ = PT_;
     embeddedCapForce3D(sol_, U_, F_, passive_, status_, eval_);
     if (status_ != 0) return Outcome::Ended;
     for (int k = 1; k <= 6; ++k) R(k) = -(Pt_(k) + F_(k));
@@ -343,13 +286,7 @@ class Solver {
     return true;
   }
 
-  void norm(const Vec6& v, double& t, double& r) const { DRNORM(v, t, r); }
-
-  void retreat(double lambda) {
-    for (int k = 1; k <= 6; ++k) {
-      U_(k) = Uprev_(k) + lambda * dUprev_(k);
-      dUs_(k) = dUsPrev_(k) + lambda * dUprev_(k);
-    }
+  void retreatOwn(double lambda) {
     if (point_)
       for (int k = 1; k <= 12; ++k) {
         X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
@@ -376,123 +313,62 @@ class Solver {
     return true;
   }
 
-  // Keeps the state of an accepted step for the result stage.
-  void keep() {
-    acc_.Pt = Pt_;
-    acc_.F = F_;
-    acc_.c12 = c12_;
-    acc_.Kc = Kc_;
-    acc_.iterations = iter_;
-    acc_.passive = passive_;
-    acc_.NFAILB = NFAILB_;
-    acc_.NFAILP = NFAILP_;
-    acc_.NFAILT = NFAILT_;
-    acc_.warnings.keep(sol_, 3 * (NFAILB_ + NFAILP_ + NFAILT_));
-    acc_.balance.keep(sol_, balanced_, residual_);
+  void keepOwn(Own3D& o) const {
+    o.c12 = c12_;
+    o.passive = passive_;
+  }
+  void restoreOwn(const Own3D& o) {
+    c12_ = o.c12;
+    passive_ = o.passive;
   }
 
-  // How the recording pass closes the piles: in the counts of solves of
-  // the accepted state, so that the pile tables show the forces that were
-  // balanced against the load.
-  Closure acceptedClosure() const { return acc_.balance.closure(sol_, steps_.anyConverged, job_.piles.NPILES); }
+  bool flexZeroLoad(int, double P) const { return std::fabs(P) < kZeroLoad; }
 
-  void warnIfUnbalanced() const { acc_.balance.warn(sol_, steps_.anyConverged, false); }
-
-  void endWithoutResults() {
-    if (sol_.grp.KESTMODE == 1) sol_.grp.KESTATE = -1;
-    eval_.pass = model::Pass::Solve;
+  void beforeCapTable() {
+    if (job_.opt.IGRPRED > 0) reductionFactors();
   }
 
-  void finish() {
-    if (CapNewton<Solver>::endsWithoutResults(*this)) return;
-    Pt_ = acc_.Pt;
-    F_ = acc_.F;
-    c12_ = acc_.c12;
-    Kc_ = acc_.Kc;
-    iter_ = acc_.iterations;
-    passive_ = acc_.passive;
-    results();
+  // TABLE L: the loads of the fraction reached at the origin, and at a
+  // point of definition the negated pile reaction moved to the point.
+  results::CapTable capTable(double r) {
+    results::CapTable t;
+    t.ndof = 6;
+    Vec6 P;
+    for (int k = 1; k <= 6; ++k) P(k) = r * P0_(k);
+    if (point_) {
+      // The equivalent load at the origin is the negated pile reaction.
+      Vec6 F;
+      for (int k = 1; k <= 6; ++k) F(k) = c12_(k);
+      VNEG6(values(F), values(P));
+      Vec6 Ppt;
+      for (int k = 1; k <= 6; ++k) Ppt(k) = a_.Ppt(k) * r;
+      bool shown = false;
+      PTDISP(U_, P, a_.Xpt, t.up, t.pp, Ppt, a_.flags, shown);
+      PTLABEL(a_.flags, t.loadMarks, t.displacementMarks);
+      t.point = shown;
+      t.Xpt = a_.Xpt;
+    }
+    a_.Papp = P;
+    t.P = P;
+    t.U = U_;
+    t.iterations = iter_;
+    return t;
   }
 
-  // ---- Result stage.
-
-  void row3(int u, double a, double b, double c) {
-    report::PRTBLANK(io_, u, 5);
-    report::PRTREAL(io_, u, 19, 5, a);
-    report::PRTREAL(io_, u, 19, 5, b);
-    report::PRTREAL(io_, u, 19, 5, c);
-    report::PRTEOL(io_, u);
+  bool passive(double* v) const {
+    if (!(job_.opt.ICAPOPT >= 1 && job_.capin.ICAPSPR == 0)) return false;
+    v[0] = passive_.FpY;
+    v[1] = passive_.FpZ;
+    v[2] = report::UNLEN(job_, passive_.position);
+    return true;
   }
 
-  void forceTitle(int u) {
-    const auto& L = job_.lbl;
-    const std::string_view f4 = L.UFORCE4;
-    io_.write(u, R"((/,/,11X,"VERT. LOAD,",A4,4X,"HOR. LOAD Y,",A4,3X,"HOR. LOAD Z,",A4))", {f4, f4, f4});
+  // The reaction block of the cap on soil springs, once per analysis.
+  bool beforePileTables() {
+    capReactionBlock(sol_, U_, status_, eval_);
+    return status_ == 0;
   }
-  void momentTitle(int u) {
-    const auto& L = job_.lbl;
-    const std::string_view s2 = L.ULEN2, f3 = L.UFORCE3;
-    io_.write(u, R"((/,10X,"MOMENT X ,",A2,"-",A3,4X,"MOMENT Y,",A2,"-",A3,4X,"MOMENT Z,",A2,"-",A3))",
-              {s2, f3, s2, f3, s2, f3});
-  }
-  void displacementTitle(int u) {
-    const std::string_view s2 = job_.lbl.ULEN2;
-    io_.write(u, R"((/,/,10X,"  VERTICAL ,",A2,6X,"HORIZONTAL Y,",A2,5X,"HORIZONTAL Z,",A2))", {s2, s2, s2});
-  }
-  void rotationTitle(int u) {
-    io_.write(u, R"((/,10X,"ANGLE ROT. X,","RAD",4X,"ANGLE ROT. Y,","RAD",4X,"ANGLE ROT. Z,","RAD"))");
-  }
-
-  void originBlock(int u, const Vec6& P) {
-    io_.write(u, R"((/,/,5X,"* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
-    forceTitle(u);
-    row3(u, P(1), P(2), P(3));
-    momentTitle(u);
-    row3(u, P(4), P(5), P(6));
-    io_.write(u, R"((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT ORIGIN *"))");
-    displacementTitle(u);
-    row3(u, U_(1), U_(2), U_(3));
-    rotationTitle(u);
-    row3(u, U_(4), U_(5), U_(6));
-  }
-
-  // The point block; marks on the report, the origin block's titles on the
-  // summary.
-  void pointBlock(int u, bool marks, const Vec6& up, const Vec6& pp, const std::string& mp, const std::string& mu) {
-    const auto& L = job_.lbl;
-    const std::string_view f4 = L.UFORCE4, f3 = L.UFORCE3, s2 = L.ULEN2, c2 = L.UOLEN2;
-    auto m = [](const std::string& s, int k) { return std::string_view(s).substr(static_cast<std::size_t>(k - 1), 1); };
-    io_.write(u, R"((/,/,5X,"* POINT OF DEFINITION"," DISPLACEMENT/LOADS *"))");
-    io_.write(u, R"((/,/,10X,"  COORD. X ,",A2,6X,"   COORD. Y ,",A2,5X,"   COORD. Z ,",A2))", {c2, c2, c2});
-    row3(u, report::UNLEN(job_, a_.Xpt(1)), report::UNLEN(job_, a_.Xpt(2)), report::UNLEN(job_, a_.Xpt(3)));
-    io_.write(u, R"((/,/,5X,"* CONCENTRATED LOAD"," AT SPECIFIED POINT *"))");
-    if (marks)
-      io_.write(u, R"((/,/,11X,"VERT. LOAD,",A4,A1,3X,"HOR. LOAD Y,",A4,A1,2X,"HOR. LOAD Z,",A4,A1))",
-                {f4, m(mp, 1), f4, m(mp, 2), f4, m(mp, 3)});
-    else
-      forceTitle(u);
-    row3(u, pp(1), pp(2), pp(3));
-    if (marks)
-      io_.write(u,
-                R"((/,10X,"MOMENT X ,",A2,"-",A3,A1,3X,"MOMENT Y,",A2,"-",A3,A1,3X,"MOMENT Z,",A2,"-",A3,A1))",
-                {s2, f3, m(mp, 4), s2, f3, m(mp, 5), s2, f3, m(mp, 6)});
-    else
-      momentTitle(u);
-    row3(u, pp(4), pp(5), pp(6));
-    io_.write(u, R"((/,/,5X,"* DISPLACEMENT OF GROUPED PILE ","FOUNDATION AT SPECIFIED POINT *"))");
-    if (marks)
-      io_.write(u, R"((/,/,10X,"  VERTICAL ,",A2,A1,5X,"HORIZONTAL Y,",A2,A1,4X,"HORIZONTAL Z,",A2,A1))",
-                {s2, m(mu, 1), s2, m(mu, 2), s2, m(mu, 3)});
-    else
-      displacementTitle(u);
-    row3(u, up(1), up(2), up(3));
-    if (marks)
-      io_.write(u, R"((/,10X,"ANGLE ROT. X,","RAD",A1,3X,"ANGLE ROT. Y,","RAD",A1,3X,"ANGLE ROT. Z,","RAD",A1))",
-                {m(mu, 4), m(mu, 5), m(mu, 6)});
-    else
-      rotationTitle(u);
-    row3(u, up(4), up(5), up(6));
-  }
+  void equivalentSprings() { EQSTFWR(sol_); }
 
   void reductionFactors() {
     const int option = job_.opt.IGRPRED;
@@ -520,118 +396,6 @@ class Solver {
   }
 
 
-  void results() {
-    auto& g = sol_.grp;
-    const auto& loop = job_.loop;
-    const double r = steps_.reached;
-    if (loop.KDOFMODE == 2) {
-      const int d = loop.IPOINT;
-      const double p = d >= 1 && d <= 6 ? Pt_(d) : 0.0;
-      flexRecords(sol_, p, sp(U_), std::fabs(p) < kZeroLoad);
-      warnIfUnbalanced();
-      statusLine(sol_, line::COMPLETED);
-      eval_.pass = model::Pass::Solve;
-      return;
-    }
-    if (g.KESTMODE == 1) {
-      warnIfUnbalanced();
-      a_.Pout = Pt_;
-      a_.Uout = U_;
-      if (g.KESTATE > 0) {
-        const int k = g.IDOFTARG;
-        if (targetTest(sol_, k >= 1 && k <= 6 ? U_(k) : 0.0)) stiffnessPass();
-        eval_.pass = model::Pass::Solve;
-        return;
-      }
-      // A trial whose piles may fail ends without results: no table, no
-      // envelope, no recording pass.
-      resultsOutcome(sol_, r);
-      eval_.pass = model::Pass::Solve;
-      return;
-    }
-    if (job_.opt.IGRPRED > 0) reductionFactors();
-    eval_.TCUR = r;
-    Vec6 P;
-    for (int k = 1; k <= 6; ++k) P(k) = r * P0_(k);
-    io_.write(unit::RESFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
-    if (point_) {
-      // The equivalent load at the origin is the negated pile reaction.
-      Vec6 F;
-      for (int k = 1; k <= 6; ++k) F(k) = c12_(k);
-      VNEG6(values(F), values(P));
-      Vec6 Ppt, up, pp;
-      for (int k = 1; k <= 6; ++k) Ppt(k) = a_.Ppt(k) * r;
-      bool shown = false;
-      PTDISP(U_, P, a_.Xpt, up, pp, Ppt, a_.flags, shown);
-      std::string mp, mu;
-      PTLABEL(a_.flags, mp, mu);
-      if (shown) {
-        pointBlock(unit::RESFILE, true, up, pp, mp, mu);
-        pointBlock(unit::SUMFILE, false, up, pp, mp, mu);
-      }
-    }
-    a_.Papp = P;
-    originBlock(unit::RESFILE, P);
-    io_.write(unit::RESFILE, R"((/,/,10X,"NUMBER OF GLOBAL ITERATIONS = ",I4))", {iter_});
-    traceIterationCount(sol_, iter_);
-    warnIfUnbalanced();
-    capSummary(sol_, sp(P), sp(U_), false);
-    if (g.IDOFTARG >= 1 && g.IDOFTARG <= 6) g.DEFCOMP = U_(g.IDOFTARG);
-    io_.write(unit::SUMFILE, R"((/,/,/,5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
-    originBlock(unit::SUMFILE, P);
-    frontEndCapTable(sol_, std::span<const double>(P.raw(), 6), std::span<const double>(U_.raw(), 6));
-    CAPENV(sol_, P, U_);
-    resultsOutcome(sol_, r);
-    eval_.pass = model::Pass::Record;
-    const auto& ctl = job_.ctl;
-    if (ctl.KPRINT > 0) {
-      if (job_.opt.ICAPOPT >= 1 && job_.capin.ICAPSPR == 0) {
-        const std::string_view f3 = job_.lbl.UFORCE3, l3 = job_.lbl.UOLEN3;
-        for (int u : {unit::RESFILE, unit::SUMFILE}) {
-          io_.write(u, R"((/,/,5X,"* PASIVE RESISTANCE IN PILE CAP *"))");
-          io_.write(u, R"((/,13X,"HOR. LOAD Y,",A3,4X,"HOR. LOAD Z,",A3,6X,"POSITION,",A3))", {f3, f3, l3});
-          row3(u, passive_.FpY, passive_.FpZ, report::UNLEN(job_, passive_.position));
-        }
-      }
-      // The reaction block of the cap on soil springs, once per analysis.
-      capReactionBlock(sol_, U_, status_, eval_);
-      if (status_ != 0) {
-        eval_.pass = model::Pass::Solve;
-        return;
-      }
-      for (int u : {unit::RESFILE, unit::SUMFILE})
-        io_.write(u, R"((/,/,/,5X,"* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"))");
-    }
-    // The recording pass: every pile stores its results.
-    Vec6 F;
-    FVEC(sol_, F, U_, status_, acceptedClosure(), eval_);
-    if (status_ != 0) {
-      eval_.pass = model::Pass::Solve;
-      return;
-    }
-    writer_.ENVEWR(0, 0, status_);
-    eval_.pass = model::Pass::Solve;
-    if (status_ != 0) return;
-    recorded_ = true;
-  }
-
-  // The cap matrix and the equivalent springs of every pile.
-  void stiffnessPass() {
-    io_.write(unit::EQSTFFILE, R"((5X,"* EQV. STIFFNESS MATRIX AT ORIGIN *"))");
-    for (int i = 1; i <= 6; ++i) {
-      report::PRTBLANK(io_, unit::EQSTFFILE, 5);
-      for (int j = 1; j <= 6; ++j) report::PRTREAL(io_, unit::EQSTFFILE, 19, 5, at(Kc_, i, j));
-      report::PRTEOL(io_, unit::EQSTFFILE);
-    }
-    eval_.pass = model::Pass::Stiffness;
-    Vec6 F;
-    FVEC(sol_, F, U_, status_, Closure::ToTolerance, eval_);
-    if (status_ != 0) return;
-    EQSTFWR(sol_);
-    eval_.pass = model::Pass::Solve;
-    statusLine(sol_, line::COMPLETED);
-  }
-
   const Solution sol_;
   const model::Job& job_;
   platform::FileUnits& io_;
@@ -641,13 +405,12 @@ class Solver {
   const std::int32_t kind_;
   std::int32_t& status_;
   Analysis3D& a_;
-  ResultTableWriter& writer_;
   bool point_ = false;
-  bool recorded_ = false;  // the recording pass wrote the pile tables
+  bool recorded_ = false;  // the recording pass stored the pile results
 
   Vec6 P0_, Pt_, U_, Uc_, dUs_, F_;
   Vec12 c12_, X12s_, X12t_, X12tc_;
-  Mat6x6 Kc_;
+  Mat6x6 Kformed_;
   // The last iteration's system and increment, and the state before it,
   // for the damping of its increment.
   Mat6x6 Kused_;
@@ -667,20 +430,16 @@ class Solver {
   bool balanced_ = true;  // the state accepted last balances its load
   Residual residual_;
   int iter_ = 0;
-  std::int32_t NFAILB_ = 0, NFAILP_ = 0, NFAILT_ = 0;
-  Accepted acc_;
+  PileFailures fails_;
+  AcceptedState<Vec6, Mat6x6, Own3D> acc_;
 };
 
 }  // namespace
 
-void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis3D& a, ResultTableWriter& writer) {
-  // The virtual pile of a cap on soil springs: its rows follow from the
-  // input alone.
-  if (job.opt.ICAPOPT >= 1 && job.capin.ICAPSPR == 1 && !prepareCapPile(job, status)) return;
-  Solver s(job, kind, status, a, writer);
+bool SOLVE3D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a) {
+  Solver s(sol, kind, status, a);
   s.run();
-  // An analysis whose pile tables were written counts in the envelopes.
-  if (s.recorded()) job.loop.NENVC += 1;
+  return s.recorded();
 }
 
 }  // namespace quorl::group

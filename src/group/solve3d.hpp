@@ -14,55 +14,39 @@
 // bordered 12 x 12 one (group/point3d.hpp).
 //
 // After the stepping it reports the pile failures and the outcome, and
-// writes the reduction factors of closely spaced piles, the cap table
-// TABLE L, the cap summary and the front end's cap data, folds the cap
-// envelopes, runs the recording pass and hands the pile tables to the
-// result writer; a per-degree-of-freedom flexibility run writes its
-// flexibility records instead, and the trial of a stiffness estimation its
-// estimation line, the cap matrix and the stiffness pass.
+// writes the reduction factors of closely spaced piles, has the cap table
+// TABLE L written (results/cap_tables.hpp), writes the cap summary, folds
+// the cap envelopes and runs the recording pass (group/cap_newton.hpp); a
+// per-degree-of-freedom flexibility run writes its flexibility records
+// instead, and the trial of a stiffness estimation its estimation line,
+// the cap matrix and the stiffness pass.
 #pragma once
 
 #include <cstdint>
 
+#include "group/cap_newton.hpp"
 #include "group/point3d.hpp"
 #include "model/job.hpp"
 
 namespace quorl::group {
 
-// The writer of the pile tables after the recording pass (the result
-// writer of the run, which holds the job it writes for).
-class ResultTableWriter {
- public:
-  virtual ~ResultTableWriter() = default;
-  virtual void ENVEWR(std::int32_t kind, std::int32_t env, std::int32_t& status) = 0;
-};
-
 // The loads and the point of definition of the analysis, and what the
 // driver returns.
-struct Analysis3D {
-  Vec6 Papp;     // in: the full loads at the origin; out: the loads TABLE L shows
-  Vec6 Ppt;      // prescribed loads at the point of definition
-  Vec6 Upt;      // prescribed displacements there
-  Point3 Xpt;    // its coordinates
-  Flags6 flags;  // per degree of freedom: nonzero a load, 0 a displacement prescribed
-  // Out, in a stiffness-estimation trial: the loads of the last accepted
-  // iteration and the cap displacement.
-  Vec6 Pout;
-  Vec6 Uout;
-};
+using Analysis3D = CapAnalysis<Vec6, Point3, Flags6>;
 
 // One analysis: kind 0 a load case, 1 a combination.  The solution reads
-// the job as const and changes only its bundle (group/solution.hpp); this
-// entry sets the rows of the virtual pile of a cap on soil springs
-// (prepareCapPile, group/embedded_cap.hpp) and counts the analysis in the
-// envelopes.
+// the job as const and changes only its bundle (group/solution.hpp); a cap
+// on soil springs needs the rows of its virtual pile set before
+// (prepareCapPile, group/embedded_cap.hpp).  True when the recording pass
+// stored the results of every pile, whose tables the caller then writes
+// (results/result_writer.hpp) and counts in the envelopes.
 //
 // With IGRPRED > 0 the multipliers of closely spaced piles are recombined
 // at every Newton iteration for the direction of the cap movement, into
 // the solver's tables (grp.factors, model/group_state.hpp), which its
 // evaluations apply and its table of reduction factors lists; the job's
 // rows PFAC, YFAC, PFACY, YFACY, PFACZ, YFACZ keep the echo's values.
-void SOLVE3D(model::Job& job, std::int32_t kind, std::int32_t& status, Analysis3D& a, ResultTableWriter& writer);
+bool SOLVE3D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a);
 
 // Norms of a six-component vector: DRNORM d = |(v1, v2, v3)|, r =
 // |(v4, v5, v6)|; DRMAXAB the largest magnitudes of the same groups.

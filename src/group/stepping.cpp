@@ -61,22 +61,6 @@ bool targetTest(const Solution& sol, double Uk) {
   return true;
 }
 
-void frontEndCapTable(const Solution& sol, std::span<const double> P, std::span<const double> U) {
-  auto& io = sol.io;
-  auto line = [&](std::span<const double> v) {
-    for (double x : v) {
-      report::PRTREAL(io, unit::RESDATA, 18, 8, x);
-      report::PRTBLANK(io, unit::RESDATA, 5);
-    }
-    report::PRTEOL(io, unit::RESDATA);
-  };
-  io.write(unit::RESDATA, R"((5X,"* TABLE L *   COMPUTATION ON PILE CAP"))");
-  io.write(unit::RESDATA, R"(("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))");
-  line(P);
-  io.write(unit::RESDATA, R"(("* DISPLACEMENT OF PILE CAP AT ORIGIN *"))");
-  line(U);
-}
-
 void resultsOutcome(const Solution& sol, double r) {
   if (r < 1.0) {
     warnPartialLoad(sol, r);

@@ -229,10 +229,6 @@ class AcceptedWarnings {
 // tolerance, with status line 10: another trial follows).
 bool targetTest(const Solution& sol, double Uk);
 
-// The cap table of the front end's results data: the equivalent load P and
-// the cap displacement U at the origin (NDOF values each).
-void frontEndCapTable(const Solution& sol, std::span<const double> P, std::span<const double> U);
-
 // The outcome of an analysis that produced results for the fraction r of
 // its load: below 1 the warning on the report and the summary and status
 // line 2 with the percentage reached, else status line 1.

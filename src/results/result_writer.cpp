@@ -9,6 +9,7 @@
 #include "model/unit_table.hpp"
 #include "pile/pile_loop.hpp"
 #include "report/print.hpp"
+#include "results/cap_tables.hpp"
 #include "results/pile_output.hpp"
 #include "results/pile_summary.hpp"
 
@@ -68,25 +69,6 @@ void tableL2D(const model::Job& job, platform::FileUnits& io, int u, const Table
   capRow(io, u, cap, 7, 8, 18, 5);
 }
 
-// The cap block of the results data file: the load entries, then the
-// displacement entries, three or six of each.
-void capData(platform::FileUnits& io, const Table<double, model::kCapEnvCols>& cap, int ndof) {
-  constexpr int d = unit::RESDATA;
-  io.write(d, R"~((5X,"* TABLE L *   COMPUTATION ON PILE CAP"))~");
-  io.write(d, R"~(("* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *"))~");
-  for (int k = 1; k <= ndof; ++k) {
-    PRTREAL(io, d, 18, 8, cap(k));
-    PRTBLANK(io, d, 5);
-  }
-  PRTEOL(io, d);
-  io.write(d, R"~(("* DISPLACEMENT OF PILE CAP AT ORIGIN *"))~");
-  for (int k = 7; k < 7 + ndof; ++k) {
-    PRTREAL(io, d, 18, 8, cap(k));
-    PRTBLANK(io, d, 5);
-  }
-  PRTEOL(io, d);
-}
-
 // Headings, status lines and cap table of an envelope.
 void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, bool threeD) {
   const auto& cap = env == 1 ? job.results.CAPMIN : job.results.CAPMAX;
@@ -104,7 +86,8 @@ void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t k
   }
   for (int u : {unit::RESFILE, unit::SUMFILE})
     io.write(u, R"~((/,/,/,5X,"* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"))~");
-  capData(io, cap, threeD ? 6 : 3);
+  const std::size_t n = threeD ? 6 : 3;
+  capData(io, std::span<const double>(cap.raw(), n), std::span<const double>(cap.raw() + 6, n));
 }
 
 // The two output passes over the piles: pass 0 the results data file,

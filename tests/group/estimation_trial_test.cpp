@@ -42,11 +42,11 @@ class Trial : public Fixture {
   }
   // A trial that ended without results after the warning that piles may
   // fail: no cap table, no envelope, no pile tables, no springs.
-  void expectNoResults(int writerCalls) {
+  void expectNoResults(int recorded) {
     ASSERT_EQ(this->status, 0);
     model::Job& j = *this->job;
     EXPECT_EQ(j.grp.KESTATE, -1);
-    EXPECT_EQ(writerCalls, 0);
+    EXPECT_EQ(recorded, 0);
     EXPECT_EQ(j.loop.NENVC, 2);
     EXPECT_EQ(j.results.CAPMAX(1), 7.0);
     const std::string res = this->file(".out");
@@ -73,7 +73,7 @@ class EstimationTrial : public Trial<Group2DJob> {
  protected:
   void trial() {
     begin();
-    SOLVE2D(*job, 0, status, a, writer);
+    if (SOLVE2D(*job, 0, status, a)) ++tables;
   }
 };
 
@@ -91,7 +91,7 @@ TEST_F(EstimationTrial, LoadBasisTrialWritesOnlyItsSprings) {
   trial();
   ASSERT_EQ(status, 0);
   EXPECT_EQ(job->grp.KESTATE, 0);
-  EXPECT_EQ(writer.calls, 0);
+  EXPECT_EQ(tables, 0);
   EXPECT_EQ(job->loop.NENVC, 2);
   for (int k = 1; k <= 12; ++k) {
     EXPECT_EQ(job->results.CAPMIN(k), -7.0) << k;
@@ -142,7 +142,7 @@ TEST_F(EstimationTrial, TrialWithFailingPilesEndsWithoutResults) {
   a.Papp(1) = 1.2 * 3858.0 / 0.69;
   job->ctl.TOLCAP = 1e-4;
   trial();
-  expectNoResults(writer.calls);
+  expectNoResults(tables);
   EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n");
 }
 
@@ -188,7 +188,8 @@ class EstimationTrial3D : public Trial<Group3DJob> {
  protected:
   void trial() {
     begin();
-    SOLVE3D(*job, 0, status, a3, writer3);
+    if (job->opt.ICAPOPT >= 1 && job->capin.ICAPSPR == 1 && !prepareCapPile(*job, status)) return;
+    if (SOLVE3D(*job, 0, status, a3)) ++tables;
   }
   // Four fixed piles at (Y, Z) = (+-30, +-30), battered by `batter` in
   // their planes of Y.
@@ -212,7 +213,7 @@ TEST_F(EstimationTrial3D, LoadBasisTrialWritesOnlyItsSprings) {
   trial();
   ASSERT_EQ(status, 0);
   EXPECT_EQ(job->grp.KESTATE, 0);
-  EXPECT_EQ(writer3.calls, 0);
+  EXPECT_EQ(tables, 0);
   EXPECT_EQ(job->loop.NENVC, 2);
   for (int k = 1; k <= 12; ++k) EXPECT_EQ(job->results.CAPMAX(k), 7.0) << k;
   EXPECT_DOUBLE_EQ(a3.Pout(1), 4000.0);
@@ -237,7 +238,7 @@ TEST_F(EstimationTrial3D, TrialWithFailingPilesEndsWithoutResults) {
   a3.Papp(1) = 1.2 * 4.0 * 0.01 * ka;
   job->ctl.TOLCAP = 1e-4;
   trial();
-  expectNoResults(writer3.calls);
+  expectNoResults(tables);
 }
 
 }  // namespace

@@ -19,16 +19,6 @@
 
 namespace quorl::group {
 
-// A result writer that records its calls.
-struct CountingWriter final : PileTableWriter {
-  int calls = 0;
-  void ENVEWR2D(std::int32_t kind, std::int32_t env, std::int32_t&) override {
-    EXPECT_EQ(kind, 0);
-    EXPECT_EQ(env, 0);
-    ++calls;
-  }
-};
-
 // The lateral head stiffness of a pile in its own axes: (H, Mh) per unit
 // lateral displacement (kyy, kty) and per unit rotation (kyt, ktt).
 struct LateralStiffness {
@@ -39,7 +29,7 @@ class Group2DJob : public pile::LateralJob {
  protected:
   double ka = 2.0e5;  // axial spring, force per unit axial displacement
   Analysis2D a;
-  CountingWriter writer;
+  int tables = 0;  // analyses whose piles recorded their results for the pile tables
 
   void SetUp() override {
     LateralJob::SetUp();
@@ -116,7 +106,7 @@ class Group2DJob : public pile::LateralJob {
     job->results.resetEnvelopes(job->piles.NPILES);
     job->loop.NENVC = 1;
     status = 0;
-    SOLVE2D(*job, kind, status, a, writer);
+    if (SOLVE2D(*job, kind, status, a)) ++tables;
   }
 
   // The lateral stiffness of a vertical pile with connection con, from the

@@ -13,24 +13,14 @@
 #include <vector>
 
 #include "group/group2d_test_support.hpp"
+#include "group/embedded_cap.hpp"
 #include "group/solve3d.hpp"
 
 namespace quorl::group {
 
-// A result writer that counts its calls.
-struct CountingWriter3D final : ResultTableWriter {
-  int calls = 0;
-  void ENVEWR(std::int32_t kind, std::int32_t env, std::int32_t&) override {
-    EXPECT_EQ(kind, 0);
-    EXPECT_EQ(env, 0);
-    ++calls;
-  }
-};
-
 class Group3DJob : public Group2DJob {
  protected:
   Analysis3D a3;
-  CountingWriter3D writer3;
 
   void SetUp() override {
     Group2DJob::SetUp();
@@ -85,7 +75,10 @@ class Group3DJob : public Group2DJob {
     job->results.resetEnvelopes(job->piles.NPILES);
     job->loop.NENVC = 1;
     status = 0;
-    SOLVE3D(*job, kind, status, a3, writer3);
+    // A cap on soil springs has the rows of its virtual pile set first,
+    // as the run does.
+    if (job->opt.ICAPOPT >= 1 && job->capin.ICAPSPR == 1 && !prepareCapPile(*job, status)) return;
+    if (SOLVE3D(*job, kind, status, a3)) ++tables;
   }
 
   double U(int k) const { return job->results.CAPMAX(6 + k); }

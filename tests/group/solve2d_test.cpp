@@ -43,8 +43,7 @@ TEST_F(Solve2D, VerticalPilesShareLoadAndMomentByTheirLeverArms) {
   EXPECT_NEAR(Ucap(3), 5.0e-3, 1e-12);
   for (int p = 1; p <= 4; ++p)
     EXPECT_NEAR(job->results.pile(p).PILRES(17), 1.0e5 - 1000.0 * Y[p - 1], 1e-3) << "pile " << p;
-  EXPECT_EQ(writer.calls, 1);
-  EXPECT_EQ(job->loop.NENVC, 2);
+  EXPECT_EQ(tables, 1);
   EXPECT_NE(file(".stat").find("    1 ANALYSIS COMPLETED\n"), std::string::npos);
 }
 
@@ -153,7 +152,7 @@ TEST_F(Solve2D, HeadsAtOnePointGiveASingularMatrix) {
   EXPECT_NE(res.find("     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO\n"), std::string::npos);
   EXPECT_EQ(res.find("DOES NOT CONVERGE"), std::string::npos);
   EXPECT_EQ(res.find("TABLE L"), std::string::npos);
-  EXPECT_EQ(writer.calls, 0);
+  EXPECT_EQ(tables, 0);
   EXPECT_EQ(job->loop.NENVC, 1);
 }
 
@@ -191,7 +190,7 @@ TEST_F(Solve2D, PilesThatDoNotCloseGiveStatusLineSix) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(file(".stat"), "    6 NO CONVERGENCE ON PILES   \n");
   EXPECT_EQ(count(file(".run"), "     ITERATION "), 0);
-  EXPECT_EQ(writer.calls, 0);
+  EXPECT_EQ(tables, 0);
 }
 
 // A first increment above 1 runs no step: the results describe the

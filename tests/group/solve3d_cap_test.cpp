@@ -70,7 +70,8 @@ class CapGroup3DSolve : public Group3DJob {
     job->results.resetEnvelopes(job->piles.NPILES);
     job->loop.NENVC = 1;
     status = 0;
-    SOLVE3D(*job, 0, status, a3, writer3);
+    if (job->opt.ICAPOPT >= 1 && job->capin.ICAPSPR == 1 && !prepareCapPile(*job, status)) return;
+    if (SOLVE3D(*job, 0, status, a3)) ++tables;
   }
 };
 
@@ -140,7 +141,7 @@ TEST_F(CapGroup3DSolve, TheEntrySetsTheVirtualPileOfTheSprings) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(rows(), first);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(U(k), U1(k)) << k;
-  EXPECT_EQ(writer3.calls, 2);
+  EXPECT_EQ(tables, 2);
 
   job->capin.NCAPINC = 0;
   solve3();
@@ -148,7 +149,7 @@ TEST_F(CapGroup3DSolve, TheEntrySetsTheVirtualPileOfTheSprings) {
   ASSERT_EQ(job->faultDetail.size(), 2u);
   EXPECT_EQ(job->faultDetail[0], "    THE EMBEDDED CAP HAS 0 SEGMENTS (NCAPINC)");
   EXPECT_EQ(job->faultDetail[1], "    THE CAP ON SOIL SPRINGS: 1 TO 100 SEGMENTS");
-  EXPECT_EQ(writer3.calls, 2);
+  EXPECT_EQ(tables, 2);
   // The refused analysis wrote no status line.
   EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n    1 ANALYSIS COMPLETED\n");
 }

@@ -124,7 +124,7 @@ TEST_F(Factors3D, EachSenseOfMovementHasItsOwnMultipliersAndTheJobKeepsTheEchos)
     lateral(c.Py, c.Pz);
     solve3();
     ASSERT_EQ(status, 0);
-    ASSERT_EQ(writer3.calls, static_cast<int>(moved.size()) + 1);
+    ASSERT_EQ(tables, static_cast<int>(moved.size()) + 1);
     const auto u = capU();
     ASSERT_GT(std::fabs(u[1]), 0.0);
     EXPECT_EQ(u[1] > 0.0, c.Py > 0.0);

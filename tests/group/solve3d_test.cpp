@@ -43,7 +43,7 @@ TEST_F(Group3DJob, FourPinnedPilesCarryTheLoadByStatics) {
     EXPECT_NEAR(top(p)(7), N[p], 1e-7) << "pile " << p;
     EXPECT_NEAR(top(p)(20), N[p], 1e-7) << "pile " << p;
   }
-  EXPECT_EQ(writer3.calls, 1);
+  EXPECT_EQ(tables, 1);
   const std::string out = file(".out");
   EXPECT_NE(out.find("NUMBER OF GLOBAL ITERATIONS =    2"), std::string::npos) << out;
   EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n");
@@ -61,7 +61,7 @@ TEST_F(Group3DJob, EstimationTrialWritesTheCapMatrix) {
   job->grp.KESTATE = 3;
   solve3();
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(writer3.calls, 0);
+  EXPECT_EQ(tables, 0);
   EXPECT_EQ(job->grp.KESTATE, 0);
   EXPECT_NEAR(a3.Uout(1), 1.0e-3, 1e-12);
   const auto rows = lines(file(".eqs"));
@@ -215,7 +215,7 @@ TEST_P(Group3DStatus, WritesTheOutcome) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(file(".stat"), GetParam().line);
   const bool results = name == "Partial";
-  EXPECT_EQ(writer3.calls, results ? 1 : 0);
+  EXPECT_EQ(tables, results ? 1 : 0);
   EXPECT_EQ(file(".out").find("TABLE L") != std::string::npos, results);
 }
 
