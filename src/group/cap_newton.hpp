@@ -219,12 +219,72 @@ struct AcceptedState {
   Own own;
 };
 
+// The state of a cap solver that CapNewton works on, for the cap vector V,
+// the cap matrix M, the dimension's own part Own of the accepted state and
+// the analysis A (CapAnalysis).  The analysis has a point of definition
+// when it is a load case whose point specification is set.
+template <class V, class M, class Own, class A>
+struct CapSolver {
+  CapSolver(const Solution& sol, std::int32_t kind, std::int32_t& status, A& a)
+      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a) {
+    const auto& loop = job_.loop;
+    point_ = kind == 0 && loop.ICASE >= 1 && loop.ICASE <= model::cap::NLCASE && job_.loads.LCSPEC(loop.ICASE) > 0;
+  }
+
+  // The start of an analysis: the solution pass with the pile warnings
+  // off, the load increments checked (false: a data error ends the
+  // analysis), the trace heading and the closure floors.
+  bool start() {
+    eval_.pass = model::Pass::Solve;
+    eval_.warnings = false;
+    sol_.py.KSOLCOND = 0;
+    if (!usableIncrements(sol_, kind_, status_)) return false;
+    traceHeading(sol_);
+    floors_ = closureFloors(job_);
+    return true;
+  }
+
+  const Solution sol_;
+  const model::Job& job_;
+  platform::FileUnits& io_;
+  // The pass, the load fraction, the warning switch (and in three
+  // dimensions the multipliers of closely spaced piles) of the solver's
+  // evaluations of the piles.
+  model::Evaluation eval_;
+  const std::int32_t kind_;
+  std::int32_t& status_;
+  A& a_;
+  bool point_ = false;
+  bool recorded_ = false;  // the recording pass stored the pile results
+
+  // The cap displacement, the step's movement, the group force, the loads
+  // of the fraction and the tangent as formed; the state before the last
+  // increment and the increment, for its damping.
+  V U_, dUs_, F_, Pt_;
+  M Kformed_;
+  V Uprev_, dUsPrev_, dUprev_;
+  LoadStepping steps_;
+  ClosureFloors floors_;
+  Equilibrium eq_;
+  bool balanced_ = true;  // the state accepted last balances its load
+  Residual residual_;
+  int iter_ = 0;
+  PileFailures fails_;
+  AcceptedState<V, M, Own> acc_;
+};
+
+// One analysis by the solver S of the analysis a; true when the recording
+// pass stored the pile results.
+template <class S, class A>
+bool solveAnalysis(const Solution& sol, std::int32_t kind, std::int32_t& status, A& a) {
+  S s(sol, kind, status, a);
+  s.run();
+  return s.recorded_;
+}
+
 // The load-stepping Newton iteration of the solver S and its result stage.
-// S supplies its dimension (kDim, kNdof, Vec) and members sol_, job_,
-// io_, kind_, status_, a_ (its CapAnalysis), eval_, steps_, floors_, eq_,
-// balanced_, residual_, iter_, fails_, point_, recorded_, acc_ (its
-// AcceptedState), U_, dUs_, Uprev_, dUsPrev_, dUprev_, Pt_, F_, Kformed_,
-// and the calls
+// S is a CapSolver; it supplies its dimension (kDim, kNdof, Vec) and the
+// calls
 //   forceAt(F, closure): the group force at U_ (the pile loop's summary);
 //   residual(T, R): the loads of the fraction T and the residual R from
 //     the group force just evaluated (Continue when the iteration goes on);

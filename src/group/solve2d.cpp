@@ -179,22 +179,13 @@ struct Own2D {
   double Ps = 0, Xr = 0;
 };
 
-class Solver {
+class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
  public:
-  Solver(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a)
-      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a) {
-    const model::Job& job = job_;
-    point_ = kind == 0 && job.loop.ICASE >= 1 && job.loop.ICASE <= model::cap::NLCASE && job.loads.LCSPEC(job.loop.ICASE) > 0;
-  }
+  using CapSolver::CapSolver;
 
   void run() {
-    eval_.pass = model::Pass::Solve;
-    eval_.warnings = false;
-    sol_.py.KSOLCOND = 0;
-    if (!usableIncrements(sol_, kind_, status_)) return;
-    traceHeading(sol_);
+    if (!start()) return;
     tangentSteps(job_, h_, hr_);
-    floors_ = closureFloors(job_);
     const int n = job_.piles.NPILES;
     for (int j = 1; j <= 3; ++j) {
       minus_[j].assign(static_cast<std::size_t>(n), {0.0, 0.0, 0.0});
@@ -216,7 +207,6 @@ class Solver {
         },
         [this] { U0_ = U_; }, [this] { U_ = U0_; });
   }
-  bool recorded() const { return recorded_; }
 
  private:
   friend struct CapNewton<Solver>;
@@ -481,49 +471,25 @@ class Solver {
   bool beforePileTables() { return true; }
   void equivalentSprings() { EQSTFWR2D(sol_); }
 
-  const Solution sol_;
-  const model::Job& job_;
-  platform::FileUnits& io_;
-  // The pass, the load fraction and the warning switch of the solver's
-  // evaluations of the piles.
-  model::Evaluation eval_;
-  const std::int32_t kind_;
-  std::int32_t& status_;
-  Analysis2D& a_;
-  bool point_ = false;
-  bool recorded_ = false;  // the recording pass stored the pile results
-
-  double h_ = 0, hr_ = 0;
-  Cap3 U_, U0_, dUs_, F_, Pt_, Ptp_;
-  Mat3 K_, Kformed_;
-  // The last iteration's inverse and increment, and the state before it,
-  // for the damping of its increment.
+  double h_ = 0, hr_ = 0;  // the steps of the difference tangent
+  Cap3 U0_, Ptp_;
+  Mat3 K_;
+  // The last iteration's inverse, for the damping of its increment.
   Mat3 Kinv_;
   Mat6 Binv_;
-  Cap3 Uprev_, dUsPrev_, dUprev_;
   bool hasInverse_ = false;
   double Ps_ = 0, Xr_ = 0;
   // The bordered system's vectors of the latest increment.
   Vec6x d_, r_, q_;
-  LoadStepping steps_;
-  ClosureFloors floors_;
-  Equilibrium eq_;
-  bool balanced_ = true;  // the state accepted last balances its load
-  Residual residual_;
   // The pile forces of the tangent's perturbed evaluations, by degree of
   // freedom (1 to 3).
   std::vector<std::array<double, 3>> minus_[4], plus_[4];
-  int iter_ = 0;
-  PileFailures fails_;
-  AcceptedState<Cap3, Mat3, Own2D> acc_;
 };
 
 }  // namespace
 
 bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a) {
-  Solver s(sol, kind, status, a);
-  s.run();
-  return s.recorded();
+  return solveAnalysis<Solver>(sol, kind, status, a);
 }
 
 }  // namespace quorl::group

@@ -100,20 +100,12 @@ struct Own3D {
 std::span<const double> sp(const Vec6& v) { return std::span<const double>(v.raw(), 6); }
 std::span<const double> sp(const Vec12& v) { return std::span<const double>(v.raw(), 12); }
 
-class Solver {
+class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
  public:
-  Solver(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a)
-      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a) {
-    const model::Job& job = job_;
-    point_ = kind == 0 && job.loop.ICASE >= 1 && job.loop.ICASE <= model::cap::NLCASE &&
-             job.loads.LCSPEC(job.loop.ICASE) >= 1;
-  }
+  using CapSolver::CapSolver;
 
   void run() {
-    eval_.pass = model::Pass::Solve;
-    eval_.warnings = false;
-    sol_.py.KSOLCOND = 0;
-    if (!usableIncrements(sol_, kind_, status_)) return;
+    if (!start()) return;
     if (job_.opt.IGRPRED > 0) startGroupFactors();
     P0_ = a_.Papp;
     Pt_ = a_.Papp;
@@ -124,8 +116,6 @@ class Solver {
     c12_.fill(0.0);
     X12t_.fill(0.0);
     X12tc_.fill(0.0);
-    traceHeading(sol_);
-    floors_ = closureFloors(job_);
     io_.flush(unit::RUNFILE);
     CapNewton<Solver>::run(
         *this,
@@ -145,7 +135,6 @@ class Solver {
           X12t_ = X12tc_;
         });
   }
-  bool recorded() const { return recorded_; }
 
  private:
   // The multipliers of closely spaced piles of the analysis: the solver's
@@ -396,26 +385,12 @@ class Solver {
   }
 
 
-  const Solution sol_;
-  const model::Job& job_;
-  platform::FileUnits& io_;
-  // The pass, the load fraction, the warning switch and the multipliers of
-  // closely spaced piles of the solver's evaluations of the piles.
-  model::Evaluation eval_;
-  const std::int32_t kind_;
-  std::int32_t& status_;
-  Analysis3D& a_;
-  bool point_ = false;
-  bool recorded_ = false;  // the recording pass stored the pile results
-
-  Vec6 P0_, Pt_, U_, Uc_, dUs_, F_;
+  Vec6 P0_, Uc_;
   Vec12 c12_, X12s_, X12t_, X12tc_;
-  Mat6x6 Kformed_;
-  // The last iteration's system and increment, and the state before it,
-  // for the damping of its increment.
+  // The last iteration's system, and the bordered system's state before
+  // it, for the damping of its increment.
   Mat6x6 Kused_;
   Mat12 Ainv_;
-  Vec6 Uprev_, dUsPrev_, dUprev_;
   Vec12 X12prev_, X12sPrev_, X12tPrev_;
   bool hasPrev_ = false;
   CapPassiveData passive_;
@@ -424,22 +399,12 @@ class Solver {
   Vec6 PT_;
   Mat6x6 K_;
   Vec12 X12_, b12_;
-  LoadStepping steps_;
-  ClosureFloors floors_;
-  Equilibrium eq_;
-  bool balanced_ = true;  // the state accepted last balances its load
-  Residual residual_;
-  int iter_ = 0;
-  PileFailures fails_;
-  AcceptedState<Vec6, Mat6x6, Own3D> acc_;
 };
 
 }  // namespace
 
 bool SOLVE3D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a) {
-  Solver s(sol, kind, status, a);
-  s.run();
-  return s.recorded();
+  return solveAnalysis<Solver>(sol, kind, status, a);
 }
 
 }  // namespace quorl::group
