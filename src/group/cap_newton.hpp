@@ -321,6 +321,10 @@ struct CapNewton {
   static std::span<const double> values(const V& v) {
     return std::span<const double>(v.raw(), S::kNdof);
   }
+  template <std::size_t N, class V>
+  static std::span<const double, N> values(const V& v) {
+    return std::span<const double, N>(v.raw(), N);
+  }
   // The force components of a cap vector: X and Y in two dimensions,
   // X, Y and Z in three.
   static constexpr int kForces = kTwoD ? 2 : 3;
@@ -538,7 +542,8 @@ struct CapNewton {
     warnIfUnbalanced(s);
     capSummary(sol, values(t.P), values(s.U_), kTwoD);
     if (g.IDOFTARG >= 1 && g.IDOFTARG <= n) g.DEFCOMP = s.U_(g.IDOFTARG);
-    foldCapEnvelopes(sol, values(t.P), values(s.U_));
+    if constexpr (kTwoD) CAPENV2D(sol, values<3>(t.P), values<3>(s.U_));
+    else CAPENV(sol, values<6>(t.P), values<6>(s.U_));
     resultsOutcome(sol, r);
     s.eval_.pass = model::Pass::Record;
     if (job.ctl.KPRINT > 0) {

@@ -166,10 +166,6 @@ Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double 
   return r;
 }
 
-void CAPENV2D(const Solution& sol, const Cap3& P, const Cap3& U) {
-  foldCapEnvelopes(sol, std::span<const double>(P.raw(), 3), std::span<const double>(U.raw(), 3));
-}
-
 namespace {
 
 // What the accepted state keeps besides the common part: the prescribed

@@ -93,8 +93,4 @@ struct Passive2D {
 };
 Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double U2);
 
-// CAPENV2D: folds the load P and the displacement U at the origin into the
-// cap envelopes (loads 1 to 3, displacements 7 to 9).
-void CAPENV2D(const Solution& sol, const Cap3& P, const Cap3& U);
-
 }  // namespace quorl::group

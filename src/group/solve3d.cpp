@@ -83,10 +83,6 @@ bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU) {
   return true;
 }
 
-void CAPENV(const Solution& sol, const Vec6& L, const Vec6& D) {
-  foldCapEnvelopes(sol, std::span<const double>(L.raw(), 6), std::span<const double>(D.raw(), 6));
-}
-
 namespace {
 
 // What the accepted state keeps besides the common part: the group force

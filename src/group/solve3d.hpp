@@ -60,8 +60,4 @@ void DRMAXAB(const Vec6& v, double& d, double& r);
 // or an increment that is not finite.
 bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU);
 
-// CAPENV: folds the loads L and the displacements D at the origin into the
-// cap envelopes (loads 1 to 6, displacements 7 to 12).
-void CAPENV(const Solution& sol, const Vec6& L, const Vec6& D);
-
 }  // namespace quorl::group

@@ -238,5 +238,13 @@ void resultsOutcome(const Solution& sol, double r);
 // envelopes (loads from 1, displacements from 7); the first analysis after
 // an envelope reset (NENVC = 1) starts them.
 void foldCapEnvelopes(const Solution& sol, std::span<const double> P, std::span<const double> U);
+// The same for the three values of each of the two-dimensional solution
+// (CAPENV2D) and the six of the three-dimensional one (CAPENV).
+inline void CAPENV2D(const Solution& sol, std::span<const double, 3> P, std::span<const double, 3> U) {
+  foldCapEnvelopes(sol, P, U);
+}
+inline void CAPENV(const Solution& sol, std::span<const double, 6> L, std::span<const double, 6> D) {
+  foldCapEnvelopes(sol, L, D);
+}
 
 }  // namespace quorl::group
