@@ -24,7 +24,10 @@
 #include <vector>
 
 #include "group/solution.hpp"
+#include "model/evaluation.hpp"
 #include "model/job.hpp"
+#include "pile/pile_loop.hpp"
+#include "pile/threads.hpp"
 
 namespace quorl::group {
 
@@ -52,5 +55,45 @@ inline std::vector<std::int32_t>& closureCounts(const Solution& sol, int n) {
 inline void clearClosureCounts(const Solution& sol) {
   for (auto& n : sol.grp.pileSolves) n = 0;
 }
+
+// What a group-force or tangent loop over the n piles of the group sets up
+// on the calling thread before it starts: the thread count of the loop
+// (SETTHREADS, then as many as its work can use), the start of its wall
+// time, the per-pile slots grown to n, the result rows of a pass that
+// records (when asked), the counts of solves, and the evaluation the piles
+// receive, with the cap movement at which user p-y curves read the cap
+// resistance.
+struct PileLoopStart {
+  int n = 0;
+  std::int32_t threads = 0;
+  double start = 0;
+  std::int32_t* solves = nullptr;
+  bool same = false;  // the piles close in the recorded counts of solves
+  model::Evaluation ev;
+
+  template <class Slots>
+  PileLoopStart(const Solution& sol, Slots& slots, Closure closure, const model::Evaluation& e, double capMove,
+                bool resultRows)
+      : n(sol.job.piles.NPILES), ev(e) {
+    auto& t = sol.timing;
+    const std::int32_t most = pile::SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
+    start = sol.job.clock->wallSeconds();
+    if (static_cast<int>(slots.size()) < n) slots.resize(static_cast<std::size_t>(n));
+    if (resultRows && e.pass != model::Pass::Solve) sol.results.ensurePiles(n);
+    solves = closureCounts(sol, n).data();
+    same = closure == Closure::SameSolves;
+    ev.CAPMOVE = capMove;
+    threads = pile::threadsForWork(sol.job, 1, n, most);
+  }
+
+  // The loop's wall time: the solution pass's (TPARAL), or with
+  // `byPass` that of a recording or stiffness pass on the print time
+  // (TPRINT).
+  void end(const Solution& sol, bool byPass) const {
+    const double elapsed = sol.job.clock->wallSeconds() - start;
+    if (!byPass || ev.pass == model::Pass::Solve) sol.timing.TPARAL += elapsed;
+    else sol.timing.TPRINT += elapsed;
+  }
+};
 
 }  // namespace quorl::group

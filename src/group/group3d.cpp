@@ -24,12 +24,6 @@ void mergeConditions(const Solution& sol, const pile::PileLoopSummary& s) {
   else if (s.axialNotConverged && sol.py.KSOLCOND == 0) sol.py.KSOLCOND = 4;
 }
 
-// The slots of the per-pile results, sized on the calling thread before a
-// loop (only the first call of a run grows them).
-template <class V>
-void ensureSlots(V& v, int n) {
-  if (static_cast<int>(v.size()) < n) v.resize(static_cast<std::size_t>(n));
-}
 
 
 }  // namespace
@@ -37,25 +31,20 @@ void ensureSlots(V& v, int n) {
 pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int32_t& status, Closure closure,
                            const model::Evaluation& ev) {
   F.fill(0.0);
-  const int n = sol.job.piles.NPILES;
-  auto& t = sol.timing;
-  const std::int32_t threads = pile::SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
-  const double start = sol.job.clock->wallSeconds();
-  ensureSlots(sol.grp.pileForce6, n);
-  const pile::Pass pass = ev.pass;
-  if (pass != pile::Pass::Solve) sol.results.ensurePiles(n);
-  model::ResultStore& store = sol.results;
-  std::array<double, 6>* out = sol.grp.pileForce6.data();
-  std::int32_t* solves = closureCounts(sol, n).data();
-  const bool same = closure == Closure::SameSolves;
-  const Vec6 Uc = U;  // one copy that every thread reads
   // The cap's horizontal movement at which the user p-y curves of the
   // piles read the cap resistance.
-  model::Evaluation e = ev;
-  e.CAPMOVE = capMovement(U);
+  const PileLoopStart L(sol, sol.grp.pileForce6, closure, ev, capMovement(U), true);
+  const int n = L.n;
+  const pile::Pass pass = ev.pass;
+  model::ResultStore& store = sol.results;
+  std::array<double, 6>* out = sol.grp.pileForce6.data();
+  std::int32_t* solves = L.solves;
+  const bool same = L.same;
+  const Vec6 Uc = U;  // one copy that every thread reads
+  const model::Evaluation e = L.ev;
 
   pile::PileLoopSummary sum = pile::forEachPile(
-      sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
+      sol.job, sol.piles(), 1, n, L.threads, status,
       [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 6>& slot = out[p - 1];
         slot.fill(0.0);
@@ -79,27 +68,23 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
   // The piles' cap values of this evaluation, for the passive resistance
   // of an embedded cap (the tangent's evaluations leave them alone).
   if (sol.job.opt.ICAPOPT >= 1) keepCapMeans(sol, U);
-  t.TPARAL += sol.job.clock->wallSeconds() - start;
+  L.end(sol, false);
   return sum;
 }
 
 pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::int32_t& status, Closure closure,
                             const model::Evaluation& ev) {
   K.fill(0.0);
-  const int n = sol.job.piles.NPILES;
-  auto& t = sol.timing;
-  const std::int32_t threads = pile::SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
-  const double start = sol.job.clock->wallSeconds();
-  ensureSlots(sol.grp.pileStiff, n);
+  const PileLoopStart L(sol, sol.grp.pileStiff, closure, ev, capMovement(U), false);
+  const int n = L.n;
   std::array<double, 36>* out = sol.grp.pileStiff.data();
-  const std::int32_t* solves = closureCounts(sol, n).data();
-  const bool same = closure == Closure::SameSolves;
+  const std::int32_t* solves = L.solves;
+  const bool same = L.same;
   const Vec6 Uc = U;
-  model::Evaluation e = ev;
-  e.CAPMOVE = capMovement(U);
+  const model::Evaluation e = L.ev;
 
   pile::PileLoopSummary sum = pile::forEachPile(
-      sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
+      sol.job, sol.piles(), 1, n, L.threads, status,
       [out, &Uc, solves, same, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 36>& slot = out[p - 1];
         slot.fill(0.0);
@@ -117,9 +102,7 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::
       });
   pile::sumInPileOrder(sol.grp.pileStiff, sum, n, K);
   mergeConditions(sol, sum);
-  const double elapsed = sol.job.clock->wallSeconds() - start;
-  if (ev.pass == pile::Pass::Solve) t.TPARAL += elapsed;
-  else t.TPRINT += elapsed;
+  L.end(sol, true);
   return sum;
 }
 

@@ -36,26 +36,20 @@ bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) 
 pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::int32_t& status, Closure closure,
                              const model::Evaluation& ev) {
   F.fill(0.0);
-  const int n = sol.job.piles.NPILES;
-  auto& t = sol.timing;
-  const std::int32_t threads = pile::SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
-  const double start = sol.job.clock->wallSeconds();
-  auto& forces = sol.grp.pileForce;
-  if (static_cast<int>(forces.size()) < n) forces.resize(static_cast<std::size_t>(n));
-  const pile::Pass pass = ev.pass;
-  if (pass != pile::Pass::Solve) sol.results.ensurePiles(n);
-  model::ResultStore& store = sol.results;
-  std::array<double, 3>* out = forces.data();
-  std::int32_t* solves = closureCounts(sol, n).data();
-  const bool same = closure == Closure::SameSolves;
-  const double U1 = U(1), U2 = U(2), U3 = U(3);
   // The cap's horizontal movement, at which the user p-y curves of the
   // piles read the cap resistance.
-  model::Evaluation e = ev;
-  e.CAPMOVE = std::fabs(U2);
+  const PileLoopStart L(sol, sol.grp.pileForce, closure, ev, std::fabs(U(2)), true);
+  const int n = L.n;
+  const pile::Pass pass = ev.pass;
+  model::ResultStore& store = sol.results;
+  std::array<double, 3>* out = sol.grp.pileForce.data();
+  std::int32_t* solves = L.solves;
+  const bool same = L.same;
+  const double U1 = U(1), U2 = U(2), U3 = U(3);
+  const model::Evaluation e = L.ev;
 
   pile::PileLoopSummary sum = pile::forEachPile(
-      sol.job, sol.piles(), 1, n, pile::threadsForWork(sol.job, 1, n, threads), status,
+      sol.job, sol.piles(), 1, n, L.threads, status,
       [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 3>& f = out[p - 1];
         f = {0.0, 0.0, 0.0};
@@ -87,11 +81,9 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
         const double fn = N * k, fv = V * k, fm = M * k;
         f = {A(1) * fn + A(4) * fv, A(2) * fn + A(5) * fv, A(3) * fn + A(6) * fv + fm};
       });
-  pile::sumInPileOrder(forces, sum, n, F);
+  pile::sumInPileOrder(sol.grp.pileForce, sum, n, F);
   if (sum.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
-  const double elapsed = sol.job.clock->wallSeconds() - start;
-  if (pass == pile::Pass::Solve) t.TPARAL += elapsed;
-  else t.TPRINT += elapsed;
+  L.end(sol, true);
   return sum;
 }
 
