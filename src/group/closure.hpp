@@ -26,6 +26,7 @@
 #include "group/solution.hpp"
 #include "model/evaluation.hpp"
 #include "model/job.hpp"
+#include "pile/llp2d.hpp"
 #include "pile/pile_loop.hpp"
 #include "pile/threads.hpp"
 
@@ -68,22 +69,41 @@ struct PileLoopStart {
   std::int32_t threads = 0;
   double start = 0;
   std::int32_t* solves = nullptr;
+  Closure closure = Closure::ToTolerance;
   bool same = false;  // the piles close in the recorded counts of solves
   model::Evaluation ev;
+  model::ResultStore* store = nullptr;  // where a pass that records stores the piles' rows
 
   template <class Slots>
-  PileLoopStart(const Solution& sol, Slots& slots, Closure closure, const model::Evaluation& e, double capMove,
+  PileLoopStart(const Solution& sol, Slots& slots, Closure c, const model::Evaluation& e, double capMove,
                 bool resultRows)
-      : n(sol.job.piles.NPILES), ev(e) {
+      : n(sol.job.piles.NPILES), closure(c), ev(e) {
     auto& t = sol.timing;
     const std::int32_t most = pile::SETTHREADS(t, sol.job.ctl.NTHREQ, t.NPROCS, n, false);
     start = sol.job.clock->wallSeconds();
     if (static_cast<int>(slots.size()) < n) slots.resize(static_cast<std::size_t>(n));
-    if (resultRows && e.pass != model::Pass::Solve) sol.results.ensurePiles(n);
+    if (resultRows && e.pass != model::Pass::Solve) {
+      sol.results.ensurePiles(n);
+      store = &sol.results;
+    }
     solves = closureCounts(sol, n).data();
-    same = closure == Closure::SameSolves;
+    same = c == Closure::SameSolves;
     ev.CAPMOVE = capMove;
     threads = pile::threadsForWork(sol.job, 1, n, most);
+  }
+
+  // The lateral solution of pile p in the loop, on its thread: its result
+  // rows, and its ending under the recorded count of solves, which is
+  // forgotten unless the piles close in it (closed() records the new one).
+  pile::LateralPile lateral(const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) const {
+    const std::int32_t recorded = solves[p - 1];
+    if (!same) solves[p - 1] = 0;
+    pile::LateralPile lp{{jb, p, state, ev}, work, store ? &store->pile(p) : nullptr};
+    closureOf(closure, recorded, lp.fixedSolves, lp.minSolves);
+    return lp;
+  }
+  void closed(int p, bool isClosed, const pile::PileWork& work) const {
+    if (!same && isClosed) solves[p - 1] = work.lateral.solves;
   }
 
   // The loop's wall time: the solution pass's (TPARAL), or with

@@ -34,36 +34,26 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
   // The cap's horizontal movement at which the user p-y curves of the
   // piles read the cap resistance.
   const PileLoopStart L(sol, sol.grp.pileForce6, closure, ev, capMovement(U), true);
-  const int n = L.n;
-  const pile::Pass pass = ev.pass;
-  model::ResultStore& store = sol.results;
   std::array<double, 6>* out = sol.grp.pileForce6.data();
-  std::int32_t* solves = L.solves;
-  const bool same = L.same;
   const Vec6 Uc = U;  // one copy that every thread reads
-  const model::Evaluation e = L.ev;
 
   pile::PileLoopSummary sum = pile::forEachPile(
-      sol.job, sol.piles(), 1, n, L.threads, status,
-      [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
+      sol.job, sol.piles(), 1, L.n, L.threads, status,
+      [&, out](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 6>& slot = out[p - 1];
         slot.fill(0.0);
-        const std::int32_t recorded = solves[p - 1];
-        if (!same) solves[p - 1] = 0;
         pile::Mat6 TT, T, RT, R;
         pile::PTRANS(jb.piles, p, TT, T, RT, R);
         Vec6 u, f, fo;
         times6(T, Uc, u);
-        model::PileResults* rows = pass == pile::Pass::Solve ? nullptr : &store.pile(p);
-        pile::LateralPile lp{{jb, p, state, e}, work, rows};
-        closureOf(closure, recorded, lp.fixedSolves, lp.minSolves);
+        pile::LateralPile lp = L.lateral(jb, p, state, work);
         pile::PILESOL(lp, f, u);
         if (state.diag.failed()) return;
-        if (!same && !state.diag.notClosed) solves[p - 1] = work.lateral.solves;
+        L.closed(p, !state.diag.notClosed, work);
         times6(TT, f, fo);
         for (int i = 1; i <= 6; ++i) slot[static_cast<std::size_t>(i - 1)] = fo(i);
       });
-  pile::sumInPileOrder(sol.grp.pileForce6, sum, n, F);
+  pile::sumInPileOrder(sol.grp.pileForce6, sum, L.n, F);
   mergeConditions(sol, sum);
   // The piles' cap values of this evaluation, for the passive resistance
   // of an embedded cap (the tangent's evaluations leave them alone).

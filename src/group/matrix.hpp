@@ -48,6 +48,15 @@ inline constexpr int kMaxOrder = 50;
 // n above kMaxOrder, np below n, or A too short for the block throws.
 void MATINV(std::span<double> A, int n, int np, std::int32_t& ierr);
 
+// The inverse of the n x n matrix A (by columns, n * n values) in place;
+// false when it is singular.
+template <class M>
+bool inverted(M& A, int n) {
+  std::int32_t ierr = 0;
+  MATINV(std::span<double>(A.raw(), static_cast<std::size_t>(n * n)), n, n, ierr);
+  return ierr == 0;
+}
+
 // y = A x for 3 x 3, 6 x 6 and 12 x 12 matrices, as the sums
 // y(i) = A(i, 1) x(1) + A(i, 2) x(2) + ... in that order.  The result is
 // formed aside and stored at the end, so y may be x itself.

@@ -39,22 +39,14 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
   // The cap's horizontal movement, at which the user p-y curves of the
   // piles read the cap resistance.
   const PileLoopStart L(sol, sol.grp.pileForce, closure, ev, std::fabs(U(2)), true);
-  const int n = L.n;
-  const pile::Pass pass = ev.pass;
-  model::ResultStore& store = sol.results;
   std::array<double, 3>* out = sol.grp.pileForce.data();
-  std::int32_t* solves = L.solves;
-  const bool same = L.same;
   const double U1 = U(1), U2 = U(2), U3 = U(3);
-  const model::Evaluation e = L.ev;
 
   pile::PileLoopSummary sum = pile::forEachPile(
-      sol.job, sol.piles(), 1, n, L.threads, status,
-      [&, out, solves, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
+      sol.job, sol.piles(), 1, L.n, L.threads, status,
+      [&, out](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 3>& f = out[p - 1];
         f = {0.0, 0.0, 0.0};
-        const std::int32_t recorded = solves[p - 1];
-        if (!same) solves[p - 1] = 0;
         const auto& P = jb.piles;
         pile::Transform2D A, AT;
         pile::PTRANS2D(P, p, A, AT);
@@ -63,9 +55,7 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
         head.u(2) = A(4) * U1 + A(5) * U2 + A(6) * U3;
         head.u(3) = U3;
         double N = 0.0, V = 0.0, M = 0.0;
-        model::PileResults* rows = pass == pile::Pass::Solve ? nullptr : &store.pile(p);
-        pile::LateralPile lp{{jb, p, state, e}, work, rows};
-        closureOf(closure, recorded, lp.fixedSolves, lp.minSolves);
+        pile::LateralPile lp = L.lateral(jb, p, state, work);
         pile::AXFORCE(lp, head.u(1), N, work.AXMOV, work.AXFRC);
         if (state.diag.failed()) return;
         N *= P.PFAXL(p);
@@ -76,12 +66,12 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
         head.N = N;
         const bool closed = pile::LLP2D(lp, head, A, work.AXMOV, work.AXFRC, V, M);
         if (state.diag.failed()) return;
-        if (!same && closed) solves[p - 1] = work.lateral.solves;
+        L.closed(p, closed, work);
         const double k = P.PNPILE(p);
         const double fn = N * k, fv = V * k, fm = M * k;
         f = {A(1) * fn + A(4) * fv, A(2) * fn + A(5) * fv, A(3) * fn + A(6) * fv + fm};
       });
-  pile::sumInPileOrder(sol.grp.pileForce, sum, n, F);
+  pile::sumInPileOrder(sol.grp.pileForce, sum, L.n, F);
   if (sum.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
   L.end(sol, true);
   return sum;
@@ -320,9 +310,7 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
     if (point_) {
       Mat6 B;
       PTMAT2D(B, K_, a_.Xpt, a_.flags);
-      std::int32_t ierr = 0;
-      MATINV(std::span<double>(B.raw(), 36), 6, 6, ierr);
-      if (ierr != 0) return false;
+      if (!inverted(B, 6)) return false;
       Binv_ = B;
       hasInverse_ = true;
       PTRES2D(r, q, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);

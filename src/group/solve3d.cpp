@@ -285,9 +285,7 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
     if (!point_) return solveCap(K, R, dU);
     Mat12 A;
     PTMAT12(A, K, a_.Xpt, a_.flags);
-    std::int32_t ierr = 0;
-    MATINV(std::span<double>(A.raw(), 144), 12, 12, ierr);
-    if (ierr != 0) return false;
+    if (!inverted(A, 12)) return false;
     Ainv_ = A;
     PTRES12(b12, c12_, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
     MATV12(values(X12), values(A), values(b12));
