@@ -1,5 +1,6 @@
 #include "group/point2d.hpp"
 
+#include "group/bordered.hpp"
 #include "group/matrix.hpp"
 
 namespace quorl::group {
@@ -40,25 +41,14 @@ void PTMAT2D(Mat6& B, const Mat3& K, const Point2& Xp, const Flags3& flags) {
 
 void PTRES2D(Vec6x& r, Vec6x& q, const Cap3& R, const Cap3& F, const Cap3& Upt, const Cap3& U, const Point2& Xp,
              const Flags3& flags) {
-  const Cap3 up = pointKinematics2D(U, Xp);
-  for (int k = 1; k <= 3; ++k) {
-    r(k) = R(k);
-    q(k) = F(k);
-    if (flags(k) != 0) {
-      r(3 + k) = 0.0;
-      q(3 + k) = 0.0;
-    } else {
-      q(3 + k) = Upt(k);
-      r(3 + k) = Upt(k) - up(k);
-    }
-  }
+  borderedResidual<3>(r, q, R, F, Upt, pointKinematics2D(U, Xp), flags);
 }
 
 void PTORIG2D(const Cap3& U, Cap3& P0, const Point2& Xp, Cap3& up, Cap3& pp, const Cap3& Ppt, const Flags3& flags,
               bool& shown) {
-  shown = false;
-  if (Xp(1) == 0.0 && Xp(2) == 0.0) return;
-  shown = true;
+  // A point at the origin is the origin: no point block.
+  shown = Xp(1) != 0.0 || Xp(2) != 0.0;
+  if (!shown) return;
   up = pointKinematics2D(U, Xp);
   const Cap3 origin = P0;
   for (int k = 1; k <= 2; ++k) {
@@ -67,14 +57,6 @@ void PTORIG2D(const Cap3& U, Cap3& P0, const Point2& Xp, Cap3& up, Cap3& pp, con
   pp(3) = flags(3) == 1 ? Ppt(3) : momentAtPoint2D(origin, Xp);
 }
 
-void PTLABEL2D(const Flags3& flags, std::string& mp, std::string& mu) {
-  mp.assign(3, ' ');
-  mu.assign(3, ' ');
-  for (int k = 1; k <= 3; ++k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    if (flags(k) != 0) mp[i] = '*';
-    else mu[i] = '*';
-  }
-}
+void PTLABEL2D(const Flags3& flags, std::string& mp, std::string& mu) { pointMarks<3>(flags, mp, mu); }
 
 }  // namespace quorl::group

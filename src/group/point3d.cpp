@@ -1,5 +1,6 @@
 #include "group/point3d.hpp"
 
+#include "group/bordered.hpp"
 #include "group/matrix.hpp"
 
 namespace quorl::group {
@@ -54,18 +55,7 @@ void PTMAT12(Mat12& B, const Mat6x6& K, const Point3& Xp, const Flags6& flags) {
 
 void PTRES12(Vec12& r, Vec12& q, const Vec6& R, const Vec6& F, const Vec6& Upt, const Vec6& U, const Point3& Xp,
              const Flags6& flags) {
-  const Vec6 up = pointKinematics(U, Xp);
-  for (int k = 1; k <= 6; ++k) {
-    r(k) = R(k);
-    q(k) = F(k);
-    if (flags(k) != 0) {
-      r(6 + k) = 0.0;
-      q(6 + k) = 0.0;
-    } else {
-      q(6 + k) = Upt(k);
-      r(6 + k) = Upt(k) - up(k);
-    }
-  }
+  borderedResidual<6>(r, q, R, F, Upt, pointKinematics(U, Xp), flags);
 }
 
 void PTDISP(const Vec6& U, Vec6& P0, const Point3& Xp, Vec6& up, Vec6& pp, const Vec6& Ppt, const Flags6& flags,
@@ -81,14 +71,6 @@ void PTDISP(const Vec6& U, Vec6& P0, const Point3& Xp, Vec6& up, Vec6& pp, const
   for (int k = 4; k <= 6; ++k) pp(k) = flags(k) == 1 ? Ppt(k) : m(k);
 }
 
-void PTLABEL(const Flags6& flags, std::string& mp, std::string& mu) {
-  mp.assign(6, ' ');
-  mu.assign(6, ' ');
-  for (int k = 1; k <= 6; ++k) {
-    const auto i = static_cast<std::size_t>(k - 1);
-    if (flags(k) != 0) mp[i] = '*';
-    else mu[i] = '*';
-  }
-}
+void PTLABEL(const Flags6& flags, std::string& mp, std::string& mu) { pointMarks<6>(flags, mp, mu); }
 
 }  // namespace quorl::group
