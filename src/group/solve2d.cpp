@@ -345,9 +345,8 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
   // soil resistance over the embedded height of the cap, opposing the
   // horizontal movement; it changes the applied load.  This one is formed
   // at the piles' cap values of the latest group-force evaluation, for a
-  // cap moving horizontally by U2; the means are kept only from the
-  // iteration's own evaluation (keep), not from the tangent's.
-  Passive2D passiveAt(double U2, bool keep = false) {
+  // cap moving horizontally by U2.
+  Passive2D passiveAt(double U2) const {
     const int n = job_.piles.NPILES;
     double m1 = 0.0, m2 = 0.0;
     for (int p = 1; p <= n; ++p) {
@@ -357,10 +356,6 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
     if (n > 0) {
       m1 /= n;
       m2 /= n;
-    }
-    if (keep) {
-      sol_.grp.CAPPASZ = m1;
-      sol_.grp.CAPPASF = m2;
     }
     // The loaded face starts at the cap bottom, the smallest head X,
     // CAPTHK below the cap top.
@@ -381,7 +376,7 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
 
   // The passive resistance at the cap displacement, in the applied load.
   void applyPassive() {
-    const Passive2D r = passiveAt(U_(2), true);
+    const Passive2D r = passiveAt(U_(2));
     Ps_ = r.Ps;
     Xr_ = r.Xr;
     Pt_(2) -= r.Ps;

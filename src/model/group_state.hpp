@@ -14,10 +14,10 @@
 namespace quorl::model {
 
 struct GroupState {
-  // Mean ground level and mean soil resistance at the cap over the piles,
-  // refreshed by every iteration of an analysis of an embedded cap (in
-  // three dimensions by every group-force evaluation, at the cap
-  // displacement CAPPASU).
+  // Mean ground level and mean soil resistance at the cap over the piles
+  // of a three-dimensional analysis of an embedded cap, refreshed by every
+  // group-force evaluation, at the cap displacement CAPPASU (the
+  // two-dimensional solution forms its means where it uses them).
   double CAPPASZ = 0;
   double CAPPASF = 0;
   std::array<double, 6> CAPPASU{};
