@@ -29,16 +29,6 @@
 
 namespace quorl::group {
 
-// The numbered status lines of an analysis (statusLine).
-namespace line {
-inline constexpr int COMPLETED = 1;           // the analysis completed
-inline constexpr int PARTIAL_LOAD = 2;        // results for a part of the load
-inline constexpr int CAP_NOT_CONVERGED = 3;   // no step converged on the cap
-inline constexpr int PILES_NOT_CLOSED = 6;    // a lateral pile solution did not close
-inline constexpr int SINGULAR = 7;            // the cap system is singular
-inline constexpr int ANOTHER_TRIAL = 10;      // another trial of the target search follows
-}  // namespace line
-
 // The step test: the translations of the cap's last increment pass when
 // any row of the table passes for them, the rotations likewise, and the
 // step has converged when both pass.  The norms are those of the iteration

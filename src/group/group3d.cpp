@@ -20,8 +20,8 @@ namespace {
 
 // The pile conditions the loop merged, into the flag block.
 void mergeConditions(const Solution& sol, const pile::PileLoopSummary& s) {
-  if (s.notClosed) sol.py.KSOLCOND = 1;
-  else if (s.axialNotConverged && sol.py.KSOLCOND == 0) sol.py.KSOLCOND = 4;
+  if (s.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
+  else if (s.axialNotConverged) model::noteAxialSearchFailed(sol.py);
 }
 
 

@@ -48,6 +48,16 @@ void progressLine(const Solution& sol, std::int32_t kind, int step, double tcur,
 // or read it is no request.
 bool stopRequested(const Solution& sol);
 
+// The numbered status lines of an analysis (statusLine).
+namespace line {
+inline constexpr int COMPLETED = 1;           // the analysis completed
+inline constexpr int PARTIAL_LOAD = 2;        // results for a part of the load
+inline constexpr int CAP_NOT_CONVERGED = 3;   // no step converged on the cap
+inline constexpr int PILES_NOT_CLOSED = 6;    // a lateral pile solution did not close
+inline constexpr int SINGULAR = 7;            // the cap system is singular
+inline constexpr int ANOTHER_TRIAL = 10;      // another trial of the target search follows
+}  // namespace line
+
 // Status lines: 1 completed, 2 partial load (fraction reached), 3 no
 // convergence on the cap, 6 on the piles, 7 singular matrix, 10 another
 // trial of the target search follows.

@@ -51,7 +51,7 @@ bool targetTest(const Solution& sol, double Uk) {
   } else if (g.KESTATE == 2) {
     estimationLine(sol, false, Uk, g.DEFTARG, 100.0 * e);
     if (e > g.ESTTOL / 100.0) {
-      statusLine(sol, 10);
+      statusLine(sol, line::ANOTHER_TRIAL);
       return false;
     }
     g.KESTATE = 0;
@@ -64,9 +64,9 @@ bool targetTest(const Solution& sol, double Uk) {
 void resultsOutcome(const Solution& sol, double r) {
   if (r < 1.0) {
     warnPartialLoad(sol, r);
-    statusLine(sol, 2, r);
+    statusLine(sol, line::PARTIAL_LOAD, r);
   } else {
-    statusLine(sol, 1);
+    statusLine(sol, line::COMPLETED);
   }
 }
 

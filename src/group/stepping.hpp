@@ -192,7 +192,7 @@ struct LoadStepping {
         clamped = false;
         cut();
         if (DT < ctl.FACMIN) {
-          if (sol.py.KSOLCOND != 2) {
+          if (sol.py.KSOLCOND != model::condition::SINGULAR_CAP) {
             warnNotConverged(sol, ctl.MAXITCAP);
             sol.io.flush(unit::RUNFILE);
           }
