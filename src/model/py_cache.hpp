@@ -102,6 +102,10 @@ struct PyCurveCache {
   PyCacheKey key;
   // The visits, values, layers and node depths of the record in use.
   int nVisits = 0, nValues = 0, nLayers = 0, nodes = 0;
+  // The visits run down the nodes: each visit's node at or below the one
+  // before, and no layer of user curves (a replay may take them node by
+  // node, soil/py_node_replay.hpp).
+  bool nodeOrder = false;
   std::vector<PyNodeVisit> visits;
   std::vector<double> values;
   std::vector<PyLayerVisit> layers;

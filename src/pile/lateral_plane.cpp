@@ -93,10 +93,6 @@ void sections(pile::LateralWork& L, pile::LateralSections& memo, const model::Jo
   L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
 }
 
-namespace {
-
-// The tip rows of one plane after its elimination: the two points below
-// the tip.
 void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double& u2) {
   // The tip: zero moment y(t-1) - 2 y(t) + y(t+1) = 0 and zero shear
   // y(t+2) + G y(t+1) - G y(t-1) - y(t-2) = 0, in the two points u1 =
@@ -117,80 +113,17 @@ void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double&
   }
 }
 
-// The solves of n planes side by side: each plane's arithmetic is that of
-// a solve of its own, in its order; the planes only share the loops, so
-// that the elimination of one runs while the other waits for its division.
-template <int n>
-void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finiteDeflections)[n]) {
-  const double h2 = h * h, h4 = h2 * h2;
-  using In = Slots<const double>;
-  using Out = Slots<double>;
-  In EI[n], Es[n], w[n], rb[n], rd[n], rc[n];
-  Out A[n], B[n], C[n];
-  for (int p = 0; p < n; ++p) {
-    EI[p] = slots(std::as_const(L[p]->EI), 4, t + 1);
-    Es[p] = slots(std::as_const(L[p]->Es), 5, t);
-    w[p] = slots(std::as_const(L[p]->w), 5, t);
-    rb[p] = slots(std::as_const(L[p]->rowB), 5, t);
-    rd[p] = slots(std::as_const(L[p]->rowD), 5, t);
-    rc[p] = slots(std::as_const(L[p]->rowC0), 5, t);
-    A[p] = slots(L[p]->A, 1, t);
-    B[p] = slots(L[p]->B, 1, t);
-    C[p] = slots(L[p]->C, 1, t);
-  }
-  for (int i = 5; i <= t; ++i) {
-#pragma GCC unroll 2
-    for (int p = 0; p < n; ++p) {
-      const double a = EI[p][i - 1], e = EI[p][i + 1];
-      const double b = rb[p][i];
-      const double cc = rc[p][i] + Es[p][i] * h4;
-      const double d = rd[p][i];
-      const double f = w[p][i] * h4;
-      const double D1 = a * B[p][i - 2] + b;
-      const double DEN = cc + a * C[p][i - 2] + D1 * B[p][i - 1];
-      const double q = DEN == 0.0 ? 0.0 : -1.0 / DEN;
-      C[p][i] = e * q;
-      B[p][i] = (d + D1 * C[p][i - 1]) * q;
-      A[p][i] = (D1 * A[p][i - 1] + a * A[p][i - 2] - f) * q;
-    }
-  }
-  Out y[n];
-  // The test for numbers that are not finite runs beside the back
-  // substitution and is read once at its end.
-  std::uint64_t bad[n];
-  for (int p = 0; p < n; ++p) {
-    copy(L[p]->y, L[p]->yold, 4, t);
-    double u1 = 0.0, u2 = 0.0;
-    tipPoints(*L[p], t, h2, u1, u2);
-    y[p] = slots(L[p]->y, 1, t + 3);
-    y[p][t + 1] = u1;
-    y[p][t + 2] = u2;
-    y[p][t + 3] = 0.0;
-    bad[p] = nonFiniteBit(u1) | nonFiniteBit(u2);
-  }
-  for (int i = t; i >= 1; --i) {
-#pragma GCC unroll 2
-    for (int p = 0; p < n; ++p) {
-      y[p][i] = A[p][i] + B[p][i] * y[p][i + 1] + C[p][i] * y[p][i + 2];
-      bad[p] |= nonFiniteBit(y[p][i]);
-    }
-  }
-  for (int p = 0; p < n; ++p) finiteDeflections[p] = noneNonFinite(bad[p]);
-}
-
-}  // namespace
-
 bool solve(pile::LateralWork& L, int t, double h) {
   pile::LateralWork* const planes[1] = {&L};
   bool ok[1];
-  solvePlanes<1>(planes, t, h, ok);
+  solvePlanes<1>(planes, t, h, ok, [](int) {});
   return ok[0];
 }
 
 void solvePair(pile::LateralWork& Ly, pile::LateralWork& Lz, int t, double h, bool& finiteY, bool& finiteZ) {
   pile::LateralWork* const planes[2] = {&Ly, &Lz};
   bool ok[2];
-  solvePlanes<2>(planes, t, h, ok);
+  solvePlanes<2>(planes, t, h, ok, [](int) {});
   finiteY = ok[0];
   finiteZ = ok[1];
 }

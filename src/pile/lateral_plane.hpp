@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 #include "model/diagnostics.hpp"
 #include "model/job.hpp"
@@ -94,6 +95,75 @@ void headRows(pile::LateralWork& L, std::int32_t connection, double k, double d0
 // or Q change.
 void rows(pile::LateralWork& L, int t, double h);
 
+// The two points below the tip of one plane after its elimination.
+void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double& u2);
+
+// The solves of n planes side by side: each plane's arithmetic is that of
+// a solve of its own, in its order; the planes only share the loops, so
+// that the elimination of one runs while the other waits for its division.
+// row(i) is called before row i (5 to t) of the elimination, which then
+// reads Es(i) and w(i) of every plane: a caller may form them there, while
+// the elimination of the rows before waits for its divisions; it must not
+// write the rows, EI, A, B, C or y.
+template <int n, class Row>
+void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finiteDeflections)[n], Row&& row) {
+  const double h2 = h * h, h4 = h2 * h2;
+  using In = Slots<const double>;
+  using Out = Slots<double>;
+  In EI[n], Es[n], w[n], rb[n], rd[n], rc[n];
+  Out A[n], B[n], C[n];
+  for (int p = 0; p < n; ++p) {
+    EI[p] = slots(std::as_const(L[p]->EI), 4, t + 1);
+    Es[p] = slots(std::as_const(L[p]->Es), 5, t);
+    w[p] = slots(std::as_const(L[p]->w), 5, t);
+    rb[p] = slots(std::as_const(L[p]->rowB), 5, t);
+    rd[p] = slots(std::as_const(L[p]->rowD), 5, t);
+    rc[p] = slots(std::as_const(L[p]->rowC0), 5, t);
+    A[p] = slots(L[p]->A, 1, t);
+    B[p] = slots(L[p]->B, 1, t);
+    C[p] = slots(L[p]->C, 1, t);
+  }
+  for (int i = 5; i <= t; ++i) {
+    row(i);
+#pragma GCC unroll 2
+    for (int p = 0; p < n; ++p) {
+      const double a = EI[p][i - 1], e = EI[p][i + 1];
+      const double b = rb[p][i];
+      const double cc = rc[p][i] + Es[p][i] * h4;
+      const double d = rd[p][i];
+      const double f = w[p][i] * h4;
+      const double D1 = a * B[p][i - 2] + b;
+      const double DEN = cc + a * C[p][i - 2] + D1 * B[p][i - 1];
+      const double q = DEN == 0.0 ? 0.0 : -1.0 / DEN;
+      C[p][i] = e * q;
+      B[p][i] = (d + D1 * C[p][i - 1]) * q;
+      A[p][i] = (D1 * A[p][i - 1] + a * A[p][i - 2] - f) * q;
+    }
+  }
+  Out y[n];
+  // The test for numbers that are not finite runs beside the back
+  // substitution and is read once at its end.
+  std::uint64_t bad[n];
+  for (int p = 0; p < n; ++p) {
+    copy(L[p]->y, L[p]->yold, 4, t);
+    double u1 = 0.0, u2 = 0.0;
+    tipPoints(*L[p], t, h2, u1, u2);
+    y[p] = slots(L[p]->y, 1, t + 3);
+    y[p][t + 1] = u1;
+    y[p][t + 2] = u2;
+    y[p][t + 3] = 0.0;
+    bad[p] = nonFiniteBit(u1) | nonFiniteBit(u2);
+  }
+  for (int i = t; i >= 1; --i) {
+#pragma GCC unroll 2
+    for (int p = 0; p < n; ++p) {
+      y[p][i] = A[p][i] + B[p][i] * y[p][i + 1] + C[p][i] * y[p][i + 2];
+      bad[p] |= nonFiniteBit(y[p][i]);
+    }
+  }
+  for (int p = 0; p < n; ++p) finiteDeflections[p] = noneNonFinite(bad[p]);
+}
+
 // One solve with the current rows (see rows), Es and w; the deflections of
 // the previous solve go to yold.  True when every deflection of slots 1 to
 // t + 2 is a finite number.
@@ -119,23 +189,57 @@ inline bool ended(const pile::LateralWork& L, int t, double tol, int iteration, 
 // of them is not a finite number.
 bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh);
 
+// How the moduli of a solve are formed: before it (Formed), in its rows
+// (InRows: the former's row(i) before row i, its finish() after the
+// solve), or not at all, the former having stored a fault (Failed).
+enum class Moduli { Formed, InRows, Failed };
+
+// A former of the moduli before each solve alone, by newModuli() (false:
+// it stored a fault).
+template <class NewModuli>
+struct FormedModuli {
+  NewModuli newModuli;
+  Moduli next() { return newModuli() ? Moduli::Formed : Moduli::Failed; }
+  void row(int) {}
+  bool finish() { return true; }
+};
+template <class NewModuli>
+FormedModuli(NewModuli) -> FormedModuli<NewModuli>;
+
 // The iteration of one plane of pile `pile` to closure: solve, then (with
 // moment-curvature sets) the bending stiffness of the new deflections,
 // closed when no deflection moved by TOLPILE (never at the first solve),
-// else newModuli() forms the moduli of the next solve (false: it stored a
-// fault).  A deflection, modulus or load that is not a finite number, or
-// MAXITPILE solves without closure, calls notClosed() and gives false.  N
-// is the axial force of the bending stiffness.  With fixedSolves > 0 the
-// iteration ends after exactly that many solves instead of at closure.
-template <class NewModuli, class NotClosed>
+// else former.next() forms the moduli of the next solve, before it or in
+// its rows (Failed: it stored a fault); first says how the moduli of the
+// first solve are formed.  A deflection, modulus or load that is not a
+// finite number, or MAXITPILE solves without closure, calls notClosed()
+// and gives false; moduli formed in the rows of a solve are tested after
+// it, as a whole evaluation's are before it (the first solve's moduli
+// alone, without the loads).  N is the axial force of the bending
+// stiffness.  With fixedSolves > 0 the iteration ends after exactly that
+// many solves instead of at closure.
+template <class Former, class NotClosed>
 bool closePlane(const model::Job& job, int pile, const model::PileState& st, double N, pile::LateralWork& L, int t,
-                double h, std::int32_t fixedSolves, std::int32_t minSolves, NewModuli&& newModuli, NotClosed&& notClosed) {
+                double h, std::int32_t fixedSolves, std::int32_t minSolves, Moduli first, Former& former,
+                NotClosed&& notClosed) {
   const bool mphi = job.opt.IUSRMPHI == 1;
   rows(L, t, h);
+  Moduli moduli = first;
   for (int iteration = 1;;) {
-    const bool finiteDeflections = solve(L, t, h);
+    pile::LateralWork* const planes[1] = {&L};
+    bool finiteDeflections[1];
+    if (moduli == Moduli::InRows) {
+      solvePlanes<1>(planes, t, h, finiteDeflections, [&](int i) { former.row(i); });
+      if (!former.finish()) return false;
+      if (!finite(L.Es, 4, t) || (iteration != 1 && !finite(L.w, 4, t))) {
+        notClosed();
+        return false;
+      }
+    } else {
+      solvePlanes<1>(planes, t, h, finiteDeflections, [](int) {});
+    }
     ++L.solves;
-    if (!finiteDeflections) {
+    if (!finiteDeflections[0]) {
       notClosed();
       return false;
     }
@@ -148,8 +252,9 @@ bool closePlane(const model::Job& job, int pile, const model::PileState& st, dou
       notClosed();
       return false;
     }
-    if (!newModuli()) return false;
-    if (!finite(L.Es, 4, t) || !finite(L.w, 4, t)) {
+    moduli = former.next();
+    if (moduli == Moduli::Failed) return false;
+    if (moduli == Moduli::Formed && (!finite(L.Es, 4, t) || !finite(L.w, 4, t))) {
       notClosed();
       return false;
     }

@@ -10,6 +10,7 @@
 #include "pile/lateral_plane.hpp"
 #include "pile/llp3d.hpp"
 #include "pile/result_store.hpp"
+#include "pile/row_moduli.hpp"
 #include "soil/lookups.hpp"
 #include "soil/py_input.hpp"
 #include "soil/pyframe.hpp"
@@ -90,6 +91,22 @@ bool newModuli(const Call& c) {
     for (int k = 4; k <= c.t; ++k) L.w(k) = L.Es(k) * L.m(k - 3) + L.wd(k - 3);
   return true;
 }
+
+// The moduli of the next solve: the generated curves in its rows where the
+// record of the pile's curves allows it (RowModuli), else newModuli
+// before it.
+struct Former {
+  const Call& c;
+  RowModuli rows;
+
+  plane::Moduli next() {
+    if (!c.user && rows.start(c.lp, c.prop, c.L, nullptr, c.t, RowModuli::Deflections::Plane, c.movement))
+      return plane::Moduli::InRows;
+    return newModuli(c) ? plane::Moduli::Formed : plane::Moduli::Failed;
+  }
+  void row(int i) { rows.row(i); }
+  bool finish() { return rows.finish(); }
+};
 
 // The rows of the head with the pile's connection of its one plane.
 void headRows(const Call& c, const LateralHead& head) {
@@ -255,15 +272,22 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
 
   // First moduli: a modulus growing with the depth below the head for user
   // curves, otherwise the curves at a deflection falling linearly from y0
-  // at the head to 0 at the tip.
+  // at the head to 0 at the tip, evaluated in the rows of the first solve
+  // where the record of the pile's curves allows it (RowModuli).
+  Former former{c, {}};
+  plane::Moduli first = plane::Moduli::Formed;
   if (c.user) {
     for (int j = 0; j <= N; ++j) L.Es(4 + j) = j * h;
   } else {
     for (int i = 1; i <= N + 1; ++i) lp.work.Y(i) = head.y0 * (1.0 - static_cast<double>(i - 1) / N);
-    if (!generatedCurves(c)) return false;
-    for (int j = 0; j <= N; ++j) L.Es(4 + j) = lp.work.ES(j + 1);
+    if (former.rows.start(lp, prop, L, nullptr, t, RowModuli::Deflections::Given, false)) {
+      first = plane::Moduli::InRows;
+    } else {
+      if (!generatedCurves(c)) return false;
+      for (int j = 0; j <= N; ++j) L.Es(4 + j) = lp.work.ES(j + 1);
+    }
   }
-  if (!finite(L.Es, 4, t)) {
+  if (first == plane::Moduli::Formed && !finite(L.Es, 4, t)) {
     notClosed(c);
     return false;
   }
@@ -280,7 +304,8 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
   plane::sections(L, lp.work.sections, job, p, prop, lp.state, t);
   headRows(c, head);
 
-  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, [&] { return newModuli(c); }, [&] { notClosed(c); }))
+  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, first, former,
+                         [&] { notClosed(c); }))
     return false;
 
   double Hc = 0.0, Mc = 0.0;

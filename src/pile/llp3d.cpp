@@ -9,6 +9,7 @@
 #include "pile/lateral_plane.hpp"
 #include "pile/ptrans.hpp"
 #include "pile/result_store.hpp"
+#include "pile/row_moduli.hpp"
 #include "soil/eqdepth.hpp"
 #include "soil/lookups.hpp"
 #include "soil/py_input.hpp"
@@ -389,9 +390,25 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   const double tol = job.ctl.TOLPILE;
   plane::rows(Ly, t, h);
   plane::rows(Lz, t, h);
+  // The moduli of a solve after the first: the generated curves at the
+  // resultant deflections in the rows of the solve where the record of the
+  // pile's curves allows it (RowModuli), else newModuli before it.
+  RowModuli rowModuli;
+  bool inRows = false;
   for (int iteration = 1;;) {
-    bool finiteY = false, finiteZ = false;
-    plane::solvePair(Ly, Lz, t, h, finiteY, finiteZ);
+    pile::LateralWork* const planes[2] = {&Ly, &Lz};
+    bool ok[2] = {false, false};
+    if (inRows) {
+      plane::solvePlanes<2>(planes, t, h, ok, [&](int i) { rowModuli.row(i); });
+      if (!rowModuli.finish()) return false;
+      if (!finite(Ly.Es, 4, t) || !finite(Ly.w, 4, t) || !finite(Lz.w, 4, t)) {
+        notClosed(c);
+        return false;
+      }
+    } else {
+      plane::solvePlanes<2>(planes, t, h, ok, [](int) {});
+    }
+    const bool finiteY = ok[0], finiteZ = ok[1];
     ++Ly.solves;
     if (!finiteY || !finiteZ) {
       notClosed(c);
@@ -410,6 +427,8 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
       notClosed(c);
       return false;
     }
+    inRows = !c.user && rowModuli.start(lp, prop, Ly, &Lz, t, RowModuli::Deflections::Resultant, c.movement);
+    if (inRows) continue;
     if (!newModuli(c)) return false;
     if (!finite(Ly.Es, 4, t) || !finite(Ly.w, 4, t) || !finite(Lz.w, 4, t)) {
       notClosed(c);

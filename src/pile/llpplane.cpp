@@ -209,7 +209,9 @@ bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal
   // The rotation enters the head rows with the opposite sign of LLP2D's.
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.v, -head.theta, h);
 
-  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, [&] { return newModuli(c); }, [&] { notClosed(c); }))
+  plane::FormedModuli former{[&] { return newModuli(c); }};
+  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, plane::Moduli::Formed,
+                         former, [&] { notClosed(c); }))
     return false;
 
   double Hc = 0.0, Mc = 0.0;

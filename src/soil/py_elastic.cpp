@@ -23,6 +23,7 @@ class ElasticSubgrade final : public SoilModel {
   void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
     replayVisits<slotsRead(kRead)>(*this, call, lv, values);
   }
+  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), ElasticSubgrade>; }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }

@@ -76,6 +76,7 @@ class LiquefiedSand final : public SoilModel {
   void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
     replayVisits<slotsRead(kRead)>(*this, call, lv, values);
   }
+  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), LiquefiedSand>; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

@@ -28,73 +28,104 @@ constexpr int slotsRead(std::span<const std::uint8_t> slots) {
   return n;
 }
 
+// What every visit of a replay reads alike, read once for the replay.
+struct PyReplayContext {
+  bool movement = false;       // soil movement is part of the input
+  bool movementForce = false;  // the movement force is stored
+  bool capValue = false;       // the cap pass's resistance is stored
+  double tol14 = 0, pfac = 1, yfac = 1;
+};
+
+inline PyReplayContext replayContext(const PyCall& call) {
+  const model::Job& job = call.job;
+  PyReplayContext r;
+  r.movement = job.optin.NSMOV > 0;
+  r.movementForce = call.mode.KPYPRINT == 0 && r.movement;
+  r.capValue = job.opt.ICAPOPT == 1;
+  r.tol14 = job.con.TOL14;
+  r.pfac = call.PFAC(call.IPILE);
+  r.yfac = call.YFAC(call.IPILE);
+  return r;
+}
+
+// One recorded visit v of the call's pile, for a model whose record keeps
+// N slots; values runs through the record's values, node (with M the
+// call's pile) and c are the replay's scratch.  The arithmetic of a node is
+// that of the frame's evaluation and store in analysis, in their order:
+// the modulus and resistance at |y - m| (m the soil movement), the secant
+// with the multipliers of the record's pile, the signed reaction, the cap
+// pass's resistance.
+template <int N, class Model>
+inline void replayVisit(const Model& model, const PyCall& call, const PyReplayContext& r,
+                        const model::PyNodeVisit& v, const double*& values, PyNode& node, PyCurve& c) {
+  PyArrays& a = call.a;
+  const int L = v.L;
+  // A node without a curve has its modulus cleared; a curve's evaluation
+  // stores the node's modulus.
+  if (v.pass == 0) {
+    a.ES(L) = 0.0;
+    return;
+  }
+  const double* x = values;
+  node.L = L;
+  node.pass = v.pass;
+  c.pu = x[0];
+  c.ES0 = x[1];
+  x += 2;
+  const bool factors = v.factors;
+  double pf = 1.0, yf = 1.0;
+  if (factors) {
+    pf = x[0];
+    yf = x[1];
+    x += 2;
+  }
+#pragma GCC unroll 16
+  for (int k = 0; k < N; ++k) c.q[static_cast<std::size_t>(k)] = x[k];
+  x += N;
+  values = x;
+
+  const double Y = a.Y(L);
+  const double m = r.movement ? std::sqrt(a.SMOVA(L) * a.SMOVA(L) + a.SMOVB(L) * a.SMOVB(L)) : 0.0;
+  const double y = r.movement ? std::fabs(Y - m) : std::fabs(Y);
+  double es = 0.0, p = 0.0;
+  if (!model.modulus(call, node, c, y, pf, yf, factors, es, p)) {
+    if (y < r.tol14) {
+      es = c.ES0;
+      p = y * c.ES0;
+    } else {
+      p = model.resistance(call, node, c, y);
+      es = r.pfac * p / (y * r.yfac);
+      if (factors) es = es * pf / yf;
+    }
+  }
+  a.ES(L) = es;
+  if (r.movementForce) a.PMOVE(L) = es * m;
+  const double reaction = r.pfac * p * (factors ? pf : 1.0);
+  a.PSOIL(L) = Y > m ? -reaction : reaction;
+  if (v.pass == 1 && r.capValue) call.pile.CAPPDAT(2) = p;
+}
+
 // The visits [lv.begin, lv.end) of the record of the call's pile, for a
 // model whose record keeps N slots; values runs through the record's
-// values.  The arithmetic of a node is that of the frame's evaluation and
-// store in analysis, in their order: the modulus and resistance at
-// |y - m| (m the soil movement), the secant with the multipliers of the
-// record's pile, the signed reaction, the cap pass's resistance.
+// values (see replayVisit).
 template <int N, class Model>
 void replayVisits(const Model& model, const PyCall& call, const model::PyLayerVisit& lv, const double*& values) {
   const model::PyCurveCache& K = call.pile.pyCache;
-  const model::Job& job = call.job;
-  const double* x = values;
-  // What every visit of the layer reads alike, read once.
-  const bool movement = job.optin.NSMOV > 0;
-  const bool movementForce = call.mode.KPYPRINT == 0 && movement;
-  const bool capValue = job.opt.ICAPOPT == 1;
-  const double tol14 = job.con.TOL14;
-  const double pfac = call.PFAC(call.IPILE), yfac = call.YFAC(call.IPILE);
-  PyArrays& a = call.a;
+  const PyReplayContext r = replayContext(call);
   PyNode node;
   node.M = call.IPILE;
   PyCurve c;
-  for (int j = lv.begin; j < lv.end; ++j) {
-    const model::PyNodeVisit& v = K.visits[static_cast<std::size_t>(j)];
-    const int L = v.L;
-    // A node without a curve has its modulus cleared; a curve's evaluation
-    // stores the node's modulus.
-    if (v.pass == 0) {
-      a.ES(L) = 0.0;
-      continue;
-    }
-    node.L = L;
-    node.pass = v.pass;
-    c.pu = x[0];
-    c.ES0 = x[1];
-    x += 2;
-    const bool factors = v.factors;
-    double pf = 1.0, yf = 1.0;
-    if (factors) {
-      pf = x[0];
-      yf = x[1];
-      x += 2;
-    }
-#pragma GCC unroll 16
-    for (int k = 0; k < N; ++k) c.q[static_cast<std::size_t>(k)] = x[k];
-    x += N;
+  for (int j = lv.begin; j < lv.end; ++j)
+    replayVisit<N>(model, call, r, K.visits[static_cast<std::size_t>(j)], values, node, c);
+}
 
-    const double Y = a.Y(L);
-    const double m = movement ? std::sqrt(a.SMOVA(L) * a.SMOVA(L) + a.SMOVB(L) * a.SMOVB(L)) : 0.0;
-    const double y = movement ? std::fabs(Y - m) : std::fabs(Y);
-    double es = 0.0, p = 0.0;
-    if (!model.modulus(call, node, c, y, pf, yf, factors, es, p)) {
-      if (y < tol14) {
-        es = c.ES0;
-        p = y * c.ES0;
-      } else {
-        p = model.resistance(call, node, c, y);
-        es = pfac * p / (y * yfac);
-        if (factors) es = es * pf / yf;
-      }
-    }
-    a.ES(L) = es;
-    if (movementForce) a.PMOVE(L) = es * m;
-    const double reaction = pfac * p * (factors ? pf : 1.0);
-    a.PSOIL(L) = Y > m ? -reaction : reaction;
-    if (v.pass == 1 && capValue) call.pile.CAPPDAT(2) = p;
-  }
-  values = x;
+// replayVisit for a model of class Model handed as its base class: the
+// replay of one visit that a model names (SoilModel::visitReplay), so that
+// a replay node by node calls its evaluation directly too.
+template <int N, class Model>
+void replayVisitOf(const SoilModel& model, const PyCall& call, const PyReplayContext& r,
+                   const model::PyNodeVisit& v, const double*& values, PyNode& node, PyCurve& c) {
+  replayVisit<N>(static_cast<const Model&>(model), call, r, v, values, node, c);
 }
 
 }  // namespace quorl::soil

@@ -105,6 +105,7 @@ class WeakRock final : public SoilModel {
   void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
     replayVisits<slotsRead(kWeakRockRead)>(*this, call, lv, values);
   }
+  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kWeakRockRead), WeakRock>; }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }
@@ -288,6 +289,7 @@ class VuggyLimestone final : public SoilModel {
   void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
     replayVisits<slotsRead(kVuggyRead)>(*this, call, lv, values);
   }
+  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kVuggyRead), VuggyLimestone>; }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }

@@ -57,6 +57,7 @@ class Sand final : public SoilModel {
   void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
     replayVisits<slotsRead(kRead)>(*this, call, lv, values);
   }
+  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), Sand>; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

@@ -62,6 +62,7 @@ class StiffClay final : public SoilModel {
   void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
     replayVisits<slotsRead(kRead)>(*this, call, lv, values);
   }
+  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), StiffClay>; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

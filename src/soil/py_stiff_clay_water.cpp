@@ -79,6 +79,7 @@ class StiffClayFreeWater final : public SoilModel {
   void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
     replayVisits<slotsRead(kRead)>(*this, call, lv, values);
   }
+  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), StiffClayFreeWater>; }
 
   // The soil lookups at every node of the layer.
   bool atEveryNode(const PyCall& call, const PyNode& node) const override {

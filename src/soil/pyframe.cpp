@@ -18,6 +18,7 @@
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
 #include "soil/lookups.hpp"
+#include "soil/py_node_replay.hpp"
 #include "soil/py_replay.hpp"
 
 namespace quorl::soil {
@@ -412,6 +413,11 @@ void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCach
     K.layerDepths[j] = pile.LAYEQD(l);
     K.layerDepths[j + 1] = pile.LAYPUSUM(l);
   }
+  bool ordered = true;
+  for (int i = 0; i < K.nLayers; ++i) ordered = ordered && !K.layers[static_cast<std::size_t>(i)].user;
+  for (int j = 1; j < K.nVisits; ++j)
+    ordered = ordered && K.visits[static_cast<std::size_t>(j)].L >= K.visits[static_cast<std::size_t>(j - 1)].L;
+  K.nodeOrder = ordered;
   K.key = key;
   K.nodes = nodes;
   K.valid = true;
@@ -434,6 +440,14 @@ constexpr std::array<LayerReplay, sizeof...(N)> layerReplays(std::index_sequence
 
 // The layer replay of every number of kept slots, 0 to all of them.
 constexpr auto kLayerReplay = layerReplays(std::make_index_sequence<std::tuple_size_v<decltype(PyCurve::q)> + 1>{});
+
+// The replay of one visit of every number of kept slots through the base
+// class.
+template <std::size_t... N>
+constexpr std::array<VisitReplay, sizeof...(N)> visitReplays(std::index_sequence<N...>) {
+  return {&replayVisitOf<static_cast<int>(N), SoilModel>...};
+}
+constexpr auto kVisitReplay = visitReplays(std::make_index_sequence<std::tuple_size_v<decltype(PyCurve::q)> + 1>{});
 
 // The recorded visits at the deflections of the call.
 void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile, PyArrays& a,
@@ -472,6 +486,8 @@ const SoilModel* modelOf(int code) {
     default: return &softClay();  // SOFT_CLAY, and any code outside 1 to 13
   }
 }
+
+VisitReplay SoilModel::visitReplay() const { return kVisitReplay[static_cast<std::size_t>(recordedSlots(*this))]; }
 
 void SoilModel::replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const {
   kLayerReplay[static_cast<std::size_t>(recordedSlots(*this))](call, *this, lv, values);
@@ -574,5 +590,71 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
 }
 
 void runNodeLoop(const PyCall& call, const SoilModel& model) { nodeLoop(call, model, nullptr); }
+
+bool PyNodeReplay::start(const model::PileEvaluation& c, int IPROP, PyArrays& a) {
+  const model::Job& job = c.job;
+  model::PileState& pile = c.state;
+  const int IPILE = c.pile;
+  // PYGEN's first step, and its test whether the record serves.
+  pile.CAPPDAT(1) = job.piles.PGROUND(IPILE);
+  const int tip = job.props.PRINC(IPROP) + 1;
+  if (!recordsCurves(mode_, pile) || !pile.pyCache.nodeOrder) return false;
+  if (!serves(pile, cacheKey(job, mode_, IPILE, IPROP, tip), nodesRead(job, pile, tip))) return false;
+  const model::PyCurveCache& K = pile.pyCache;
+  job_ = &job;
+  pile_ = &pile;
+  a_ = &a;
+  factors_ = c.eval.factors;
+  IPROP_ = IPROP;
+  IPILE_ = IPILE;
+  tip_ = tip;
+  visits_ = K.visits.data();
+  nVisits_ = K.nVisits;
+  j_ = 0;
+  layer_ = -1;
+  layerEnd_ = 0;
+  values_ = K.values.data();
+  node_ = PyNode{};
+  node_.M = IPILE;
+  curve_ = PyCurve{};
+  cleared_ = 0;
+  (void)pile.NODEDEP(tip);
+  depths_ = pile.NODEDEP.raw();
+  xhead_ = job.piles.XHEAD(IPILE);
+  ground_ = pile.CAPPDAT(1);
+  return true;
+}
+
+void PyNodeReplay::nextLayer() {
+  // The layers' visits follow one another in the record.
+  const model::PyCurveCache& K = pile_->pyCache;
+  ++layer_;
+  const model::PyLayerVisit& lv = K.layers[static_cast<std::size_t>(layer_)];
+  layerEnd_ = lv.end;
+  call_.reset();
+  call_.emplace(PyCall{*job_, mode_, IPROP_, lv.layer, IPILE_, *pile_, *a_, factors_});
+  model_ = modelOf(job_->soil.LAYTYPE(lv.layer));
+  replay_ = model_->visitReplay();
+  context_ = replayContext(*call_);
+}
+
+bool PyNodeReplay::finish() {
+  through(tip_);
+  while (j_ < nVisits_) {
+    if (j_ == layerEnd_) {
+      nextLayer();
+      continue;
+    }
+    replay_(*model_, *call_, context_, visits_[j_], values_, node_, curve_);
+    ++j_;
+  }
+  const model::Job& job = *job_;
+  model::PileState& pile = *pile_;
+  const model::PyCurveCache& K = pile.pyCache;
+  for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
+  if (pile.diag.failed()) return false;
+  pile.CAPPDAT(1) = job.piles.PGROUND(IPILE_);
+  return true;
+}
 
 }  // namespace quorl::soil

@@ -171,6 +171,12 @@ struct PyNode {
 // record of its curves keeps between evaluations.
 using model::PyCurve;
 
+class SoilModel;
+struct PyReplayContext;
+// The replay of one recorded visit of a model's layer (soil/py_replay.hpp).
+using VisitReplay = void (*)(const SoilModel&, const PyCall&, const PyReplayContext&, const model::PyNodeVisit&,
+                             const double*&, PyNode&, PyCurve&);
+
 class SoilModel {
  public:
   virtual ~SoilModel() = default;
@@ -205,6 +211,11 @@ class SoilModel {
   // class and its evaluationSlots, so that its evaluation is called
   // directly; this one runs the same loop through the base class.
   virtual void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const;
+  // The replay of one recorded visit of the model's layers, for a replay
+  // node by node (PyNodeReplay): a model overrides it with replayVisitOf
+  // on its own class beside replayLayer; this one replays through the base
+  // class.
+  virtual VisitReplay visitReplay() const;
   // Modulus and resistance at a deflection y; false to leave the frame's
   // rule (ES0 below TOL14, the secant p / y with the multipliers above).
   // They read of the node only its number, its pass and its pile of the
