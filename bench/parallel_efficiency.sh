@@ -10,16 +10,19 @@
 #   - each speed-up as a fraction of the machine's ratio (the goal is at
 #     least 0.97).
 #
-#   bench/parallel_efficiency.sh [BUILD_DIR [N]]
+#   bench/parallel_efficiency.sh [BUILD_DIR [N [REPS]]]
 #
 # BUILD_DIR is a Release build with the benchmarks (default build-release),
-# N the thread count (default 8).  The figures of a busy machine move from
-# run to run: the script measures all of them within one run, one after the
-# other.
+# N the thread count (default 8), REPS the repetitions of every figure
+# (default 3).  The figures of a busy machine move from run to run: the
+# script measures all of them within one run, one after the other, and
+# takes the best (the least time) of the REPS repetitions of each, the
+# figure least disturbed by the other work of the machine.
 set -eu
 
 build=${1:-build-release}
 n=${2:-8}
+reps=${3:-3}
 bench=$build/bench
 for b in quorl_lateral_pile_bench quorl_group2d_bench quorl_group3d_bench; do
   if [ ! -x "$bench/$b" ]; then
@@ -31,21 +34,24 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 
-# The real time per closure (us) of the lateral-pile benchmark, from its CSV
-# output in file $1.
+# The least real time per closure (us) of the repetitions of the
+# lateral-pile benchmark, from its CSV output in file $1 (the rows of the
+# repetitions, not their aggregates).
 closure_us() {
-  awk -F, '$1 ~ /^"BM_LateralPileSandClosure"$/ { print $3 }' "$1"
+  awk -F, '$1 ~ /^"BM_LateralPileSandClosure"$/ { if (best == "" || $3 + 0 < best + 0) best = $3 } END { print best }' "$1"
 }
 
-# The real time (ms) of a Newton iteration at $2 threads, from the CSV
-# output in file $1.
+# The least real time (ms) of the repetitions of a Newton iteration at $2
+# threads, from the CSV output in file $1.
 iteration_ms() {
-  awk -F, -v t="$2" '$1 ~ "^\"BM_NewtonIteration/" t "/" { print $3 }' "$1"
+  awk -F, -v t="$2" '$1 ~ "^\"BM_NewtonIteration/" t "/.*real_time\"$" {
+    if (best == "" || $3 + 0 < best + 0) best = $3
+  } END { print best }' "$1"
 }
 
 lateral() {
   "$bench/quorl_lateral_pile_bench" --benchmark_filter='BM_LateralPileSandClosure$' --benchmark_min_time=2 \
-    --benchmark_format=csv >"$1" 2>/dev/null
+    --benchmark_repetitions="$reps" --benchmark_format=csv >"$1" 2>/dev/null
 }
 
 # One copy alone, then N at once.
@@ -67,8 +73,8 @@ done
 machine=$(awk -v s="$sum" -v one="$one" 'BEGIN { printf "%.2f", s * one }')
 
 group() {
-  "$bench/quorl_group${1}d_bench" --benchmark_filter="BM_NewtonIteration/(1|$n)/" --benchmark_format=csv \
-    >"$tmp/g$1.csv" 2>/dev/null
+  "$bench/quorl_group${1}d_bench" --benchmark_filter="BM_NewtonIteration/(1|$n)/" --benchmark_repetitions="$reps" \
+    --benchmark_format=csv >"$tmp/g$1.csv" 2>/dev/null
   t1=$(iteration_ms "$tmp/g$1.csv" 1)
   tn=$(iteration_ms "$tmp/g$1.csv" "$n")
   awk -v d="$1" -v t1="$t1" -v tn="$tn" -v m="$machine" -v n="$n" 'BEGIN {

@@ -25,6 +25,7 @@
 #include "pile/nodes.hpp"
 #include "pile/pile_work.hpp"
 #include "report/units.hpp"
+#include "soil/py_node_replay.hpp"
 #include "soil/pyframe.hpp"
 #include "soil/soil_test_support.hpp"
 
@@ -150,6 +151,39 @@ class CurveRecord : public test::SoilJob {
     w.PSOIL.fill(0.0);
     PyArrays a = arraysOf(w);
     PYGEN({*job, p, s, ev}, PyMode::forAnalysis(), job->piles.PPROP(p), a);
+    return outcome(s, w);
+  }
+
+  // Pile p's curves at the deflections by a replay of its record node by
+  // node, as a lateral solve takes them in the rows of its elimination:
+  // each node's deflection is handed over just before its curves, the
+  // nodes below it hold a deflection that is not a number until then.
+  // False when the replay cannot serve the evaluation.
+  bool evaluateByNode(int p, Outcome& o) {
+    model::PileState& s = job->work.pile(p);
+    pile::PileWork& w = pile::work(job->work, 0);
+    s.diag.clear();
+    if (placesNodes) pile::NODE2D({*job, p, s, {}});
+    w.Y.fill(std::nan(""));
+    w.SMOVA = SMA;
+    w.SMOVB = SMB;
+    w.ES.fill(-7.0);
+    w.PMOVE.fill(0.0);
+    w.PSOIL.fill(0.0);
+    PyArrays a = arraysOf(w);
+    PyNodeReplay r;
+    if (!r.start({*job, p, s, ev}, job->piles.PPROP(p), a)) return false;
+    const int tip = job->props.PRINC(job->piles.PPROP(p)) + 1;
+    for (int L = 1; L <= tip; ++L) {
+      w.Y(L) = Y(L);
+      r.through(L);
+    }
+    EXPECT_TRUE(r.finish());
+    o = outcome(s, w);
+    return true;
+  }
+
+  Outcome outcome(const model::PileState& s, const pile::PileWork& w) {
     Outcome o;
     o.ES = w.ES;
     o.PMOVE = w.PMOVE;
@@ -277,6 +311,38 @@ TEST_F(CurveRecord, EveryModelReplaysItsCurves) {
       for (double A : {0.0, 1e-5, 0.01, 0.2, 1.5, 6.0, 0.05}) {
         expectBothAlike(A, std::string(t.name) + ", " + o.name);
         ASSERT_TRUE(record().valid) << "the fill failed: status " << job->work.pile(kRecorded).diag.status();
+      }
+    }
+}
+
+// The replay node by node leaves, bit for bit, what an evaluation of the
+// whole pile leaves, for every model and every option: a node's curves read
+// no deflection but the node's own, and every visit of a node comes before
+// the nodes below it need theirs.
+TEST_F(CurveRecord, ReplayNodeByNodeIsTheWholeEvaluation) {
+  for (const SoilType& t : kSoilTypes)
+    for (const Options& o : kOptions) {
+      const std::string what = std::string(t.name) + ", " + o.name;
+      SCOPED_TRACE(what);
+      fresh();
+      auto& S = job->soil;
+      for (int l = 1; l <= 4; ++l) S.LAYTYPE(l) = t.code;
+      values(S.SLSTR, {4.0, 6.0, 6.5, 9.0, 9.5, 12.0, 12.5, 16.0});
+      values(S.SLPHI, {0.52, 0.55, 0.56, 0.58, 0.6, 0.61, 0.62, 0.64});
+      values(S.SLK, {90.0, 110.0, 150.0, 180.0, 220.0, 260.0, 300.0, 340.0});
+      values(S.SLER, {3e4, 3.5e4, 4e4, 4.5e4, 5e4, 5.5e4, 6e4, 6.5e4});
+      values(S.SLE50, {0.02, 0.018, 0.01, 0.009, 0.007, 0.006, 0.005, 0.004});
+      values(S.SLJ, {0.5, 0.5, 0.45, 0.45, 0.4, 0.4, 0.35, 0.35});
+      o.set(*job);
+      ++job->inputRevision;  // the profile set after the echo's preparation
+      deflections(0.01);
+      evaluate(kRecorded);  // the fill
+      ASSERT_TRUE(record().valid) << "the fill failed: status " << job->work.pile(kRecorded).diag.status();
+      for (double A : {0.0, 1e-5, 0.01, 0.2, 1.5, 6.0, 0.05}) {
+        deflections(A);
+        Outcome n;
+        ASSERT_TRUE(evaluateByNode(kRecorded, n));
+        expectSame(n, evaluate(kAfresh), what + ", amplitude " + std::to_string(A));
       }
     }
 }
