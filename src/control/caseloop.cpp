@@ -18,9 +18,9 @@
 #include "model/named_files.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
-#include "results/cap_tables.hpp"
 #include "report/units.hpp"
 #include "report/words.hpp"
+#include "results/cap_tables.hpp"
 
 namespace quorl::control {
 namespace {

@@ -1,7 +1,7 @@
 #include "control/services.hpp"
 
-#include "group/solve2d.hpp"
 #include "group/embedded_cap.hpp"
+#include "group/solve2d.hpp"
 #include "group/solve3d.hpp"
 #include "model/data_error.hpp"
 #include "model/status_codes.hpp"
@@ -84,7 +84,7 @@ class EngineServices final : public AnalysisServices {
     if (!everyPileHasAxialCurve(job, status)) return;
     // The virtual pile of a cap on soil springs: its rows follow from the
     // input alone.
-    if (job.opt.ICAPOPT >= 1 && job.capin.ICAPSPR == 1 && !group::prepareCapPile(job, status)) return;
+    if (!group::prepareCapSprings(job, status)) return;
     group::Analysis3D a;
     takeVectors(v, a, 6, 3);
     // The pile tables of an analysis whose piles recorded their results,

@@ -1,12 +1,16 @@
 // The load-stepping Newton iteration of a rigid cap, shared by the two- and
 // three-dimensional solutions (group/solve2d.hpp, group/solve3d.hpp).
 //
-// The stepping (LoadStepping) runs the steps; CapNewton runs the Newton
-// iterations of one step: at every iteration the group force at the cap
-// displacement U and the residual of the step's load, the test of
-// equilibrium when the last increment passed the displacement tests, the
-// damping of an increment that overshoots, the tangent, the increment and
-// the step test.  What differs by dimension (the vectors, the group force
+// CapNewton drives the analysis: the stepping (LoadStepping) runs the
+// steps, and in each step the Newton iterations take at every iteration
+// the group force at the cap displacement U and the residual of the step's
+// load, the test of equilibrium when the last increment passed the
+// displacement tests, the damping of an increment that overshoots, the
+// tangent, the increment and the step test; after the stepping the result
+// stage reports the state of the last accepted step (its cap tables,
+// envelopes and recording pass, or the records of a flexibility level or
+// the stiffness pass of an estimation trial).  The state every solver
+// shares is CapSolver's.  What differs by dimension (the vectors, the group force
 // and its tangent, the solution of the cap system or of the bordered
 // system of a point of definition, the embedded cap, the multipliers of
 // closely spaced piles) the solver supplies through the calls below; the
@@ -16,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "group/closure.hpp"

@@ -93,8 +93,9 @@ struct PileLoopStart {
   }
 
   // The lateral solution of pile p in the loop, on its thread: its result
-  // rows, and its ending under the recorded count of solves, which is
-  // forgotten unless the piles close in it (closed() records the new one).
+  // rows, and its ending under the recorded count of solves (closureOf).
+  // Unless the piles close in the recorded counts (SameSolves) the count
+  // is cleared, and closed() records the new one of a pile that closed.
   pile::LateralPile lateral(const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) const {
     const std::int32_t recorded = solves[p - 1];
     if (!same) solves[p - 1] = 0;
@@ -106,9 +107,10 @@ struct PileLoopStart {
     if (!same && isClosed) solves[p - 1] = work.lateral.solves;
   }
 
-  // The loop's wall time: the solution pass's (TPARAL), or with
-  // `byPass` that of a recording or stiffness pass on the print time
-  // (TPRINT).
+  // The loop's wall time on the solution time (TPARAL); with `byPass`
+  // that of a recording or stiffness pass on the print time (TPRINT)
+  // instead.  The three-dimensional group force puts every pass on the
+  // solution time.
   void end(const Solution& sol, bool byPass) const {
     const double elapsed = sol.job.clock->wallSeconds() - start;
     if (!byPass || ev.pass == model::Pass::Solve) sol.timing.TPARAL += elapsed;

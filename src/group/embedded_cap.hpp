@@ -145,6 +145,13 @@ void PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& statu
 // when the cap has no thickness or NCAPINC lies outside 1 to 100.
 bool prepareCapPile(model::Job& job, std::int32_t& status);
 
+// Before a three-dimensional analysis: the virtual pile of a cap on soil
+// springs (ICAPOPT >= 1, ICAPSPR = 1) set by prepareCapPile.  True when
+// the cap has none or its rows are set.
+inline bool prepareCapSprings(model::Job& job, std::int32_t& status) {
+  return !(job.opt.ICAPOPT >= 1 && job.capin.ICAPSPR == 1) || prepareCapPile(job, status);
+}
+
 // The nodes and soil layers of the virtual pile (status 3 and the fatal
 // message with the cap thickness when its bottom lies below the deepest
 // layer), and the warning when the cap meets no soil.

@@ -46,8 +46,8 @@ using Analysis2D = CapAnalysis<Cap3, Point2, Flags3>;
 // One analysis: kind 0 a load case, 1 a combination.  The solution reads
 // the job as const and changes only its bundle (group/solution.hpp).  True
 // when the recording pass stored the results of every pile, whose tables
-// the caller then writes (results/result_writer.hpp) and counts in the
-// envelopes.  The curve-print switch rests at 0 while the analyses run
+// the caller then writes (results/result_writer.hpp); an analysis of a
+// load case or combination then counts in the envelopes.  The curve-print switch rests at 0 while the analyses run
 // (the run clears it before them).
 bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a);
 

@@ -188,7 +188,7 @@ class EstimationTrial3D : public Trial<Group3DJob> {
  protected:
   void trial() {
     begin();
-    if (job->opt.ICAPOPT >= 1 && job->capin.ICAPSPR == 1 && !prepareCapPile(*job, status)) return;
+    if (!prepareCapSprings(*job, status)) return;
     if (SOLVE3D(*job, 0, status, a3)) ++tables;
   }
   // Four fixed piles at (Y, Z) = (+-30, +-30), battered by `batter` in

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "control/services.hpp"
 #include "group/solve2d.hpp"
 #include "model/named_files.hpp"
 #include "pile/lateral_test_support.hpp"
@@ -107,6 +108,24 @@ class Group2DJob : public pile::LateralJob {
     job->loop.NENVC = 1;
     status = 0;
     if (SOLVE2D(*job, kind, status, a)) ++tables;
+  }
+
+  // One analysis of the loads P at the origin as the run makes it: through
+  // the engine's services, which also write the pile tables and count the
+  // analysis in the envelopes (the count starts at 1).
+  void solveAsTheRun(bool threeD, const Vec6& P, std::int32_t kind = 0) {
+    job->results.resetEnvelopes(job->piles.NPILES);
+    job->loop.NENVC = 1;
+    status = 0;
+    control::AnalysisVectors v;
+    for (Vec6* w : {&v.PORIG, &v.UORIG, &v.PPT, &v.UPT}) w->fill(0.0);
+    v.PAPP = P;
+    v.XPT.fill(0.0);
+    v.KPTFLG.fill(1);
+    std::int32_t second = 0;
+    auto& services = control::engineServices();
+    if (threeD) services.SOLVE3D(*job, kind, second, status, v);
+    else services.SOLVE2D(*job, kind, second, status, v);
   }
 
   // The lateral stiffness of a vertical pile with connection con, from the

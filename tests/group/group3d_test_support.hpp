@@ -77,7 +77,7 @@ class Group3DJob : public Group2DJob {
     status = 0;
     // A cap on soil springs has the rows of its virtual pile set first,
     // as the run does.
-    if (job->opt.ICAPOPT >= 1 && job->capin.ICAPSPR == 1 && !prepareCapPile(*job, status)) return;
+    if (!prepareCapSprings(*job, status)) return;
     if (SOLVE3D(*job, kind, status, a3)) ++tables;
   }
 

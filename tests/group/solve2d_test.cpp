@@ -47,6 +47,36 @@ TEST_F(Solve2D, VerticalPilesShareLoadAndMomentByTheirLeverArms) {
   EXPECT_NE(file(".stat").find("    1 ANALYSIS COMPLETED\n"), std::string::npos);
 }
 
+// The run writes the pile tables of an analysis whose piles recorded their
+// results and counts a load case in the envelopes; a level of a
+// flexibility run records no piles and does not count, and an analysis
+// whose pile tables cannot be written ends the run uncounted.
+TEST_F(Solve2D, TheRunCountsTheAnalysesWhosePileTablesItWrites) {
+  const double Y[4] = {-60.0, -20.0, 20.0, 60.0};
+  for (int p = 1; p <= 4; ++p) addPile(p, Y[p - 1], 0.0, 1);
+  Vec6 P;
+  P.fill(0.0);
+  P(1) = 4.0e5;
+  P(3) = 8.0e6;
+  solveAsTheRun(false, P);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->loop.NENVC, 2);
+  EXPECT_NEAR(job->results.pile(4).PILRES(17), 4.0e4, 1e-3);
+  EXPECT_EQ(count(file(".dat"), "* TABLE M *"), 1);
+
+  job->loop.KDOFMODE = 2;
+  solveAsTheRun(false, P);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->loop.NENVC, 1);
+  EXPECT_EQ(count(file(".dat"), "* TABLE M *"), 1);
+
+  job->loop.KDOFMODE = 0;
+  job->names.record(rec::PILESCR) = (dir / "no such folder" / "job.pscr").string();
+  solveAsTheRun(false, P);
+  EXPECT_EQ(status, status::FILE_NOT_OPENED);
+  EXPECT_EQ(job->loop.NENVC, 1);
+}
+
 // Batter piles (+-15 degrees) with fixed and pinned heads at Y = -+40, and
 // a row standing for two piles, under a horizontal load, a vertical load
 // and a moment: the cap displacement of the hand assembly K = sum n A Kp A'

@@ -70,7 +70,7 @@ class CapGroup3DSolve : public Group3DJob {
     job->results.resetEnvelopes(job->piles.NPILES);
     job->loop.NENVC = 1;
     status = 0;
-    if (job->opt.ICAPOPT >= 1 && job->capin.ICAPSPR == 1 && !prepareCapPile(*job, status)) return;
+    if (!prepareCapSprings(*job, status)) return;
     if (SOLVE3D(*job, 0, status, a3)) ++tables;
   }
 };
@@ -112,13 +112,13 @@ TEST_F(CapGroup3DSolve, PilesAndCapBalanceTheLoad) {
   }
 }
 
-// The entry of the solution sets the rows of the virtual pile of the cap on
-// soil springs, from the input alone, before its analysis (NCAPINC = 4
-// segments over the thickness 36, the cap's plan diagonal as its width);
-// the analysis reads them: a second analysis finds them as the first left
-// them and gives the same cap.  A cap without segments is the data error
-// of the rows, before any pile is solved.
-TEST_F(CapGroup3DSolve, TheEntrySetsTheVirtualPileOfTheSprings) {
+// The run sets the rows of the virtual pile of the cap on soil springs,
+// from the input alone, before its analysis (NCAPINC = 4 segments over the
+// thickness 36, the cap's plan diagonal as its width); the analysis reads
+// them: a second analysis finds them as the first left them and gives the
+// same cap, and each counts in the envelopes.  A cap without segments is
+// the data error of the rows, before any pile is solved and uncounted.
+TEST_F(CapGroup3DSolve, TheRunSetsTheVirtualPileOfTheSprings) {
   job->opt.ICAPOPT = 2;
   job->capin.ICAPSPR = 1;
   const int c = 5;
@@ -130,26 +130,27 @@ TEST_F(CapGroup3DSolve, TheEntrySetsTheVirtualPileOfTheSprings) {
                                R.PRLEN(kCapProp), S.SXBOT(kCapProp, 1), S.SDTOP(kCapProp, 1),
                                job->nodes.HINC(kCapProp), job->piles.PFAC(c), job->piles.YFAC(c)};
   };
-  solve3();
+  solveAsTheRun(true, a3.Papp);
   ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->loop.NENVC, 2);
   const std::vector<double> first = rows();
   EXPECT_EQ(first, (std::vector<double>{static_cast<double>(kCapProp), 4.0, 36.0, 36.0, job->capin.CAPDIAG, 9.0,
                                         1.0, 1.0}));
   Vec6 U1;
   for (int k = 1; k <= 6; ++k) U1(k) = U(k);
-  solve3();
+  solveAsTheRun(true, a3.Papp);
   ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->loop.NENVC, 2);
   EXPECT_EQ(rows(), first);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(U(k), U1(k)) << k;
-  EXPECT_EQ(tables, 2);
 
   job->capin.NCAPINC = 0;
-  solve3();
+  solveAsTheRun(true, a3.Papp);
   EXPECT_EQ(status, status::DATA_ERROR);
+  EXPECT_EQ(job->loop.NENVC, 1);
   ASSERT_EQ(job->faultDetail.size(), 2u);
   EXPECT_EQ(job->faultDetail[0], "    THE EMBEDDED CAP HAS 0 SEGMENTS (NCAPINC)");
   EXPECT_EQ(job->faultDetail[1], "    THE CAP ON SOIL SPRINGS: 1 TO 100 SEGMENTS");
-  EXPECT_EQ(tables, 2);
   // The refused analysis wrote no status line.
   EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n    1 ANALYSIS COMPLETED\n");
 }
