@@ -104,7 +104,7 @@ struct Former {
       return plane::Moduli::InRows;
     return newModuli(c) ? plane::Moduli::Formed : plane::Moduli::Failed;
   }
-  void row(int i) { rows.row(i); }
+  void row(int i) { rows.row<false>(i); }
   bool finish() { return rows.finish(); }
 };
 

@@ -399,7 +399,7 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
     pile::LateralWork* const planes[2] = {&Ly, &Lz};
     bool ok[2] = {false, false};
     if (inRows) {
-      plane::solvePlanes<2>(planes, t, h, ok, [&](int i) { rowModuli.row(i); });
+      plane::solvePlanes<2>(planes, t, h, ok, [&](int i) { rowModuli.row<true>(i); });
       if (!rowModuli.finish()) return false;
       if (!finite(Ly.Es, 4, t) || !finite(Ly.w, 4, t) || !finite(Lz.w, 4, t)) {
         notClosed(c);

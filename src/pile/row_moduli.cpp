@@ -19,7 +19,6 @@ bool RowModuli::start(const LateralPile& lp, int prop, LateralWork& Ly, LateralW
   if (!replay_.start(lp, prop, *arrays_)) return false;
   from_ = from;
   movementLoad_ = movementLoad;
-  done_ = 3;
   Y_ = plane::slots(W.Y, 1, n);
   ES_ = plane::slots(W.ES, 1, n);
   Es_ = plane::slots(Ly.Es, 4, t);
@@ -36,7 +35,8 @@ bool RowModuli::start(const LateralPile& lp, int prop, LateralWork& Ly, LateralW
     wdz_ = plane::slots(std::as_const(Lz->wd), 1, n);
     r_ = plane::slots(Lz->Xg, 4, t);
   }
-  // The head node, whose row is none of the elimination's.
+  // The head node, whose row is none of the elimination's: its curves and
+  // modulus now.
   if (from == Deflections::Plane) {
     Y_[1] = y_[4];
   } else if (from == Deflections::Resultant) {
@@ -44,6 +44,11 @@ bool RowModuli::start(const LateralPile& lp, int prop, LateralWork& Ly, LateralW
     r_[4] = r;
     Y_[1] = r;
   }
+  replay_.through(1);
+  if (Lz)
+    take<true>(4);
+  else
+    take<false>(4);
   return true;
 }
 

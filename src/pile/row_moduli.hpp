@@ -40,28 +40,21 @@ class RowModuli {
   bool start(const LateralPile& lp, int prop, LateralWork& Ly, LateralWork* Lz, int t, Deflections from,
              bool movementLoad);
 
-  // Before row i of the solve: the curves of the nodes through slot i and
-  // the moduli (and loads) of their slots.
+  // Before row i of the solve (5 to t): the curves of the node of slot i
+  // and the modulus (and loads) of the slot; TwoPlanes for a start with
+  // the resultant deflections of two planes.
+  template <bool TwoPlanes>
   void row(int i) {
     const int node = i - 3;
-    if (from_ == Deflections::Plane) {
-      Y_[node] = y_[i];
-    } else if (from_ == Deflections::Resultant) {
+    if constexpr (TwoPlanes) {
       const double r = std::sqrt(y_[i] * y_[i] + z_[i] * z_[i]);
       r_[i] = r;
       Y_[node] = r;
+    } else if (from_ == Deflections::Plane) {
+      Y_[node] = y_[i];
     }
     replay_.through(node);
-    for (; done_ < i;) {
-      const int k = ++done_;
-      const double es = ES_[k - 3];
-      Es_[k] = es;
-      if (movementLoad_) w_[k] = es * my_[k - 3] + wdy_[k - 3];
-      if (Esz_.p) {
-        Esz_[k] = es;
-        if (movementLoad_) wz_[k] = es * mz_[k - 3] + wdz_[k - 3];
-      }
-    }
+    take<TwoPlanes>(i);
   }
 
   // After the solve: the visits left (none when the solve ran through the
@@ -71,10 +64,22 @@ class RowModuli {
 
  private:
   std::optional<soil::PyArrays> arrays_;
+  // The modulus of slot k from the curves, and the loads of the moving
+  // soil.
+  template <bool TwoPlanes>
+  void take(int k) {
+    const double es = ES_[k - 3];
+    Es_[k] = es;
+    if (movementLoad_) w_[k] = es * my_[k - 3] + wdy_[k - 3];
+    if constexpr (TwoPlanes) {
+      Esz_[k] = es;
+      if (movementLoad_) wz_[k] = es * mz_[k - 3] + wdz_[k - 3];
+    }
+  }
+
   soil::PyNodeReplay replay_;
   Deflections from_ = Deflections::Given;
   bool movementLoad_ = false;
-  int done_ = 3;  // the slots whose modulus is in place
   plane::Slots<double> Y_{nullptr}, ES_{nullptr}, r_{nullptr}, Es_{nullptr}, Esz_{nullptr}, w_{nullptr},
       wz_{nullptr};
   plane::Slots<const double> y_{nullptr}, z_{nullptr}, my_{nullptr}, mz_{nullptr}, wdy_{nullptr}, wdz_{nullptr};

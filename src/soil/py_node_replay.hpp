@@ -35,15 +35,24 @@ class PyNodeReplay {
   // The visits of nodes 1 to L, in order, and the modulus of those of them
   // at or above the ground line cleared.
   void through(int L) {
-    while (j_ < nVisits_) {
-      if (j_ == layerEnd_) {
+    int j = j_;
+    while (j < nVisits_) {
+      if (j == layerEnd_) {
         nextLayer();
         continue;
       }
-      const model::PyNodeVisit& v = visits_[j_];
+      const model::PyNodeVisit& v = visits_[j];
       if (v.L > L) break;
       replay_(*model_, *call_, context_, v, values_, node_, curve_);
-      ++j_;
+      j_ = ++j;
+    }
+    if (cleared_ >= L) return;
+    // The nodes at and above the ground line lead the pile (aboveGround_
+    // of them) unless the node depths say otherwise (aboveGround_ < 0).
+    if (aboveGround_ >= 0) {
+      for (int k = cleared_ + 1; k <= L && k <= aboveGround_; ++k) a_->ES(k) = 0.0;
+      cleared_ = L;
+      return;
     }
     for (; cleared_ < L; ++cleared_)
       if (depths_[cleared_] - xhead_ <= ground_) a_->ES(cleared_ + 1) = 0.0;
@@ -74,7 +83,7 @@ class PyNodeReplay {
   PyCurve curve_;
   // The nodes whose modulus the ground line has cleared (0 to cleared_),
   // the node depths, the head and the ground value.
-  int cleared_ = 0;
+  int cleared_ = 0, aboveGround_ = -1;
   const double* depths_ = nullptr;
   double xhead_ = 0, ground_ = 0;
 };

@@ -622,6 +622,13 @@ bool PyNodeReplay::start(const model::PileEvaluation& c, int IPROP, PyArrays& a)
   depths_ = pile.NODEDEP.raw();
   xhead_ = job.piles.XHEAD(IPILE);
   ground_ = pile.CAPPDAT(1);
+  // The nodes whose modulus the ground line clears: a leading run of them
+  // (as the node depths grow down the pile), else each node tested.
+  int k = 0;
+  while (k < tip && depths_[k] - xhead_ <= ground_) ++k;
+  aboveGround_ = k;
+  for (int i = k; i < tip; ++i)
+    if (depths_[i] - xhead_ <= ground_) aboveGround_ = -1;
   return true;
 }
 
