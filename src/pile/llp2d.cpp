@@ -114,15 +114,21 @@ void headRows(const Call& c, const LateralHead& head) {
   plane::headRows(c.L, P.PCONY(c.p), P.PSPRY(c.p), head.y0, head.theta, c.h);
 }
 
-// Moment, slope, shear, soil reaction, head forces and section checks;
+// Moment, slope, shear, soil reaction, head forces and, with checks (the
+// recording pass, the only one that keeps them), the section checks;
 // false when a force or moment is not a finite number.
-bool results(const Call& c, double& H, double& Mh) {
+bool results(const Call& c, bool checks, double& H, double& Mh) {
   auto& L = c.L;
   const model::Job& job = c.job;
   const int t = c.t;
   const double h = c.h;
   double Hc = 0.0, Mc = 0.0;
   if (!plane::forces(L, t, h, Hc, Mc)) return false;
+  if (!checks) {
+    H = Hc;
+    Mh = Mc;
+    return true;
+  }
 
   const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;
   for (int k = 4; k <= t; ++k) {
@@ -309,7 +315,7 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
     return false;
 
   double Hc = 0.0, Mc = 0.0;
-  if (!results(c, Hc, Mc)) {
+  if (!results(c, pass == Pass::Record, Hc, Mc)) {
     notClosed(c);
     return false;
   }

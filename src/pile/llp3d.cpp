@@ -441,8 +441,9 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
     notClosed(c);
     return false;
   }
-  // Both shears carry the P-delta term of the one axial force.
-  sectionChecks(c);
+  // Both shears carry the P-delta term of the one axial force.  The
+  // section checks belong to the pile's record alone.
+  if (pass == Pass::Record) sectionChecks(c);
   f = r;
   if (pass == Pass::Record) record(c, *R, head, RT, r);
   if (pass == Pass::Stiffness) springs(c, *R, head);

@@ -219,7 +219,8 @@ bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal
     notClosed(c);
     return false;
   }
-  stresses(c, head.N);
+  // The stresses belong to the report of the head alone.
+  if (pass != Pass::Solve) stresses(c, head.N);
   H = Hc;
   Mh = Mc;
   if (pass != Pass::Solve) report(c, head, toGlobal, Hc, Mc);
