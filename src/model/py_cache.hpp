@@ -106,6 +106,10 @@ struct PyCurveCache {
   // before, and no layer of user curves (a replay may take them node by
   // node, soil/py_node_replay.hpp).
   bool nodeOrder = false;
+  // The nodes at and above the ground line lead the pile: the first
+  // aboveGround of nodes 1 to the tip, and no node below them (-1 when the
+  // node depths say otherwise).
+  int aboveGround = -1;
   std::vector<PyNodeVisit> visits;
   std::vector<double> values;
   std::vector<PyLayerVisit> layers;

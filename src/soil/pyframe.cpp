@@ -418,6 +418,14 @@ void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCach
   for (int j = 1; j < K.nVisits; ++j)
     ordered = ordered && K.visits[static_cast<std::size_t>(j)].L >= K.visits[static_cast<std::size_t>(j - 1)].L;
   K.nodeOrder = ordered;
+  // The ground line's clearing after the visits, as PYGEN makes it (the
+  // ground value refreshed to the pile's ground line).
+  const double xhead = key.record.XHEAD, ground = key.record.PGROUND;
+  int above = 0;
+  while (above < key.tip && pile.NODEDEP(above + 1) - xhead <= ground) ++above;
+  K.aboveGround = above;
+  for (int k = above + 1; k <= key.tip; ++k)
+    if (pile.NODEDEP(k) - xhead <= ground) K.aboveGround = -1;
   K.key = key;
   K.nodes = nodes;
   K.valid = true;
@@ -624,11 +632,7 @@ bool PyNodeReplay::start(const model::PileEvaluation& c, int IPROP, PyArrays& a)
   ground_ = pile.CAPPDAT(1);
   // The nodes whose modulus the ground line clears: a leading run of them
   // (as the node depths grow down the pile), else each node tested.
-  int k = 0;
-  while (k < tip && depths_[k] - xhead_ <= ground_) ++k;
-  aboveGround_ = k;
-  for (int i = k; i < tip; ++i)
-    if (depths_[i] - xhead_ <= ground_) aboveGround_ = -1;
+  aboveGround_ = K.aboveGround;
   return true;
 }
 
