@@ -140,18 +140,27 @@ class CurveRecord : public test::SoilJob {
   // calls them.
   Outcome evaluate(int p) {
     model::PileState& s = job->work.pile(p);
+    pile::PileWork& w = workFor(p);
+    w.Y = Y;
+    PyArrays a = arraysOf(w);
+    PYGEN({*job, p, s, ev}, PyMode::forAnalysis(), job->piles.PPROP(p), a);
+    return outcome(s, w);
+  }
+
+  // The thread's workspace for an evaluation of pile p: its diagnostics
+  // cleared, its nodes placed where the fixture asks, the soil movement
+  // set and the moduli and loads to be filled marked.
+  pile::PileWork& workFor(int p) {
+    model::PileState& s = job->work.pile(p);
     pile::PileWork& w = pile::work(job->work, 0);
     s.diag.clear();
     if (placesNodes) pile::NODE2D({*job, p, s, {}});
-    w.Y = Y;
     w.SMOVA = SMA;
     w.SMOVB = SMB;
     w.ES.fill(-7.0);
     w.PMOVE.fill(0.0);
     w.PSOIL.fill(0.0);
-    PyArrays a = arraysOf(w);
-    PYGEN({*job, p, s, ev}, PyMode::forAnalysis(), job->piles.PPROP(p), a);
-    return outcome(s, w);
+    return w;
   }
 
   // Pile p's curves at the deflections by a replay of its record node by
@@ -161,15 +170,8 @@ class CurveRecord : public test::SoilJob {
   // False when the replay cannot serve the evaluation.
   bool evaluateByNode(int p, Outcome& o) {
     model::PileState& s = job->work.pile(p);
-    pile::PileWork& w = pile::work(job->work, 0);
-    s.diag.clear();
-    if (placesNodes) pile::NODE2D({*job, p, s, {}});
+    pile::PileWork& w = workFor(p);
     w.Y.fill(std::nan(""));
-    w.SMOVA = SMA;
-    w.SMOVB = SMB;
-    w.ES.fill(-7.0);
-    w.PMOVE.fill(0.0);
-    w.PSOIL.fill(0.0);
     PyArrays a = arraysOf(w);
     PyNodeReplay r;
     if (!r.start({*job, p, s, ev}, job->piles.PPROP(p), a)) return false;
@@ -214,6 +216,24 @@ class CurveRecord : public test::SoilJob {
     job->io.closeAll();
     job = std::make_unique<model::Job>(clock);
     SetUp();
+  }
+
+  // A new job whose four layers are of soil model t (its code) under the
+  // options o (their set-up), the layers' strengths, friction angles,
+  // moduli and strains growing with depth.
+  template <class Model, class Opts>
+  void layersOf(const Model& t, const Opts& o) {
+    fresh();
+    auto& S = job->soil;
+    for (int l = 1; l <= 4; ++l) S.LAYTYPE(l) = t.code;
+    values(S.SLSTR, {4.0, 6.0, 6.5, 9.0, 9.5, 12.0, 12.5, 16.0});
+    values(S.SLPHI, {0.52, 0.55, 0.56, 0.58, 0.6, 0.61, 0.62, 0.64});
+    values(S.SLK, {90.0, 110.0, 150.0, 180.0, 220.0, 260.0, 300.0, 340.0});
+    values(S.SLER, {3e4, 3.5e4, 4e4, 4.5e4, 5e4, 5.5e4, 6e4, 6.5e4});
+    values(S.SLE50, {0.02, 0.018, 0.01, 0.009, 0.007, 0.006, 0.005, 0.004});
+    values(S.SLJ, {0.5, 0.5, 0.45, 0.45, 0.4, 0.4, 0.35, 0.35});
+    o.set(*job);
+    ++job->inputRevision;  // the profile set after the echo's preparation
   }
 };
 
@@ -297,17 +317,7 @@ TEST_F(CurveRecord, EveryModelReplaysItsCurves) {
   for (const SoilType& t : kSoilTypes)
     for (const Options& o : kOptions) {
       SCOPED_TRACE(std::string(t.name) + ", " + o.name);
-      fresh();
-      auto& S = job->soil;
-      for (int l = 1; l <= 4; ++l) S.LAYTYPE(l) = t.code;
-      values(S.SLSTR, {4.0, 6.0, 6.5, 9.0, 9.5, 12.0, 12.5, 16.0});
-      values(S.SLPHI, {0.52, 0.55, 0.56, 0.58, 0.6, 0.61, 0.62, 0.64});
-      values(S.SLK, {90.0, 110.0, 150.0, 180.0, 220.0, 260.0, 300.0, 340.0});
-      values(S.SLER, {3e4, 3.5e4, 4e4, 4.5e4, 5e4, 5.5e4, 6e4, 6.5e4});
-      values(S.SLE50, {0.02, 0.018, 0.01, 0.009, 0.007, 0.006, 0.005, 0.004});
-      values(S.SLJ, {0.5, 0.5, 0.45, 0.45, 0.4, 0.4, 0.35, 0.35});
-      o.set(*job);
-      ++job->inputRevision;  // the profile set after the echo's preparation
+      layersOf(t, o);
       for (double A : {0.0, 1e-5, 0.01, 0.2, 1.5, 6.0, 0.05}) {
         expectBothAlike(A, std::string(t.name) + ", " + o.name);
         ASSERT_TRUE(record().valid) << "the fill failed: status " << job->work.pile(kRecorded).diag.status();
@@ -324,17 +334,7 @@ TEST_F(CurveRecord, ReplayNodeByNodeIsTheWholeEvaluation) {
     for (const Options& o : kOptions) {
       const std::string what = std::string(t.name) + ", " + o.name;
       SCOPED_TRACE(what);
-      fresh();
-      auto& S = job->soil;
-      for (int l = 1; l <= 4; ++l) S.LAYTYPE(l) = t.code;
-      values(S.SLSTR, {4.0, 6.0, 6.5, 9.0, 9.5, 12.0, 12.5, 16.0});
-      values(S.SLPHI, {0.52, 0.55, 0.56, 0.58, 0.6, 0.61, 0.62, 0.64});
-      values(S.SLK, {90.0, 110.0, 150.0, 180.0, 220.0, 260.0, 300.0, 340.0});
-      values(S.SLER, {3e4, 3.5e4, 4e4, 4.5e4, 5e4, 5.5e4, 6e4, 6.5e4});
-      values(S.SLE50, {0.02, 0.018, 0.01, 0.009, 0.007, 0.006, 0.005, 0.004});
-      values(S.SLJ, {0.5, 0.5, 0.45, 0.45, 0.4, 0.4, 0.35, 0.35});
-      o.set(*job);
-      ++job->inputRevision;  // the profile set after the echo's preparation
+      layersOf(t, o);
       deflections(0.01);
       evaluate(kRecorded);  // the fill
       ASSERT_TRUE(record().valid) << "the fill failed: status " << job->work.pile(kRecorded).diag.status();
