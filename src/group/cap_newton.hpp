@@ -217,7 +217,7 @@ struct AcceptedState {
 // The state of a cap solver that CapNewton works on, for the cap vector V,
 // the cap matrix M, the dimension's own part Own of the accepted state and
 // the analysis A (CapAnalysis).  The analysis has a point of definition
-// when it is a load case whose point specification is set.
+// when it is a load case that gives one (LCSPEC above 0).
 template <class V, class M, class Own, class A>
 struct CapSolver {
   CapSolver(const Solution& sol, std::int32_t kind, std::int32_t& status, A& a)

@@ -23,9 +23,7 @@ std::string_view mark(const std::string& s, int k) {
 // Three values from position `first` of v after `lead` blanks, each in
 // PRTREAL(w, 5).
 void row3(platform::FileUnits& io, int u, int lead, int w, const Vec6& v, int first) {
-  PRTBLANK(io, u, lead);
-  for (int k = first; k < first + 3; ++k) PRTREAL(io, u, w, 5, v(k));
-  PRTEOL(io, u);
+  capRow(io, u, lead, w, 5, std::span<const double>(v.raw() + (first - 1), 3));
 }
 
 // ---- Two dimensions: X, Y and the rotation about Z.
@@ -50,10 +48,8 @@ void point2D(const model::Job& job, platform::FileUnits& io, int u, const CapTab
   io.write(u, R"((/,/,5X,"* POINT OF DEFINITION"," DISPLACEMENT/LOADS *"))");
   io.write(u, R"((/,/,10X,"  COORD. X ,",A2,6X,"   COORD. Y ,",A2))",
            {std::string_view(L.UOLEN2), std::string_view(L.UOLEN2)});
-  PRTBLANK(io, u, 5);
-  PRTREAL(io, u, 19, 5, report::UNLEN(job, t.Xpt(1)));
-  PRTREAL(io, u, 19, 5, report::UNLEN(job, t.Xpt(2)));
-  PRTEOL(io, u);
+  const double x[2] = {report::UNLEN(job, t.Xpt(1)), report::UNLEN(job, t.Xpt(2))};
+  capRow(io, u, 5, 19, 5, x);
   io.write(u, R"((/,/,5X,"* CONCENTRATED LOAD"," AT SPECIFIED POINT *"))");
   io.write(u, R"((/,13X,"VERT. LOAD,",A4,A1,3X,"HORI. LOAD,",A4,A1,3X,"MOMENT,",A2,"-",A3,A1))",
            {std::string_view(L.UFORCE4), mark(mp, 1), std::string_view(L.UFORCE4), mark(mp, 2),
@@ -174,16 +170,11 @@ void passiveBlock(const model::Job& job, platform::FileUnits& io, int ndof, std:
     if (ndof == 3) {
       io.write(u, R"((/,5X,9X,"HORI. LOAD,",A3,6X,"POSITION,",A3))",
                {std::string_view(L.UFORCE3), std::string_view(L.ULEN3)});
-      PRTBLANK(io, u, 10);
-      PRTREAL(io, u, 18, 5, v[0]);
-      PRTREAL(io, u, 18, 5, v[1]);
-      PRTEOL(io, u);
+      capRow(io, u, 10, 18, 5, v.first(2));
     } else {
       const std::string_view f3 = L.UFORCE3, l3 = L.UOLEN3;
       io.write(u, R"((/,13X,"HOR. LOAD Y,",A3,4X,"HOR. LOAD Z,",A3,6X,"POSITION,",A3))", {f3, f3, l3});
-      PRTBLANK(io, u, 5);
-      for (int k = 0; k < 3; ++k) PRTREAL(io, u, 19, 5, v[static_cast<std::size_t>(k)]);
-      PRTEOL(io, u);
+      capRow(io, u, 5, 19, 5, v.first(3));
     }
   }
 }
@@ -202,6 +193,12 @@ void capStiffness(platform::FileUnits& io, std::span<const double> K, int ndof) 
     for (std::size_t j = 0; j < n; ++j) PRTREAL(io, u, 19, 5, K[j * n + i]);
     PRTEOL(io, u);
   }
+}
+
+void capRow(platform::FileUnits& io, int u, int lead, int w, int d, std::span<const double> v) {
+  PRTBLANK(io, u, lead);
+  for (double x : v) PRTREAL(io, u, w, d, x);
+  PRTEOL(io, u);
 }
 
 void capSummaryHeading(platform::FileUnits& io) {

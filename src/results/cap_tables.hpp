@@ -58,6 +58,10 @@ void capStiffness(platform::FileUnits& io, std::span<const double> K, int ndof);
 // The heading of the cap summary file, before the first load case.
 void capSummaryHeading(platform::FileUnits& io);
 
+// One row of a cap table: `lead` blanks, then the values, each in
+// PRTREAL(w, d).
+void capRow(platform::FileUnits& io, int u, int lead, int w, int d, std::span<const double> v);
+
 // The cap block of the results data file: the load entries P, then the
 // displacement entries U.
 void capData(platform::FileUnits& io, std::span<const double> P, std::span<const double> U);

@@ -8,16 +8,11 @@
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "pile/pile_loop.hpp"
-#include "report/print.hpp"
 #include "results/cap_tables.hpp"
 #include "results/pile_output.hpp"
 #include "results/pile_summary.hpp"
 
 namespace quorl::results {
-
-using report::PRTBLANK;
-using report::PRTEOL;
-using report::PRTREAL;
 
 namespace {
 
@@ -32,9 +27,7 @@ std::int32_t axialAll(const model::Job& job) {
 // A row of TABLE L: three cap entries from first.
 void capRow(platform::FileUnits& io, int u, const Table<double, model::kCapEnvCols>& cap, int first, int lead, int w,
             int d) {
-  PRTBLANK(io, u, lead);
-  for (int k = first; k < first + 3; ++k) PRTREAL(io, u, w, d, cap(k));
-  PRTEOL(io, u);
+  results::capRow(io, u, lead, w, d, std::span<const double>(cap.raw() + (first - 1), 3));
 }
 
 void tableL3D(const model::Job& job, platform::FileUnits& io, int u, const Table<double, model::kCapEnvCols>& cap) {
