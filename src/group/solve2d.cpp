@@ -150,10 +150,9 @@ Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double 
 
 namespace {
 
-// What the accepted state keeps besides the common part: the prescribed
-// loads at the point of definition, and the passive resistance.
+// What the accepted state keeps besides the common part: the passive
+// resistance.
 struct Own2D {
-  Cap3 Ptp;
   double Ps = 0, Xr = 0;
 };
 
@@ -173,7 +172,6 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
     U0_.fill(0.0);
     F_.fill(0.0);
     Pt_.fill(0.0);
-    Ptp_.fill(0.0);
     K_.fill(0.0);
     CapNewton<Solver>::run(
         *this,
@@ -224,10 +222,7 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
   // The loads of the fraction TCUR with the passive resistance, and the
   // residual R of the group force just evaluated.
   Outcome residual(double TCUR, Cap3& R) {
-    for (int k = 1; k <= 3; ++k) {
-      Pt_(k) = TCUR * a_.Papp(k);
-      Ptp_(k) = TCUR * a_.Ppt(k);
-    }
+    for (int k = 1; k <= 3; ++k) Pt_(k) = TCUR * a_.Papp(k);
     if (job_.opt.ICAPOPT == 1) applyPassive();
     for (int k = 1; k <= 3; ++k) R(k) = Pt_(k) - F_(k);
     return Outcome::Continue;
@@ -384,12 +379,10 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
   }
 
   void keepOwn(Own2D& o) const {
-    o.Ptp = Ptp_;
     o.Ps = Ps_;
     o.Xr = Xr_;
   }
   void restoreOwn(const Own2D& o) {
-    Ptp_ = o.Ptp;
     Ps_ = o.Ps;
     Xr_ = o.Xr;
   }
@@ -411,12 +404,12 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
     t.ndof = 3;
     Cap3 P0;
     for (int k = 1; k <= 3; ++k) P0(k) = r * a_.Papp(k);
-    for (int k = 1; k <= 3; ++k) Ptp_(k) = r * a_.Ppt(k);
     if (point_) {
       P0 = F_;
-      Cap3 up, pp;
+      Cap3 Ptp, up, pp;
+      for (int k = 1; k <= 3; ++k) Ptp(k) = r * a_.Ppt(k);
       bool shown = false;
-      PTORIG2D(U_, P0, a_.Xpt, up, pp, Ptp_, a_.flags, shown);
+      PTORIG2D(U_, P0, a_.Xpt, up, pp, Ptp, a_.flags, shown);
       PTLABEL2D(a_.flags, t.loadMarks, t.displacementMarks);
       t.point = shown;
       for (int k = 1; k <= 3; ++k) {
@@ -443,7 +436,7 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
   void equivalentSprings() { EQSTFWR2D(sol_); }
 
   double h_ = 0, hr_ = 0;  // the steps of the difference tangent
-  Cap3 U0_, Ptp_;
+  Cap3 U0_;
   Mat3 K_;
   // The last iteration's inverse, for the damping of its increment.
   Mat3 Kinv_;
