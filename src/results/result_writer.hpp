@@ -2,12 +2,13 @@
 //
 // ENVEWR2D (two-dimensional analysis) and ENVEWR (three-dimensional) are
 // called
-//   - by the group solvers after the recording pass of every analysis, with
-//     kind 0 and env 0: the pile tables of the analysis just recorded, from
-//     the result store (PILRES, NODRES), under the print option and node
-//     interval of the current load case or combination (KPRINT and NPRNODE
-//     of the control block, which the analysis loop sets per case); the
-//     solver prints the cap table itself;
+//   - by the analysis loop's services after the recording pass of every
+//     analysis whose piles stored their results, with kind 0 and env 0:
+//     the pile tables of the analysis just recorded, from the result store
+//     (PILRES, NODRES), under the print option and node interval of the
+//     current load case or combination (KPRINT and NPRNODE of the control
+//     block, which the analysis loop sets per case); the cap table of the
+//     analysis is written before them (results/cap_tables.hpp);
 //   - by the analysis loop after the last load case (kind 1) and after the
 //     last combination (kind 2), env 1 for the minimum and 2 for the
 //     maximum envelope: the envelope headings and status lines, TABLE L of
