@@ -112,6 +112,12 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
   using Out = Slots<double>;
   In EI[n], Es[n], w[n], rb[n], rd[n], rc[n];
   Out A[n], B[n], C[n];
+  // B(i - 1) of each plane, carried from row to row in a register: the
+  // division of a row waits for it, and a value read back from memory
+  // just after it was stored would lengthen every row by the time of that
+  // read.  The other coefficients of the rows before are not on that path
+  // and are read from their vectors.
+  double Bprev[n];
   for (int p = 0; p < n; ++p) {
     EI[p] = slots(std::as_const(L[p]->EI), 4, t + 1);
     Es[p] = slots(std::as_const(L[p]->Es), 5, t);
@@ -122,6 +128,7 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
     A[p] = slots(L[p]->A, 1, t);
     B[p] = slots(L[p]->B, 1, t);
     C[p] = slots(L[p]->C, 1, t);
+    Bprev[p] = B[p][4];
   }
   for (int i = 5; i <= t; ++i) {
     row(i);
@@ -133,17 +140,21 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
       const double d = rd[p][i];
       const double f = w[p][i] * h4;
       const double D1 = a * B[p][i - 2] + b;
-      const double DEN = cc + a * C[p][i - 2] + D1 * B[p][i - 1];
+      const double DEN = cc + a * C[p][i - 2] + D1 * Bprev[p];
       const double q = DEN == 0.0 ? 0.0 : -1.0 / DEN;
+      const double Bi = (d + D1 * C[p][i - 1]) * q;
       C[p][i] = e * q;
-      B[p][i] = (d + D1 * C[p][i - 1]) * q;
+      B[p][i] = Bi;
       A[p][i] = (D1 * A[p][i - 1] + a * A[p][i - 2] - f) * q;
+      Bprev[p] = Bi;
     }
   }
   Out y[n];
   // The test for numbers that are not finite runs beside the back
   // substitution and is read once at its end.
   std::uint64_t bad[n];
+  // y(i + 1) of each plane carried in a register, as B(i - 1) above.
+  double ynext[n];
   for (int p = 0; p < n; ++p) {
     copy(L[p]->y, L[p]->yold, 4, t);
     double u1 = 0.0, u2 = 0.0;
@@ -153,12 +164,15 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
     y[p][t + 2] = u2;
     y[p][t + 3] = 0.0;
     bad[p] = nonFiniteBit(u1) | nonFiniteBit(u2);
+    ynext[p] = u1;
   }
   for (int i = t; i >= 1; --i) {
 #pragma GCC unroll 2
     for (int p = 0; p < n; ++p) {
-      y[p][i] = A[p][i] + B[p][i] * y[p][i + 1] + C[p][i] * y[p][i + 2];
-      bad[p] |= nonFiniteBit(y[p][i]);
+      const double yi = A[p][i] + B[p][i] * ynext[p] + C[p][i] * y[p][i + 2];
+      y[p][i] = yi;
+      ynext[p] = yi;
+      bad[p] |= nonFiniteBit(yi);
     }
   }
   for (int p = 0; p < n; ++p) finiteDeflections[p] = noneNonFinite(bad[p]);
