@@ -7,11 +7,14 @@
 //   - runs on the job's thread team (platform/thread_team.hpp): threads
 //     that wait, for the next loop or for the others at the end of one,
 //     sleep instead of spinning;
-//   - hands the piles out one at a time, in pile order, to whichever
-//     thread is free: a thread that the system holds up delays only the
-//     pile it has in hand, never a share of the others, and a thread that
-//     the system has not started by the time the last pile is handed out is
-//     not waited for (ThreadTeam::runShared);
+//   - gives each thread a share, a run of piles in pile order that is the
+//     same for the same piles and thread count, so that over the loops of
+//     an analysis a pile's rows stay in the caches of the thread that
+//     wrote them; the piles of a share are taken one at a time, by its
+//     thread and, once their own shares are done, by the others: a thread
+//     that the system holds up delays only the pile it has in hand, and a
+//     thread that the system has not started by the time the last pile is
+//     handed out is not waited for (ThreadTeam::runShared);
 //   - clears each pile's diagnostics before its body runs;
 //   - catches every exception a body throws: a fault of the program (a
 //     table index out of range) becomes that pile's internal-error status,
@@ -110,28 +113,38 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
   works.ensureThreads(threads);
   // The lowest failing pile so far; last + 1 while none has failed.
   std::atomic<int> failed{last + 1};
-  // The next pile to hand out.  The team's start and end order every
+  // The shares of the threads: runs of piles in pile order, the same for
+  // the same piles and thread count.  The team's start and end order every
   // pile's writes before the merge, so the counters need no more order.
-  std::atomic<int> next{first};
-  // The piles are handed out as the threads come: a thread that has not
-  // begun when the calling thread has taken the last pile is let off.
+  const long count = last - first + 1;
+  for (int k = 0; k < threads; ++k) {
+    PileShare& s = works.share(k);
+    s.next.store(first + static_cast<int>(count * k / threads), std::memory_order_relaxed);
+    s.end = first + static_cast<int>(count * (k + 1) / threads);
+  }
+  // Each thread takes the piles of its own share, then those left in the
+  // others' shares; a thread that has not begun when the calling thread
+  // has taken the last pile is let off.
   store.team().runShared(threads, [&](int thread) {
     PileWork& work = works.work(thread);
-    for (int p = next.fetch_add(1, std::memory_order_relaxed); p <= last;
-         p = next.fetch_add(1, std::memory_order_relaxed)) {
-      if (p > failed.load(std::memory_order_relaxed)) continue;
-      model::PileState& pile = store.pile(p);
-      pile.diag.clear();
-      try {
-        body(shared, p, pile, work);
-      } catch (const std::exception& e) {
-        detail::bodyFault(pile.diag, model::faultText(shared, e).c_str());
-      } catch (...) {
-        detail::bodyFault(pile.diag, "unknown fault");
-      }
-      if (pile.diag.failed()) {
-        int seen = failed.load(std::memory_order_relaxed);
-        while (p < seen && !failed.compare_exchange_weak(seen, p, std::memory_order_relaxed)) {
+    for (int j = 0; j < threads; ++j) {
+      PileShare& share = works.share((thread + j) % threads);
+      for (int p = share.next.fetch_add(1, std::memory_order_relaxed); p < share.end;
+           p = share.next.fetch_add(1, std::memory_order_relaxed)) {
+        if (p > failed.load(std::memory_order_relaxed)) continue;
+        model::PileState& pile = store.pile(p);
+        pile.diag.clear();
+        try {
+          body(shared, p, pile, work);
+        } catch (const std::exception& e) {
+          detail::bodyFault(pile.diag, model::faultText(shared, e).c_str());
+        } catch (...) {
+          detail::bodyFault(pile.diag, "unknown fault");
+        }
+        if (pile.diag.failed()) {
+          int seen = failed.load(std::memory_order_relaxed);
+          while (p < seen && !failed.compare_exchange_weak(seen, p, std::memory_order_relaxed)) {
+          }
         }
       }
     }

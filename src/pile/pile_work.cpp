@@ -88,7 +88,10 @@ PileWork& Workspaces::work(int thread) { return works_.at(static_cast<std::size_
 const PileWork& Workspaces::work(int thread) const { return works_.at(static_cast<std::size_t>(thread)); }
 
 void Workspaces::ensureThreads(int n) {
-  while (threads() < n) works_.emplace_back();
+  while (threads() < n) {
+    works_.emplace_back();
+    shares_.emplace_back();
+  }
 }
 
 std::string Workspaces::tableName(const void* table) const {

@@ -18,6 +18,8 @@
 // moves, and a parallel loop over piles allocates nothing.
 #pragma once
 
+#include <atomic>
+
 #include <deque>
 #include <string>
 
@@ -63,6 +65,15 @@ struct PileWork {
 inline soil::PyArrays arraysOf(PileWork& w) { return {w.Y, w.ES, w.SMOVA, w.SMOVB, w.PMOVE, w.PSOIL}; }
 
 // The workspaces of a job's threads, thread 0 the calling thread's.
+// The share of a loop over piles that a thread takes first (forEachPile):
+// piles next .. end - 1, taken one at a time, by the thread itself and,
+// once their own shares are done, by the other threads of the loop.  Each
+// on a cache line of its own: the threads take from it at once.
+struct alignas(64) PileShare {
+  std::atomic<int> next{0};
+  int end = 0;
+};
+
 class Workspaces final : public model::ThreadWorkspaces {
  public:
   // Made with the workspace of thread 0.
@@ -73,6 +84,9 @@ class Workspaces final : public model::ThreadWorkspaces {
   const PileWork& work(int thread) const;
   int threads() const { return static_cast<int>(works_.size()); }
 
+  // The loop share of thread t, 0 to threads() - 1.
+  PileShare& share(int thread) { return shares_[static_cast<std::size_t>(thread)]; }
+
   // Makes room for at least n threads; on the calling thread before a
   // parallel loop, never inside one.
   void ensureThreads(int n);
@@ -82,6 +96,7 @@ class Workspaces final : public model::ThreadWorkspaces {
 
  private:
   std::deque<PileWork> works_;
+  std::deque<PileShare> shares_;
 };
 
 // The workspaces of the store's threads, made when first asked; on the
