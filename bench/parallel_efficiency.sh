@@ -10,19 +10,27 @@
 #   - each speed-up as a fraction of the machine's ratio (the goal is at
 #     least 0.97).
 #
-#   bench/parallel_efficiency.sh [BUILD_DIR [N [REPS]]]
+#   bench/parallel_efficiency.sh [BUILD_DIR [N [REPS [CPU]]]]
 #
 # BUILD_DIR is a Release build with the benchmarks (default build-release),
 # N the thread count (default 8), REPS the repetitions of every figure
-# (default 3).  The figures of a busy machine move from run to run: the
-# script measures all of them within one run, one after the other, and
-# takes the best (the least time) of the REPS repetitions of each, the
-# figure least disturbed by the other work of the machine.
+# (default 3), CPU the processor of the single-thread figures (default the
+# first one this script may run on).  The figures of a busy machine move
+# from run to run: the script measures all of them within one run, one
+# after the other, and takes the best (the least time) of the REPS
+# repetitions of each, the figure least disturbed by the other work of the
+# machine.  The processors of a virtual machine need not be equally fast
+# (a processor whose host core is shared runs a single thread up to half
+# as fast again): the single-thread figures, one copy of the lateral-pile
+# benchmark and the group iterations at 1 thread, all run on the one
+# processor CPU, so that each ratio compares the machine, or the threads,
+# with the same single processor.
 set -eu
 
 build=${1:-build-release}
 n=${2:-8}
 reps=${3:-3}
+cpu=${4:-$(taskset -cp $$ | sed 's/.*: *//; s/[-,].*//')}
 bench=$build/bench
 for b in quorl_lateral_pile_bench quorl_group2d_bench quorl_group3d_bench; do
   if [ ! -x "$bench/$b" ]; then
@@ -49,13 +57,18 @@ iteration_ms() {
   } END { print best }' "$1"
 }
 
+# $1 the CSV file; the rest, if any, the command that runs the benchmark
+# (taskset for the single-thread figure).
 lateral() {
-  "$bench/quorl_lateral_pile_bench" --benchmark_filter='BM_LateralPileSandClosure$' --benchmark_min_time=2 \
-    --benchmark_repetitions="$reps" --benchmark_format=csv >"$1" 2>/dev/null
+  out=$1
+  shift
+  "$@" "$bench/quorl_lateral_pile_bench" --benchmark_filter='BM_LateralPileSandClosure$' --benchmark_min_time=2 \
+    --benchmark_repetitions="$reps" --benchmark_format=csv >"$out" 2>/dev/null
 }
 
-# One copy alone, then N at once.
-lateral "$tmp/one.csv"
+# One copy alone on the processor of the single-thread figures, then N at
+# once wherever the system runs them.
+lateral "$tmp/one.csv" taskset -c "$cpu"
 i=1
 while [ "$i" -le "$n" ]; do
   lateral "$tmp/copy$i.csv" &
@@ -73,16 +86,18 @@ done
 machine=$(awk -v s="$sum" -v one="$one" 'BEGIN { printf "%.2f", s * one }')
 
 group() {
-  "$bench/quorl_group${1}d_bench" --benchmark_filter="BM_NewtonIteration/(1|$n)/" --benchmark_repetitions="$reps" \
-    --benchmark_format=csv >"$tmp/g$1.csv" 2>/dev/null
-  t1=$(iteration_ms "$tmp/g$1.csv" 1)
-  tn=$(iteration_ms "$tmp/g$1.csv" "$n")
+  taskset -c "$cpu" "$bench/quorl_group${1}d_bench" --benchmark_filter="BM_NewtonIteration/1/" \
+    --benchmark_repetitions="$reps" --benchmark_format=csv >"$tmp/g$1-1.csv" 2>/dev/null
+  "$bench/quorl_group${1}d_bench" --benchmark_filter="BM_NewtonIteration/$n/" --benchmark_repetitions="$reps" \
+    --benchmark_format=csv >"$tmp/g$1-n.csv" 2>/dev/null
+  t1=$(iteration_ms "$tmp/g$1-1.csv" 1)
+  tn=$(iteration_ms "$tmp/g$1-n.csv" "$n")
   awk -v d="$1" -v t1="$t1" -v tn="$tn" -v m="$machine" -v n="$n" 'BEGIN {
     s = t1 / tn
     printf "%s-D group iteration: %.1f ms at 1 thread, %.1f ms at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio\n", d, t1, tn, n, s, s / m
   }'
 }
 
-echo "machine: $n single-thread copies of the lateral-pile benchmark give $machine times the throughput of one (one alone: $one us per closure)"
+echo "machine: $n single-thread copies of the lateral-pile benchmark give $machine times the throughput of one (one alone on processor $cpu: $one us per closure)"
 group 2
 group 3

@@ -53,4 +53,21 @@ PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int f
   return sum;
 }
 
+PileLoopSummary mergeShares(const PileLoopTables& out, int first, int last, Workspaces& works, int threads) {
+  PileLoopSummary sum;
+  bool records = false;
+  for (int k = 0; k < threads; ++k) {
+    const PileShare& s = works.share(k);
+    records = records || s.records;
+    sum.notClosed = sum.notClosed || s.notClosed;
+    sum.axialNotConverged = sum.axialNotConverged || s.axialNotConverged;
+    sum.NFAILB += s.NFAILB;
+    sum.NFAILP += s.NFAILP;
+    sum.NFAILT += s.NFAILT;
+  }
+  if (records)
+    for (int p = first; p <= last; ++p) out.store.pile(p).diag.flush(out.io);
+  return sum;
+}
+
 }  // namespace quorl::pile::detail

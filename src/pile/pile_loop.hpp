@@ -24,9 +24,11 @@
 //     lowest failing pile is found whatever the threads' timing;
 //   - afterwards, on the calling thread and in pile order, writes the
 //     warning records of every pile up to the lowest failing one, sums the
-//     failure counters and merges the not-closed and not-converged flags,
-//     and stores the status of the lowest failing pile (with the reason of
-//     its fault) in the run status word unless it already holds one.
+//     failure counters and merges the not-closed and not-converged flags
+//     of those piles (when none failed, from the sums each thread made of
+//     its own piles as they ended), and stores the status of the lowest
+//     failing pile (with the reason of its fault) in the run status word
+//     unless it already holds one.
 // So the reports and the status are the same at any thread count: they are
 // those of the piles taken one after the other, stopping at the first
 // failure.
@@ -82,6 +84,11 @@ void checkRange(int first, int last);
 // The merge after the loop: see forEachPile.
 PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed, std::int32_t& ISTAT);
 
+// The same merge after a loop in which no pile failed, from what the
+// threads merged of their piles: the records of the piles, in pile order,
+// only when some pile has any.
+PileLoopSummary mergeShares(const PileLoopTables& out, int first, int last, Workspaces& works, int threads);
+
 }  // namespace detail
 
 // The pile segments a thread of a loop over piles needs at least for the
@@ -121,12 +128,15 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
     PileShare& s = works.share(k);
     s.next.store(first + static_cast<int>(count * k / threads), std::memory_order_relaxed);
     s.end = first + static_cast<int>(count * (k + 1) / threads);
+    s.records = s.notClosed = s.axialNotConverged = false;
+    s.NFAILB = s.NFAILP = s.NFAILT = 0;
   }
   // Each thread takes the piles of its own share, then those left in the
   // others' shares; a thread that has not begun when the calling thread
   // has taken the last pile is let off.
   store.team().runShared(threads, [&](int thread) {
     PileWork& work = works.work(thread);
+    PileShare merged;
     for (int j = 0; j < threads; ++j) {
       PileShare& share = works.share((thread + j) % threads);
       for (int p = share.next.fetch_add(1, std::memory_order_relaxed); p < share.end;
@@ -141,15 +151,33 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
         } catch (...) {
           detail::bodyFault(pile.diag, "unknown fault");
         }
-        if (pile.diag.failed()) {
+        const model::Diagnostics& d = pile.diag;
+        if (d.failed()) {
           int seen = failed.load(std::memory_order_relaxed);
           while (p < seen && !failed.compare_exchange_weak(seen, p, std::memory_order_relaxed)) {
           }
         }
+        merged.records = merged.records || d.hasRecords();
+        merged.notClosed = merged.notClosed || d.notClosed;
+        merged.axialNotConverged = merged.axialNotConverged || d.axialNotConverged;
+        merged.NFAILB += d.NFAILB;
+        merged.NFAILP += d.NFAILP;
+        merged.NFAILT += d.NFAILT;
       }
     }
+    PileShare& own = works.share(thread);
+    own.records = merged.records;
+    own.notClosed = merged.notClosed;
+    own.axialNotConverged = merged.axialNotConverged;
+    own.NFAILB = merged.NFAILB;
+    own.NFAILP = merged.NFAILP;
+    own.NFAILT = merged.NFAILT;
   });
-  return detail::mergePiles(out, first, last, failed.load(), ISTAT);
+  // Without a failure every pile ran once and each thread merged its own;
+  // after one, the piles up to the lowest failing one are merged here.
+  const int lowest = failed.load();
+  if (lowest > last) return detail::mergeShares(out, first, last, works, threads);
+  return detail::mergePiles(out, first, last, lowest, ISTAT);
 }
 
 // The same on the job's own rows, workspaces, files and fault detail.

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include <deque>
 #include <string>
@@ -68,10 +69,19 @@ inline soil::PyArrays arraysOf(PileWork& w) { return {w.Y, w.ES, w.SMOVA, w.SMOV
 // The share of a loop over piles that a thread takes first (forEachPile):
 // piles next .. end - 1, taken one at a time, by the thread itself and,
 // once their own shares are done, by the other threads of the loop.  Each
-// on a cache line of its own: the threads take from it at once.
+// on a cache line of its own: the threads take from it at once.  With it,
+// what the piles the thread ran reported, merged by the thread at the end
+// of its part of the loop: whether one of them has warning records, the
+// not-closed and not-converged flags and the failure counters.
 struct alignas(64) PileShare {
   std::atomic<int> next{0};
   int end = 0;
+  bool records = false;
+  bool notClosed = false;
+  bool axialNotConverged = false;
+  std::int32_t NFAILB = 0;
+  std::int32_t NFAILP = 0;
+  std::int32_t NFAILT = 0;
 };
 
 class Workspaces final : public model::ThreadWorkspaces {

@@ -148,6 +148,7 @@ TEST_F(PileLoop, CountersAndFlagsAreMergedAndAnEarlierStatusIsKept) {
     s.diag.NFAILP = p == 10 ? 2 : 0;
     s.diag.NFAILT = 1;
     s.diag.notClosed = p == 64;
+    s.diag.axialNotConverged = p == 33;
   });
   EXPECT_EQ(status, status::STOPPED);
   EXPECT_EQ(sum.failedPile, 0);
@@ -155,10 +156,12 @@ TEST_F(PileLoop, CountersAndFlagsAreMergedAndAnEarlierStatusIsKept) {
   EXPECT_EQ(sum.NFAILP, 2);
   EXPECT_EQ(sum.NFAILT, kPiles);
   EXPECT_TRUE(sum.notClosed);
+  EXPECT_TRUE(sum.axialNotConverged);
   // The next loop starts every pile from clean diagnostics.
   const PileLoopSummary next = run(3, [](const model::Job&, int, model::PileState&, pile::PileWork&) {});
   EXPECT_EQ(next.NFAILT, 0);
   EXPECT_FALSE(next.notClosed);
+  EXPECT_FALSE(next.axialNotConverged);
 }
 
 TEST_F(PileLoop, EveryThreadHasItsOwnWorkspace) {
