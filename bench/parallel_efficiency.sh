@@ -15,7 +15,8 @@
 # BUILD_DIR is a Release build with the benchmarks (default build-release),
 # N the thread count (default 8), REPS the repetitions of every figure
 # (default 3), CPU the processor of the single-thread figures (default the
-# first one this script may run on).  The figures of a busy machine move
+# fastest of those this script may run on, by a short run of the
+# lateral-pile benchmark on each).  The figures of a busy machine move
 # from run to run: the script measures all of them within one run, one
 # after the other, and takes the best (the least time) of the REPS
 # repetitions of each, the figure least disturbed by the other work of the
@@ -24,13 +25,14 @@
 # as fast again): the single-thread figures, one copy of the lateral-pile
 # benchmark and the group iterations at 1 thread, all run on the one
 # processor CPU, so that each ratio compares the machine, or the threads,
-# with the same single processor.
+# with the same single processor, by default the one least slowed by
+# other work.
 set -eu
 
 build=${1:-build-release}
 n=${2:-8}
 reps=${3:-3}
-cpu=${4:-$(taskset -cp $$ | sed 's/.*: *//; s/[-,].*//')}
+cpu=${4:-}
 bench=$build/bench
 for b in quorl_lateral_pile_bench quorl_group2d_bench quorl_group3d_bench; do
   if [ ! -x "$bench/$b" ]; then
@@ -65,6 +67,25 @@ lateral() {
   "$@" "$bench/quorl_lateral_pile_bench" --benchmark_filter='BM_LateralPileSandClosure$' --benchmark_min_time=2 \
     --benchmark_repetitions="$reps" --benchmark_format=csv >"$out" 2>/dev/null
 }
+
+# The processors this script may run on, one number a line.
+processors() {
+  taskset -cp $$ | sed 's/.*: *//' | tr ',' '\n' | awk -F- '{ last = NF > 1 ? $2 : $1; for (c = $1; c <= last; ++c) print c }'
+}
+
+# The fastest processor: the least time per closure of a short run on each.
+if [ -z "$cpu" ]; then
+  best=""
+  for c in $(processors); do
+    taskset -c "$c" "$bench/quorl_lateral_pile_bench" --benchmark_filter='BM_LateralPileSandClosure$' \
+      --benchmark_min_time=0.3 --benchmark_format=csv >"$tmp/probe.csv" 2>/dev/null
+    t=$(closure_us "$tmp/probe.csv")
+    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then
+      best=$t
+      cpu=$c
+    fi
+  done
+fi
 
 # One copy alone on the processor of the single-thread figures, then N at
 # once wherever the system runs them.
