@@ -78,6 +78,12 @@ namespace detail {
 // Records the fault of a body as the pile's internal-error status.
 void bodyFault(model::Diagnostics& d, const char* what);
 
+// Asks the memory of a pile's rows into the cache, without reading it.
+inline void prefetchRows(const model::PileState& rows) {
+  const char* const at = reinterpret_cast<const char*>(&rows);
+  for (std::size_t offset = 0; offset < sizeof(model::PileState); offset += 64) __builtin_prefetch(at + offset);
+}
+
 // Refuses, on the calling thread, piles outside the pile slots.
 void checkRange(int first, int last);
 
@@ -143,6 +149,12 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
            p = share.next.fetch_add(1, std::memory_order_relaxed)) {
         if (p > failed.load(std::memory_order_relaxed)) continue;
         model::PileState& pile = store.pile(p);
+        // The rows of the share's next pile are asked into the cache while
+        // this one runs: since the loop before, the rest of the share has
+        // pushed them out of the thread's nearer caches.  A hint on their
+        // addresses alone, nothing of them is read, so the thread that
+        // takes that pile may be any.
+        if (p + 1 < share.end) detail::prefetchRows(store.pile(p + 1));
         pile.diag.clear();
         try {
           body(shared, p, pile, work);
