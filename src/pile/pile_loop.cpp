@@ -29,18 +29,29 @@ void checkRange(int first, int last) {
   if (last > model::kPileSlots) throwTableIndex(last, 1, model::kPileSlots);
 }
 
-PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed, std::int32_t& ISTAT) {
+namespace {
+
+PileLoopSummary summaryOf(const PileReports& r) {
   PileLoopSummary sum;
+  sum.notClosed = r.notClosed;
+  sum.axialNotConverged = r.axialNotConverged;
+  sum.NFAILB = r.NFAILB;
+  sum.NFAILP = r.NFAILP;
+  sum.NFAILT = r.NFAILT;
+  return sum;
+}
+
+}  // namespace
+
+PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed, std::int32_t& ISTAT) {
+  PileReports all;
   const int upto = failed <= last ? failed : last;
   for (int p = first; p <= upto; ++p) {
     model::Diagnostics& d = out.store.pile(p).diag;
     d.flush(out.io);
-    sum.notClosed = sum.notClosed || d.notClosed;
-    sum.axialNotConverged = sum.axialNotConverged || d.axialNotConverged;
-    sum.NFAILB += d.NFAILB;
-    sum.NFAILP += d.NFAILP;
-    sum.NFAILT += d.NFAILT;
+    all.add(d);
   }
+  PileLoopSummary sum = summaryOf(all);
   if (failed <= last) {
     const model::Diagnostics& d = out.store.pile(failed).diag;
     sum.failedPile = failed;
@@ -54,20 +65,11 @@ PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int f
 }
 
 PileLoopSummary mergeShares(const PileLoopTables& out, int first, int last, Workspaces& works, int threads) {
-  PileLoopSummary sum;
-  bool records = false;
-  for (int k = 0; k < threads; ++k) {
-    const PileShare& s = works.share(k);
-    records = records || s.records;
-    sum.notClosed = sum.notClosed || s.notClosed;
-    sum.axialNotConverged = sum.axialNotConverged || s.axialNotConverged;
-    sum.NFAILB += s.NFAILB;
-    sum.NFAILP += s.NFAILP;
-    sum.NFAILT += s.NFAILT;
-  }
-  if (records)
+  PileReports all;
+  for (int k = 0; k < threads; ++k) all.add(works.share(k).reports);
+  if (all.records)
     for (int p = first; p <= last; ++p) out.store.pile(p).diag.flush(out.io);
-  return sum;
+  return summaryOf(all);
 }
 
 }  // namespace quorl::pile::detail

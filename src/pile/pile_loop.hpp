@@ -134,15 +134,14 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
     PileShare& s = works.share(k);
     s.next.store(first + static_cast<int>(count * k / threads), std::memory_order_relaxed);
     s.end = first + static_cast<int>(count * (k + 1) / threads);
-    s.records = s.notClosed = s.axialNotConverged = false;
-    s.NFAILB = s.NFAILP = s.NFAILT = 0;
+    s.reports = {};
   }
   // Each thread takes the piles of its own share, then those left in the
   // others' shares; a thread that has not begun when the calling thread
   // has taken the last pile is let off.
   store.team().runShared(threads, [&](int thread) {
     PileWork& work = works.work(thread);
-    PileShare merged;
+    PileReports merged;
     for (int j = 0; j < threads; ++j) {
       PileShare& share = works.share((thread + j) % threads);
       for (int p = share.next.fetch_add(1, std::memory_order_relaxed); p < share.end;
@@ -169,21 +168,10 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
           while (p < seen && !failed.compare_exchange_weak(seen, p, std::memory_order_relaxed)) {
           }
         }
-        merged.records = merged.records || d.hasRecords();
-        merged.notClosed = merged.notClosed || d.notClosed;
-        merged.axialNotConverged = merged.axialNotConverged || d.axialNotConverged;
-        merged.NFAILB += d.NFAILB;
-        merged.NFAILP += d.NFAILP;
-        merged.NFAILT += d.NFAILT;
+        merged.add(d);
       }
     }
-    PileShare& own = works.share(thread);
-    own.records = merged.records;
-    own.notClosed = merged.notClosed;
-    own.axialNotConverged = merged.axialNotConverged;
-    own.NFAILB = merged.NFAILB;
-    own.NFAILP = merged.NFAILP;
-    own.NFAILT = merged.NFAILT;
+    works.share(thread).reports = merged;
   });
   // Without a failure every pile ran once and each thread merged its own;
   // after one, the piles up to the lowest failing one are merged here.

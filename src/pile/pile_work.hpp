@@ -66,22 +66,45 @@ struct PileWork {
 inline soil::PyArrays arraysOf(PileWork& w) { return {w.Y, w.ES, w.SMOVA, w.SMOVB, w.PMOVE, w.PSOIL}; }
 
 // The workspaces of a job's threads, thread 0 the calling thread's.
-// The share of a loop over piles that a thread takes first (forEachPile):
-// piles next .. end - 1, taken one at a time, by the thread itself and,
-// once their own shares are done, by the other threads of the loop.  Each
-// on a cache line of its own: the threads take from it at once.  With it,
-// what the piles the thread ran reported, merged by the thread at the end
-// of its part of the loop: whether one of them has warning records, the
-// not-closed and not-converged flags and the failure counters.
-struct alignas(64) PileShare {
-  std::atomic<int> next{0};
-  int end = 0;
+// What the piles of a loop reported that the loop merges (forEachPile):
+// whether one of them has warning records, the not-closed and
+// not-converged flags and the failure counters.
+struct PileReports {
   bool records = false;
   bool notClosed = false;
   bool axialNotConverged = false;
   std::int32_t NFAILB = 0;
   std::int32_t NFAILP = 0;
   std::int32_t NFAILT = 0;
+
+  void add(const model::Diagnostics& d) {
+    records = records || d.hasRecords();
+    notClosed = notClosed || d.notClosed;
+    axialNotConverged = axialNotConverged || d.axialNotConverged;
+    NFAILB += d.NFAILB;
+    NFAILP += d.NFAILP;
+    NFAILT += d.NFAILT;
+  }
+  void add(const PileReports& r) {
+    records = records || r.records;
+    notClosed = notClosed || r.notClosed;
+    axialNotConverged = axialNotConverged || r.axialNotConverged;
+    NFAILB += r.NFAILB;
+    NFAILP += r.NFAILP;
+    NFAILT += r.NFAILT;
+  }
+};
+
+// The share of a loop over piles that a thread takes first (forEachPile):
+// piles next .. end - 1, taken one at a time, by the thread itself and,
+// once their own shares are done, by the other threads of the loop.  Each
+// on a cache line of its own: the threads take from it at once.  With it,
+// the reports of the piles the thread ran, merged by the thread at the end
+// of its part of the loop.
+struct alignas(64) PileShare {
+  std::atomic<int> next{0};
+  int end = 0;
+  PileReports reports;
 };
 
 class Workspaces final : public model::ThreadWorkspaces {
