@@ -101,10 +101,14 @@ void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double&
 // The solves of n planes side by side: each plane's arithmetic is that of
 // a solve of its own, in its order; the planes only share the loops, so
 // that the elimination of one runs while the other waits for its division.
-// row(i) is called before row i (5 to t) of the elimination, which then
-// reads Es(i) and w(i) of every plane: a caller may form them there, while
-// the elimination of the rows before waits for its divisions; it must not
-// write the rows, EI, A, B, C or y.
+// row(i) is called for i = 5 to t, in order, kRowsAhead rows before row i
+// of the elimination (the first ones before it starts), which then reads
+// Es(i) and w(i) of every plane: a caller may form them there, while the
+// elimination of the rows before waits for its divisions; it must not
+// write the rows, EI, A, B, C or y.  Called that far ahead, the work of a
+// row's call is under way before the elimination reaches the row and
+// needs its result.
+inline constexpr int kRowsAhead = 2;
 template <int n, class Row>
 void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finiteDeflections)[n], Row&& row) {
   const double h2 = h * h, h4 = h2 * h2;
@@ -130,8 +134,9 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
     C[p] = slots(L[p]->C, 1, t);
     Bprev[p] = B[p][4];
   }
+  for (int i = 5; i < 5 + kRowsAhead && i <= t; ++i) row(i);
   for (int i = 5; i <= t; ++i) {
-    row(i);
+    if (i + kRowsAhead <= t) row(i + kRowsAhead);
 #pragma GCC unroll 2
     for (int p = 0; p < n; ++p) {
       const double a = EI[p][i - 1], e = EI[p][i + 1];

@@ -1,9 +1,9 @@
 // The moduli of generated p-y curves formed in the rows of the solve that
 // takes them.  The elimination of a solve waits at every row for the
 // division of the row before, while the curve of a node needs only the
-// node's deflection: evaluating node i's curve in row i (a replay of the
-// pile's record node by node, soil::PyNodeReplay) lets the two run side by
-// side.  Each node's curve is evaluated on the same values as a whole
+// node's deflection: evaluating node i's curve a little ahead of row i (a
+// replay of the pile's record node by node, soil::PyNodeReplay, called by
+// plane::solvePlanes) lets the two run side by side.  Each node's curve is evaluated on the same values as a whole
 // evaluation before the solve would (the deflections, the soil movement
 // and the multipliers), and its modulus and load reach the row before the
 // row reads them, so every number is bit for bit the same; only the time
@@ -40,9 +40,9 @@ class RowModuli {
   bool start(const LateralPile& lp, int prop, LateralWork& Ly, LateralWork* Lz, int t, Deflections from,
              bool movementLoad);
 
-  // Before row i of the solve (5 to t): the curves of the node of slot i
-  // and the modulus (and loads) of the slot; TwoPlanes for a start with
-  // the resultant deflections of two planes.
+  // Before row i of the solve (5 to t, in order): the curves of the node
+  // of slot i and the modulus (and loads) of the slot; TwoPlanes for a
+  // start with the resultant deflections of two planes.
   template <bool TwoPlanes>
   void row(int i) {
     const int node = i - 3;

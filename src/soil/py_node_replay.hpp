@@ -3,8 +3,9 @@
 // PYGEN's replay, with what PYGEN does around them, but taken up to a node
 // at a time, so that a caller can hand each node its deflection and read
 // its modulus before the next node is needed.  The lateral solves evaluate
-// the curve of node i in row i of their elimination, where the evaluation
-// runs while the elimination waits for the division of the row before.
+// the curve of node i a couple of rows ahead of row i of their
+// elimination, where the evaluation runs while the elimination waits for
+// the divisions of the rows before.
 //
 // A replay node by node serves an evaluation in analysis whose record
 // serves (as PYGEN would replay it) and whose visits run down the nodes
