@@ -9,14 +9,19 @@ bool RowModuli::start(const LateralPile& lp, int prop, LateralWork& Ly, LateralW
   PileWork& W = lp.work;
   const int n = t - 3;
   // The node vectors as a whole evaluation takes them, but the deflections.
-  plane::copy(Ly.m, W.SMOVA, 1, n);
-  if (Lz)
-    plane::copy(Lz->m, W.SMOVB, 1, n);
-  else
-    plane::zero(W.SMOVB, 1, n);
+  // The soil movement is the call's: after a start of the same call that
+  // served, it stands in them still, and the record still serves.
+  if (!served_) {
+    plane::copy(Ly.m, W.SMOVA, 1, n);
+    if (Lz)
+      plane::copy(Lz->m, W.SMOVB, 1, n);
+    else
+      plane::zero(W.SMOVB, 1, n);
+  }
   for (model::NodeVec* v : {&W.ES, &W.PMOVE, &W.PSOIL}) plane::zero(*v, 1, n);
   arrays_.emplace(arraysOf(W));
-  if (!replay_.start(lp, prop, *arrays_)) return false;
+  served_ = replay_.start(lp, prop, *arrays_, served_);
+  if (!served_) return false;
   from_ = from;
   movementLoad_ = movementLoad;
   Y_ = plane::slots(W.Y, 1, n);

@@ -78,6 +78,9 @@ class RowModuli {
   }
 
   soil::PyNodeReplay replay_;
+  // The latest start served: a RowModuli serves one call, in which nothing
+  // but its solves and their rows runs between two of its starts.
+  bool served_ = false;
   Deflections from_ = Deflections::Given;
   bool movementLoad_ = false;
   plane::Slots<double> Y_{nullptr}, ES_{nullptr}, r_{nullptr}, Es_{nullptr}, Esz_{nullptr}, w_{nullptr},

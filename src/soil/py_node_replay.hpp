@@ -31,7 +31,10 @@ class PyNodeReplay {
   // mode on the arrays a (held to finish()); false when it cannot serve the
   // evaluation, which PYGEN then makes as a whole.  It refreshes the
   // ground value of the pile's cap data either way, as PYGEN does first.
-  bool start(const model::PileEvaluation& c, int IPROP, PyArrays& a);
+  // With `served` the caller knows that the record served the same pile,
+  // property and nodes at its latest start, with nothing in between that
+  // could change it: the record is not tested again.
+  bool start(const model::PileEvaluation& c, int IPROP, PyArrays& a, bool served = false);
 
   // The visits of nodes 1 to L, in order, and the modulus of those of them
   // at or above the ground line cleared.

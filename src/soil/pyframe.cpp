@@ -599,15 +599,17 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
 
 void runNodeLoop(const PyCall& call, const SoilModel& model) { nodeLoop(call, model, nullptr); }
 
-bool PyNodeReplay::start(const model::PileEvaluation& c, int IPROP, PyArrays& a) {
+bool PyNodeReplay::start(const model::PileEvaluation& c, int IPROP, PyArrays& a, bool served) {
   const model::Job& job = c.job;
   model::PileState& pile = c.state;
   const int IPILE = c.pile;
   // PYGEN's first step, and its test whether the record serves.
   pile.CAPPDAT(1) = job.piles.PGROUND(IPILE);
   const int tip = job.props.PRINC(IPROP) + 1;
-  if (!recordsCurves(mode_, pile) || !pile.pyCache.nodeOrder) return false;
-  if (!serves(pile, cacheKey(job, mode_, IPILE, IPROP, tip), nodesRead(job, pile, tip))) return false;
+  if (!served) {
+    if (!recordsCurves(mode_, pile) || !pile.pyCache.nodeOrder) return false;
+    if (!serves(pile, cacheKey(job, mode_, IPILE, IPROP, tip), nodesRead(job, pile, tip))) return false;
+  }
   const model::PyCurveCache& K = pile.pyCache;
   job_ = &job;
   pile_ = &pile;
