@@ -113,21 +113,6 @@ void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double&
   }
 }
 
-bool solve(pile::LateralWork& L, int t, double h) {
-  pile::LateralWork* const planes[1] = {&L};
-  bool ok[1];
-  solvePlanes<1>(planes, t, h, ok, [](int) {});
-  return ok[0];
-}
-
-void solvePair(pile::LateralWork& Ly, pile::LateralWork& Lz, int t, double h, bool& finiteY, bool& finiteZ) {
-  pile::LateralWork* const planes[2] = {&Ly, &Lz};
-  bool ok[2];
-  solvePlanes<2>(planes, t, h, ok, [](int) {});
-  finiteY = ok[0];
-  finiteZ = ok[1];
-}
-
 bool closed(const pile::LateralWork& L, int t, double tol) {
   for (int k = 4; k <= t; ++k)
     if (!(std::fabs(L.yold(k) - L.y(k)) < tol)) return false;

@@ -98,9 +98,12 @@ void rows(pile::LateralWork& L, int t, double h);
 // The two points below the tip of one plane after its elimination.
 void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double& u2);
 
-// The solves of n planes side by side: each plane's arithmetic is that of
-// a solve of its own, in its order; the planes only share the loops, so
-// that the elimination of one runs while the other waits for its division.
+// One solve of each of n planes with its current rows (see rows), Es and
+// w, side by side: each plane's arithmetic is that of a solve of its own,
+// in its order; the planes only share the loops, so that the elimination
+// of one runs while the other waits for its division.  The deflections of
+// the previous solve go to yold; finiteDeflections[p] tells whether every
+// deflection of slots 1 to t + 2 of plane p is a finite number.
 // row(i) is called for i = 5 to t, in order, kRowsAhead rows before row i
 // of the elimination (the first ones before it starts), which then reads
 // Es(i) and w(i) of every plane: a caller may form them there, while the
@@ -182,14 +185,6 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
   }
   for (int p = 0; p < n; ++p) finiteDeflections[p] = noneNonFinite(bad[p]);
 }
-
-// One solve with the current rows (see rows), Es and w; the deflections of
-// the previous solve go to yold.  True when every deflection of slots 1 to
-// t + 2 is a finite number.
-bool solve(pile::LateralWork& L, int t, double h);
-// The solves of two planes of one pile at once (the two planes of a
-// three-dimensional solution): each gives what solve gives it, bit for bit.
-void solvePair(pile::LateralWork& Ly, pile::LateralWork& Lz, int t, double h, bool& finiteY, bool& finiteZ);
 
 // No deflection of slots 4 to t moved by tol or more in the latest solve.
 bool closed(const pile::LateralWork& L, int t, double tol);
