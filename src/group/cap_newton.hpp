@@ -265,6 +265,8 @@ struct CapSolver {
   Residual residual_;
   int iter_ = 0;
   PileFailures fails_;
+  // The dimension's own state that goes with the accepted state.
+  Own own_;
   AcceptedState<V, M, Own> acc_;
 };
 
@@ -296,8 +298,6 @@ bool solveAnalysis(const Solution& sol, std::int32_t kind, std::int32_t& status,
 //   tangent(it): the tangent and its dump; symmetrise();
 //   solveIncrement(R, dU) (false: singular); moved(dU, R): what follows
 //     the cap's move by dU (the vectors' dump);
-//   keepOwn(own), restoreOwn(own): the dimension's part of the accepted
-//     state;
 //   flexZeroLoad(k, P): the loaded degree of freedom k of a flexibility
 //     run carries no load (P the load reached);
 //   beforeCapTable(): what the report shows before TABLE L;
@@ -407,7 +407,7 @@ struct CapNewton {
     a.failures = s.fails_;
     a.warnings.keep(s.sol_, 3 * s.fails_.total());
     a.balance.keep(s.sol_, s.balanced_, s.residual_);
-    s.keepOwn(a.own);
+    a.own = s.own_;
   }
 
   // How the recording pass closes the piles: in the counts of solves of
@@ -498,7 +498,7 @@ struct CapNewton {
       s.F_ = a.F;
       s.Kformed_ = a.K;
       s.iter_ = a.iterations;
-      s.restoreOwn(a.own);
+      s.own_ = a.own;
     } else {
       s.iter_ = 0;
     }

@@ -150,8 +150,8 @@ Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double 
 
 namespace {
 
-// What the accepted state keeps besides the common part: the passive
-// resistance.
+// The solver's own state, which the accepted state keeps besides the
+// common part: the passive resistance.
 struct Own2D {
   double Ps = 0, Xr = 0;
 };
@@ -372,19 +372,10 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
   // The passive resistance at the cap displacement, in the applied load.
   void applyPassive() {
     const Passive2D r = passiveAt(U_(2));
-    Ps_ = r.Ps;
-    Xr_ = r.Xr;
+    own_.Ps = r.Ps;
+    own_.Xr = r.Xr;
     Pt_(2) -= r.Ps;
     Pt_(3) += r.Ms;
-  }
-
-  void keepOwn(Own2D& o) const {
-    o.Ps = Ps_;
-    o.Xr = Xr_;
-  }
-  void restoreOwn(const Own2D& o) {
-    Ps_ = o.Ps;
-    Xr_ = o.Xr;
   }
 
   // No load reached in the loaded degree of freedom (no step run) gives
@@ -428,8 +419,8 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
 
   bool passive(double* v) const {
     if (job_.opt.ICAPOPT != 1) return false;
-    v[0] = Ps_;
-    v[1] = Xr_;
+    v[0] = own_.Ps;
+    v[1] = own_.Xr;
     return true;
   }
   bool beforePileTables() { return true; }
@@ -442,7 +433,6 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
   Mat3 Kinv_;
   Mat6 Binv_;
   bool hasInverse_ = false;
-  double Ps_ = 0, Xr_ = 0;
   // The bordered system's vectors of the latest increment.
   Vec6x d_, r_, q_;
   // The pile forces of the tangent's perturbed evaluations, by degree of

@@ -85,9 +85,9 @@ bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU) {
 
 namespace {
 
-// What the accepted state keeps besides the common part: the group force
-// of the bordered system's right-hand side, and the passive resistance of
-// an embedded cap.
+// The solver's own state, which the accepted state keeps besides the
+// common part: the group force of the bordered system's right-hand side,
+// and the passive resistance of an embedded cap.
 struct Own3D {
   Vec12 c12;
   CapPassiveData passive;
@@ -109,7 +109,7 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
     Uc_.fill(0.0);
     F_.fill(0.0);
     Kformed_.fill(0.0);
-    c12_.fill(0.0);
+    own_.c12.fill(0.0);
     X12t_.fill(0.0);
     X12tc_.fill(0.0);
     io_.flush(unit::RUNFILE);
@@ -202,7 +202,7 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
   // The group force of the bordered system's right-hand side, as the
   // result stage reads it, is the one at the accepted state.
   void acceptAtCheck() {
-    for (int k = 1; k <= 6; ++k) c12_(k) = F_(k);
+    for (int k = 1; k <= 6; ++k) own_.c12(k) = F_(k);
   }
   bool canDamp() const { return hasPrev_; }
 
@@ -235,7 +235,7 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
         X12s_(k) += X12_(k);
         X12t_(k) += X12_(k);
       }
-      dumpVectors(sol_, {sp(X12_), sp(b12_), sp(X12s_), sp(X12t_), sp(b12_), sp(c12_)}, true, false);
+      dumpVectors(sol_, {sp(X12_), sp(b12_), sp(X12s_), sp(X12t_), sp(b12_), sp(own_.c12)}, true, false);
     } else {
       dumpVectors(sol_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, false);
     }
@@ -251,7 +251,7 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
   // residual R of the group force just evaluated.
   Outcome residual(double, Vec6& R) {
     Pt_ = PT_;
-    embeddedCapForce3D(sol_, U_, F_, passive_, status_, eval_);
+    embeddedCapForce3D(sol_, U_, F_, own_.passive, status_, eval_);
     if (status_ != 0) return Outcome::Ended;
     for (int k = 1; k <= 6; ++k) R(k) = -(Pt_(k) + F_(k));
     return Outcome::Continue;
@@ -287,22 +287,13 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
     PTMAT12(A, K, a_.Xpt, a_.flags);
     if (!inverted(A, 12)) return false;
     Ainv_ = A;
-    PTRES12(b12, c12_, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
+    PTRES12(b12, own_.c12, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
     MATV12(values(X12), values(A), values(b12));
     for (int k = 1; k <= 6; ++k) {
       dU(k) = X12(k);
       if (!std::isfinite(dU(k))) return false;
     }
     return true;
-  }
-
-  void keepOwn(Own3D& o) const {
-    o.c12 = c12_;
-    o.passive = passive_;
-  }
-  void restoreOwn(const Own3D& o) {
-    c12_ = o.c12;
-    passive_ = o.passive;
   }
 
   bool flexZeroLoad(int, double P) const { return std::fabs(P) < kZeroLoad; }
@@ -321,7 +312,7 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
     if (point_) {
       // The equivalent load at the origin is the negated pile reaction.
       Vec6 F;
-      for (int k = 1; k <= 6; ++k) F(k) = c12_(k);
+      for (int k = 1; k <= 6; ++k) F(k) = own_.c12(k);
       VNEG6(values(F), values(P));
       Vec6 Ppt;
       for (int k = 1; k <= 6; ++k) Ppt(k) = a_.Ppt(k) * r;
@@ -340,9 +331,9 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
 
   bool passive(double* v) const {
     if (!(job_.opt.ICAPOPT >= 1 && job_.capin.ICAPSPR == 0)) return false;
-    v[0] = passive_.FpY;
-    v[1] = passive_.FpZ;
-    v[2] = report::UNLEN(job_, passive_.position);
+    v[0] = own_.passive.FpY;
+    v[1] = own_.passive.FpZ;
+    v[2] = report::UNLEN(job_, own_.passive.position);
     return true;
   }
 
@@ -380,14 +371,13 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
 
 
   Vec6 P0_, Uc_;
-  Vec12 c12_, X12s_, X12t_, X12tc_;
+  Vec12 X12s_, X12t_, X12tc_;
   // The last iteration's system, and the bordered system's state before
   // it, for the damping of its increment.
   Mat6x6 Kused_;
   Mat12 Ainv_;
   Vec12 X12prev_, X12sPrev_, X12tPrev_;
   bool hasPrev_ = false;
-  CapPassiveData passive_;
   // The loads of the step, the tangent of the iteration and the bordered
   // system's solution and right-hand side of its increment.
   Vec6 PT_;
