@@ -84,11 +84,6 @@ void sections(pile::LateralWork& L, pile::LateralSections& memo, const model::Jo
               const model::PileState& st, int t) {
   const pile::LateralSections& s = sectionsOf(memo, job, pile, prop, st, t);
   copy(s.EIz, L.EI, 4, t);
-  copy(s.width, L.secD, 4, t);
-  copy(s.Iz, L.secIz, 4, t);
-  copy(s.area, L.secArea, 4, t);
-  copy(s.Mn, L.secMn, 4, t);
-  copy(s.Vn, L.secVn, 4, t);
   L.EI(3) = L.EI(4);
   L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
 }

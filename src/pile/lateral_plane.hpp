@@ -77,11 +77,10 @@ void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile);
 const pile::LateralSections& sectionsOf(pile::LateralSections& memo, const model::Job& job, int pile, int prop,
                                         const model::PileState& st, int t);
 
-// The section of every node of a pile of t + 2 points for one bending
-// plane (sectionsOf): the rigidities EI of the solves (the points beyond
-// the head and the tip take the rigidity of the end node) and the
-// quantities of the section checks and stresses (width, inertia, area,
-// nominal moment and shear).
+// The rigidities EI of the solves of one bending plane of a pile of t + 2
+// points, from the sections of its nodes (sectionsOf; the points beyond
+// the head and the tip take the rigidity of the end node).  The section
+// checks and stresses read the other quantities from memo.
 void sections(pile::LateralWork& L, pile::LateralSections& memo, const model::Job& job, int pile, int prop,
               const model::PileState& st, int t);
 

@@ -30,9 +30,6 @@ struct LateralWork {
   // not change (plane::rows): the coefficients of y(i-1) and y(i+1) and the
   // diagonal without its soil term, formed once for the solves of a call;
   Vec rowB, rowD, rowC0;
-  // the node's section: width, moments of inertia, area and capacities,
-  // looked up once per call (soil::SECROW);
-  Vec secD, secIz, secIy, secArea, secMn, secVn;
   // moment, slope, shear, soil reaction, stress and demand/capacity ratios;
   Vec M, S, V, P, stress, DCM, DCV;
   // the axial movement and force along the pile, and the global

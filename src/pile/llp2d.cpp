@@ -131,12 +131,13 @@ bool results(const Call& c, bool checks, double& H, double& Mh) {
   }
 
   const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;
+  const pile::LateralSections& sec = c.W.sections;
   for (int k = 4; k <= t; ++k) {
-    const double D = L.secD(k);
-    const double Iz = L.secIz(k);
-    const double area = L.secArea(k);
-    const double Mn = L.secMn(k);
-    const double Vn = L.secVn(k);
+    const double D = sec.width(k);
+    const double Iz = sec.Iz(k);
+    const double area = sec.area(k);
+    const double Mn = sec.Mn(k);
+    const double Vn = sec.Vn(k);
     // A section without a moment of inertia or an area has no stress of
     // that kind, and a capacity or a resistance factor of 0 no ratio.
     const double bending = Iz > 0.0 ? std::fabs(L.M(k)) * D / (2.0 * Iz) : 0.0;

@@ -146,13 +146,14 @@ void sectionChecks(const Call& c) {
   auto& Ly = c.Ly;
   const auto& Lz = c.Lz;
   const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;
+  const pile::LateralSections& sec = c.W.sections;
   for (int k = 4; k <= c.t; ++k) {
-    const double D = Ly.secD(k);
-    const double Iz = Ly.secIz(k);
-    const double Iy = Ly.secIy(k);
-    const double area = Ly.secArea(k);
-    const double Mn = Ly.secMn(k);
-    const double Vn = Ly.secVn(k);
+    const double D = sec.D(k);
+    const double Iz = sec.Iz(k);
+    const double Iy = sec.Iy(k);
+    const double area = sec.area(k);
+    const double Mn = sec.Mn(k);
+    const double Vn = sec.Vn(k);
     // A section without a moment of inertia or an area has no stress of
     // that kind, and a capacity or a resistance factor of 0 no ratio.
     const double sy = Iz > 0.0 ? Ly.M(k) * D / (2.0 * Iz) : 0.0;
@@ -368,12 +369,6 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   }
   plane::copy(sec.EIz, Ly.EI, 4, t);
   plane::copy(sec.EIy, Lz.EI, 4, t);
-  plane::copy(sec.D, Ly.secD, 4, t);
-  plane::copy(sec.Iz, Ly.secIz, 4, t);
-  plane::copy(sec.Iy, Ly.secIy, 4, t);
-  plane::copy(sec.area, Ly.secArea, 4, t);
-  plane::copy(sec.Mn, Ly.secMn, 4, t);
-  plane::copy(sec.Vn, Ly.secVn, 4, t);
   for (pile::LateralWork* L : {&Ly, &Lz}) {
     // The points beyond the head and the tip take the rigidity of the end
     // node.

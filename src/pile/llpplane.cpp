@@ -93,10 +93,11 @@ void firstModuli(const Call& c) {
 // Stress at every node with the head's axial force.
 void stresses(const Call& c, double N) {
   auto& L = c.L;
+  const pile::LateralSections& sec = c.W.sections;
   for (int k = 4; k <= c.t; ++k) {
-    const double D = L.secD(k);
-    const double Iz = L.secIz(k);
-    const double area = L.secArea(k);
+    const double D = sec.width(k);
+    const double Iz = sec.Iz(k);
+    const double area = sec.area(k);
     // A section without a moment of inertia or an area has no stress of
     // that kind.
     const double bending = Iz > 0.0 ? std::fabs(L.M(k)) * D / (2.0 * Iz) : 0.0;

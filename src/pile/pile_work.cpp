@@ -24,12 +24,6 @@ static void each(const LateralWork& o, model::TableFinder& v) {
   v.table("rowB", o.rowB);
   v.table("rowD", o.rowD);
   v.table("rowC0", o.rowC0);
-  v.table("secD", o.secD);
-  v.table("secIz", o.secIz);
-  v.table("secIy", o.secIy);
-  v.table("secArea", o.secArea);
-  v.table("secMn", o.secMn);
-  v.table("secVn", o.secVn);
   v.table("M", o.M);
   v.table("S", o.S);
   v.table("V", o.V);
