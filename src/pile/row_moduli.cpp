@@ -8,10 +8,14 @@ bool RowModuli::start(const LateralPile& lp, int prop, LateralWork& Ly, LateralW
                       bool movementLoad) {
   PileWork& W = lp.work;
   const int n = t - 3;
+  // After a start of the same call that served, the record still serves
+  // and the soil movement, the call's, stands in the node vectors still.
+  const bool again = served_;
+  arrays_.emplace(arraysOf(W));
+  served_ = replay_.start(lp, prop, *arrays_, again);
+  if (!served_) return false;
   // The node vectors as a whole evaluation takes them, but the deflections.
-  // The soil movement is the call's: after a start of the same call that
-  // served, it stands in them still, and the record still serves.
-  if (!served_) {
+  if (!again) {
     plane::copy(Ly.m, W.SMOVA, 1, n);
     if (Lz)
       plane::copy(Lz->m, W.SMOVB, 1, n);
@@ -19,9 +23,6 @@ bool RowModuli::start(const LateralPile& lp, int prop, LateralWork& Ly, LateralW
       plane::zero(W.SMOVB, 1, n);
   }
   for (model::NodeVec* v : {&W.ES, &W.PMOVE, &W.PSOIL}) plane::zero(*v, 1, n);
-  arrays_.emplace(arraysOf(W));
-  served_ = replay_.start(lp, prop, *arrays_, served_);
-  if (!served_) return false;
   from_ = from;
   movementLoad_ = movementLoad;
   Y_ = plane::slots(W.Y, 1, n);

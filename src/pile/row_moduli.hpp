@@ -35,8 +35,8 @@ class RowModuli {
   // whole evaluation, with the soil movement of Ly.m (and Lz.m).  With
   // movementLoad each plane's load w is the moving soil's Es m beside its
   // distributed load wd.  False when the record of the pile's curves
-  // cannot be replayed node by node: the caller then evaluates the curves
-  // as a whole before the solve.
+  // cannot be replayed node by node, the node vectors then untouched: the
+  // caller evaluates the curves as a whole before the solve.
   bool start(const LateralPile& lp, int prop, LateralWork& Ly, LateralWork* Lz, int t, Deflections from,
              bool movementLoad);
 
