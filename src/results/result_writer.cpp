@@ -77,8 +77,7 @@ void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t k
     if (threeD) tableL3D(job, io, u, cap);
     else tableL2D(job, io, u, cap);
   }
-  for (int u : {unit::RESFILE, unit::SUMFILE})
-    io.write(u, R"~((/,/,/,5X,"* TABLE M *   COMPUTATION ON INDIVIDUAL PILE"))~");
+  tableMHeading(io);
   const std::size_t n = threeD ? 6 : 3;
   capData(io, std::span<const double>(cap.raw(), n), std::span<const double>(cap.raw() + 6, n));
 }
