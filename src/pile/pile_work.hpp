@@ -78,12 +78,7 @@ struct PileReports {
   std::int32_t NFAILT = 0;
 
   void add(const model::Diagnostics& d) {
-    records = records || d.hasRecords();
-    notClosed = notClosed || d.notClosed;
-    axialNotConverged = axialNotConverged || d.axialNotConverged;
-    NFAILB += d.NFAILB;
-    NFAILP += d.NFAILP;
-    NFAILT += d.NFAILT;
+    add({d.hasRecords(), d.notClosed, d.axialNotConverged, d.NFAILB, d.NFAILP, d.NFAILT});
   }
   void add(const PileReports& r) {
     records = records || r.records;
