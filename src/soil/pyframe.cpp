@@ -457,6 +457,13 @@ constexpr std::array<VisitReplay, sizeof...(N)> visitReplays(std::index_sequence
 }
 constexpr auto kVisitReplay = visitReplays(std::make_index_sequence<std::tuple_size_v<decltype(PyCurve::q)> + 1>{});
 
+// The layer sums of the pile as the fill of its record left them: a
+// replay does not form them again.
+void restoreLayerSums(const model::Job& job, model::PileState& pile) {
+  const model::PyCurveCache& K = pile.pyCache;
+  for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
+}
+
 // The recorded visits at the deflections of the call.
 void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, model::PileState& pile, PyArrays& a,
             const model::Multipliers& factors) {
@@ -471,7 +478,7 @@ void replay(const model::Job& job, const PyMode& mode, int IPROP, int IPILE, mod
     }
     modelOf(job.soil.LAYTYPE(lv.layer))->replayLayer(call, lv, x);
   }
-  for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
+  restoreLayerSums(job, pile);
 }
 
 }  // namespace
@@ -663,8 +670,7 @@ bool PyNodeReplay::finish() {
   }
   const model::Job& job = *job_;
   model::PileState& pile = *pile_;
-  const model::PyCurveCache& K = pile.pyCache;
-  for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
+  restoreLayerSums(job, pile);
   if (pile.diag.failed()) return false;
   pile.CAPPDAT(1) = job.piles.PGROUND(IPILE_);
   return true;
