@@ -82,8 +82,13 @@ const pile::LateralSections& sectionsOf(pile::LateralSections& memo, const model
 
 void sections(pile::LateralWork& L, pile::LateralSections& memo, const model::Job& job, int pile, int prop,
               const model::PileState& st, int t) {
-  const pile::LateralSections& s = sectionsOf(memo, job, pile, prop, st, t);
-  copy(s.EIz, L.EI, 4, t);
+  rigidities(sectionsOf(memo, job, pile, prop, st, t).EIz, L, t);
+}
+
+void rigidities(const pile::LateralWork::Vec& EI, pile::LateralWork& L, int t) {
+  copy(EI, L.EI, 4, t);
+  // The points beyond the head and the tip take the rigidity of the end
+  // node.
   L.EI(3) = L.EI(4);
   L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
 }

@@ -77,6 +77,11 @@ void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile);
 const pile::LateralSections& sectionsOf(pile::LateralSections& memo, const model::Job& job, int pile, int prop,
                                         const model::PileState& st, int t);
 
+// The rigidities EI of a plane of t + 2 points from those of its nodes in
+// slots 4 to t of EI: the points beyond the head and the tip take the
+// rigidity of the end node.
+void rigidities(const pile::LateralWork::Vec& EI, pile::LateralWork& L, int t);
+
 // The rigidities EI of the solves of one bending plane of a pile of t + 2
 // points, from the sections of its nodes (sectionsOf; the points beyond
 // the head and the tip take the rigidity of the end node).  The section

@@ -367,14 +367,8 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   } else {
     for (int k = 3; k <= t + 2; ++k) Ly.Q(k) = head.N;
   }
-  plane::copy(sec.EIz, Ly.EI, 4, t);
-  plane::copy(sec.EIy, Lz.EI, 4, t);
-  for (pile::LateralWork* L : {&Ly, &Lz}) {
-    // The points beyond the head and the tip take the rigidity of the end
-    // node.
-    L->EI(3) = L->EI(4);
-    L->EI(t + 1) = L->EI(t + 2) = L->EI(t);
-  }
+  plane::rigidities(sec.EIz, Ly, t);
+  plane::rigidities(sec.EIy, Lz, t);
   for (int k = 3; k <= t + 2; ++k) Lz.Q(k) = Ly.Q(k);
   // The head rows with the head slope -r of each plane.
   plane::headRows(Ly, P.PCONY(p), P.PSPRY(p), head.y0, -head.ry, h);
