@@ -13,6 +13,7 @@
 #include "echo/echo.hpp"
 #include "loads/loads.hpp"
 #include "control/run.hpp"
+#include "model/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "stiffness/estimation.hpp"
 #include "model/named_files.hpp"
@@ -24,6 +25,11 @@
 
 namespace quorl::control {
 namespace {
+
+// The heading of a load case or combination on the reports and the run log:
+// texts::kLoadCase or kLoadComb, the number and the name.
+constexpr platform::Layout kCaseHeading = R"((/,/,/,5X,A,I5,/,5X,"CASE NAME : ",A80))";
+constexpr platform::Layout kCombHeading = R"((/,/,/,5X,A,I5,/,5X,"COMB. NAME : ",A80))";
 
 class Loop {
  public:
@@ -69,7 +75,7 @@ class Loop {
     }
     io_.write(unit::RESDATA, R"(("** COMPUTATION RESULTS **"))");
     io_.write(unit::RESDATA, "(20A4)", title);
-    io_.write(unit::STATFILE, R"(("COMPUTATION RESULTS"))");
+    io_.write(unit::STATFILE, "(A)", {texts::kComputationResults});
     io_.write(unit::STATFILE, "(20A4)", title);
     job_.loop.NENVC = 0;
   }
@@ -99,7 +105,7 @@ class Loop {
 
   void skipLines(std::string_view note) {
     for (int u : {unit::RESFILE, unit::SUMFILE, unit::RUNFILE}) io_.write(u, "(5X,A)", {note});
-    io_.write(unit::STATFILE, R"(("       ANALYSIS TO NOT RUN   "))");
+    io_.write(unit::STATFILE, "(A)", {texts::kNotRun});
     io_.write(unit::STATFILE, R"(("     9 ANALYSIS NOT PERFORMED"))");
   }
 
@@ -186,14 +192,14 @@ class Loop {
     for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
     if (isCase) pointDisplacements(number);
     if (job_.loop.IPOINT > 1) {
-      io_.write(unit::RUNFILE, R"((/,5X,"ANALYSIS DUE TO TOTAL LOAD"))");
+      io_.write(unit::RUNFILE, "(/,5X,A)", {texts::kTotalLoad});
       io_.flush(unit::RUNFILE);
       if (isCase && iterDump) {
-        io_.write(unit::ITERDUMP, R"((5X,"ANALYSIS DUE TO TOTAL LOAD"))");
+        io_.write(unit::ITERDUMP, "(5X,A)", {texts::kTotalLoad});
         io_.flush(unit::ITERDUMP);
       }
     }
-    io_.write(unit::STATFILE, R"((6X,"ANALYSIS DUE TO TOTAL LOAD"))");
+    io_.write(unit::STATFILE, "(6X,A)", {texts::kTotalLoad});
     job_.loop.ISUBSTEP = 1;
     return analysisStep(isCase, number);
   }
@@ -224,18 +230,18 @@ class Loop {
       io_.write(unit::CAPSUMF, R"((/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");
       for (int u : {unit::RESFILE, unit::SUMFILE})
         io_.write(u, R"((/,/,/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");
-      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD CASES RESULTS "))");
+      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A)", {texts::kCaseResults});
       resetEnvelopes();
     }
     const std::string type = report::LDTYPNAME(L.LCINT(i, 8));
     const std::string_view name = L.LCNAME(i);
     for (int u : {unit::RESFILE, unit::SUMFILE}) {
-      io_.write(u, R"((/,/,/,5X,"LOAD CASE : ",I5,/,5X,"CASE NAME : ",A80))", {i, name});
+      io_.write(u, kCaseHeading, {texts::kLoadCase, i, name});
       io_.write(u, R"((5X,"LOAD TYPE : ",A32))", {std::string_view(type)});
     }
-    io_.write(unit::RUNFILE, R"((/,/,/,5X,"LOAD CASE : ",I5,/,5X,"CASE NAME : ",A80))", {i, name});
+    io_.write(unit::RUNFILE, kCaseHeading, {texts::kLoadCase, i, name});
     io_.flush(unit::RUNFILE);
-    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD CASE : ",I5))", {i});
+    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A,I5)", {texts::kLoadCase, i});
     if (L.LCINT(i, 22) == 1) {
       skipLines("NOTE: LOAD CASE WILL NOT BE ANALYZED");
       return true;
@@ -311,9 +317,9 @@ class Loop {
         for (int m = 1; m <= NDOF_; ++m) vec_.PAPP(m) = 0.0;
         vec_.PAPP(d) = loop.FACPT(k) * PBASE_(d);
         pointDisplacements(i);
-        io_.write(unit::RUNFILE, R"((5X,"DOF : ",I5," POINT : ",I5))", {d, k});
+        io_.write(unit::RUNFILE, "(5X,A,I5,A,I5)", {texts::kDof, d, texts::kDofPoint, k});
         io_.flush(unit::RUNFILE);
-        io_.write(unit::STATFILE, R"((6X,"DOF : ",I5," POINT : ",I5))", {d, k});
+        io_.write(unit::STATFILE, "(6X,A,I5,A,I5)", {texts::kDof, d, texts::kDofPoint, k});
         if (!analysisStep(true, i)) return false;
       }
       sv_.FNDSTFTAB(job_, loop.KDOFMODE, d, NLEV_, KDOFSCR_, status_);
@@ -381,11 +387,11 @@ class Loop {
       } else {
         PBASE_(DOF) *= ESTFAC;
       }
-      io_.write(unit::RUNFILE, R"((/,5X,"STIFFNESS ESTIMATION, ","POINT : ",I4,"/",I4," FACTOR : ",F12.5))",
-                {p, loop.NPOINTS - 1, ESTFAC});
+      io_.write(unit::RUNFILE, R"((/,5X,A,A,I4,"/",I4," FACTOR : ",F12.5))",
+                {texts::kEstimation, texts::kEstimationPoint, p, loop.NPOINTS - 1, ESTFAC});
       io_.flush(unit::RUNFILE);
-      io_.write(unit::STATFILE, R"((6X,"STIFFNESS ESTIMATION, ","POINT : ",I4,"/",I4," FACTOR : ",F12.5))",
-                {p, loop.NPOINTS - 1, ESTFAC});
+      io_.write(unit::STATFILE, R"((6X,A,A,I4,"/",I4," FACTOR : ",F12.5))",
+                {texts::kEstimation, texts::kEstimationPoint, p, loop.NPOINTS - 1, ESTFAC});
       io_.write(unit::RESFILE, R"((/,4X,"   N:",I5,"  FACTOR :",F10.4))", {p, F(p)});
       for (int s = 1; s <= NSUBST; ++s) {
         loop.ISUBSTEP = s;
@@ -411,17 +417,17 @@ class Loop {
         // field cannot show, in the exponent form of the print rule.
         const std::string factor = report::fixedField(12, 5, ESTFAC);
         if (KESTBAS == 1) {
-          io_.write(unit::RUNFILE, R"((/,5X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",A12))",
-                    {NESTPR, std::string_view(factor)});
+          io_.write(unit::RUNFILE, R"((/,5X,A,A,I5," FACTOR : ",A12))",
+                    {texts::kEstimation, texts::kEstimationTrial, NESTPR, std::string_view(factor)});
           io_.write(unit::RUNFILE, R"((/,5X,"LOAD : ",6E13.5))",
                     {vec_.PAPP(1), vec_.PAPP(2), vec_.PAPP(3), vec_.PAPP(4), vec_.PAPP(5), vec_.PAPP(6)});
           io_.flush(unit::RUNFILE);
-          io_.write(unit::ITERDUMP, R"((5X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",A12))",
-                    {NESTPR, std::string_view(factor)});
+          io_.write(unit::ITERDUMP, R"((5X,A,A,I5," FACTOR : ",A12))",
+                    {texts::kEstimation, texts::kEstimationTrial, NESTPR, std::string_view(factor)});
           io_.flush(unit::ITERDUMP);
         }
-        io_.write(unit::STATFILE, R"((6X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",A12))",
-                  {NESTPR, std::string_view(factor)});
+        io_.write(unit::STATFILE, R"((6X,A,A,I5," FACTOR : ",A12))",
+                  {texts::kEstimation, texts::kEstimationTrial, NESTPR, std::string_view(factor)});
         // A level of one analysis has no search: the solver's target test
         // lets it through to its stiffness pass whatever the basis.
         g.KESTATE = NSUBST <= 1 ? 3 : (s < NSUBST ? 2 : 1);
@@ -464,14 +470,14 @@ class Loop {
       io_.write(unit::CAPSUMF, R"((/,/,17X,"*****",5X,"LOAD COMBINATIONS RESULTS ",5X,"*****"))");
       for (int u : {unit::RESFILE, unit::SUMFILE})
         io_.write(u, R"((/,/,/,/,17X,"*****",5X,"LOAD COMBINATIONS RESULTS ",5X,"*****"))");
-      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD COMBINATIONS RESULTS "))");
+      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A)", {texts::kCombResults});
       resetEnvelopes();
     }
     const std::string_view name = L.CMNAME(m);
     for (int u : {unit::RESFILE, unit::SUMFILE, unit::RUNFILE})
-      io_.write(u, R"((/,/,/,5X,"LOAD COMB. : ",I5,/,5X,"COMB. NAME : ",A80))", {m, name});
+      io_.write(u, kCombHeading, {texts::kLoadComb, m, name});
     io_.flush(unit::RUNFILE);
-    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD COMB. : ",I5))", {m});
+    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A,I5)", {texts::kLoadComb, m});
     if (L.CMINT(m, 13) == 1) {
       skipLines("NOTE: LOAD COMB WILL NOT BE ANALYZED");
       return true;

@@ -6,13 +6,14 @@
 #include "control/run.hpp"
 #include "model/named_files.hpp"
 #include "model/status_codes.hpp"
+#include "model/report_texts.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
 
 namespace quorl::control {
 namespace {
 
-constexpr const char* kTimeLabel = "     Execution Time    :";
+constexpr std::string_view kTimeLabel = texts::kExecutionTime;
 constexpr const char* kProcLabel = "     Number Processors :";
 
 // The execution-time record for t seconds.

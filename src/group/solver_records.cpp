@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/report_texts.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
 
@@ -75,10 +76,10 @@ void warnUnbalanced(const Solution& sol, int k, double R, double ratio, bool two
   const std::string unitName = k <= nf ? L.UFORCE4 : L.ULEN2 + "-" + L.UFORCE3;
   for (int u : {unit::RESFILE, unit::RUNFILE})
     sol.io.write(u,
-                 R"((/,5X,"** WARNING **  ","PILE FORCES DO NOT BALANCE THE LOAD AT THE PILE TOLERANCE",/,)"
+                 R"((/,5X,A,A,/,)"
                  R"(20X,"RESIDUAL ",E12.4,1X,A,1X,"IN ",A,",",E12.4,1X,"OF THE LOAD",/,)"
                  R"(20X,"A SMALLER PILE TOLERANCE BALANCES THEM"))",
-                 {R, std::string_view(unitName), std::string_view(name), ratio});
+                 {texts::kWarning, texts::kUnbalanced, R, std::string_view(unitName), std::string_view(name), ratio});
 }
 
 void progressLine(const Solution& sol, std::int32_t kind, int step, double tcur, int iteration, bool twoD) {
@@ -220,37 +221,41 @@ void flexFailed(const Solution& sol, int ndof) {
   flexRecord(sol, unit::FLEXSCR, s, unitv);
 }
 
-bool copyPileWarnings(const Solution& sol, std::int32_t NFAILB, std::int32_t NFAILP, std::int32_t NFAILT, bool twoD) {
-  auto& io = sol.io;
+bool copyPileWarnings(platform::FileUnits& io, const model::Job& job, int reportUnit, std::int32_t NFAILB,
+                      std::int32_t NFAILP, std::int32_t NFAILT, bool twoD) {
   const std::string_view curve = twoD ? " IN LOAD-SETTLEMENT CURVE" : " IN AXIAL LOAD-DISPLACEMENT CURVE";
   bool any = false;
   auto summary = [&](std::string_view first, std::string_view second, std::string_view third, std::string_view end) {
-    io.write(unit::RESFILE, R"((/,5X,"** WARNING **  ",A,/,5X,15X,A,/,5X,15X,A,A))", {first, second, third, end});
-    io.write(unit::RUNFILE, R"((/,5X,"** WARNING **  ",A))", {first});
+    io.write(reportUnit, R"((/,5X,A,A,/,5X,15X,A,/,5X,15X,A,A))", {texts::kWarning, first, second, third, end});
+    io.write(unit::RUNFILE, R"((/,5X,A,A))", {texts::kWarning, first});
     any = true;
   };
   if (NFAILB > 0)
-    summary("SOME PILES, MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
-            "MAXIMUM DISPLACEMENT DEFINED", curve);
+    summary(texts::kMayFailInBearing, "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN", "MAXIMUM DISPLACEMENT DEFINED",
+            curve);
   if (NFAILP > 0)
-    summary("SOME PILES, MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
-            "MINIMUM DISPLACEMENT DEFINED", curve);
+    summary(texts::kMayFailInPullOut, "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN", "MINIMUM DISPLACEMENT DEFINED",
+            curve);
   if (!twoD && NFAILT > 0)
-    summary("SOME PILES, MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
+    summary(texts::kMayFailInTorsion, "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
             "THAN MAXIMUM/MINIMUM ROTATION DEFINED", " IN TORQUE-ROTATION CURVE");
   if (!any) return false;
   // The blocks the pile solutions wrote, three records each, as many as the
   // counters announce.
-  if (io.open(unit::WARNSCR, sol.job.names.file(rec::WARNSCR))) {
+  if (io.open(unit::WARNSCR, job.names.file(rec::WARNSCR))) {
     const std::int32_t records = 3 * (NFAILB + NFAILP + (twoD ? 0 : NFAILT));
     std::string text;
     for (std::int32_t i = 0; i < records; ++i) {
       if (!io.readText(unit::WARNSCR, 256, text).ok()) break;
-      for (int u : {unit::RESFILE, unit::RUNFILE}) io.write(u, "(A256)", {std::string_view(text)});
+      for (int u : {reportUnit, unit::RUNFILE}) io.write(u, "(A256)", {std::string_view(text)});
     }
     io.close(unit::WARNSCR);
   }
   return true;
+}
+
+bool copyPileWarnings(const Solution& sol, std::int32_t NFAILB, std::int32_t NFAILP, std::int32_t NFAILT, bool twoD) {
+  return copyPileWarnings(sol.io, sol.job, unit::RESFILE, NFAILB, NFAILP, NFAILT, twoD);
 }
 
 void estimationLine(const Solution& sol, bool lastTrial, double computed, double target, double errorPercent) {

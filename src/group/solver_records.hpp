@@ -83,6 +83,10 @@ void flexFailed(const Solution& sol, int ndof);
 // warning blocks from the scratch file; true when any pile may fail (the
 // caller sets KSOLCOND = 3).
 bool copyPileWarnings(const Solution& sol, std::int32_t NFAILB, std::int32_t NFAILP, std::int32_t NFAILT, bool twoD);
+// The same with the long forms and the blocks on reportUnit in place of the
+// results report (the plate listing of a flexible cap).
+bool copyPileWarnings(platform::FileUnits& io, const model::Job& job, int reportUnit, std::int32_t NFAILB,
+                      std::int32_t NFAILP, std::int32_t NFAILT, bool twoD);
 
 // The estimation line of a trial of the target search.
 void estimationLine(const Solution& sol, bool lastTrial, double computed, double target, double errorPercent);

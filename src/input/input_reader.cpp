@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "model/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 
@@ -61,7 +62,7 @@ bool InputReader::textLine(std::string& out, std::string_view record) {
     lastLine_ = r.line ? r.line : job_.io.lineNumber(unit::INPFILE);
     return true;
   }
-  fail("INPUT DATA FILE ENDS AFTER LINE " + std::to_string(job_.io.lineNumber(unit::INPFILE)) +
+  fail(std::string(texts::kInputEnds) + std::to_string(job_.io.lineNumber(unit::INPFILE)) +
            ", SECTION " + section_,
        std::string(record) + " IS MISSING");
   return false;
@@ -82,11 +83,11 @@ bool InputReader::read(std::string_view record, std::span<const platform::FreeTa
   const std::string item = "RECORD " + std::string(record) + ", VALUE " + std::to_string(r.item) + ": ";
   switch (r.code) {
     case platform::ReadResult::End:
-      fail("INPUT DATA FILE ENDS AFTER LINE " + std::to_string(r.line) + ", SECTION " + section_,
+      fail(std::string(texts::kInputEnds) + std::to_string(r.line) + ", SECTION " + section_,
            item + expected + " IS MISSING");
       break;
     case platform::ReadResult::BadValue:
-      fail("INPUT DATA FILE, LINE " + std::to_string(r.line) + ", SECTION " + section_,
+      fail(std::string(texts::kInputLine) + std::to_string(r.line) + ", SECTION " + section_,
            item + expected + " WAS EXPECTED, FOUND \"" + r.value + "\"");
       break;
     default:
@@ -106,7 +107,7 @@ bool InputReader::refuse(const void* item, const std::string& what) { return ref
 
 bool InputReader::refuseAt(long line, const std::string& what) {
   if (!ok()) return false;
-  fail("INPUT DATA FILE, LINE " + std::to_string(line) + ", SECTION " + section_, what);
+  fail(std::string(texts::kInputLine) + std::to_string(line) + ", SECTION " + section_, what);
   return false;
 }
 

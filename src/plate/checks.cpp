@@ -11,10 +11,11 @@ namespace quorl::plate {
 
 namespace {
 
-constexpr platform::Layout kCheck1 = R"((/,/," *** DIAGNOSIS BY CHECK1, ERROR",I3))";
-constexpr platform::Layout kCheck2 = R"((/,/," *** DIAGNOSIS BY CHECK2, ERROR",I3,6X," ASSOCIATED NUMBER",I5))";
-constexpr platform::Layout kReader =
-    R"((/,/," *** DIAGNOSIS BY FEINPUT, ERROR",I3,6X," ASSOCIATED NUMBER",I5,6X," FIRST AT LINE",I6))";
+// The diagnoses: " *** DIAGNOSIS BY CHECK1, ERROR", I3 and so on
+// (model/report_texts.hpp).
+constexpr platform::Layout kCheck1 = "(/,/,A,A,A,I3)";
+constexpr platform::Layout kCheck2 = "(/,/,A,A,A,I3,6X,A,I5)";
+constexpr platform::Layout kReader = "(/,/,A,A,A,I3,6X,A,I5,6X,A,I6)";
 constexpr platform::Layout kNeverAppears = R"((/," CHECK WHY NODE",I4," NEVER APPEARS"))";
 constexpr platform::Layout kFrontWidth = R"((/,/," MAXIMUM FRONTWIDTH ENCOUNTERED =",I5))";
 
@@ -142,10 +143,10 @@ bool CHECK1(DeckOutput& out, const PlateControl& c, std::int32_t npiles, DeckErr
   for (std::int32_t n = 1; n <= deckerr::COUNT; ++n) {
     if (err.ERRCNT(n) == 0) continue;
     if (out.io.isOpen(plateunit::LOG)) {
-      out.write(plateunit::LOG, kCheck1, {n});
+      out.write(plateunit::LOG, kCheck1, {texts::kDiagnosis, texts::kCheck1, texts::kErrorNumber, n});
       explain(out, plateunit::LOG, n, err.firstValue(n));
     }
-    out.write(plateunit::LISTING, kCheck1, {n});
+    out.write(plateunit::LISTING, kCheck1, {texts::kDiagnosis, texts::kCheck1, texts::kErrorNumber, n});
     explain(out, plateunit::LISTING, n, err.firstValue(n));
   }
   return any;
@@ -226,10 +227,13 @@ bool diagnoseDeck(DeckOutput& out, const DeckErrors& err) {
     any = true;
     if (readerError(n)) {
       const long line = err.firstLine(n);
-      out.write(plateunit::LISTING, kReader, {n, count, static_cast<std::int32_t>(line)});
+      out.write(plateunit::LISTING, kReader,
+                {texts::kDiagnosis, texts::kReader, texts::kErrorNumber, n, texts::kAssociated, count,
+                 texts::kFirstAtLine, static_cast<std::int32_t>(line)});
       explain(out, plateunit::LISTING, n, err.firstValue(n));
     } else {
-      out.write(plateunit::LISTING, kCheck2, {n, count});
+      out.write(plateunit::LISTING, kCheck2,
+                {texts::kDiagnosis, texts::kCheck2, texts::kErrorNumber, n, texts::kAssociated, count});
     }
   }
   return any;

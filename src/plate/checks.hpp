@@ -28,6 +28,7 @@
 #include <span>
 
 #include "model/input_bounds.hpp"
+#include "model/report_texts.hpp"
 #include "model/table.hpp"
 #include "plate/deck.hpp"
 #include "plate/plate_context.hpp"
@@ -76,41 +77,9 @@ static_assert(kMaxDeckCount == model::bounds::kMaxPlateNodes);
 static_assert(kMaxCoordinate == model::bounds::kMaxPlateCoordinate);
 static_assert(kMaxFrontWidth == model::bounds::kMaxPlateFront);
 
-// Error numbers.
-namespace deckerr {
-// CHECK1: 1 to 12 as tested there, and
-inline constexpr int DT_NOT_POSITIVE = 25;     // DT <= 0: the load factor never reaches TEND
-inline constexpr int DTMIN_NOT_POSITIVE = 26;  // DTMIN <= 0: a failing step is halved without end
-inline constexpr int COUNT_NEGATIVE = 27;      // a count of elements or of a load block below 0
-inline constexpr int COUNT_TOO_LARGE = 28;     // a count above kMaxDeckCount
-inline constexpr int MORE_PILE_POINTS = 29;    // more pile points than piles, with piles at the points
-// The reader:
-inline constexpr int DECK_ENDS = 30;           // the deck ends before its counts are satisfied
-inline constexpr int BAD_VALUE = 31;           // a value that cannot be read
-inline constexpr int ELEMENT_NUMBER = 32;      // an element record's number outside 1..NELEM
-inline constexpr int NODE_NUMBER = 33;         // a node record's number outside 1..NPOIN
-inline constexpr int MATERIAL_NUMBER = 34;     // a material record's number outside 1..NMATS
-inline constexpr int RECORD_NODE = 35;         // a nodal load or spring naming a node outside 1..NPOIN
-inline constexpr int RECORD_ELEMENT = 36;      // a distributed or edge record naming an element outside 1..NELEM
-inline constexpr int EDGE_SIDE = 37;           // an edge record's side outside 1..4
-inline constexpr int EDGE_COMPONENT = 38;      // an edge record's degree of freedom outside 1..6
-inline constexpr int POINT_OUTSIDE = 39;       // a concentrated load or spring or a pile point in no element
-// CHECK2: 13 to 24 as tested there, and
-inline constexpr int MODULUS = 40;             // a material's Young's modulus <= 0
-inline constexpr int POISSON = 41;             // a material's Poisson's ratio outside (-1, 1)
-inline constexpr int THICKNESS = 42;           // a material's thickness <= 0
-inline constexpr int FRONT_TOO_WIDE = 43;      // maximum front width above kMaxFrontWidth
-// CHECK1, the load-stepping values:
-inline constexpr int TOO_MANY_STEPS = 44;      // (TEND - TINI) / DT or / DTMIN above kMaxPlateSteps
-inline constexpr int ITERATION_LIMIT = 45;     // MAXITER outside 0 to kMaxPlateIterations
-inline constexpr int LEVEL_FIELD = 46;         // DT, TINI, TEND or DTMIN beyond +-kMaxPlateLevel
-// The reader:
-inline constexpr int NODE_LABEL = 47;          // a node label outside kMinLabel to kMaxLabel
-inline constexpr int ELEMENT_LABEL = 48;       // an element label outside kMinLabel to kMaxLabel
-inline constexpr int COORDINATE = 49;          // a node's or a point's coordinate beyond +-kMaxCoordinate
-inline constexpr int RESTRAINT_CODE = 50;      // a restraint code outside 0 to kMaxRestraintCode
-inline constexpr int COUNT = 50;               // numbers in use: 1 to 50
-}  // namespace deckerr
+// Error numbers (with what each means, in model/report_texts.hpp, where
+// the console reads them too).
+namespace deckerr = texts::deckerr;
 
 // The error counters of one deck, and for the reader's errors the deck line
 // and, for a value beyond what the output can show, the value of the first

@@ -92,7 +92,10 @@ pile::Mat6 TPLT();
 // six "SS2" rows of TPLT K and six "SS" rows of KP.  Terms below 1E-30 in
 // magnitude are left out.  FEPILOUT writes the "ITER = " record and per
 // point its number, "DDD" and "DD2", then solves every pile at its final
-// head displacement (warnings of the pile solvers go to the job's files).
+// head displacement (warnings of the pile solvers go to the job's files);
+// piles past the ends of their axial or torque-rotation curves there are
+// warned of on the plate listing and the run log as the rigid cap warns
+// of them ("SOME PILES, MAY FAIL IN BEARING!" and the blocks).
 // The piles are solved in the solving pass: nothing enters the result
 // tables.  Nothing is allocated after the construction.
 class PileGroupSprings final : public PileSprings {
@@ -123,14 +126,19 @@ class PileGroupSprings final : public PileSprings {
   Fault interpolate(PlateContext& ctx, const PlateDeck& deck, int p, const Array2<double>& ASDIS,
                     const Array2<double>* TSDIS);
   // Solves the piles of the points 1..n (13 solutions each, or PILESOL
-  // alone); a failure gives its status as a fault.
-  Fault solve(int n, bool tangent);
+  // alone), with the pile-head curve warnings written and counted when
+  // `warnings`; a failure gives its status as a fault.
+  Fault solve(int n, bool tangent, bool warnings);
 
   model::Job& job_;
   platform::FileUnits& io_;
   pile::Mat6 T_, TT_;  // TPLT and its transpose
   std::vector<Slot> slots_;
   std::int64_t solutions_ = 0;
+  // The failure warnings of the piles counted by the last solve.
+  struct Failures {
+    std::int32_t NFAILB = 0, NFAILP = 0, NFAILT = 0;
+  } fails_;
 };
 
 // ASDIS, TSDIS (6, NPOIN); ERESID (NEVAB, NELEM), added to; ESTORE

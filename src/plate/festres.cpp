@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/report_texts.hpp"
+
 namespace quorl::plate {
 
 namespace {
@@ -21,7 +23,7 @@ constexpr platform::Layout kExtremeWhere = "(10X,A6,9X,I6,7I12)";
 constexpr platform::Layout kStepHeader = R"(("STEP_DATA",/,"14"))";
 constexpr platform::Layout kStepNames =
     R"(("UX UY UZ ROTX ROTY ROTZ ","SXX SYY SXY MOM_X MOM_Y MOM_XY SH_XZ SH_YZ"))";
-constexpr platform::Layout kStep = R"(("STEP",I8))";
+constexpr platform::Layout kStep = "(A,I8)";  // texts::kStep and the step
 constexpr platform::Layout kNodeRow = "(I5,15E12.4)";
 
 // A point closer to a node than this fraction of its element's size sits
@@ -147,7 +149,7 @@ bool FESTRES(platform::FileUnits& io, const PlateContext& ctx, const PlateDeck& 
     ok = io.write(plateunit::STEPDATA, kStepHeader) && ok;
     ok = io.write(plateunit::STEPDATA, kStepNames) && ok;
   }
-  ok = io.write(plateunit::STEPDATA, kStep, {ISTEP}) && ok;
+  ok = io.write(plateunit::STEPDATA, kStep, {texts::kStep, ISTEP}) && ok;
   for (int n = 1; n <= c.NPOIN; ++n) {
     for (int i = 1; i <= 8; ++i) {
       double& v = nodal.NODSTR(i, n);

@@ -2,6 +2,8 @@
 
 #include "group/group3d.hpp"
 #include "group/pilestf.hpp"
+#include "group/solver_records.hpp"
+#include "model/unit_table.hpp"
 #include "pile/threads.hpp"
 #include "pile/pile_loop.hpp"
 #include "pile/pilesol.hpp"
@@ -79,7 +81,7 @@ Fault PileGroupSprings::interpolate(PlateContext& ctx, const PlateDeck& deck, in
   return {};
 }
 
-Fault PileGroupSprings::solve(int n, bool tangent) {
+Fault PileGroupSprings::solve(int n, bool tangent, bool warnings) {
   if (n < 1) return {};
   slot(n);  // every point has its pile's slot
   auto& t = job_.timing;
@@ -89,11 +91,14 @@ Fault PileGroupSprings::solve(int n, bool tangent) {
   std::int32_t status = 0;
   const pile::PileLoopSummary sum = pile::forEachPile(
       job_, 1, n, pile::threadsForWork(job_, 1, n, threads), status,
-      [slots, tangent](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
+      [slots, tangent, warnings](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         Slot& s = slots[p - 1];
-        // A solving pass without soil movement (load fraction 0), pile-head
-        // curve warnings or embedded cap (no cap movement).
-        pile::LateralPile c{{jb, p, state, {}}, work, nullptr};
+        // A solving pass without soil movement (load fraction 0) or embedded
+        // cap (no cap movement); the pile-head curve failures write their
+        // warnings in the pass at the final displacements only.
+        model::Evaluation eval;
+        eval.warnings = warnings;
+        pile::LateralPile c{{jb, p, state, eval}, work, nullptr};
         pile::PILESOL(c, s.F, s.upile);
         if (!tangent || state.diag.failed()) return;
         // The tangent's solutions make the solves of the one just made at
@@ -103,6 +108,7 @@ Fault PileGroupSprings::solve(int n, bool tangent) {
       });
   t.TPARAL += job_.clock->wallSeconds() - start;
   solutions_ = static_cast<std::int64_t>(n) * (tangent ? 13 : 1);
+  fails_ = {sum.NFAILB, sum.NFAILP, sum.NFAILT};
   if (sum.failedPile != 0) return Fault::ofPile(sum.failedPile, sum.status);
   return {};
 }
@@ -112,7 +118,7 @@ Fault PileGroupSprings::solvePiles(PlateContext& ctx, const PlateDeck& deck, con
   const int n = deck.c.NCTSTI;
   for (int p = 1; p <= n; ++p)
     if (Fault f = interpolate(ctx, deck, p, ASDIS, &TSDIS)) return f;
-  return solve(n, true);
+  return solve(n, true, false);
 }
 
 Fault PileGroupSprings::addToElement(PlateContext& ctx, const PlateDeck& deck, int e, Array2<double>& ERESID) {
@@ -163,7 +169,19 @@ Fault PileGroupSprings::FEPILOUT(PlateContext& ctx, const PlateDeck& deck, const
     writeVector(io_, kPlateDisp, s.uplate);
     writeVector(io_, kHeadDisp, s.upile);
   }
-  return solve(n, false);
+  // The piles that go past the ends of their axial or torque-rotation
+  // curves at the final displacements are told as the rigid cap tells
+  // them after its stepping: their warning blocks, counted, on the pile
+  // warning scratch file during the pass, then the summaries and the
+  // blocks on the plate listing and the run log.
+  auto& io = job_.io;
+  io.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
+  io.truncate(unit::WARNSCR);
+  const Fault f = solve(n, false, true);
+  io.close(unit::WARNSCR);
+  if (f) return f;
+  group::copyPileWarnings(io, job_, plateunit::LISTING, fails_.NFAILB, fails_.NFAILP, fails_.NFAILT, false);
+  return {};
 }
 
 }  // namespace quorl::plate

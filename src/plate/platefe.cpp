@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "model/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "plate/element_lib.hpp"
@@ -31,8 +32,6 @@ constexpr platform::Layout kStep = R"((/,"STEP ",I5,"   TCUR   =",F10.4,"  DT = 
 constexpr platform::Layout kNorms =
     R"(("ITER =",I5," ERR1 =",E11.4," D = ",E11.4," U =",E11.4," RHS = ",E11.4,/,"      ",5X," ERR2 =",E11.4," R = ",E11.4," RU=",E11.4," RRHS= ",E11.4))";
 constexpr platform::Layout kTraceRow = "(I5,7E13.5)";
-constexpr platform::Layout kLeast = R"(("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED"))";
-constexpr platform::Layout kEnd = R"(("END_STEP_DATA"))";
 
 constexpr platform::Layout kFrontFull =
     R"((/," *** THE FRONT OF THE PLATE EQUATIONS IS FULL AT VARIABLE NO.",I6,", FRONT LIMIT",I6))";
@@ -305,7 +304,7 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     if (!converged) {
       run.DTSTEP *= 0.5;
       if (run.DTSTEP < c.DTMIN) {
-        io.write(plateunit::LOG, kLeast);
+        io.write(plateunit::LOG, "(A)", {texts::kLeastIncrement});
         out.belowMinimum = true;
         break;
       }
@@ -326,7 +325,7 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     if (run.TCUR >= c.TEND) break;
     const double t = nextLevel(c, run.TCUR, run.DTSTEP);
     if (!(t > run.TCUR)) {
-      io.write(plateunit::LOG, kLeast);
+      io.write(plateunit::LOG, "(A)", {texts::kLeastIncrement});
       out.belowMinimum = true;
       break;
     }
@@ -340,7 +339,7 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
       out.status = stopOn(io, run, f);
       return out;
     }
-  io.write(plateunit::STEPDATA, kEnd);
+  io.write(plateunit::STEPDATA, "(A)", {texts::kEndOfSteps});
   return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include "pile/threads.hpp"
 #include "model/named_files.hpp"
+#include "model/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "pile/pile_loop.hpp"
@@ -65,7 +66,7 @@ void tableL2D(const model::Job& job, platform::FileUnits& io, int u, const Table
 // Headings, status lines and cap table of an envelope.
 void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, bool threeD) {
   const auto& cap = env == 1 ? job.results.CAPMIN : job.results.CAPMAX;
-  const std::string_view lc = kind == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
+  const std::string_view lc = kind == 1 ? texts::kCaseEnvelope : texts::kCombEnvelope;
   const std::string_view nc = kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
   const std::string_view k = env == 1 ? "1" : "2";
   const std::string_view e = env == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";

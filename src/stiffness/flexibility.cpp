@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "group/matrix.hpp"
+#include "model/report_texts.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
 #include "stiffness/captstf.hpp"
@@ -371,7 +372,7 @@ void DOFHEAD(model::Job& job, int d, int NLEV, const Vec6& P, std::int32_t& skip
   for (int u : {unit::RESFILE, unit::SUMFILE})
     io.write(u, R"((/,"             DOF NOT CONSIDERED"," SINCE APPLIED FORCE AT CAP IS ZERO"))");
   for (int j = 1; j <= NLEV; ++j) {
-    io.write(unit::STATFILE, R"((6X,"DOF : ",I5," POINT : ",I5))", {d, j});
+    io.write(unit::STATFILE, "(6X,A,I5,A,I5)", {texts::kDof, d, texts::kDofPoint, j});
     io.write(unit::STATFILE, R"(("    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO"))");
   }
   const int NDOF = dofCount(job);
