@@ -13,6 +13,7 @@
 #include "echo/echo.hpp"
 #include "loads/loads.hpp"
 #include "control/run.hpp"
+#include "model/analysis_plan.hpp"
 #include "model/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "stiffness/estimation.hpp"
@@ -242,7 +243,7 @@ class Loop {
     io_.write(unit::RUNFILE, kCaseHeading, {texts::kLoadCase, i, name});
     io_.flush(unit::RUNFILE);
     for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A,I5)", {texts::kLoadCase, i});
-    if (L.LCINT(i, 22) == 1) {
+    if (model::caseNotAnalysed(job_, i)) {
       skipLines("NOTE: LOAD CASE WILL NOT BE ANALYZED");
       return true;
     }
@@ -250,7 +251,7 @@ class Loop {
     io_.write(unit::ITERDUMP, R"(("LOAD CASE : ",I5))", {i});
     echo::copyControlOfCase(job_, i);
     staticCycles();
-    if (job_.ctl.KSTFMODE > 0) {
+    if (model::casePoints(job_, i).mode != model::CaseMode::Ordinary) {
       if (!stiffnessCase(i)) return false;
     } else {
       loop.NPOINTS = 1;
@@ -267,12 +268,8 @@ class Loop {
   }
 
   // ---- The points of a load case in a foundation-stiffness mode: per-DOF
-  // runs (modes 1 to 10) or an estimation by load levels (11 and above).
-
-  // The levels of a factor list of n values: the levels and then twelve
-  // parameters when there are more than twelve, else the levels alone (the
-  // echo refuses 11 and 12 values).
-  static int levelCount(int n) { return n > 12 ? n - 12 : n; }
+  // runs (modes 1 to 10) or an estimation by load levels (11 and above),
+  // as model::casePoints gives them.
 
   static std::int32_t integerPart(double v) { return static_cast<std::int32_t>(std::clamp(v, -1e9, 1e9)); }
 
@@ -282,9 +279,10 @@ class Loop {
     // The case's own list; the places after it read as 0, so a list without
     // parameters never takes those an earlier case left.
     for (int k = 1; k <= model::cap::NINC; ++k) loop.FACPT(k) = k <= n ? job_.loads.LCINC(i, k) : 0.0;
-    NLEV_ = levelCount(n);
-    const bool perDof = job_.ctl.KSTFMODE <= 10;
-    loop.NPOINTS = perDof ? NDOF_ + 1 : NLEV_ + 1;
+    const model::CasePoints points = model::casePoints(job_, i);
+    NLEV_ = points.levels;
+    const bool perDof = points.mode == model::CaseMode::PerDof;
+    loop.NPOINTS = points.points;
     if (!buildCaseLoad(i, false)) return false;
     return perDof ? perDofCase(i) : estimationCase(i);
   }
@@ -478,7 +476,7 @@ class Loop {
       io_.write(u, kCombHeading, {texts::kLoadComb, m, name});
     io_.flush(unit::RUNFILE);
     for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A,I5)", {texts::kLoadComb, m});
-    if (L.CMINT(m, 13) == 1) {
+    if (model::combNotAnalysed(job_, m)) {
       skipLines("NOTE: LOAD COMB WILL NOT BE ANALYZED");
       return true;
     }

@@ -9,6 +9,7 @@
 #include "input/input_reader.hpp"
 #include "input/readinp.hpp"
 #include "model/named_files.hpp"
+#include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "platform/paths.hpp"
 #include "report/datehead.hpp"
@@ -660,6 +661,16 @@ void READINP(model::Job& job, std::int32_t& status) {
     return;
   if (!readOptionalSections(job, in)) return;
   status = 0;
+}
+
+std::int32_t readInputTables(model::Job& job, const std::string& path) {
+  if (!job.io.open(unit::INPFILE, path, platform::Form::Formatted, platform::Existing::MustExist,
+                   platform::Access::ReadOnly))
+    return status::INPUT_MISSING;
+  std::int32_t status = 0;
+  READINP(job, status);
+  job.io.close(unit::INPFILE);
+  return status;
 }
 
 }  // namespace quorl::input

@@ -1,14 +1,13 @@
 #include "plate/capflex.hpp"
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "model/plate_files.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "plate/capmesh.hpp"
 #include "plate/festiff.hpp"
-#include "platform/paths.hpp"
 
 namespace quorl::plate {
 
@@ -24,18 +23,16 @@ std::string pathKey(const std::string& name) {
 }  // namespace
 
 std::int32_t FENAMES(model::Job& job, PlateFiles& files) {
-  const platform::PathParts in = platform::splitPath(job.names.file(rec::INPFILE));
-  const std::string base = in.drive + in.dir + in.name;
-  char tag[16];
-  if (job.loop.ICOMB > 0) std::snprintf(tag, sizeof tag, ".CB%03d", job.loop.ICOMB);
-  else std::snprintf(tag, sizeof tag, ".LC%03d", job.loop.ICASE);
-  const std::string analysis = base + tag + ".plate";
-  files.deck = analysis + ".dat";
-  files.keywords = analysis + ".key";
-  files.listing = analysis + ".lst";
-  files.stepData = analysis + ".stp";
-  files.log = analysis + ".log";
-  files.trace = base + ".plate.trc";
+  namespace pf = model::platefiles;
+  const std::string base = pf::base(job.names.file(rec::INPFILE));
+  const bool comb = job.loop.ICOMB > 0;
+  const int number = comb ? job.loop.ICOMB : job.loop.ICASE;
+  files.deck = pf::file(base, comb, number, pf::Kind::Deck);
+  files.keywords = pf::file(base, comb, number, pf::Kind::Keywords);
+  files.listing = pf::file(base, comb, number, pf::Kind::Listing);
+  files.stepData = pf::file(base, comb, number, pf::Kind::StepData);
+  files.log = pf::file(base, comb, number, pf::Kind::Log);
+  files.trace = pf::trace(base);
   // The plate run asks for the front end's stop request between its
   // iterations, as the group solvers do, and within the long passes of an
   // iteration.

@@ -12,16 +12,12 @@
 // a deck edited by hand is not read back.
 //
 // FENAMES names the plate files of the analysis after the input file, in
-// the input file's folder: for load case 3 of "DIR/JOB.inp"
-//   DIR/JOB.LC003.plate.dat   the numeric (plate data) deck
-//   DIR/JOB.LC003.plate.key   the keyword deck
-//   DIR/JOB.LC003.plate.lst   the plate listing
-//   DIR/JOB.LC003.plate.stp   the step data for the front end
-//   DIR/JOB.LC003.plate.log   the plate log
-// (combination 2: JOB.CB002.plate.*), and one trace for the whole job,
-// DIR/JOB.plate.trc, which later analyses append to.  A plate file that
-// is a file of the run-control file would destroy it: the run ends with
-// FILE_NOT_OPENED, the file named in the message.
+// the input file's folder (model/plate_files.hpp): for load case 3 of
+// "DIR/JOB.inp" DIR/JOB.LC003.plate.dat, .key, .lst, .stp and .log, and
+// one trace for the whole job, DIR/JOB.plate.trc, which later analyses
+// append to.  A plate file that is a file of the run-control file would
+// destroy it: the run ends with FILE_NOT_OPENED, the file named in the
+// message.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,51 @@
+#include "model/analysis_plan.hpp"
+
+namespace quorl::model {
+
+int capDofs(const Job& job) { return job.opt.KANALYS == 2 ? 3 : 6; }
+
+int levelCount(int n) { return n > 12 ? n - 12 : n; }
+
+CasePoints casePoints(const Job& job, int i) {
+  const std::int32_t KSTFMODE = job.loads.LCINT(i, 9);
+  if (KSTFMODE <= 0) return {};
+  CasePoints p;
+  p.levels = levelCount(job.loads.LCINT(i, 17));
+  p.mode = KSTFMODE <= 10 ? CaseMode::PerDof : CaseMode::Estimation;
+  p.points = (p.mode == CaseMode::PerDof ? capDofs(job) : p.levels) + 1;
+  return p;
+}
+
+bool caseNotAnalysed(const Job& job, int i) { return job.loads.LCINT(i, 22) == 1; }
+
+bool combNotAnalysed(const Job& job, int m) { return job.loads.CMINT(m, 13) == 1; }
+
+CapAnalysis capAnalysis(const Job& job) {
+  // A two-dimensional job keeps its rigid cap.
+  if (job.opt.KANALYS != 3 || job.opt.IFLEXCAP <= 0) return CapAnalysis::Rigid;
+  return job.opt.IFLEXCAP == 2 ? CapAnalysis::DecksOnly : CapAnalysis::Plate;
+}
+
+std::vector<PlannedAnalysis> plannedAnalyses(const Job& job) {
+  using Kind = PlannedAnalysis::Kind;
+  std::vector<PlannedAnalysis> plan;
+  for (int i = 1; i <= job.loads.NLCASE; ++i) {
+    if (caseNotAnalysed(job, i)) {
+      plan.push_back({false, i, Kind::NotAnalysed});
+      continue;
+    }
+    const CasePoints p = casePoints(job, i);
+    if (p.mode == CaseMode::PerDof) {
+      for (int d = 1; d <= capDofs(job); ++d)
+        for (int k = 1; k <= p.levels; ++k) plan.push_back({false, i, Kind::DofPoint, d, k});
+    } else if (p.mode == CaseMode::Estimation) {
+      for (int k = 1; k <= p.levels; ++k) plan.push_back({false, i, Kind::Level, 0, k, job.loads.LCINC(i, k)});
+    }
+    plan.push_back({false, i, Kind::TotalLoad});
+  }
+  for (int m = 1; m <= job.loads.NLCOMB; ++m)
+    plan.push_back({true, m, combNotAnalysed(job, m) ? Kind::NotAnalysed : Kind::TotalLoad});
+  return plan;
+}
+
+}  // namespace quorl::model
