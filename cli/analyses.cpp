@@ -2,261 +2,75 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <set>
 #include <string_view>
 #include <tuple>
 
+#include "input/readinp.hpp"
+#include "model/plate_files.hpp"
+#include "model/report_texts.hpp"
 #include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
+#include "platform/clock.hpp"
 
 namespace quorl::cli {
 namespace {
 
 namespace st = quorl::status;
+namespace pf = quorl::model::platefiles;
+using Kind = model::PlannedAnalysis::Kind;
 
-constexpr int kResultsRecord = 7;
+// A text of the engine as a record of it reads once trimmed and with its
+// runs of blanks made single.
+std::string mark(std::string_view text) { return collapsed(text); }
 
-// The warnings of the group solvers that the console names with the
-// analysis, as the run log repeats them after the report: the text of the
-// warning line and the note on the console.  Another warning of an
-// analysis is one more row.
+// The warnings of the group solvers (and of a plate run's piles) that the
+// console names with the analysis, as the run log repeats them: the text
+// of the warning line and the note on the console.
 struct ReportWarning {
   std::string_view text;
   std::string_view note;
 };
 constexpr std::array<ReportWarning, 4> kWarnings{{
-    {"SOME PILES, MAY FAIL IN BEARING!", "piles may fail in bearing"},
-    {"SOME PILES, MAY FAIL IN PULL OUT!", "piles may fail in pull out"},
-    {"SOME PILES, MAY FAIL IN TORSION!", "piles may fail in torsion"},
-    {"PILE FORCES DO NOT BALANCE THE LOAD AT THE PILE TOLERANCE", "pile forces do not balance the load"},
+    {texts::kMayFailInBearing, "piles may fail in bearing"},
+    {texts::kMayFailInPullOut, "piles may fail in pull out"},
+    {texts::kMayFailInTorsion, "piles may fail in torsion"},
+    {texts::kUnbalanced, "pile forces do not balance the load"},
 }};
-
-// ---- The job's analyses, from the echo -------------------------------------
-
-// The points of a load case.  A case in a stiffness mode lists its load
-// levels; the echo tells an estimation by load levels by its basis, and
-// shows a per-DOF run (and an estimation whose factor list has no
-// parameters of its own, which the run then tells) by its levels alone.
-enum class Points { Ordinary, PerDof, Estimation };
-
-struct Planned {
-  std::string name;
-  bool skipped = false;  // the input marks it as not to be analysed
-  Points points = Points::Ordinary;
-  int levels = 0;
-};
-
-struct Plan {
-  int ndof = 3;
-  int ncases = 0;
-  int ncombs = 0;
-  std::map<int, Planned> cases, combs;
-};
 
 int numberAfterColon(const std::string& t) {
   const auto at = t.find(':');
   return at == std::string::npos ? 0 : std::atoi(t.c_str() + at + 1);
 }
 
-// A row "k value" of a table of load levels.
-bool isLevelRow(const std::string& t) {
-  char* rest = nullptr;
-  const long k = std::strtol(t.c_str(), &rest, 10);
-  if (rest == t.c_str() || k < 1 || *rest != ' ') return false;
-  char* end = nullptr;
-  std::strtod(rest, &end);
-  return end != rest && trim(end).empty();
+// "DOF : d POINT : k": d and k.
+void dofAndLevel(const std::string& t, int& d, int& k) {
+  d = numberAfterColon(t);
+  const auto at = t.find(mark(texts::kDofPoint));
+  k = at == std::string::npos ? 0 : numberAfterColon(t.substr(at));
 }
 
-Plan planOf(const fs::path& echo) {
-  Plan plan;
-  enum class Section { None, Cases, Combs } section = Section::None;
-  Planned* current = nullptr;
-  bool levelRows = false;
-  for (const auto& line : readLines(echo)) {
-    const std::string t = collapsed(line);
-    if (levelRows) {
-      if (current && isLevelRow(t)) {
-        ++current->levels;
-        continue;
-      }
-      levelRows = false;
-    }
-    if (t.starts_with("ANALYSIS TYPE =")) {
-      plan.ndof = t.find("3D") != std::string::npos ? 6 : 3;
-    } else if (t == "** LOAD CASES **") {
-      section = Section::Cases;
-      current = nullptr;
-    } else if (t == "** LOAD COMBINATIONS **") {
-      section = Section::Combs;
-      current = nullptr;
-    } else if (t.starts_with("* TABLE ") || (t.starts_with("** LOAD COMB") && t.ends_with("ENVELOPES **")) ||
-               (t.starts_with("** LOAD CASES") && t.ends_with("ENVELOPES **"))) {
-      // The envelopes of TABLE C, or the next table.
-      section = Section::None;
-      current = nullptr;
-    } else if (section == Section::Cases) {
-      if (t.starts_with("NUMBER OF LOAD CASES :")) plan.ncases = numberAfterColon(t);
-      else if (t.starts_with("LOAD CASE :")) current = &plan.cases[numberAfterColon(t)];
-      else if (!current) continue;
-      else if (t.starts_with("CASE NAME :")) current->name = printable(trim(line.substr(line.find(':') + 1)));
-      else if (t == "NOTE: LOAD CASE WILL NOT BE ANALYZED") current->skipped = true;
-      else if (t == "* DATA FOR FOUNDATION STIFFNESS *") current->points = Points::PerDof;
-      else if (t == "- BASED ON TOTAL APPLIED LOAD" || t == "- BASED ON TARGET DEFLECTION") current->points = Points::Estimation;
-      else if (t == "NL LOAD LEVEL" || t == "NL DISP. LEVEL") levelRows = true;
-    } else if (section == Section::Combs) {
-      if (t.starts_with("NUMBER OF LOAD COMB. :")) plan.ncombs = numberAfterColon(t);
-      else if (t.starts_with("LOAD COMB. :")) current = &plan.combs[numberAfterColon(t)];
-      else if (!current) continue;
-      else if (t.starts_with("COMB. NAME :")) current->name = printable(trim(line.substr(line.find(':') + 1)));
-      else if (t == "NOTE: LOAD COMB. WILL NOT BE ANALYZED") current->skipped = true;
-    }
-  }
-  return plan;
-}
-
-// ---- How the analyses ended, from the status file --------------------------
-
-struct Found {
-  std::string sub;  // the heading of the point: "", "DOF : 1 POINT : 2", "STIFFNESS ESTIMATION, POINT : ..."
-  int status = -1;  // the last numbered status line, -1 when none was written
-  std::string line;
+// The job's base and the folder of its plate files.
+struct PlateBase {
+  fs::path dir;
+  std::string name;  // the base without folder
 };
 
-struct Block {
-  bool comb = false;
-  int number = 0;
-  bool perDof = false;      // it ran DOF points
-  bool estimation = false;  // it ran load levels
-  std::vector<Found> found;
-};
-
-struct StatusFile {
-  bool loop = false;
-  std::vector<Block> blocks;
-};
-
-StatusFile statusOf(const fs::path& status) {
-  StatusFile s;
-  Block* block = nullptr;
-  Found* open = nullptr;  // the analysis whose status line is still to come
-  bool inLevel = false;   // `open` is a load level, which ends at the next point
-  auto begin = [&](std::string sub, bool level) {
-    block->found.push_back({std::move(sub), -1, {}});
-    open = &block->found.back();
-    inLevel = level;
-  };
-  for (const auto& line : readLines(status)) {
-    const std::string t = collapsed(line);
-    if (t == "COMPUTATION RESULTS") s.loop = true;
-    if (t.starts_with("LOAD CASE ENV") || t.starts_with("LOAD COMB. ENV") || t.starts_with("LOAD CASES RESULTS") ||
-        t.starts_with("LOAD COMBINATIONS RESULTS")) {
-      block = nullptr;
-      open = nullptr;
-    } else if (t.starts_with("LOAD CASE :") || t.starts_with("LOAD COMB. :")) {
-      s.blocks.push_back({t.starts_with("LOAD COMB."), numberAfterColon(t), false, false, {}});
-      block = &s.blocks.back();
-      open = nullptr;
-    } else if (!block) {
-      continue;
-    } else if (t == "ANALYSIS DUE TO TOTAL LOAD" || t == "ANALYSIS TO NOT RUN") {
-      begin("", false);
-    } else if (t.starts_with("DOF :")) {
-      block->perDof = true;
-      begin(printable(t), false);
-    } else if (t.starts_with("STIFFNESS ESTIMATION, POINT")) {
-      block->estimation = true;
-      begin(printable(t), true);
-    } else if (t.starts_with("STIFFNESS ESTIMATION, ITER")) {
-      // A trial of the level in hand.
-      if (!open) begin("", false);
-    } else {
-      char* rest = nullptr;
-      const long number = std::strtol(t.c_str(), &rest, 10);
-      const bool numbered = !t.empty() && rest != t.c_str() && (*rest == ' ' || *rest == '\0');
-      if (!numbered) continue;
-      if (!open) begin("", false);
-      open->status = static_cast<int>(number);
-      open->line = printable(t);
-      // A level's trials each end with a line; the level ends at the next point.
-      if (!inLevel) open = nullptr;
-    }
-  }
-  return s;
-}
-
-// ---- The plate runs of a flexible cap ---------------------------------------
-
-// The input file's name without its extension, with the folder of the job:
-// the base of the plate files, as the engine names them (both '/' and '\'
-// end a folder, the extension begins at the last point of the name).
-fs::path plateBase(const Job& job) {
-  const std::string& input = job.records[static_cast<std::size_t>(kInputRecord - 1)];
+PlateBase plateBaseOf(const Job& job) {
+  const std::string& input = job.records[static_cast<std::size_t>(rec::INPFILE - 1)];
   if (input.empty()) return {};
-  const std::size_t slash = input.find_last_of("/\\");
-  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-  const std::size_t dot = input.rfind('.');
-  const bool hasExt = dot != std::string::npos && dot > nameAt;
-  return job.dir / input.substr(0, hasExt ? dot : input.size());
+  const fs::path base = job.dir / pf::base(input);
+  return {base.parent_path(), base.filename().string()};
 }
 
-// A plate file of the job: its analysis ("LC003", "CB002", or "" for the
-// trace of the whole job) and its kind (dat, key, lst, stp, log, trc).
-struct PlateName {
-  std::string tag;
-  std::string kind;
-};
-
-bool parsePlateName(const std::string& file, const std::string& base, PlateName& out) {
-  if (!file.starts_with(base + ".")) return false;
-  const std::string rest = file.substr(base.size() + 1);
-  if (rest == "plate.trc") {
-    out = {"", "trc"};
-    return true;
-  }
-  // LC003.plate.lst
-  if (rest.size() != 15 || (!rest.starts_with("LC") && !rest.starts_with("CB")) || rest.substr(5, 7) != ".plate.")
-    return false;
-  for (std::size_t i = 2; i < 5; ++i)
-    if (rest[i] < '0' || rest[i] > '9') return false;
-  const std::string kind = rest.substr(12);
-  for (const char* k : {"dat", "key", "lst", "stp", "log"})
-    if (kind == k) {
-      out = {rest.substr(0, 5), kind};
-      return true;
-    }
-  return false;
-}
-
-// The plate files in the folder, by name.
-std::map<std::string, FileState> plateFilesNow(const Job& job) {
-  std::map<std::string, FileState> files;
-  const fs::path base = plateBase(job);
-  if (base.empty()) return files;
-  const std::string prefix = base.filename().string();
-  std::error_code ec;
-  for (fs::directory_iterator it(base.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    PlateName p;
-    if (parsePlateName(name, prefix, p)) files[name] = stateOf(it->path());
-  }
-  return files;
-}
-
-struct PlateRun {
-  std::map<std::string, fs::path> files;  // by kind: the files of the analysis this run wrote
-};
-
-std::string plateTag(bool comb, int number) {
-  char tag[16];
-  std::snprintf(tag, sizeof tag, "%s%03d", comb ? "CB" : "LC", number);
-  return tag;
-}
+bool isBlankLine(const std::string& s) { return trim(s).empty(); }
 
 bool lastRecordIs(const fs::path& p, std::string_view record) {
   const auto lines = readLines(p);
   for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-    if (!trim(*it).empty()) return trim(*it) == record;
+    if (!isBlankLine(*it)) return trim(*it) == record;
   return false;
 }
 
@@ -266,48 +80,149 @@ bool holdsText(const fs::path& p, std::string_view text) {
   return false;
 }
 
-// How the flexible-cap analysis of the plate files ended.
-void plateEnding(const PlateRun& run, Analysis& a) {
-  auto file = [&](const char* kind) {
-    const auto it = run.files.find(kind);
-    return it == run.files.end() ? fs::path() : it->second;
-  };
-  const fs::path steps = file("stp"), log = file("log");
-  if (steps.empty() && log.empty()) {
-    if (!file("dat").empty()) {
-      a.ending = Ending::NotPerformed;
-      a.text = "plate decks written, not analysed (flexible-cap option 2)";
+bool holdsStepBlock(const fs::path& p) {
+  const std::string step = std::string(texts::kStep) + " ";
+  for (const auto& l : readLines(p))
+    if (l.starts_with(step)) return true;
+  return false;
+}
+
+// ---- The diagnoses of a plate data deck, from the plate listing ------------
+
+struct Diagnosis {
+  std::string check;  // CHECK1, CHECK2, FEINPUT
+  int number = 0;
+  int count = 1;
+};
+
+std::vector<Diagnosis> diagnosesOf(const fs::path& listing) {
+  std::vector<Diagnosis> found;
+  const std::string head = mark(texts::kDiagnosis);
+  const std::string error = mark(texts::kErrorNumber);
+  const std::string associated = mark(texts::kAssociated);
+  for (const auto& line : readLines(listing)) {
+    const std::string t = collapsed(line);
+    if (!t.starts_with(head)) continue;
+    const std::size_t e = t.find(error);
+    if (e == std::string::npos) continue;
+    Diagnosis d;
+    d.check = trim(t.substr(head.size(), e - head.size()));
+    d.number = std::atoi(t.c_str() + e + error.size());
+    if (const std::size_t a = t.find(associated); a != std::string::npos)
+      d.count = std::atoi(t.c_str() + a + associated.size());
+    found.push_back(std::move(d));
+  }
+  return found;
+}
+
+// "the plate deck failed its checks: FEINPUT error 39 (8 times), points
+// outside the plate: ...; usually ...".
+std::string deckFailure(const std::vector<Diagnosis>& diagnoses) {
+  std::string text = "the plate deck failed its checks: ";
+  bool first = true;
+  for (const auto& d : diagnoses) {
+    if (!first) text += "; ";
+    first = false;
+    text += d.check + " error " + std::to_string(d.number);
+    if (d.count > 1) text += " (" + std::to_string(d.count) + " times)";
+    if (const auto* e = texts::deckError(d.number)) {
+      text += ", " + std::string(e->meaning);
+      if (!e->cause.empty()) text += ": " + std::string(e->cause);
     }
+  }
+  return text;
+}
+
+// The text of a run status's message in one line.
+std::string messageText(std::int32_t code) {
+  const auto* m = st::messageOf(code);
+  if (!m) return "status " + std::to_string(code);
+  std::string text = trim(m->line1);
+  if (!m->line2.empty()) text += " " + trim(m->line2);
+  return text;
+}
+
+// The plate files of one analysis that the run wrote (not empty).
+struct PlateRun {
+  std::map<pf::Kind, fs::path> files;
+
+  fs::path file(pf::Kind k) const {
+    const auto it = files.find(k);
+    return it == files.end() ? fs::path() : it->second;
+  }
+};
+
+PlateRun plateRunOf(const PlateBase& base, bool comb, int number) {
+  PlateRun run;
+  if (base.name.empty()) return run;
+  for (const pf::Kind k : pf::kKinds) {
+    const fs::path p = base.dir / pf::file(base.name, comb, number, k);
+    const FileState s = stateOf(p);
+    if (s.exists && s.size > 0) run.files[k] = p;
+  }
+  return run;
+}
+
+// How a flexible-cap analysis that began ended, from its plate files; last:
+// it is the last analysis the run began, code: the run status.
+void plateEnding(const PlateRun& run, model::CapAnalysis cap, bool last, std::int32_t code, Analysis& a) {
+  if (cap == model::CapAnalysis::DecksOnly) {
+    if (last && code != st::COMPLETED) return;  // the run ended before the decks were written
+    a.ending = Ending::NotPerformed;
+    a.text = "plate decks written, not analysed (flexible-cap option 2)";
     return;
   }
-  constexpr std::string_view kLeast = "REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED";
-  if (!log.empty() && holdsText(log, kLeast)) {
+  const fs::path listing = run.file(pf::Kind::Listing), steps = run.file(pf::Kind::StepData),
+                 log = run.file(pf::Kind::Log);
+  auto see = [](const fs::path& p) { return p.empty() ? std::string() : ": see " + printable(p.filename().string()); };
+  const bool ended = !steps.empty() && lastRecordIs(steps, texts::kEndOfSteps);
+  // The plate run's own faults end the run inside the analysis.
+  if (last && !ended && code >= st::PLATE_DECK_ERROR && code <= st::PLATE_FRONT_FULL) {
     a.ending = Ending::Failed;
-    a.text = "the plate run did not reach the full load (" + std::string(kLeast) + "): see " +
-             printable(log.filename().string());
-  } else if (!steps.empty() && lastRecordIs(steps, "END_STEP_DATA")) {
-    a.ending = Ending::Completed;
+    const auto diagnoses = listing.empty() ? std::vector<Diagnosis>{} : diagnosesOf(listing);
+    a.text = code == st::PLATE_DECK_ERROR && !diagnoses.empty() ? deckFailure(diagnoses)
+                                                                 : "the plate run failed: " + messageText(code);
+    a.text += see(listing);
+    return;
   }
+  if (!log.empty() && holdsText(log, texts::kLeastIncrement)) {
+    a.ending = Ending::Failed;
+    // The log's message without its leading "error, ".
+    std::string_view least = texts::kLeastIncrement;
+    least.remove_prefix(least.find(", ") + 2);
+    a.text = "the plate run did not reach the full load (" + std::string(least) + ")" + see(log);
+    return;
+  }
+  if (!ended) return;
+  if (!holdsStepBlock(steps)) {
+    a.ending = Ending::Failed;
+    a.text = "the plate run applied no load: its first load step lies beyond the full load" + see(listing);
+    return;
+  }
+  a.ending = Ending::Completed;
 }
 
 // ---- The warnings of every analysis, from the run log ------------------------
 
-using Key = std::tuple<bool, int, std::string>;  // combination, number, point
+using Key = std::tuple<bool, int, std::string>;  // combination, number, point heading
 
 std::map<Key, std::vector<std::string>> warningsOf(const fs::path& runtime) {
+  const std::string kCase = mark(texts::kLoadCase), kComb = mark(texts::kLoadComb), kDof = mark(texts::kDof),
+                    kLevel = mark(std::string(texts::kEstimation) + std::string(texts::kEstimationPoint)),
+                    kTotal = mark(texts::kTotalLoad);
   std::map<Key, std::vector<std::string>> notes;
   bool inBlock = false;
   Key key;
   for (const auto& line : readLines(runtime)) {
     const std::string t = collapsed(line);
-    if (t.starts_with("LOAD CASE :") || t.starts_with("LOAD COMB. :")) {
-      key = {t.starts_with("LOAD COMB."), numberAfterColon(t), ""};
+    if (t.starts_with(kCase) || t.starts_with(kComb)) {
+      key = {t.starts_with(kComb), numberAfterColon(t), ""};
       inBlock = true;
     } else if (!inBlock) {
       continue;
-    } else if (t.starts_with("DOF :") || t.starts_with("STIFFNESS ESTIMATION, POINT")) {
+    } else if (t.starts_with(kDof) || t.starts_with(kLevel)) {
       std::get<2>(key) = printable(t);
-    } else if (t == "ANALYSIS DUE TO TOTAL LOAD") {
+    } else if (t == kTotal) {
       std::get<2>(key).clear();
     } else {
       for (const auto& w : kWarnings) {
@@ -335,80 +250,169 @@ Ending endingOfStatus(int status) {
   }
 }
 
-std::string labelOf(bool comb, int number, const Plan& plan, const std::string& sub) {
+std::string labelOf(bool comb, int number, const JobPlan& plan, const std::string& heading) {
   std::string l = (comb ? "load combination " : "load case ") + std::to_string(number);
-  const auto& table = comb ? plan.combs : plan.cases;
-  if (auto it = table.find(number); it != table.end() && !it->second.name.empty()) l += " \"" + it->second.name + "\"";
-  if (!sub.empty()) l += ", " + sub;
+  if (auto it = plan.names.find({comb, number}); it != plan.names.end() && !it->second.empty())
+    l += " \"" + it->second + "\"";
+  if (!heading.empty()) l += ", " + heading;
   return l;
 }
 
-// The number of analyses of a load case or combination.
-int analysesOfPlanned(const Planned& p, const Block* block, int ndof) {
-  if (p.skipped) return 1;
-  Points points = p.points;
-  if (block && block->perDof) points = Points::PerDof;
-  if (block && block->estimation) points = Points::Estimation;
-  switch (points) {
-    case Points::PerDof:
-      return ndof * p.levels + 1;
-    case Points::Estimation:
-      return p.levels + 1;
-    default:
-      return 1;
-  }
-}
+constexpr std::array<std::pair<pf::Kind, const char*>, 5> kPlateLabels{{{pf::Kind::Deck, "plate deck"},
+                                                                        {pf::Kind::Keywords, "plate keywords"},
+                                                                        {pf::Kind::Listing, "plate listing"},
+                                                                        {pf::Kind::StepData, "plate steps"},
+                                                                        {pf::Kind::Log, "plate log"}}};
 
 }  // namespace
 
-PlateFilesBefore plateFilesBefore(const Job& job) { return {plateFilesNow(job)}; }
+JobPlan planOf(const Job& job) {
+  JobPlan plan;
+  const fs::path in = job.file(rec::INPFILE);
+  if (in.empty()) return plan;
+  // The tables are large: they are not kept on the stack.
+  auto tables = std::make_unique<model::Job>(platform::systemClock());
+  if (input::readInputTables(*tables, in.string()) != st::COMPLETED) return plan;
+  plan.read = true;
+  plan.analyses = model::plannedAnalyses(*tables);
+  plan.cap = model::capAnalysis(*tables);
+  const auto& L = tables->loads;
+  for (int i = 1; i <= L.NLCASE; ++i) plan.names[{false, i}] = printable(trim(L.LCNAME(i)));
+  for (int m = 1; m <= L.NLCOMB; ++m) plan.names[{true, m}] = printable(trim(L.CMNAME(m)));
+  return plan;
+}
 
-RunAnalyses analysesOf(const Job& job, const PlateFilesBefore& before, std::int32_t code) {
+StatusFile statusOf(const fs::path& status) {
+  const std::string kCase = mark(texts::kLoadCase), kComb = mark(texts::kLoadComb),
+                    kCaseEnv = mark(texts::kCaseEnvelope), kCombEnv = mark(texts::kCombEnvelope),
+                    kCases = mark(texts::kCaseResults), kCombs = mark(texts::kCombResults),
+                    kTotal = mark(texts::kTotalLoad), kNotRun = mark(texts::kNotRun), kDof = mark(texts::kDof),
+                    kLevel = mark(std::string(texts::kEstimation) + std::string(texts::kEstimationPoint)),
+                    kTrial = mark(std::string(texts::kEstimation) + std::string(texts::kEstimationTrial)),
+                    kLoop = mark(texts::kComputationResults);
+  StatusFile s;
+  StatusBlock* block = nullptr;
+  StatusAnalysis* open = nullptr;  // the analysis whose status line is still to come
+  bool inLevel = false;            // `open` is a load level, which ends at the next point
+  auto begin = [&](Kind kind, std::string heading, int dof, int level) {
+    StatusAnalysis a;
+    a.point = {block->comb, block->number, kind, dof, level};
+    a.heading = std::move(heading);
+    block->analyses.push_back(std::move(a));
+    open = &block->analyses.back();
+    inLevel = kind == Kind::Level;
+  };
+  for (const auto& line : readLines(status)) {
+    const std::string t = collapsed(line);
+    if (t == kLoop) s.loop = true;
+    if (t.starts_with(kCaseEnv) || t.starts_with(kCombEnv) || t.starts_with(kCases) || t.starts_with(kCombs)) {
+      block = nullptr;
+      open = nullptr;
+    } else if (t.starts_with(kCase) || t.starts_with(kComb)) {
+      s.blocks.push_back({t.starts_with(kComb), numberAfterColon(t), {}});
+      block = &s.blocks.back();
+      open = nullptr;
+    } else if (!block) {
+      continue;
+    } else if (t == kTotal) {
+      begin(Kind::TotalLoad, "", 0, 0);
+    } else if (t == kNotRun) {
+      begin(Kind::NotAnalysed, "", 0, 0);
+    } else if (t.starts_with(kDof)) {
+      int d = 0, k = 0;
+      dofAndLevel(t, d, k);
+      begin(Kind::DofPoint, printable(t), d, k);
+    } else if (t.starts_with(kLevel)) {
+      begin(Kind::Level, printable(t), 0, numberAfterColon(t));
+    } else if (t.starts_with(kTrial)) {
+      // A trial of the level in hand.
+      if (!open) begin(Kind::TotalLoad, "", 0, 0);
+    } else {
+      char* rest = nullptr;
+      const long number = std::strtol(t.c_str(), &rest, 10);
+      const bool numbered = !t.empty() && rest != t.c_str() && (*rest == ' ' || *rest == '\0');
+      if (!numbered) continue;
+      if (!open) begin(Kind::TotalLoad, "", 0, 0);
+      open->status = static_cast<int>(number);
+      open->line = printable(t);
+      // A level's trials each end with a line; the level ends at the next point.
+      if (!inLevel) open = nullptr;
+    }
+  }
+  return s;
+}
+
+bool removeEarlierPlateFiles(const Job& job) {
+  const PlateBase base = plateBaseOf(job);
+  if (base.name.empty()) return true;
+  std::error_code ec;
+  std::set<std::string> names;
+  for (fs::directory_iterator it(base.dir, ec), end; !ec && it != end; it.increment(ec))
+    names.insert(it->path().filename().string());
+  // A plate listing JOB.LC001.plate.lst is also the load-movement table of
+  // a job named JOB.LC001.plate: it is left alone when another file of that
+  // name with an extension of no plate file stands beside it.
+  auto anotherJobs = [&](const std::string& name) {
+    const std::string stem = name.substr(0, name.size() - pf::extension(pf::Kind::Listing).size());
+    for (auto it = names.lower_bound(stem); it != names.end() && it->starts_with(stem); ++it) {
+      const std::string ext = it->substr(stem.size());
+      bool plate = false;
+      for (const pf::Kind k : pf::kKinds) plate = plate || ext == pf::extension(k);
+      if (!plate) return true;
+    }
+    return false;
+  };
+  for (const std::string& name : names) {
+    const auto named = pf::parse(name, base.name);
+    if (!named) continue;
+    const fs::path p = base.dir / name;
+    if (named->kind == pf::Kind::Listing && anotherJobs(name)) continue;
+    // Never a file of the job's own records.
+    bool own = false;
+    for (int r = rec::INPFILE; r <= rec::LAST; ++r) own = own || (!job.file(r).empty() && job.file(r) == p);
+    if (own) continue;
+    const auto type = fs::symlink_status(p, ec).type();
+    if (type != fs::file_type::regular && type != fs::file_type::symlink) continue;
+    if (!fs::remove(p, ec) && ec) {
+      complain(p.string() + ": cannot remove the plate file of an earlier run: " + ec.message());
+      return false;
+    }
+  }
+  return true;
+}
+
+RunAnalyses analysesOf(const Job& job, const JobPlan& plan, std::int32_t code) {
   RunAnalyses r;
-  const Plan plan = planOf(job.file(kEchoRecord));
-  const StatusFile status = statusOf(job.file(kStatusRecord));
-  const auto warnings = warningsOf(job.file(kRuntimeRecord));
+  const StatusFile status = statusOf(job.file(rec::STATFILE));
+  const auto warnings = warningsOf(job.file(rec::RUNFILE));
   r.loop = status.loop;
   if (!r.loop) return r;
+  const PlateBase base = plateBaseOf(job);
+  const bool plates = plan.cap != model::CapAnalysis::Rigid;
+  const fs::path results = job.file(rec::RESFILE);
 
-  // The plate files the run wrote, by analysis.
-  std::map<std::string, PlateRun> plates;
-  const fs::path base = plateBase(job);
-  for (const auto& [name, state] : plateFilesNow(job)) {
-    const auto was = before.states.find(name);
-    if (!state.exists || state.size == 0 || (was != before.states.end() && was->second == state)) continue;
-    PlateName p;
-    parsePlateName(name, base.filename().string(), p);
-    const fs::path path = base.parent_path() / name;
-    plates[p.tag].files[p.kind] = path;
-  }
-  static constexpr std::array<std::pair<const char*, const char*>, 6> kPlateLabels{{{"dat", "plate deck"},
-                                                                                    {"key", "plate keywords"},
-                                                                                    {"lst", "plate listing"},
-                                                                                    {"stp", "plate steps"},
-                                                                                    {"log", "plate log"},
-                                                                                    {"trc", "plate trace"}}};
-  auto listPlateFiles = [&](const std::string& tag) {
-    const auto it = plates.find(tag);
-    if (it == plates.end()) return;
-    for (const auto& [kind, label] : kPlateLabels)
-      if (auto f = it->second.files.find(kind); f != it->second.files.end()) r.plateFiles.push_back({label, f->second});
-  };
+  // The last analysis the run began: where a run that ended on an error
+  // ended.
+  const StatusAnalysis* last = nullptr;
+  for (const auto& b : status.blocks)
+    if (!b.analyses.empty()) last = &b.analyses.back();
 
   const std::string unfinished = code == st::STOPPED     ? "not finished, the run was stopped"
                                  : code == st::COMPLETED ? "not finished"
                                                          : "not finished, the run ended on an error";
-  auto tell = [&](bool comb, int number, const Found& f) {
+  auto tell = [&](const StatusAnalysis& f, const PlateRun& run) {
     Analysis a;
-    a.label = labelOf(comb, number, plan, f.sub);
+    a.label = labelOf(f.point.comb, f.point.number, plan, f.heading);
     a.ending = endingOfStatus(f.status);
     a.text = f.line;
-    if (f.status == -1 && f.sub.empty()) {
-      const auto it = plates.find(plateTag(comb, number));
-      if (it != plates.end()) plateEnding(it->second, a);
+    a.warnedIn = results;
+    if (plates && f.status == -1 && f.point.kind == Kind::TotalLoad) {
+      plateEnding(run, plan.cap, &f == last, code, a);
+      a.warnedIn = run.file(pf::Kind::Listing);
     }
     if (a.ending == Ending::Unfinished) a.text = unfinished;
-    if (const auto w = warnings.find(Key{comb, number, f.sub}); w != warnings.end()) a.notes = w->second;
+    if (const auto w = warnings.find(Key{f.point.comb, f.point.number, f.heading}); w != warnings.end())
+      a.notes = w->second;
     switch (a.ending) {
       case Ending::Completed:
         ++r.completed;
@@ -425,42 +429,51 @@ RunAnalyses analysesOf(const Job& job, const PlateFilesBefore& before, std::int3
     }
     if (a.ending != Ending::Completed || !a.notes.empty()) r.listed.push_back(std::move(a));
   };
+  auto listPlateFiles = [&](const PlateRun& run) {
+    for (const auto& [kind, label] : kPlateLabels)
+      if (const fs::path p = run.file(kind); !p.empty()) r.plateFiles.push_back({label, p});
+  };
 
-  // Every load case, then every combination, as the job defines them; a
-  // block of the status file that the echo does not show is counted as well.
+  // Every load case, then every combination, as the plan gives them; a
+  // block of the status file that the plan does not show is counted as
+  // well.
   for (const bool comb : {false, true}) {
-    const auto& table = comb ? plan.combs : plan.cases;
-    int count = comb ? plan.ncombs : plan.ncases;
+    int count = 0;
+    for (const auto& p : plan.analyses)
+      if (p.comb == comb) count = std::max(count, p.number);
     for (const auto& b : status.blocks)
       if (b.comb == comb) count = std::max(count, b.number);
     for (int n = 1; n <= count; ++n) {
-      const Block* block = nullptr;
+      const StatusBlock* block = nullptr;
       for (const auto& b : status.blocks)
         if (b.comb == comb && b.number == n) block = &b;
-      const auto p = table.find(n);
-      const int planned = p == table.end() ? 1 : analysesOfPlanned(p->second, block, plan.ndof);
-      const int found = block ? static_cast<int>(block->found.size()) : 0;
+      const int planned = static_cast<int>(std::count_if(plan.analyses.begin(), plan.analyses.end(),
+                                                         [&](const auto& p) { return p.comb == comb && p.number == n; }));
+      const int found = block ? static_cast<int>(block->analyses.size()) : 0;
       r.defined += std::max(planned, found);
       if (block) {
-        for (const auto& f : block->found) tell(comb, n, f);
-        listPlateFiles(plateTag(comb, n));
+        const PlateRun run = plates ? plateRunOf(base, comb, n) : PlateRun{};
+        for (const auto& f : block->analyses) tell(f, run);
+        listPlateFiles(run);
       }
       // Analyses a run that ended normally did not begin have failed.
       if (code == st::COMPLETED && planned > found) {
         r.failed += planned - found;
         r.listed.push_back({labelOf(comb, n, plan, ""), Ending::Failed,
-                            std::to_string(planned - found) + " of its analyses did not run", {}});
+                            std::to_string(planned - found) + " of its analyses did not run", {}, {}});
       }
     }
   }
-  listPlateFiles("");
+  if (!base.name.empty())
+    if (const fs::path trace = base.dir / pf::trace(base.name); stateOf(trace).size > 0)
+      r.plateFiles.push_back({"plate trace", trace});
   return r;
 }
 
-std::string describe(const Job& job, const Analysis& a) {
+std::string describe(const Analysis& a) {
   std::string text = a.ending == Ending::Completed ? "completed" : a.text;
   for (const auto& n : a.notes) text += ", " + n;
-  if (!a.notes.empty()) text += ": see " + printable(job.records[static_cast<std::size_t>(kResultsRecord - 1)]);
+  if (!a.notes.empty() && !a.warnedIn.empty()) text += ": see " + printable(a.warnedIn.filename().string());
   return a.label + ": " + text;
 }
 

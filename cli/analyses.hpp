@@ -3,32 +3,61 @@
 // case in a stiffness mode, each flexible-cap analysis), how each ended,
 // and what its report warns of.
 //
-// The job's analyses come from the echo of the input (the load cases and
-// combinations, the cases not to be analysed, the load levels of the
-// stiffness modes, the analysis type), so that a run that ended early
-// still counts the analyses it did not begin.  How each analysis ended
-// comes from the status file, where every analysis of a rigid cap ends with
-// a numbered status line; a flexible-cap analysis writes no status line,
-// its plate run's files tell instead.  The run log, which repeats the
-// headings of the status file, tells the warnings of every analysis.
+// What the job will run comes from the engine itself: its input reader
+// fills the input tables from the input file, and the plan of the analyses
+// is the one the analysis loop follows (model/analysis_plan.hpp), so a run
+// that ended early still counts the analyses it did not begin.  How each
+// analysis ended comes from the status file, where every analysis begins
+// with its heading and every analysis of a rigid cap ends with a numbered
+// status line; a flexible-cap analysis writes no status line, its plate
+// files tell instead.  The run log, which repeats the headings of the
+// status file, tells the warnings of every analysis.  Every text looked for
+// is the engine's own (model/report_texts.hpp).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "job.hpp"
+#include "model/analysis_plan.hpp"
 
 namespace quorl::cli {
 
-// The plate files of a flexible-cap job (JOB.LC001.plate.lst, ...,
-// JOB.plate.trc) found in the input's folder before the run: the files the
-// run writes anew are the run's own, the others an earlier run's.
-struct PlateFilesBefore {
-  std::map<std::string, FileState> states;
+// What the job will run, from its input tables.
+struct JobPlan {
+  bool read = false;  // the input tables could be read
+  std::vector<model::PlannedAnalysis> analyses;
+  model::CapAnalysis cap = model::CapAnalysis::Rigid;
+  std::map<std::pair<bool, int>, std::string> names;  // of the cases (false) and combinations (true)
 };
-PlateFilesBefore plateFilesBefore(const Job& job);
+JobPlan planOf(const Job& job);
+
+// One analysis as the status file tells it: its point, the last numbered
+// status line written for it (-1 when none), and that line.
+struct StatusAnalysis {
+  model::PlannedAnalysis point;  // comb, number, kind and its dof, level
+  std::string heading;           // the heading of the point, blanks collapsed ("" for the total load)
+  int status = -1;
+  std::string line;
+};
+struct StatusBlock {
+  bool comb = false;
+  int number = 0;
+  std::vector<StatusAnalysis> analyses;
+};
+struct StatusFile {
+  bool loop = false;  // the analysis loop began
+  std::vector<StatusBlock> blocks;
+};
+StatusFile statusOf(const fs::path& status);
+
+// The plate files of a flexible-cap job left in its folder by an earlier
+// run: removed before the run, so that every plate file found after it is
+// the run's own.  False with a message when one cannot be removed.
+bool removeEarlierPlateFiles(const Job& job);
 
 enum class Ending {
   Completed,     // status line 1, or a plate run that reached the full load
@@ -42,6 +71,7 @@ struct Analysis {
   Ending ending = Ending::Unfinished;
   std::string text;                // the status line, or what the plate run tells
   std::vector<std::string> notes;  // what the run log warns of: "piles may fail in bearing", ...
+  fs::path warnedIn;               // the report that holds the warnings
 };
 
 struct WrittenFile {
@@ -63,10 +93,10 @@ struct RunAnalyses {
 };
 
 // The analyses of the run that ended with the run status `code`.
-RunAnalyses analysesOf(const Job& job, const PlateFilesBefore& before, std::int32_t code);
+RunAnalyses analysesOf(const Job& job, const JobPlan& plan, std::int32_t code);
 
 // The console line of an analysis that is listed: "LABEL: TEXT, NOTE: see
-// JOB.out".
-std::string describe(const Job& job, const Analysis& a);
+// REPORT".
+std::string describe(const Analysis& a);
 
 }  // namespace quorl::cli

@@ -17,7 +17,7 @@ namespace quorl::cli {
 namespace {
 
 // Extensions of the files of records 6 to 26, after the input's stem.
-constexpr std::array<std::string_view, kRecords - kInputRecord> kExtensions{
+constexpr std::array<std::string_view, kRecords - rec::INPFILE> kExtensions{
     ".echo", ".out", ".sum", ".plt", ".run", ".sta",  ".rdat", ".prog", ".axc",  ".flx", ".dof",
     ".pscr", ".stop", ".eqk", ".capk", ".wscr", ".itr", ".lst",  ".gra",  ".stfd", ".csum"};
 
@@ -76,7 +76,7 @@ void parseRecords(const std::string& text, Job& job) {
     if (nl == std::string::npos) nl = text.size();
     std::string line = text.substr(pos, nl - pos);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    job.records[i] = i + 1 < kInputRecord ? line : trimRight(line.substr(0, kMaxName));
+    job.records[i] = i + 1 < rec::INPFILE ? line : trimRight(line.substr(0, kMaxName));
     pos = nl + 1;
   }
 }
@@ -103,7 +103,7 @@ bool sameFile(const fs::path& a, const fs::path& b) {
 // request, unless another record names the same file (then it is no stop
 // file of its own, and the engine refuses the job).
 bool clearStopRequest(const Job& job) {
-  const fs::path stop = job.file(kStopRecord);
+  const fs::path stop = job.file(rec::STOPFILE);
   std::error_code ec;
   if (stop.empty() || !fs::is_regular_file(stop, ec)) return true;
   std::ifstream in(stop, std::ios::binary);
@@ -111,8 +111,8 @@ bool clearStopRequest(const Job& job) {
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<std::size_t>(in.gcount()));
   if (!holdsStopRequest(head)) return true;
-  for (int r = kInputRecord; r <= kRecords; ++r)
-    if (r != kStopRecord && !job.file(r).empty() && sameFile(job.file(r), stop)) return true;
+  for (int r = rec::INPFILE; r <= kRecords; ++r)
+    if (r != rec::STOPFILE && !job.file(r).empty() && sameFile(job.file(r), stop)) return true;
   if (!writeWhole(stop, "")) {
     complain(stop.string() + ": cannot clear the stop request: " + std::strerror(errno));
     return false;
@@ -287,17 +287,17 @@ bool prepareInput(const std::string& arg, Job& job) {
   const std::string name = input.filename().string();
   const std::string stem = input.stem().string();
   for (std::size_t i = 0; i < kHeader.size(); ++i) job.records[i] = kHeader[i];
-  job.records[kInputRecord - 1] = name;
+  job.records[rec::INPFILE - 1] = name;
   for (std::size_t i = 0; i < kExtensions.size(); ++i)
-    job.records[kInputRecord + i] = stem + std::string(kExtensions[i]);
+    job.records[rec::INPFILE + i] = stem + std::string(kExtensions[i]);
 
-  for (int r = kInputRecord; r <= kRecords; ++r) {
+  for (int r = rec::INPFILE; r <= kRecords; ++r) {
     const std::string& n = job.records[static_cast<std::size_t>(r - 1)];
     if (const char* why = nameProblem(n)) {
       complain(arg + ": the job's file name \"" + n + "\" " + why + "; rename the input file");
       return false;
     }
-    if (r > kInputRecord && n == name) {
+    if (r > rec::INPFILE && n == name) {
       complain(arg + ": the input file has the name of one of the job's own files; rename it");
       return false;
     }
@@ -316,7 +316,7 @@ bool prepareInput(const std::string& arg, Job& job) {
     complain(namesFile.string() + ": cannot write the run-control file: " + std::strerror(errno));
     return false;
   }
-  const fs::path stop = job.file(kStopRecord);
+  const fs::path stop = job.file(rec::STOPFILE);
   fs::remove(stop, ec);
   if (ec) {
     complain(stop.string() + ": cannot remove the stop-request file: " + ec.message());
@@ -335,9 +335,9 @@ bool prepareFolder(const std::string& arg, Job& job) {
   const fs::path namesFile = job.dir / "Names.dat";
   if (!job.lock.acquire(namesFile, false)) return false;
   if (auto text = job.lock.read()) parseRecords(*text, job);
-  const std::string& input = job.records[kInputRecord - 1];
+  const std::string& input = job.records[rec::INPFILE - 1];
   job.inputShown = input.empty() ? std::string() : (fs::path(arg) / input).lexically_normal().string();
-  if (refuseBinary(job.file(kInputRecord), job.inputShown)) return false;
+  if (refuseBinary(job.file(rec::INPFILE), job.inputShown)) return false;
   return clearStopRequest(job);
 }
 

@@ -11,18 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "model/unit_table.hpp"
+
 namespace quorl::cli {
 
 namespace fs = std::filesystem;
 
-inline constexpr int kRecords = 26;
-inline constexpr std::size_t kMaxName = 256;
-inline constexpr int kInputRecord = 5;
-inline constexpr int kEchoRecord = 6;
-inline constexpr int kRuntimeRecord = 10;
-inline constexpr int kStatusRecord = 11;
-inline constexpr int kProgressRecord = 13;
-inline constexpr int kStopRecord = 18;
+// The records of Names.dat and the longest file name the engine reads from
+// one (model/unit_table.hpp numbers the records: rec::INPFILE, ...).
+inline constexpr int kRecords = rec::LAST;
+inline constexpr std::size_t kMaxName = rec::NAME_WIDTH;
 
 void complain(const std::string& text);
 

@@ -15,14 +15,16 @@
 #include <string_view>
 #include <vector>
 
+#include "model/report_texts.hpp"
 #include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 
 namespace quorl::cli {
 namespace {
 
 namespace st = quorl::status;
 
-constexpr std::string_view kTimeLabel = "     Execution Time    :";
+constexpr std::string_view kTimeLabel = texts::kExecutionTime;
 
 // The files a run writes for a person or a program to read, with their
 // labels; the scratch files, the progress file and the stop-request file
@@ -31,27 +33,30 @@ struct Output {
   int record;
   const char* label;
 };
-constexpr std::array<Output, 15> kOutputs{{{6, "echo"},
-                                           {7, "results"},
-                                           {8, "summary"},
-                                           {9, "plot"},
-                                           {10, "run log"},
-                                           {11, "status"},
-                                           {12, "results data"},
-                                           {14, "axial curves"},
-                                           {19, "pile stiffness"},
-                                           {20, "cap stiffness"},
-                                           {22, "iterations"},
-                                           {23, "load-movement"},
-                                           {24, "graphics"},
-                                           {25, "stiffness dump"},
-                                           {26, "cap summary"}}};
+constexpr std::array<Output, 15> kOutputs{{{rec::ECHOFILE, "echo"},
+                                           {rec::RESFILE, "results"},
+                                           {rec::SUMFILE, "summary"},
+                                           {rec::PLOTFILE, "plot"},
+                                           {rec::RUNFILE, "run log"},
+                                           {rec::STATFILE, "status"},
+                                           {rec::RESDATA, "results data"},
+                                           {rec::AXCURVES, "axial curves"},
+                                           {rec::EQSTFFILE, "pile stiffness"},
+                                           {rec::CAPKFILE, "cap stiffness"},
+                                           {rec::ITERDUMP, "iterations"},
+                                           {rec::LSTABLE, "load-movement"},
+                                           {rec::GRAFFILE, "graphics"},
+                                           {rec::STFDUMP, "stiffness dump"},
+                                           {rec::CAPSUMF, "cap summary"}}};
 
 // The outputs in the order the engine opens them at the start of a run,
 // then those it empties there: the first that cannot be written is the
 // one that refused the run.
-constexpr std::array<int, 12> kStartOutputs{6, 7, 8, 9, 10, 11, 12, 14, 22, 23, 25, 26};
-constexpr std::array<int, 7> kLaterOutputs{15, 16, 17, 19, 20, 21, 24};
+constexpr std::array<int, 12> kStartOutputs{rec::ECHOFILE, rec::RESFILE,  rec::SUMFILE,  rec::PLOTFILE,
+                                            rec::RUNFILE,  rec::STATFILE, rec::RESDATA,  rec::AXCURVES,
+                                            rec::ITERDUMP, rec::LSTABLE,  rec::STFDUMP,  rec::CAPSUMF};
+constexpr std::array<int, 7> kLaterOutputs{rec::FLEXSCR,  rec::DOFSCR,  rec::PILESCR, rec::EQSTFFILE,
+                                           rec::CAPKFILE, rec::WARNSCR, rec::GRAFFILE};
 
 std::string join(const std::vector<std::string>& parts, std::string_view sep) {
   std::string out;
@@ -109,7 +114,7 @@ std::string fileReason(const fs::path& p, int error) { return p.string() + ": " 
 
 // Why the input file cannot be read, as the engine found it.
 std::vector<std::string> inputFault(const Job& job) {
-  const fs::path in = job.file(kInputRecord);
+  const fs::path in = job.file(rec::INPFILE);
   if (in.empty()) return {};
   struct stat s {};
   if (::stat(in.c_str(), &s) != 0) return {fileReason(in, errno)};
@@ -173,8 +178,8 @@ std::vector<std::string> errorLines(const Job& job, std::int32_t code, const std
 
   if (code == st::INPUT_ERROR && !detail.empty()) {
     // "INPUT DATA FILE, LINE n, SECTION s" or "INPUT DATA FILE ENDS AFTER LINE n, SECTION s".
-    constexpr std::string_view kAt = "INPUT DATA FILE, LINE ";
-    constexpr std::string_view kEnds = "INPUT DATA FILE ENDS AFTER LINE ";
+    constexpr std::string_view kAt = texts::kInputLine;
+    constexpr std::string_view kEnds = texts::kInputEnds;
     std::string& first = detail.front();
     const bool at = first.starts_with(kAt);
     const bool ends = first.starts_with(kEnds);
@@ -231,8 +236,8 @@ std::string countLine(const RunAnalyses& a, std::int32_t code) {
 
 }  // namespace
 
-int showOutcome(const Job& job, std::int32_t code, bool started, const PlateFilesBefore& platesBefore) {
-  const fs::path runtime = job.file(kRuntimeRecord);
+int showOutcome(const Job& job, std::int32_t code, bool started, const JobPlan& plan) {
+  const fs::path runtime = job.file(rec::RUNFILE);
   const auto expected = messageOfCode(code);
   std::vector<std::string> final = started ? finalMessageOf(runtime) : std::vector<std::string>{};
   std::vector<std::string> detail;
@@ -252,7 +257,7 @@ int showOutcome(const Job& job, std::int32_t code, bool started, const PlateFile
 
   int status = code < 0 || code > 255 ? 255 : code;
   if (started) {
-    const RunAnalyses a = analysesOf(job, platesBefore, code);
+    const RunAnalyses a = analysesOf(job, plan, code);
     // A file that a write error cut short is no file the run wrote.
     const std::vector<fs::path> unwritten = unwrittenFiles(job, code, detail);
     auto whole = [&](const fs::path& p) {
@@ -272,7 +277,7 @@ int showOutcome(const Job& job, std::int32_t code, bool started, const PlateFile
     for (const auto& f : a.plateFiles) list(f.label, f.path);
     if (a.loop) {
       std::printf("\n");
-      for (const auto& o : a.listed) std::printf("  %s\n", describe(job, o).c_str());
+      for (const auto& o : a.listed) std::printf("  %s\n", describe(o).c_str());
       std::printf("%s\n", countLine(a, code).c_str());
       // A run that ended normally with analyses that did not complete says
       // so by a status of its own.

@@ -18,10 +18,10 @@ inline constexpr int kAnalysesFailedStatus = 100;
 // Shows the outcome of the run that returned `code`; `started` tells that
 // the run wrote its runtime file (a run refused before it opened its files
 // leaves every file as it was, and what is found there is an earlier
-// run's); `platesBefore` are the plate files found before the run.
+// run's); `plan` is what the job was to run, from its input tables.
 // Returns the exit status: the run status, 255 for a status that an exit
 // status cannot hold, and kAnalysesFailedStatus for a completed run of
 // which an analysis did not complete.
-int showOutcome(const Job& job, std::int32_t code, bool started, const PlateFilesBefore& platesBefore);
+int showOutcome(const Job& job, std::int32_t code, bool started, const JobPlan& plan);
 
 }  // namespace quorl::cli

@@ -179,14 +179,18 @@ int runJob(Job& job, int threads) {
     complain(job.dir.string() + ": cannot enter the job folder: " + ec.message());
     return 1;
   }
-  const fs::path progress = job.file(kProgressRecord);
-  const fs::path stop = job.file(kStopRecord);
-  const fs::path runtime = job.file(kRuntimeRecord);
+  const fs::path progress = job.file(quorl::rec::PROGFILE);
+  const fs::path stop = job.file(quorl::rec::STOPFILE);
+  const fs::path runtime = job.file(quorl::rec::RUNFILE);
   const FileState runtimeBefore = stateOf(runtime);
   // The progress file still shows an earlier run's last message until the
   // engine writes its first one.
   const FileState progressBefore = stateOf(progress);
-  const PlateFilesBefore platesBefore = plateFilesBefore(job);
+  // What the job will run, from its input tables; the plate files of an
+  // earlier run of it are cleared, so that those found at the end are this
+  // run's.
+  const JobPlan plan = planOf(job);
+  if (!removeEarlierPlateFiles(job)) return 1;
 
   ProgressLine line;
   bool stopAsked = false;
@@ -248,7 +252,7 @@ int runJob(Job& job, int threads) {
   line.end();
   // The engine released the folder's lock when it closed Names.dat.
   job.lock.retake();
-  return showOutcome(job, code, stateOf(runtime) != runtimeBefore, platesBefore);
+  return showOutcome(job, code, stateOf(runtime) != runtimeBefore, plan);
 }
 
 // A mistake on the command line: what was wrong, then the usage.

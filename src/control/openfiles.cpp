@@ -130,7 +130,7 @@ void OPENFILES(model::Job& job, std::int32_t& status) {
     return;
   }
   for (int r = 1; r <= rec::LAST; ++r) {
-    const int width = (r == 1 || r == 4) ? 12 : 256;
+    const int width = (r == 1 || r == 4) ? 12 : rec::NAME_WIDTH;
     std::string text;
     auto res = io.readText(unit::NAMESFILE, width, text);
     if (!res.ok()) {

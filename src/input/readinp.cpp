@@ -158,7 +158,7 @@ void storeConstants(model::Job& job) {
   job.piles.YFACZ.fill(1.0);
 }
 
-bool readTitleAndOptions(model::Job& job, InputReader& in, std::int32_t& status) {
+bool readTitleAndOptions(model::Job& job, InputReader& in, std::int32_t& status, bool openGraphics) {
   auto& t = job.title;
   if (!in.textLine(t.TITLE, "TITLE LINE 1") || !in.textLine(t.TITLE2, "TITLE LINE 2")) return false;
   const report::Words20A4 words(t.TITLE);
@@ -181,8 +181,9 @@ bool readTitleAndOptions(model::Job& job, InputReader& in, std::int32_t& status)
   if (o.IGRPRED == 3 && !in.read("GRPDIR(1..2)", {freeRef(o.GRPDIR(1)), freeRef(o.GRPDIR(2))})) return false;
   o.NPTAXC = 19;
 
-  if (!openNamed(job, rec::GRAFFILE, unit::GRAFFILE,
-                 o.IGRAFBIN == 0 ? platform::Form::Formatted : platform::Form::Unformatted, status))
+  // The graphics file is opened in the form the option asks for.
+  if (openGraphics && !openNamed(job, rec::GRAFFILE, unit::GRAFFILE,
+                                 o.IGRAFBIN == 0 ? platform::Form::Formatted : platform::Form::Unformatted, status))
     return false;
   report::UNITLABEL(job, o.IUNITS == 1 ? 1 : (o.IUNITS == 2 ? -1 : 0));
   report::COLLABELS(job, o.KANALYS);
@@ -649,12 +650,15 @@ bool readLayers(model::Job& job, InputReader& in) {
 
 bool readOptionalSections(model::Job& job, InputReader& in);
 
-void READINP(model::Job& job, std::int32_t& status) {
+namespace {
+
+// The input stage; openGraphics: the graphics file is connected too.
+void readInput(model::Job& job, std::int32_t& status, bool openGraphics) {
   writeHeads(job);
   report::DATEHEAD(job);
   storeConstants(job);
   InputReader in(job, status);
-  if (!readTitleAndOptions(job, in, status)) return;
+  if (!readTitleAndOptions(job, in, status, openGraphics)) return;
   if (!readCap(job, in)) return;
   if (!readLoadCases(job, in) || !readCombinations(job, in) || !readDistributedSets(job, in)) return;
   if (!readPileGroup(job, in) || !readProperties(job, in) || !readCrossSections(job, in) || !readLayers(job, in))
@@ -663,12 +667,16 @@ void READINP(model::Job& job, std::int32_t& status) {
   status = 0;
 }
 
+}  // namespace
+
+void READINP(model::Job& job, std::int32_t& status) { readInput(job, status, true); }
+
 std::int32_t readInputTables(model::Job& job, const std::string& path) {
   if (!job.io.open(unit::INPFILE, path, platform::Form::Formatted, platform::Existing::MustExist,
                    platform::Access::ReadOnly))
     return status::INPUT_MISSING;
   std::int32_t status = 0;
-  READINP(job, status);
+  readInput(job, status, false);
   job.io.close(unit::INPFILE);
   return status;
 }

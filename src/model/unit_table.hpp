@@ -60,6 +60,8 @@ inline constexpr int STFDUMP = 25;
 inline constexpr int CAPSUMF = 26;
 inline constexpr int FIRST_FILE = 5;
 inline constexpr int LAST = 26;
+// The widest file name of a record: a longer one is cut.
+inline constexpr int NAME_WIDTH = 256;
 }  // namespace rec
 
 namespace model {
