@@ -26,9 +26,12 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "analyses.hpp"
 #include "model/status_codes.hpp"
+#include "model/unit_table.hpp"
 #include "support/job_folder.hpp"
 #include "support/temp_dir.hpp"
 
@@ -860,6 +863,47 @@ TEST(CliExamples, EveryExampleIsRun) {
   }
 }
 
+// What the console takes a job to run, the engine's plan of its input
+// tables, is what the run does: for every example, the analyses of its
+// status file, in order, are those of the plan, and each ended (with a
+// numbered status line, or for a flexible cap with its plate run's step
+// data).
+TEST(CliExamples, ThePlanOfEveryExampleIsWhatItsStatusFileEndsWith) {
+  using quorl::model::PlannedAnalysis;
+  auto key = [](const PlannedAnalysis& p) {
+    return std::make_tuple(p.comb, p.number, static_cast<int>(p.kind), p.dof, p.level);
+  };
+  for (const auto& c : kExamples) {
+    SCOPED_TRACE(c.name);
+    TempDir tmp;
+    const std::string input = std::string(c.name) + ".inp";
+    writeFile(tmp / input, example(input));
+    ASSERT_EQ(quorl({"run", input}, tmp.path()).code, 0);
+
+    quorl::cli::Job job;
+    job.dir = tmp.path();
+    job.records[quorl::rec::INPFILE - 1] = input;
+    const quorl::cli::JobPlan plan = quorl::cli::planOf(job);
+    ASSERT_TRUE(plan.read);
+    const quorl::cli::StatusFile status = quorl::cli::statusOf(tmp / (std::string(c.name) + ".sta"));
+    std::vector<decltype(key(plan.analyses.front()))> planned, ran;
+    for (const auto& p : plan.analyses) planned.push_back(key(p));
+    for (const auto& b : status.blocks)
+      for (const auto& a : b.analyses) {
+        ran.push_back(key(a.point));
+        if (plan.cap == quorl::model::CapAnalysis::Rigid) {
+          EXPECT_GT(a.status, 0) << b.number << " " << a.heading;
+        } else {
+          const std::string tag = std::string(a.point.comb ? "CB" : "LC") + (a.point.number < 10 ? "00" : "0") +
+                                  std::to_string(a.point.number);
+          EXPECT_TRUE(holds(readFile(tmp / (std::string(c.name) + "." + tag + ".plate.stp")), "END_STEP_DATA"));
+        }
+      }
+    EXPECT_EQ(ran, planned);
+    EXPECT_FALSE(planned.empty());
+  }
+}
+
 // A pile whose tip lies below the deepest soil layer: the message names
 // the pile and the depth, and blames cohesion only where the deepest layer
 // has one.
@@ -972,28 +1016,6 @@ TEST_P(AnalysisCount, CountsEveryAnalysisOfTheJob) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, AnalysisCount,
     ::testing::Values(
-        // The plate runs of a flexible cap write no status line: their
-        // files tell that they reached the full load, and are listed.
-        CountCase{"FlexibleCap", testInput("flexcap_3d_si.inp"), 0, "2 of 2 analyses completed",
-                  {"\n  plate listing   ", "/job.LC001.plate.lst\n", "/job.LC002.plate.stp\n", "/job.LC002.plate.log\n",
-                   "/job.plate.trc\n"}},
-        // A lateral load of 300 kN on the nonlinear soil: the plate step at
-        // the full load and the one at half of it each fail in the two
-        // iterations that one cap iteration allows, and the increment
-        // halved again falls below the least, 0.5.
-        CountCase{"FlexibleCapBelowTheFullLoad",
-                  replaced(replaced(testInput("flexcap_3d_si.inp"),
-                                    "1 0 0 1 1 100 100  static - iteration limits\n0.000001 0.000001 1.0 0.1",
-                                    "1 0 0 1 1 1 100  static - one cap iteration\n0.000001 0.000001 1.0 0.5"),
-                           "1000.0 0.0 0.0 0.0", "1000.0 300.0 0.0 0.0"),
-                  kAnalysesFailed, "1 of 2 analyses completed, 1 failed",
-                  {"  load case 1 \"CENTRAL LOAD\": the plate run did not reach the full load (REQUIRED INCREMENT LESS "
-                   "THAN MINIMUM SPECIFIED): see job.LC001.plate.log\n"}},
-        // Option 2 writes the decks only.
-        CountCase{"FlexibleCapDecksOnly", replaced(testInput("flexcap_3d_si.inp"), "2 3 0 1 0 1", "2 3 0 2 0 1"), 0,
-                  "0 of 2 analyses completed, 2 not performed",
-                  {"  load case 2 \"MOMENT ABOUT Z\": plate decks written, not analysed (flexible-cap option 2)\n",
-                   "/job.LC001.plate.dat\n"}},
         // Two levels and the total load, then case 2 and the combination.
         CountCase{"LoadLevels2D", inStiffnessMode("two_piles_2d.inp", kEstimation, kTwoLevelsOfTheLoad), 0,
                   "5 of 5 analyses completed", {}},
@@ -1018,6 +1040,156 @@ INSTANTIATE_TEST_SUITE_P(
                   0, "2 of 3 analyses completed, 1 not performed",
                   {"  load case 2 \"LIVE LOAD WITH SMALLER LATERAL LOAD\": 9 ANALYSIS NOT PERFORMED\n"}}),
     [](const auto& p) { return std::string(p.param.label); });
+
+// ---- The outcome of a flexible-cap job -------------------------------------
+
+// The small flexible-cap job: four piles under a plate of 4 x 4 elements,
+// two load cases.
+std::string flexcap() { return testInput("flexcap_3d_si.inp"); }
+
+// The job with every occurrence of `from` replaced.
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+  EXPECT_NE(text.find(from), std::string::npos) << from;
+  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// Pile 4 on an axial curve of its own that ends at 1 mm and 100 kN: under
+// the central load of 1000 kN it settles past it (its force held at
+// 100 kN), piles 1 to 3 carrying the rest on the long curve.  The heads are
+// fixed: with the fixture's pinned heads the frontal solution of the plate
+// meets a pivot too small for its diagonal once pile 4 takes no more load.
+std::string flexcapPastTheCurves() {
+  const std::string in =
+      replaced(replacedAll(flexcap(), "1 1 1 0 1 0 0 0  pinned heads", "2 2 1 0 1 0 0 0  fixed heads"),
+               "2 2 1 0 1 0 0 0  fixed heads - property 1 - axial curve 1\n"
+               "0.0 0.0 1.0 1.0 1.0 1.0 1.0  springs - multipliers - axial factor\n0.0 1.0 1.0 ",
+               "2 2 1 0 2 0 0 0  fixed heads - property 1 - axial curve 2\n"
+               "0.0 0.0 1.0 1.0 1.0 1.0 1.0  springs - multipliers - axial factor\n0.0 1.0 1.0 ");
+  return replaced(in, "1  one curve\n", "2  two curves\n") + "2 3  axial curve 2\n-100.0 -0.001\n0.0 0.0\n100.0 0.001\n";
+}
+
+struct FlexCapCase {
+  const char* label;
+  std::string input;
+  int code;
+  std::string last;                // the last line of the output
+  std::vector<std::string> shown;  // parts of the output
+  std::vector<std::string> listing;  // parts of the plate listing of load case 1
+};
+
+class FlexibleCapOutcome : public ::testing::TestWithParam<FlexCapCase> {};
+
+// The console, the exit status and the plate files tell how each plate run
+// of a flexible cap ended.
+TEST_P(FlexibleCapOutcome, TheConsoleTellsHowEachPlateRunEnded) {
+  const FlexCapCase& c = GetParam();
+  TempDir tmp;
+  writeFile(tmp / "job.inp", c.input);
+
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  EXPECT_EQ(o.code, c.code) << o.out << o.err;
+  EXPECT_TRUE(o.out.ends_with("\n" + c.last + "\n")) << o.out;
+  for (const auto& part : c.shown) EXPECT_TRUE(holds(o.out, part));
+  const std::string listing = fs::exists(tmp / "job.LC001.plate.lst") ? readFile(tmp / "job.LC001.plate.lst") : "";
+  for (const auto& part : c.listing) EXPECT_TRUE(holds(listing, part));
+  EXPECT_TRUE(lacks(o.out, "not finished"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, FlexibleCapOutcome,
+    ::testing::Values(
+        // The plate runs write no status line: their files tell that they
+        // reached the full load, and are listed.
+        FlexCapCase{"Completed", flexcap(), 0, "2 of 2 analyses completed",
+                    {"\n  plate listing   ", "/job.LC001.plate.lst\n", "/job.LC002.plate.stp\n",
+                     "/job.LC002.plate.log\n", "/job.plate.trc\n"},
+                    {"MAXIMUM STRESSES"}},
+        // A cap of 1 x 1 m over piles 2 m apart: the four pile heads lie
+        // outside the plate, the deck fails its checks and the run ends
+        // with the deck's status; the analysis is failed with the reason,
+        // load case 2 not begun.
+        FlexCapCase{"PilesOutsideThePlate", replaced(flexcap(), "3.0 3.0 1.0  cap", "1.0 1.0 1.0  cap"),
+                    quorl::status::PLATE_DECK_ERROR, "0 of 2 analyses completed, 1 failed, the run ended on an error",
+                    {"\n  load case 1 \"CENTRAL LOAD\": the plate deck failed its checks: FEINPUT error 39 (4 "
+                     "times), pile heads or loads outside the plate (in no element): the cap's plan (CAPDIM, FCOFF) "
+                     "does not cover the pile heads, or the origin where the loads act: see job.LC001.plate.lst\n"},
+                    {"DIAGNOSIS BY FEINPUT, ERROR 39       ASSOCIATED NUMBER    4"}},
+        // A pile past the end of its axial curve at the final
+        // displacements: completed, with the rigid cap's warning on the
+        // plate listing and the console.
+        FlexCapCase{"PilesPastTheirCapacity", flexcapPastTheCurves(), 0, "2 of 2 analyses completed",
+                    {"\n  load case 1 \"CENTRAL LOAD\": completed, piles may fail in bearing: see "
+                     "job.LC001.plate.lst\n"},
+                    {"** WARNING **  SOME PILES, MAY FAIL IN BEARING!\n", "PILE GROUP    4"}},
+        // A lateral load of 300 kN on the nonlinear soil: the plate step at
+        // the full load and the one at half of it each fail in the two
+        // iterations that one cap iteration allows, and the increment
+        // halved again falls below the least, 0.5.
+        FlexCapCase{"BelowTheFullLoad",
+                    replaced(replaced(flexcap(),
+                                      "1 0 0 1 1 100 100  static - iteration limits\n0.000001 0.000001 1.0 0.1",
+                                      "1 0 0 1 1 1 100  static - one cap iteration\n0.000001 0.000001 1.0 0.5"),
+                             "1000.0 0.0 0.0 0.0", "1000.0 300.0 0.0 0.0"),
+                    kAnalysesFailed, "1 of 2 analyses completed, 1 failed",
+                    {"  load case 1 \"CENTRAL LOAD\": the plate run did not reach the full load (REQUIRED "
+                     "INCREMENT LESS THAN MINIMUM SPECIFIED): see job.LC001.plate.log\n"},
+                    {}},
+        // A first load increment of 1.5: the plate run's first step lies
+        // beyond the full load, no step runs, and no analysis completed.
+        FlexCapCase{"NoLoadStep",
+                    replacedAll(flexcap(), "0.000001 0.000001 1.0 0.1", "0.000001 0.000001 1.5 0.1"),
+                    kAnalysesFailed, "0 of 2 analyses completed, 2 failed",
+                    {"  load case 1 \"CENTRAL LOAD\": the plate run applied no load: its first load step lies "
+                     "beyond the full load: see job.LC001.plate.lst\n",
+                     "  load case 2 \"MOMENT ABOUT Z\": the plate run applied no load"},
+                    {}},
+        // Option 2 writes the decks only.
+        FlexCapCase{"DecksOnly", replaced(flexcap(), "2 3 0 1 0 1", "2 3 0 2 0 1"), 0,
+                    "0 of 2 analyses completed, 2 not performed",
+                    {"  load case 2 \"MOMENT ABOUT Z\": plate decks written, not analysed (flexible-cap option 2)\n",
+                     "/job.LC001.plate.dat\n"},
+                    {}}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+// A job run with two load cases, then edited to one and run again in the
+// same folder: no plate file of the first run's load case 2 is left for a
+// reader of JOB.*.plate.lst to take for this run's; the files of another
+// job in the folder stay.
+TEST(CliRerun, NoPlateFileOfAnEarlierRunIsLeft) {
+  TempDir tmp;
+  writeFile(tmp / "job.inp", flexcap());
+  const Outcome first = quorl({"run", "job.inp"}, tmp.path());
+  ASSERT_EQ(first.code, 0) << first.out << first.err;
+  ASSERT_TRUE(fs::exists(tmp / "job.LC002.plate.lst"));
+  // Another job's files, and a user's, whose names begin like the job's.
+  writeFile(tmp / "job.LC002.plate.inp", "");
+  writeFile(tmp / "job.LC002.plate.lst.bak", "kept");
+  writeFile(tmp / "jobs.LC002.plate.lst", "kept");
+
+  // Load case 1 alone.
+  const std::string in = replaced(flexcap(), "2 0 0 0 0  two load cases", "1 0 0 0 0  one load case");
+  const std::string endOfCase1 = "0  no stiffness levels\n";
+  writeFile(tmp / "job.inp",
+            in.substr(0, in.find(endOfCase1) + endOfCase1.size()) + in.substr(in.find("LOAD COMBINATIONS\n")));
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  EXPECT_EQ(o.code, 0) << o.out << o.err;
+  EXPECT_TRUE(o.out.ends_with("\n1 of 1 analyses completed\n")) << o.out;
+  for (const char* kind : {"dat", "key", "stp", "log"})
+    EXPECT_FALSE(fs::exists(tmp / (std::string("job.LC002.plate.") + kind))) << kind;
+  // The listing of case 2 could be the load-movement table of the job
+  // job.LC002.plate beside it: it stays, and is not listed.
+  EXPECT_TRUE(fs::exists(tmp / "job.LC002.plate.lst"));
+  EXPECT_TRUE(lacks(o.out, "LC002"));
+  EXPECT_TRUE(fs::exists(tmp / "job.LC001.plate.lst"));
+  EXPECT_EQ(readFile(tmp / "job.LC002.plate.lst.bak"), "kept");
+  EXPECT_EQ(readFile(tmp / "jobs.LC002.plate.lst"), "kept");
+  EXPECT_TRUE(holds(readFile(tmp / "job.plate.trc"), "STEP "));
+  EXPECT_TRUE(lacks(readFile(tmp / "job.plate.trc"), "STEP     2"));  // one analysis of one step
+}
 
 // Two piles on axial curves of their own: pile 1's ends at 0.1 in and
 // 100000 lb, beyond which it may fail in bearing, pile 2's is the sample's.
