@@ -188,7 +188,7 @@ std::vector<std::string> errorLines(const Job& job, std::int32_t code, const std
       const long line = std::strtol(first.c_str() + from, nullptr, 10);
       const std::size_t comma = first.find(", ", from);
       if (at) first = comma == std::string::npos ? std::string() : first.substr(comma + 2);
-      else first = "THE FILE" + first.substr(std::string_view("INPUT DATA FILE").size());
+      else first = "THE FILE" + first.substr(texts::kInputFile.size());
       out.push_back(job.inputShown + ":" + std::to_string(line) + ": " + what + ": " + join(detail, "; ") + tag);
       return out;
     }

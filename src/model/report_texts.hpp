@@ -183,7 +183,9 @@ inline constexpr const DeckErrorText* deckError(int number) {
 inline constexpr std::string_view kExecutionTime = "     Execution Time    :";
 // The first line that the input reader adds to the final message of a fatal
 // input error: kInputLine or kInputEnds, the line, then ", SECTION ".
+inline constexpr std::string_view kInputFile = "INPUT DATA FILE";
 inline constexpr std::string_view kInputLine = "INPUT DATA FILE, LINE ";
 inline constexpr std::string_view kInputEnds = "INPUT DATA FILE ENDS AFTER LINE ";
+static_assert(kInputLine.starts_with(kInputFile) && kInputEnds.starts_with(kInputFile));
 
 }  // namespace quorl::texts
