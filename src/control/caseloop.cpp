@@ -329,11 +329,47 @@ class Loop {
     return totalLoadPoint(true, i);
   }
 
-  // The place in the factor list of the target of degree of freedom dof
-  // (in the solver's order), after the NLEV levels: parameters 3 to 8 are
-  // the targets of X, Y, Z and of the rotations about X, Y, Z; the third
-  // degree of freedom of a two-dimensional job is the rotation about Z.
-  int targetPlace(int dof) const { return NLEV_ + (twoD() && dof == 3 ? 8 : 2 + dof); }
+  // The twelve parameters that close the factor list of an estimation,
+  // after its NLEV levels.
+  struct EstimationParameters {
+    std::int32_t basis = 0;  // KESTBAS: 0 the total applied load, 1 a target deflection
+    int dof = 0;             // the target's degree of freedom in the solver's order
+    double target = 0.0;     // the target deflection of that degree of freedom
+    double tolerance = 0.0;  // of the search (parameter 9)
+    int trials = 1;          // of the search, at least 1 (parameter 10)
+    std::int32_t axial = 0;  // KESTAXL: 1 with the axial load (parameter 11 above 0)
+    std::int32_t scale = 0;  // KESTSCL: 1 scales the target's component alone (parameter 12, basis 1 only)
+    // The level's (or a trial's) load scales the target's component alone.
+    bool oneComponent = false;
+  };
+
+  // Parameter k (1 to 12) of the list F: parameters 3 to 8 are the targets
+  // of X, Y, Z and of the rotations about X, Y, Z; the third degree of
+  // freedom of a two-dimensional job is the rotation about Z.
+  EstimationParameters estimationParameters(const Table<double, model::cap::NINC>& F) const {
+    const int n = NLEV_;
+    auto parameter = [&](int k) { return F(n + k); };
+    EstimationParameters e;
+    e.basis = integerPart(parameter(1));
+    e.dof = integerPart(parameter(2));
+    if (twoD() && e.dof == 6) e.dof = 3;
+    e.target = e.dof >= 1 && e.dof <= 6 ? parameter(twoD() && e.dof == 3 ? 8 : 2 + e.dof) : 0.0;
+    e.tolerance = e.basis == 1 ? parameter(9) : 1.0;
+    e.trials = e.basis == 1 ? std::max(integerPart(parameter(10)), 1) : 1;
+    e.axial = parameter(11) > 0.0 ? 1 : 0;
+    e.scale = e.basis != 0 ? integerPart(parameter(12)) : 0;
+    e.oneComponent = e.scale != 0 && e.dof >= 1 && e.dof <= NDOF_;
+    return e;
+  }
+
+  // The load times a factor: every component, or the target's alone.
+  void scaleLoad(Vec6& v, const EstimationParameters& e, double factor) const {
+    if (e.oneComponent) {
+      v(e.dof) *= factor;
+      return;
+    }
+    for (int k = 1; k <= NDOF_; ++k) v(k) *= factor;
+  }
 
   // Points 1 to NLEV: one analysis per load level, or the trials of a
   // target search; after each level its foundation matrix.  The last point
@@ -343,8 +379,7 @@ class Loop {
     auto& g = job_.grp;
     const auto& F = loop.FACPT;
     const int n = NLEV_;
-    const std::int32_t KESTBAS = integerPart(F(n + 1));
-    const std::int32_t KESTAXL = F(n + 11) > 0.0 ? 1 : 0;
+    const EstimationParameters e = estimationParameters(F);
     io_.write(unit::STFDUMP, R"((5X,"LOAD CASE=",I5,5X,"NPOINTS=",I5))", {i, loop.NPOINTS - 1});
     // The first trial of the case, with which every later level starts.
     bool firstKept = false;
@@ -359,32 +394,18 @@ class Loop {
       if (!buildCaseLoad(i, true)) return false;
       if (p == 1) {
         g.KESTMODE = 0;
-        sv_.STFBANNER(job_, KESTBAS);
+        sv_.STFBANNER(job_, e.basis);
       }
       g.KESTMODE = 1;
-      int NSUBST = 1;
-      if (KESTBAS == 1) {
-        NSUBST = std::max(integerPart(F(n + 10)), 1);
-        g.ESTTOL = F(n + 9);
-      } else {
-        g.ESTTOL = 1.0;
-      }
+      const int NSUBST = e.trials;
+      g.ESTTOL = e.tolerance;
       pairs_.clear();
       if (p > 1 && firstKept) pairs_.push_back(first);
-      int DOF = integerPart(F(n + 2));
-      if (twoD() && DOF == 6) DOF = 3;
-      g.IDOFTARG = DOF;
-      std::int32_t KESTSCL = KESTBAS != 0 ? integerPart(F(n + 12)) : 0;
+      g.IDOFTARG = e.dof;
       double ESTFAC = F(p);
-      g.DEFTARG = DOF >= 1 && DOF <= 6 ? F(targetPlace(DOF)) * ESTFAC : 0.0;
-      // The level's load: every component times the level factor, or only
-      // that of the target degree of freedom.
-      const bool oneComponent = DOF >= 1 && DOF <= NDOF_;
-      if (KESTSCL == 0 || !oneComponent) {
-        for (int k = 1; k <= NDOF_; ++k) PBASE_(k) *= ESTFAC;
-      } else {
-        PBASE_(DOF) *= ESTFAC;
-      }
+      g.DEFTARG = e.dof >= 1 && e.dof <= 6 ? e.target * ESTFAC : 0.0;
+      // The level's load.
+      scaleLoad(PBASE_, e, ESTFAC);
       io_.write(unit::RUNFILE, R"((/,5X,A,A,I4,"/",I4," FACTOR : ",F12.5))",
                 {texts::kEstimation, texts::kEstimationPoint, p, loop.NPOINTS - 1, ESTFAC});
       io_.flush(unit::RUNFILE);
@@ -394,27 +415,19 @@ class Loop {
       for (int s = 1; s <= NSUBST; ++s) {
         loop.ISUBSTEP = s;
         const auto NESTPR = static_cast<std::int32_t>(pairs_.size());
-        if (KESTBAS != 1) {
-          for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
-        } else {
-          if (NESTPR == 1) {
-            ESTFAC = 1.0;
-            for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
-          } else {
-            ESTFAC = sv_.TGTFACTOR(pairs_, g.DEFTARG);
-            KESTSCL = integerPart(F(n + 12));
-            for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
-            if (KESTSCL == 0 || !oneComponent) {
-              for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) *= ESTFAC;
-            } else {
-              vec_.PAPP(DOF) *= ESTFAC;
-            }
-          }
+        // A trial of the search: the level's load, times the factor that
+        // the trials so far point to once there are two of them.
+        for (int k = 1; k <= NDOF_; ++k) vec_.PAPP(k) = PBASE_(k);
+        if (e.basis == 1 && NESTPR == 1) {
+          ESTFAC = 1.0;
+        } else if (e.basis == 1) {
+          ESTFAC = sv_.TGTFACTOR(pairs_, g.DEFTARG);
+          scaleLoad(vec_.PAPP, e, ESTFAC);
         }
         // The factor of the trial in F12.5; an extrapolated one that the
         // field cannot show, in the exponent form of the print rule.
         const std::string factor = report::fixedField(12, 5, ESTFAC);
-        if (KESTBAS == 1) {
+        if (e.basis == 1) {
           io_.write(unit::RUNFILE, R"((/,5X,A,A,I5," FACTOR : ",A12))",
                     {texts::kEstimation, texts::kEstimationTrial, NESTPR, std::string_view(factor)});
           io_.write(unit::RUNFILE, R"((/,5X,"LOAD : ",6E13.5))",
@@ -451,7 +464,7 @@ class Loop {
       io_.write(unit::STFDUMP, R"((5X,"POINT=",I5))", {p});
       Table<double, 36> K;
       K.fill(0.0);
-      sv_.CAPTSTF(job_, status_, KESTAXL, n, p, F(p), vec_.PORIG, vec_.UORIG, K);
+      sv_.CAPTSTF(job_, status_, e.axial, n, p, F(p), vec_.PORIG, vec_.UORIG, K);
       if (status_ != 0) return false;
     }
     return true;
