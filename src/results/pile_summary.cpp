@@ -274,19 +274,6 @@ void pileTable(model::Job& job, platform::FileUnits& io, bool threeD, int kind, 
   topExtremes(io, threeD, e, stressOnly ? 7 : 1, stressOnly ? 7 : n);
 }
 
-void tableSet(model::Job& job, platform::FileUnits& io, bool threeD, int npiles, const ColumnFlags& flags,
-             std::int32_t& status) {
-  io.write(S, R"~((/,/,7X,"THE GLOBAL STRUCTURAL COORDINATE SYSTEM",/,7X,"---------------------------------------",/))~");
-  for (int sub = 1; sub <= 2 && status == 0; ++sub) pileTable(job, io, threeD, 1, sub, npiles, flags, status);
-  if (status != 0) return;
-  io.write(S, R"~((/,/,7X,"THE PILE COORDINATE SYSTEM (LOCAL AXES)",/,7X,"---------------------------------------",/))~");
-  for (int sub = 1; sub <= (threeD ? 3 : 2) && status == 0; ++sub)
-    pileTable(job, io, threeD, 2, sub, npiles, flags, status);
-  if (status != 0) return;
-  io.write(S, R"~((/,7X,"* EFFECTS FOR LATERALLY LOADED PILE *   "))~");
-  for (int sub = 1; sub <= 2 && status == 0; ++sub) pileTable(job, io, threeD, 3, sub, npiles, flags, status);
-}
-
 }  // namespace
 
 void PILETAB2D(model::Job& job, platform::FileUnits& io, int kind, int sub, int npiles,
@@ -297,6 +284,25 @@ void PILETAB(model::Job& job, platform::FileUnits& io, int kind, int sub, int np
              const ColumnFlags& flags, std::int32_t& status) {
   pileTable(job, io, true, kind, sub, npiles, flags, status);
 }
+
+namespace {
+
+// The tables of the summary, each by the table routine of its dimension.
+void tableSet(model::Job& job, platform::FileUnits& io, bool threeD, int npiles, const ColumnFlags& flags,
+              std::int32_t& status) {
+  const auto table = threeD ? PILETAB : PILETAB2D;
+  io.write(S, R"~((/,/,7X,"THE GLOBAL STRUCTURAL COORDINATE SYSTEM",/,7X,"---------------------------------------",/))~");
+  for (int sub = 1; sub <= 2 && status == 0; ++sub) table(job, io, 1, sub, npiles, flags, status);
+  if (status != 0) return;
+  io.write(S, R"~((/,/,7X,"THE PILE COORDINATE SYSTEM (LOCAL AXES)",/,7X,"---------------------------------------",/))~");
+  for (int sub = 1; sub <= (threeD ? 3 : 2) && status == 0; ++sub) table(job, io, 2, sub, npiles, flags, status);
+  if (status != 0) return;
+  io.write(S, R"~((/,7X,"* EFFECTS FOR LATERALLY LOADED PILE *   "))~");
+  for (int sub = 1; sub <= 2 && status == 0; ++sub) table(job, io, 3, sub, npiles, flags, status);
+}
+
+}  // namespace
+
 void PILESUM2D(model::Job& job, platform::FileUnits& io, int npiles, const ColumnFlags& flags,
                std::int32_t& status) {
   tableSet(job, io, false, npiles, flags, status);
