@@ -18,11 +18,14 @@
 #include "model/named_files.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
+#include "report/status_file.hpp"
 #include "report/units.hpp"
 #include "report/words.hpp"
 #include "results/cap_tables.hpp"
 
 namespace quorl::control {
+
+namespace sta = report::statusfile;
 namespace {
 
 class Loop {
@@ -69,8 +72,8 @@ class Loop {
     }
     io_.write(unit::RESDATA, R"(("** COMPUTATION RESULTS **"))");
     io_.write(unit::RESDATA, "(20A4)", title);
-    io_.write(unit::STATFILE, R"(("COMPUTATION RESULTS"))");
-    io_.write(unit::STATFILE, "(20A4)", title);
+    io_.write(unit::STATFILE, sta::kHeading);
+    io_.write(unit::STATFILE, sta::kTitle, title);
     job_.loop.NENVC = 0;
   }
 
@@ -99,8 +102,8 @@ class Loop {
 
   void skipLines(std::string_view note) {
     for (int u : {unit::RESFILE, unit::SUMFILE, unit::RUNFILE}) io_.write(u, "(5X,A)", {note});
-    io_.write(unit::STATFILE, R"(("       ANALYSIS TO NOT RUN   "))");
-    io_.write(unit::STATFILE, R"(("     9 ANALYSIS NOT PERFORMED"))");
+    io_.write(unit::STATFILE, sta::kNotRun);
+    io_.write(unit::STATFILE, sta::kNotPerformed);
   }
 
   void resetEnvelopes() {
@@ -193,7 +196,7 @@ class Loop {
         io_.flush(unit::ITERDUMP);
       }
     }
-    io_.write(unit::STATFILE, R"((6X,"ANALYSIS DUE TO TOTAL LOAD"))");
+    io_.write(unit::STATFILE, sta::kTotalLoad);
     job_.loop.ISUBSTEP = 1;
     return analysisStep(isCase, number);
   }
@@ -224,7 +227,7 @@ class Loop {
       io_.write(unit::CAPSUMF, R"((/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");
       for (int u : {unit::RESFILE, unit::SUMFILE})
         io_.write(u, R"((/,/,/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");
-      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD CASES RESULTS "))");
+      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, sta::kCasesHeading);
       resetEnvelopes();
     }
     const std::string type = report::LDTYPNAME(L.LCINT(i, 8));
@@ -235,7 +238,7 @@ class Loop {
     }
     io_.write(unit::RUNFILE, R"((/,/,/,5X,"LOAD CASE : ",I5,/,5X,"CASE NAME : ",A80))", {i, name});
     io_.flush(unit::RUNFILE);
-    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD CASE : ",I5))", {i});
+    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, sta::kCase, {i});
     if (L.LCINT(i, 22) == 1) {
       skipLines("NOTE: LOAD CASE WILL NOT BE ANALYZED");
       return true;
@@ -313,7 +316,7 @@ class Loop {
         pointDisplacements(i);
         io_.write(unit::RUNFILE, R"((5X,"DOF : ",I5," POINT : ",I5))", {d, k});
         io_.flush(unit::RUNFILE);
-        io_.write(unit::STATFILE, R"((6X,"DOF : ",I5," POINT : ",I5))", {d, k});
+        io_.write(unit::STATFILE, sta::kDofLevel, {d, k});
         if (!analysisStep(true, i)) return false;
       }
       sv_.FNDSTFTAB(job_, loop.KDOFMODE, d, NLEV_, KDOFSCR_, status_);
@@ -384,8 +387,7 @@ class Loop {
       io_.write(unit::RUNFILE, R"((/,5X,"STIFFNESS ESTIMATION, ","POINT : ",I4,"/",I4," FACTOR : ",F12.5))",
                 {p, loop.NPOINTS - 1, ESTFAC});
       io_.flush(unit::RUNFILE);
-      io_.write(unit::STATFILE, R"((6X,"STIFFNESS ESTIMATION, ","POINT : ",I4,"/",I4," FACTOR : ",F12.5))",
-                {p, loop.NPOINTS - 1, ESTFAC});
+      io_.write(unit::STATFILE, sta::kEstimationLevel, {p, loop.NPOINTS - 1, ESTFAC});
       io_.write(unit::RESFILE, R"((/,4X,"   N:",I5,"  FACTOR :",F10.4))", {p, F(p)});
       for (int s = 1; s <= NSUBST; ++s) {
         loop.ISUBSTEP = s;
@@ -420,8 +422,7 @@ class Loop {
                     {NESTPR, std::string_view(factor)});
           io_.flush(unit::ITERDUMP);
         }
-        io_.write(unit::STATFILE, R"((6X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",A12))",
-                  {NESTPR, std::string_view(factor)});
+        io_.write(unit::STATFILE, sta::kEstimationTrial, {NESTPR, std::string_view(factor)});
         // A level of one analysis has no search: the solver's target test
         // lets it through to its stiffness pass whatever the basis.
         g.KESTATE = NSUBST <= 1 ? 3 : (s < NSUBST ? 2 : 1);
@@ -464,14 +465,14 @@ class Loop {
       io_.write(unit::CAPSUMF, R"((/,/,17X,"*****",5X,"LOAD COMBINATIONS RESULTS ",5X,"*****"))");
       for (int u : {unit::RESFILE, unit::SUMFILE})
         io_.write(u, R"((/,/,/,/,17X,"*****",5X,"LOAD COMBINATIONS RESULTS ",5X,"*****"))");
-      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD COMBINATIONS RESULTS "))");
+      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, sta::kCombinationsHeading);
       resetEnvelopes();
     }
     const std::string_view name = L.CMNAME(m);
     for (int u : {unit::RESFILE, unit::SUMFILE, unit::RUNFILE})
       io_.write(u, R"((/,/,/,5X,"LOAD COMB. : ",I5,/,5X,"COMB. NAME : ",A80))", {m, name});
     io_.flush(unit::RUNFILE);
-    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, R"(("LOAD COMB. : ",I5))", {m});
+    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, sta::kCombination, {m});
     if (L.CMINT(m, 13) == 1) {
       skipLines("NOTE: LOAD COMB WILL NOT BE ANALYZED");
       return true;
