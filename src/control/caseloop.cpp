@@ -26,6 +26,7 @@
 namespace quorl::control {
 
 namespace sta = report::statusfile;
+
 namespace {
 
 class Loop {

@@ -11,6 +11,7 @@
 namespace quorl::group {
 
 namespace sta = report::statusfile;
+
 namespace {
 
 using platform::FmtItem;

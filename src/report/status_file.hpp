@@ -33,8 +33,7 @@ inline constexpr Layout kNotPerformed = R"(("     9 ANALYSIS NOT PERFORMED"))";
 // degree of freedom, a level of a stiffness estimation and a trial of it.
 inline constexpr Layout kTotalLoad = R"((6X,"ANALYSIS DUE TO TOTAL LOAD"))";
 inline constexpr Layout kDofLevel = R"((6X,"DOF : ",I5," POINT : ",I5))";
-inline constexpr Layout kEstimationLevel =
-    R"((6X,"STIFFNESS ESTIMATION, ","POINT : ",I4,"/",I4," FACTOR : ",F12.5))";
+inline constexpr Layout kEstimationLevel = R"((6X,"STIFFNESS ESTIMATION, ","POINT : ",I4,"/",I4," FACTOR : ",F12.5))";
 inline constexpr Layout kEstimationTrial = R"((6X,"STIFFNESS ESTIMATION, ","ITER : ",I5," FACTOR : ",A12))";
 
 // The status line of an analysis.
@@ -59,11 +58,12 @@ inline constexpr Layout kEnvelopeDone = R"(("    1 CALCULATED AND PRINTED"))";
 
 // Every record of the file, and the texts of the envelope lines.
 inline constexpr std::array kRecords{
-    &kHeading,       &kTitle,           &kCasesHeading,   &kCase,          &kCombinationsHeading, &kCombination,
-    &kNotRun,        &kNotPerformed,    &kTotalLoad,      &kDofLevel,      &kEstimationLevel,     &kEstimationTrial,
-    &kCompleted,     &kPartOfTheLoad,   &kCapNotConverged, &kDofWithoutLoad, &kPilesNotConverged, &kSingular,
-    &kAnotherTrial,  &kEnvelope,        &kEnvelopeDone,
+    &kHeading,      &kTitle,         &kCasesHeading,    &kCase,           &kCombinationsHeading, &kCombination,
+    &kNotRun,       &kNotPerformed,  &kTotalLoad,       &kDofLevel,       &kEstimationLevel,     &kEstimationTrial,
+    &kCompleted,    &kPartOfTheLoad, &kCapNotConverged, &kDofWithoutLoad, &kPilesNotConverged,   &kSingular,
+    &kAnotherTrial, &kEnvelope,      &kEnvelopeDone,
 };
-inline constexpr std::array kEnvelopeTexts{kCaseEnvelope, kCombinationEnvelope, kMinimum, kMaximum};
+inline constexpr std::array kEnvelopeTexts{
+    kCaseEnvelope, kCombinationEnvelope, kMinimumNumber, kMaximumNumber, kMinimum, kMaximum};
 
 }  // namespace quorl::report::statusfile

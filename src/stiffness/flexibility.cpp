@@ -15,6 +15,7 @@
 namespace quorl::stiffness {
 
 namespace sta = report::statusfile;
+
 namespace {
 
 using group::colMajor;

@@ -472,15 +472,16 @@ TEST(ReportsReference, ShowsEveryRecordOfTheStatusFile) {
 // The list of the header holds every record and every text it declares.
 TEST(ReportsReference, StatusFileListHoldsEveryRecord) {
   const std::string header = test::readFile(sourceDir() / "src" / "report" / "status_file.hpp");
-  static const std::regex layout(R"(inline constexpr Layout (k\w+) =)"), text(R"(inline constexpr std::string_view (k\w+) =)");
+  static const std::regex layout(R"(inline constexpr Layout (k\w+) =)");
+  static const std::regex text(R"(inline constexpr std::string_view (k\w+) =)");
   const auto count = [&](const std::regex& r) {
-    return static_cast<std::size_t>(std::distance(std::sregex_iterator(header.begin(), header.end(), r), std::sregex_iterator()));
+    const auto n = std::distance(std::sregex_iterator(header.begin(), header.end(), r), std::sregex_iterator());
+    return static_cast<std::size_t>(n);
   };
   const std::set<const platform::Layout*> records(sta::kRecords.begin(), sta::kRecords.end());
   EXPECT_EQ(records.size(), sta::kRecords.size()) << "report/status_file.hpp lists a record twice";
   EXPECT_EQ(count(layout), records.size()) << "report/status_file.hpp declares a record that kRecords does not list";
-  // The texts: those of kEnvelopeTexts and the two envelope numbers.
-  EXPECT_EQ(count(text), sta::kEnvelopeTexts.size() + 2)
+  EXPECT_EQ(count(text), sta::kEnvelopeTexts.size())
       << "report/status_file.hpp declares a text that kEnvelopeTexts does not list";
 }
 
@@ -502,7 +503,9 @@ TEST(ReportsReference, StatusFileIsWrittenFromTheListOnly) {
       ++writes;
       const std::string where = e.path().filename().string() + ": " + trimmed(statement).substr(0, 90);
       EXPECT_EQ(statement.find('"'), std::string::npos) << where << ": a text written to the status file in place";
-      EXPECT_NE(statement.find("sta::k"), std::string::npos) << where << ": no record of report/status_file.hpp";
+      const bool named =
+          statement.find("sta::k") != std::string::npos || statement.find("statusfile::k") != std::string::npos;
+      EXPECT_TRUE(named) << where << ": no record of report/status_file.hpp";
     }
   }
   EXPECT_GT(writes, 0) << "no writes to the status file found in src/";
