@@ -10,7 +10,7 @@
 
 #include "input/readinp.hpp"
 #include "model/plate_files.hpp"
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "platform/clock.hpp"

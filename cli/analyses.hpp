@@ -12,7 +12,7 @@
 // status line; a flexible-cap analysis writes no status line, its plate
 // files tell instead.  The run log, which repeats the headings of the
 // status file, tells the warnings of every analysis.  Every text looked for
-// is the engine's own (model/report_texts.hpp).
+// is the engine's own (report/report_texts.hpp).
 #pragma once
 
 #include <cstdint>

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 

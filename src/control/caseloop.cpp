@@ -14,17 +14,21 @@
 #include "loads/loads.hpp"
 #include "control/run.hpp"
 #include "model/analysis_plan.hpp"
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "stiffness/estimation.hpp"
 #include "model/named_files.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
+#include "report/status_file.hpp"
 #include "report/units.hpp"
 #include "report/words.hpp"
 #include "results/cap_tables.hpp"
 
 namespace quorl::control {
+
+namespace sta = report::statusfile;
+
 namespace {
 
 // The heading of a load case or combination on the reports and the run log:
@@ -76,8 +80,8 @@ class Loop {
     }
     io_.write(unit::RESDATA, R"(("** COMPUTATION RESULTS **"))");
     io_.write(unit::RESDATA, "(20A4)", title);
-    io_.write(unit::STATFILE, "(A)", {texts::kComputationResults});
-    io_.write(unit::STATFILE, "(20A4)", title);
+    io_.write(unit::STATFILE, sta::kHeading);
+    io_.write(unit::STATFILE, sta::kTitle, title);
     job_.loop.NENVC = 0;
   }
 
@@ -106,8 +110,8 @@ class Loop {
 
   void skipLines(std::string_view note) {
     for (int u : {unit::RESFILE, unit::SUMFILE, unit::RUNFILE}) io_.write(u, "(5X,A)", {note});
-    io_.write(unit::STATFILE, "(A)", {texts::kNotRun});
-    io_.write(unit::STATFILE, R"(("     9 ANALYSIS NOT PERFORMED"))");
+    io_.write(unit::STATFILE, sta::kNotRun);
+    io_.write(unit::STATFILE, sta::kNotPerformed);
   }
 
   void resetEnvelopes() {
@@ -200,7 +204,7 @@ class Loop {
         io_.flush(unit::ITERDUMP);
       }
     }
-    io_.write(unit::STATFILE, "(6X,A)", {texts::kTotalLoad});
+    io_.write(unit::STATFILE, sta::kTotalLoad);
     job_.loop.ISUBSTEP = 1;
     return analysisStep(isCase, number);
   }
@@ -231,7 +235,7 @@ class Loop {
       io_.write(unit::CAPSUMF, R"((/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");
       for (int u : {unit::RESFILE, unit::SUMFILE})
         io_.write(u, R"((/,/,/,/,17X,"*****",5X,"LOAD CASES RESULTS ",5X,"*****"))");
-      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A)", {texts::kCaseResults});
+      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, sta::kCasesHeading);
       resetEnvelopes();
     }
     const std::string type = report::LDTYPNAME(L.LCINT(i, 8));
@@ -242,7 +246,7 @@ class Loop {
     }
     io_.write(unit::RUNFILE, kCaseHeading, {texts::kLoadCase, i, name});
     io_.flush(unit::RUNFILE);
-    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A,I5)", {texts::kLoadCase, i});
+    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, sta::kCase, {i});
     if (model::caseNotAnalysed(job_, i)) {
       skipLines("NOTE: LOAD CASE WILL NOT BE ANALYZED");
       return true;
@@ -317,7 +321,7 @@ class Loop {
         pointDisplacements(i);
         io_.write(unit::RUNFILE, "(5X,A,I5,A,I5)", {texts::kDof, d, texts::kDofPoint, k});
         io_.flush(unit::RUNFILE);
-        io_.write(unit::STATFILE, "(6X,A,I5,A,I5)", {texts::kDof, d, texts::kDofPoint, k});
+        io_.write(unit::STATFILE, sta::kDofLevel, {d, k});
         if (!analysisStep(true, i)) return false;
       }
       sv_.FNDSTFTAB(job_, loop.KDOFMODE, d, NLEV_, KDOFSCR_, status_);
@@ -409,8 +413,7 @@ class Loop {
       io_.write(unit::RUNFILE, R"((/,5X,A,A,I4,"/",I4," FACTOR : ",F12.5))",
                 {texts::kEstimation, texts::kEstimationPoint, p, loop.NPOINTS - 1, ESTFAC});
       io_.flush(unit::RUNFILE);
-      io_.write(unit::STATFILE, R"((6X,A,A,I4,"/",I4," FACTOR : ",F12.5))",
-                {texts::kEstimation, texts::kEstimationPoint, p, loop.NPOINTS - 1, ESTFAC});
+      io_.write(unit::STATFILE, sta::kEstimationLevel, {p, loop.NPOINTS - 1, ESTFAC});
       io_.write(unit::RESFILE, R"((/,4X,"   N:",I5,"  FACTOR :",F10.4))", {p, F(p)});
       for (int s = 1; s <= NSUBST; ++s) {
         loop.ISUBSTEP = s;
@@ -437,8 +440,7 @@ class Loop {
                     {texts::kEstimation, texts::kEstimationTrial, NESTPR, std::string_view(factor)});
           io_.flush(unit::ITERDUMP);
         }
-        io_.write(unit::STATFILE, R"((6X,A,A,I5," FACTOR : ",A12))",
-                  {texts::kEstimation, texts::kEstimationTrial, NESTPR, std::string_view(factor)});
+        io_.write(unit::STATFILE, sta::kEstimationTrial, {NESTPR, std::string_view(factor)});
         // A level of one analysis has no search: the solver's target test
         // lets it through to its stiffness pass whatever the basis.
         g.KESTATE = NSUBST <= 1 ? 3 : (s < NSUBST ? 2 : 1);
@@ -481,14 +483,14 @@ class Loop {
       io_.write(unit::CAPSUMF, R"((/,/,17X,"*****",5X,"LOAD COMBINATIONS RESULTS ",5X,"*****"))");
       for (int u : {unit::RESFILE, unit::SUMFILE})
         io_.write(u, R"((/,/,/,/,17X,"*****",5X,"LOAD COMBINATIONS RESULTS ",5X,"*****"))");
-      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A)", {texts::kCombResults});
+      for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, sta::kCombinationsHeading);
       resetEnvelopes();
     }
     const std::string_view name = L.CMNAME(m);
     for (int u : {unit::RESFILE, unit::SUMFILE, unit::RUNFILE})
       io_.write(u, kCombHeading, {texts::kLoadComb, m, name});
     io_.flush(unit::RUNFILE);
-    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, "(A,I5)", {texts::kLoadComb, m});
+    for (int u : {unit::RESDATA, unit::STATFILE}) io_.write(u, sta::kCombination, {m});
     if (model::combNotAnalysed(job_, m)) {
       skipLines("NOTE: LOAD COMB WILL NOT BE ANALYZED");
       return true;

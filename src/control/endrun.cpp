@@ -6,7 +6,7 @@
 #include "control/run.hpp"
 #include "model/named_files.hpp"
 #include "model/status_codes.hpp"
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
 

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
+#include "report/status_file.hpp"
 
 namespace quorl::group {
+
+namespace sta = report::statusfile;
+
 namespace {
 
 using platform::FmtItem;
@@ -123,22 +127,22 @@ void statusLine(const Solution& sol, int line, double fraction) {
   auto& io = sol.io;
   switch (line) {
     case 1:
-      io.write(unit::STATFILE, R"(("    1 ANALYSIS COMPLETED"))");
+      io.write(unit::STATFILE, sta::kCompleted);
       break;
     case 2:
-      io.write(unit::STATFILE, R"(("    2 SOLUTION AT ",F8.2," % OF THE TOTAL LOAD"))", {100.0 * fraction});
+      io.write(unit::STATFILE, sta::kPartOfTheLoad, {100.0 * fraction});
       break;
     case 3:
-      io.write(unit::STATFILE, R"(("    3 NO CONVERGENCE ON PILE CAP"))");
+      io.write(unit::STATFILE, sta::kCapNotConverged);
       break;
     case 6:
-      io.write(unit::STATFILE, R"(("    6 NO CONVERGENCE ON PILES   "))");
+      io.write(unit::STATFILE, sta::kPilesNotConverged);
       break;
     case 7:
-      io.write(unit::STATFILE, R"(("    7 SINGULAR STIFFNESS MATRIX "))");
+      io.write(unit::STATFILE, sta::kSingular);
       break;
     case 10:
-      io.write(unit::STATFILE, R"(("    10 ANALYSIS COMPLETED"))");
+      io.write(unit::STATFILE, sta::kAnotherTrial);
       break;
     default:
       throw std::logic_error("status line " + std::to_string(line));

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 
@@ -86,10 +86,20 @@ bool InputReader::read(std::string_view record, std::span<const platform::FreeTa
       fail(std::string(texts::kInputEnds) + std::to_string(r.line) + ", SECTION " + section_,
            item + expected + " IS MISSING");
       break;
-    case platform::ReadResult::BadValue:
-      fail(std::string(texts::kInputLine) + std::to_string(r.line) + ", SECTION " + section_,
-           item + expected + " WAS EXPECTED, FOUND \"" + r.value + "\"");
+    case platform::ReadResult::BadValue: {
+      const std::string where = std::string(texts::kInputLine) + std::to_string(r.line) + ", SECTION " + section_;
+      // The value before the bad one came from an earlier line: the values
+      // of the record ran out with that line, and the bad value begins the
+      // next one (a value it can take would have been read on silently).
+      const long before = k >= 1 && nItems_ > 0 ? itemLines_[k - 1] : 0;
+      if (before > 0 && before < r.line)
+        fail(where, "RECORD " + std::string(record) + " ENDS ON LINE " + std::to_string(before) + " AFTER " +
+                        std::to_string(k) + " OF ITS " + std::to_string(list.size()) + " VALUES; LINE " +
+                        std::to_string(r.line) + " BEGINS WITH \"" + r.value + "\", NOT " + expected);
+      else
+        fail(where, item + expected + " WAS EXPECTED, FOUND \"" + r.value + "\"");
       break;
+    }
     default:
       fail("INPUT DATA FILE CANNOT BE READ, SECTION " + section_, "RECORD " + std::string(record));
       break;

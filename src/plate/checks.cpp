@@ -12,7 +12,7 @@ namespace quorl::plate {
 namespace {
 
 // The diagnoses: " *** DIAGNOSIS BY CHECK1, ERROR", I3 and so on
-// (model/report_texts.hpp).
+// (report/report_texts.hpp).
 constexpr platform::Layout kCheck1 = "(/,/,A,A,A,I3)";
 constexpr platform::Layout kCheck2 = "(/,/,A,A,A,I3,6X,A,I5)";
 constexpr platform::Layout kReader = "(/,/,A,A,A,I3,6X,A,I5,6X,A,I6)";

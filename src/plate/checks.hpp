@@ -28,7 +28,7 @@
 #include <span>
 
 #include "model/input_bounds.hpp"
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/table.hpp"
 #include "plate/deck.hpp"
 #include "plate/plate_context.hpp"
@@ -77,7 +77,7 @@ static_assert(kMaxDeckCount == model::bounds::kMaxPlateNodes);
 static_assert(kMaxCoordinate == model::bounds::kMaxPlateCoordinate);
 static_assert(kMaxFrontWidth == model::bounds::kMaxPlateFront);
 
-// Error numbers (with what each means, in model/report_texts.hpp, where
+// Error numbers (with what each means, in report/report_texts.hpp, where
 // the console reads them too).
 namespace deckerr = texts::deckerr;
 

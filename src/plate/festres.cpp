@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 
 namespace quorl::plate {
 

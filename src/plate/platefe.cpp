@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "plate/element_lib.hpp"

@@ -94,7 +94,7 @@ class Layout {
   static Layout parse(std::string_view text);
 
   std::span<const Op> ops() const { return {ops_, size_}; }
-  std::string_view text() const { return {text_, textSize_}; }
+  constexpr std::string_view text() const { return {text_, textSize_}; }
   // The operation where the layout starts again when items remain at its
   // end: the Open of its last group at the top level, or the first one.
   std::size_t reversion() const { return reversion_; }

@@ -5,15 +5,18 @@
 
 #include "pile/threads.hpp"
 #include "model/named_files.hpp"
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
+#include "report/status_file.hpp"
 #include "pile/pile_loop.hpp"
 #include "results/cap_tables.hpp"
 #include "results/pile_output.hpp"
 #include "results/pile_summary.hpp"
 
 namespace quorl::results {
+
+namespace sta = report::statusfile;
 
 namespace {
 
@@ -66,14 +69,14 @@ void tableL2D(const model::Job& job, platform::FileUnits& io, int u, const Table
 // Headings, status lines and cap table of an envelope.
 void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, bool threeD) {
   const auto& cap = env == 1 ? job.results.CAPMIN : job.results.CAPMAX;
-  const std::string_view lc = kind == 1 ? texts::kCaseEnvelope : texts::kCombEnvelope;
+  const std::string_view lc = kind == 1 ? sta::kCaseEnvelope : sta::kCombinationEnvelope;
   const std::string_view nc = kind == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
-  const std::string_view k = env == 1 ? "1" : "2";
-  const std::string_view e = env == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
+  const std::string_view k = env == 1 ? sta::kMinimumNumber : sta::kMaximumNumber;
+  const std::string_view e = env == 1 ? sta::kMinimum : sta::kMaximum;
   for (int u : {unit::RESFILE, unit::SUMFILE}) io.write(u, "(/,/,/,5X,A,A,/,5X,A,A)", {lc, k, nc, e});
   io.write(unit::RESDATA, "(A,A)", {lc, k});
-  io.write(unit::STATFILE, "(A,A,/,6X,A)", {lc, k, e});
-  io.write(unit::STATFILE, R"~(("    1 CALCULATED AND PRINTED"))~");
+  io.write(unit::STATFILE, sta::kEnvelope, {lc, k, e});
+  io.write(unit::STATFILE, sta::kEnvelopeDone);
   for (int u : {unit::RESFILE, unit::SUMFILE}) {
     if (threeD) tableL3D(job, io, u, cap);
     else tableL2D(job, io, u, cap);

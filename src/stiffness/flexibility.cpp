@@ -6,13 +6,17 @@
 #include <string_view>
 
 #include "group/matrix.hpp"
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
+#include "report/status_file.hpp"
 #include "stiffness/captstf.hpp"
 #include "stiffness/scratch.hpp"
 
 namespace quorl::stiffness {
+
+namespace sta = report::statusfile;
+
 namespace {
 
 using group::colMajor;
@@ -372,8 +376,8 @@ void DOFHEAD(model::Job& job, int d, int NLEV, const Vec6& P, std::int32_t& skip
   for (int u : {unit::RESFILE, unit::SUMFILE})
     io.write(u, R"((/,"             DOF NOT CONSIDERED"," SINCE APPLIED FORCE AT CAP IS ZERO"))");
   for (int j = 1; j <= NLEV; ++j) {
-    io.write(unit::STATFILE, "(6X,A,I5,A,I5)", {texts::kDof, d, texts::kDofPoint, j});
-    io.write(unit::STATFILE, R"(("    5 ANALYSIS SKIPPPED APPLIED FORCE AT CAP IS ZERO"))");
+    io.write(unit::STATFILE, sta::kDofLevel, {d, j});
+    io.write(unit::STATFILE, sta::kDofWithoutLoad);
   }
   const int NDOF = dofCount(job);
   std::array<FmtItem, 7> column;

@@ -19,12 +19,19 @@
 //   and every bound declared in model/input_bounds.hpp is among them (a
 //   check or a bound added to the reader fails here until the reference
 //   and this table show it).
+// The status file is held to the reference of the reports
+// (docs/reports.md) the same way: every record of report/status_file.hpp
+// shows its texts in the section "Status lines", the header's list holds
+// every record it declares, and every write to the status file in src/
+// writes one of them (a status text added anywhere fails here until the
+// reference shows it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -34,6 +41,7 @@
 
 #include "model/input.hpp"
 #include "model/input_bounds.hpp"
+#include "report/status_file.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quorl::input {
@@ -380,6 +388,127 @@ TEST(JobFileReference, KnowsEveryCheckOfTheReaderSource) {
                                                 << ", which no entry of kChecks shows";
   }
   EXPECT_GT(declarations, 0) << "no bounds found in model/input_bounds.hpp";
+}
+
+
+// ---------------------------------------------------------------------------
+// The status file.
+
+namespace sta = report::statusfile;
+
+// The lines of the section "Status lines" of the reference of the reports.
+std::vector<std::string> statusSection() {
+  const std::string text = test::readFile(sourceDir() / "docs" / "reports.md");
+  const auto begin = text.find("\n## Status lines\n");
+  if (begin == std::string::npos) return {};
+  const auto end = text.find("\n## ", begin + 1);
+  std::vector<std::string> lines;
+  const std::string section = text.substr(begin + 1, end == std::string::npos ? std::string::npos : end - begin - 1);
+  for (std::size_t at = 0; at < section.size();) {
+    auto eol = section.find('\n', at);
+    if (eol == std::string::npos) eol = section.size();
+    lines.push_back(section.substr(at, eol - at));
+    at = eol + 1;
+  }
+  return lines;
+}
+
+// The literal texts of a layout, in order, without the blanks around them.
+std::vector<std::string> textsOf(const platform::Layout& layout) {
+  std::vector<std::string> texts;
+  for (const auto& op : layout.ops()) {
+    if (op.code != platform::Layout::Code::Text) continue;
+    std::string t = trimmed(std::string(layout.text().substr(op.w, op.n)));
+    if (!t.empty()) texts.push_back(std::move(t));
+  }
+  return texts;
+}
+
+// Whether one line shows the texts in their order.
+bool showsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& texts) {
+  for (const auto& line : lines) {
+    std::size_t at = 0;
+    bool all = true;
+    for (const auto& t : texts) {
+      at = line.find(t, at);
+      if (at == std::string::npos) {
+        all = false;
+        break;
+      }
+      at += t.size();
+    }
+    if (all) return true;
+  }
+  return false;
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+  std::string s;
+  for (const auto& t : texts) s += (s.empty() ? "" : " ... ") + t;
+  return s;
+}
+
+TEST(ReportsReference, ShowsEveryRecordOfTheStatusFile) {
+  const auto lines = statusSection();
+  ASSERT_FALSE(lines.empty()) << "docs/reports.md has no section \"## Status lines\"";
+  for (const platform::Layout* record : sta::kRecords) {
+    const auto texts = textsOf(*record);
+    if (texts.empty()) continue;  // the title, and the envelope's line of texts below
+    EXPECT_TRUE(showsInOrder(lines, texts))
+        << "docs/reports.md, Status lines: no line shows the status-file record " << record->text() << " ("
+        << joined(texts) << ")";
+  }
+  for (std::string_view text : sta::kEnvelopeTexts)
+    EXPECT_TRUE(showsInOrder(lines, {trimmed(std::string(text))}))
+        << "docs/reports.md, Status lines: no line shows the envelope text \"" << text << "\"";
+  // An envelope's first line: its kind and its number, as they stand.
+  for (std::string_view kind : {sta::kCaseEnvelope, sta::kCombinationEnvelope})
+    for (std::string_view number : {sta::kMinimumNumber, sta::kMaximumNumber}) {
+      const std::string line = std::string(kind) + std::string(number);
+      EXPECT_TRUE(showsInOrder(lines, {line})) << "docs/reports.md, Status lines: no line shows \"" << line << "\"";
+    }
+}
+
+// The list of the header holds every record and every text it declares.
+TEST(ReportsReference, StatusFileListHoldsEveryRecord) {
+  const std::string header = test::readFile(sourceDir() / "src" / "report" / "status_file.hpp");
+  static const std::regex layout(R"(inline constexpr Layout (k\w+) =)");
+  static const std::regex text(R"(inline constexpr std::string_view (k\w+) =)");
+  const auto count = [&](const std::regex& r) {
+    const auto n = std::distance(std::sregex_iterator(header.begin(), header.end(), r), std::sregex_iterator());
+    return static_cast<std::size_t>(n);
+  };
+  const std::set<const platform::Layout*> records(sta::kRecords.begin(), sta::kRecords.end());
+  EXPECT_EQ(records.size(), sta::kRecords.size()) << "report/status_file.hpp lists a record twice";
+  EXPECT_EQ(count(layout), records.size()) << "report/status_file.hpp declares a record that kRecords does not list";
+  EXPECT_EQ(count(text), sta::kEnvelopeTexts.size())
+      << "report/status_file.hpp declares a text that kEnvelopeTexts does not list";
+}
+
+// Every write to the status file writes a record of the header's list and
+// no text of its own.
+TEST(ReportsReference, StatusFileIsWrittenFromTheListOnly) {
+  int writes = 0;
+  for (const auto& e : fs::recursive_directory_iterator(sourceDir() / "src")) {
+    const auto ext = e.path().extension();
+    if (ext != ".cpp" && ext != ".hpp") continue;
+    const std::string s = test::readFile(e.path());
+    for (auto at = s.find("unit::STATFILE"); at != std::string::npos; at = s.find("unit::STATFILE", at + 1)) {
+      // The statement from the start of its line to its end.
+      const auto line = s.rfind('\n', at);
+      const auto begin = line == std::string::npos ? 0 : line + 1;
+      const auto end = s.find(';', at);
+      const std::string statement = s.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+      if (statement.find("write") == std::string::npos) continue;  // a list of units, the unit table
+      ++writes;
+      const std::string where = e.path().filename().string() + ": " + trimmed(statement).substr(0, 90);
+      EXPECT_EQ(statement.find('"'), std::string::npos) << where << ": a text written to the status file in place";
+      const bool named =
+          statement.find("sta::k") != std::string::npos || statement.find("statusfile::k") != std::string::npos;
+      EXPECT_TRUE(named) << where << ": no record of report/status_file.hpp";
+    }
+  }
+  EXPECT_GT(writes, 0) << "no writes to the status file found in src/";
 }
 
 }  // namespace

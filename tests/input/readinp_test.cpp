@@ -1108,6 +1108,21 @@ INSTANTIATE_TEST_SUITE_P(
               "RECORD TOP VALUES OF LAYER 1, VALUE 3: A REAL NUMBER WAS EXPECTED, FOUND \"x32\""},
         Fault{"DirectionRecordMissing", {put(4, optrec({{8, 3}}))}, "INPUT DATA FILE, LINE 5, SECTION OPTIONS",
               "RECORD GRPDIR(1..2), VALUE 1: A REAL NUMBER WAS EXPECTED, FOUND \"CAP\""},
+        // A record whose values run out with its line, and the next line
+        // cannot go on with it: the record was short.
+        Fault{"RecordShortBeforeALineOfText", {put(17, "1.0 2.0 3.0 0 0 0 0 0\nFX FY MZ FZ MY MX X Y Z")},
+              "INPUT DATA FILE, LINE 18, SECTION LOAD CASES",
+              "RECORD LCCONC(1,1,1..9) ENDS ON LINE 17 AFTER 8 OF ITS 9 VALUES; LINE 18 BEGINS WITH \"FX\", NOT A "
+              "REAL NUMBER"},
+        Fault{"RecordShortBeforeTheNextRecord", {put(9, "1 0 0 1 1 100")},
+              "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
+              "RECORD LCINT(1,1..7) ENDS ON LINE 9 AFTER 6 OF ITS 7 VALUES; LINE 10 BEGINS WITH \"0.001\", NOT AN "
+              "INTEGER"},
+        // A null value before the bad one: where the record ended is not
+        // known.
+        Fault{"NullValueBeforeTheNextLine", {put(17, "1.0 2.0 3.0 0 0 0 0,,\nFX")},
+              "INPUT DATA FILE, LINE 18, SECTION LOAD CASES",
+              "RECORD LCCONC(1,1,1..9), VALUE 9: A REAL NUMBER WAS EXPECTED, FOUND \"FX\""},
         // The end of the file before the last section present.
         Fault{"EndInsideARecord", {put(58, "0.035 0.0"), cutAfter(58)},
               "INPUT DATA FILE ENDS AFTER LINE 58, SECTION SOIL LAYERS",

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "model/report_texts.hpp"
+#include "report/report_texts.hpp"
 #include "support/temp_dir.hpp"
 
 namespace quorl {

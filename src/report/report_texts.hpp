@@ -1,11 +1,12 @@
 // The texts of the reports by which a reader of them, the console among
 // others, finds its way: the headings of the status file and of the run log
-// that begin a load case, a combination and each of their analyses, the
-// warnings an analysis ends with, the markers of the plate files of a
-// flexible cap, the diagnoses of the plate data deck with what each means,
-// and the records of the end-of-run report.  The writers of these records
-// take the texts from here, so that a text the console looks for cannot
-// change in one place alone.
+// that begin a load case, a combination and each of their analyses (taken
+// from the status file's records, report/status_file.hpp), the warnings an
+// analysis ends with, the markers of the plate files of a flexible cap, the
+// diagnoses of the plate data deck with what each means, and the records of
+// the end-of-run report.  The writers of these records take the texts from
+// here, so that a text the console looks for cannot change in one place
+// alone.
 //
 // Every text is given as it stands in its record, blanks included; a reader
 // that compares trimmed records trims these the same way.
@@ -15,30 +16,50 @@
 #include <cstdint>
 #include <string_view>
 
+#include "report/status_file.hpp"
+
 namespace quorl::texts {
 
 // ---- The status file (and the run log, which repeats its headings) ------
 
-inline constexpr std::string_view kComputationResults = "COMPUTATION RESULTS";
-inline constexpr std::string_view kCaseResults = "LOAD CASES RESULTS ";
-inline constexpr std::string_view kCombResults = "LOAD COMBINATIONS RESULTS ";
+// The text of the k-th quoted text (from 0) of a layout: what it writes
+// there.
+constexpr std::string_view quoted(std::string_view layout, int k = 0) {
+  std::size_t at = 0;
+  for (int i = 0;; ++i) {
+    const std::size_t open = layout.find('"', at);
+    if (open == std::string_view::npos) return {};
+    const std::size_t close = layout.find('"', open + 1);
+    if (close == std::string_view::npos) return {};
+    if (i == k) return layout.substr(open + 1, close - open - 1);
+    at = close + 1;
+  }
+}
+
+// The status file's records are those of report/status_file.hpp; these are
+// their texts.
+namespace sta = report::statusfile;
+inline constexpr std::string_view kComputationResults = quoted(sta::kHeading.text());
+inline constexpr std::string_view kCaseResults = quoted(sta::kCasesHeading.text());
+inline constexpr std::string_view kCombResults = quoted(sta::kCombinationsHeading.text());
 // Followed by the number of the case or combination, I5.
-inline constexpr std::string_view kLoadCase = "LOAD CASE : ";
-inline constexpr std::string_view kLoadComb = "LOAD COMB. : ";
+inline constexpr std::string_view kLoadCase = quoted(sta::kCase.text());
+inline constexpr std::string_view kLoadComb = quoted(sta::kCombination.text());
 // The envelopes: followed by 1 (minimum) or 2 (maximum).
-inline constexpr std::string_view kCaseEnvelope = "LOAD CASE ENV : ";
-inline constexpr std::string_view kCombEnvelope = "LOAD COMB. ENV : ";
+inline constexpr std::string_view kCaseEnvelope = sta::kCaseEnvelope;
+inline constexpr std::string_view kCombEnvelope = sta::kCombinationEnvelope;
 // The analyses of a case or combination: the total load (the only analysis
 // of an ordinary case), one not to be analysed, a point of a per-DOF run
 // (kDof, I5, kDofPoint, I5), a level of an estimation and a trial of its
 // target search (kEstimation, then kEstimationPoint or kEstimationTrial).
-inline constexpr std::string_view kTotalLoad = "ANALYSIS DUE TO TOTAL LOAD";
-inline constexpr std::string_view kNotRun = "       ANALYSIS TO NOT RUN   ";
-inline constexpr std::string_view kDof = "DOF : ";
-inline constexpr std::string_view kDofPoint = " POINT : ";
-inline constexpr std::string_view kEstimation = "STIFFNESS ESTIMATION, ";
-inline constexpr std::string_view kEstimationPoint = "POINT : ";
-inline constexpr std::string_view kEstimationTrial = "ITER : ";
+inline constexpr std::string_view kTotalLoad = quoted(sta::kTotalLoad.text());
+inline constexpr std::string_view kNotRun = quoted(sta::kNotRun.text());
+inline constexpr std::string_view kDof = quoted(sta::kDofLevel.text(), 0);
+inline constexpr std::string_view kDofPoint = quoted(sta::kDofLevel.text(), 1);
+inline constexpr std::string_view kEstimation = quoted(sta::kEstimationLevel.text(), 0);
+inline constexpr std::string_view kEstimationPoint = quoted(sta::kEstimationLevel.text(), 1);
+inline constexpr std::string_view kEstimationTrial = quoted(sta::kEstimationTrial.text(), 1);
+static_assert(kLoadCase == "LOAD CASE : " && kDofPoint == " POINT : " && kEstimationTrial == "ITER : ");
 
 // ---- Warnings an analysis ends with (the results report, the run log, and
 // for a flexible cap the plate listing) ---------------------------------------
