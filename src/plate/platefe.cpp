@@ -267,8 +267,8 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
   // the step records have reached their bound (0: none).
   std::int32_t keptStep = 0;
   double keptLevel = 0.0;
-  // The way out of the stepping on a fault or a stop: the tables of the
-  // last converged step first.
+  // The way out of the stepping on a fault (after its record) or a stop:
+  // the tables of the last converged step are written as well.
   const auto ended = [&](std::int32_t status) {
     if (keptStep > 0) stepTables(io, deck, run, keptStep, keptLevel, run.keptREACT);
     out.status = status;
