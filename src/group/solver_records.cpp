@@ -25,15 +25,47 @@ std::vector<FmtItem> reals(std::span<const double> v) {
   return items;
 }
 
+// What the trace and the iteration dump hold.
+std::uint64_t stepRecordBytes(const Solution& sol) {
+  return sol.io.written(unit::RUNFILE) + sol.io.written(unit::ITERDUMP);
+}
+
+// True while the trace and the dump of the analysis are written; the check
+// before the records of an iteration that finds their bound reached writes
+// the notes that they end there, on the run log and the dump.
+bool stepRecordsGoOn(const Solution& sol, int iteration) {
+  auto& g = sol.grp;
+  if (g.stepRecords.endsAt(stepRecordBytes(sol))) {
+    const std::int32_t mb = model::kStepRecordMegabytes;
+    sol.io.write(unit::RUNFILE,
+                 R"((/,5X,"** NOTE **  ","THE LOAD STEPS OF THIS ANALYSIS HAVE WRITTEN",I4," MB OF TRACE AND ",)"
+                 R"("ITERATION DUMP:",/,5X,15X,"NEITHER IS WRITTEN FROM ITERATION",I6," OF STEP",I6," ON",/))",
+                 {mb, iteration, g.stepRecordsStep});
+    sol.io.flush(unit::RUNFILE);
+    sol.io.write(unit::ITERDUMP,
+                 R"((/,"THE ITERATION DUMP OF THIS ANALYSIS ENDS BEFORE ITERATION",I6," OF STEP",I6,)"
+                 R"(": ITS LOAD STEPS HAVE WRITTEN",I4," MB OF TRACE AND DUMP"))",
+                 {iteration, g.stepRecordsStep, mb});
+  }
+  return !g.stepRecords.ended();
+}
+
 }  // namespace
 
-void traceHeading(const Solution& sol) { sol.io.write(unit::RUNFILE, R"((/,"     GLOBAL ITERATIONS"))"); }
+void traceHeading(const Solution& sol) {
+  sol.io.write(unit::RUNFILE, R"((/,"     GLOBAL ITERATIONS"))");
+  sol.grp.stepRecords.start(stepRecordBytes(sol));
+  sol.grp.stepRecordsStep = 0;
+}
 
 void traceStep(const Solution& sol, int step, double tcur, double dtcur) {
+  sol.grp.stepRecordsStep = step;
+  if (!stepRecordsGoOn(sol, 1)) return;
   sol.io.write(unit::RUNFILE, R"((5X,"STEP ",I5,", TCUR ",F10.4,", DTCUR ",F10.4))", {step, tcur, dtcur});
 }
 
 void traceIteration(const Solution& sol, int iteration, const IterationNorms& n) {
+  if (sol.grp.stepRecords.ended()) return;
   auto& io = sol.io;
   io.write(unit::RUNFILE, R"((5X,"ITERATION ",I4))", {iteration});
   io.write(unit::RUNFILE, R"((5X,10X,4X,"- ErrDsp ",E13.5,", IncDsp ",E13.5,", TotDsp ",E13.5))",
@@ -150,11 +182,13 @@ void statusLine(const Solution& sol, int line, double fraction) {
 }
 
 void dumpIteration(const Solution& sol, int iteration) {
+  if (!stepRecordsGoOn(sol, iteration)) return;
   sol.io.write(unit::ITERDUMP, "()");
   sol.io.writeFree(unit::ITERDUMP, {iteration});
 }
 
 void dumpStiffness(const Solution& sol, std::span<const double> K, int ndof, bool twoD) {
+  if (sol.grp.stepRecords.ended()) return;
   std::vector<FmtItem> items;
   items.reserve(static_cast<std::size_t>(ndof) + 1);
   for (int i = 1; i <= ndof; ++i) {
@@ -168,6 +202,7 @@ void dumpStiffness(const Solution& sol, std::span<const double> K, int ndof, boo
 }
 
 void dumpVectors(const Solution& sol, const DumpVectors& v, bool bordered, bool twoD) {
+  if (sol.grp.stepRecords.ended()) return;
   auto one = [&](std::string_view label, std::span<const double> x) {
     std::vector<FmtItem> items = reals(x);
     items.insert(items.begin(), FmtItem(label));

@@ -17,7 +17,10 @@
 
 namespace quorl::group {
 
-// Run-log trace.
+// Run-log trace.  The heading starts the count of the analysis's trace
+// and iteration dump: once they reach model::kStepRecordBytes, neither is
+// written from the next iteration on (model/step_records.hpp), and a note
+// on the run log and on the dump says so.
 void traceHeading(const Solution& sol);
 void traceStep(const Solution& sol, int step, double tcur, double dtcur);
 struct IterationNorms {

@@ -2,6 +2,8 @@
 // section by section into the input tables.
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -63,19 +65,44 @@ bool controlIntegersOk(InputReader& in, std::string_view table, int row, Int val
          in.within(value(7), bounds::kPileIterations, name("PILE ITERATIONS", 7));
 }
 
+// A large real in six significant digits ("1E+30", "INF").
+std::string roundText(double x) {
+  std::array<char, 32> b{};
+  const auto r = std::to_chars(b.data(), b.data() + b.size(), x, std::chars_format::general, 6);
+  std::string t(b.data(), r.ptr);
+  for (auto& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return t;
+}
+
+// A three-dimensional job with a flexible cap hands every analysis to the
+// plate path as a plate data deck.
+bool plateDeck(const model::Job& job) { return job.opt.IFLEXCAP > 0 && job.opt.KANALYS == 3; }
+
 // Reals 1 to 4 of a load case or combination (real(k)): the tolerances on
 // the cap movement and on the pile deflections, the first load fraction and
 // the smallest load increment.  A first fraction of 0 or less never reaches
 // the full load, a smallest increment of 0 or less halves a failing step
 // without end.  The increment of a step is never below the smaller of the
-// two, so each is at least 1E-5: at most 100000 load steps.
+// two, so each makes at most kMaxLoadSteps steps of the whole load.  The
+// plate deck of a flexible cap (plateDeck) holds both in its stepping record.
 template <class Real>
-bool controlRealsOk(InputReader& in, std::string_view table, int row, Real value) {
+bool controlRealsOk(InputReader& in, std::string_view table, int row, bool plateDeck, Real value) {
   const auto name = [&](std::string_view what, int k) { return std::string(what) + " " + rec(table, row, k); };
+  const auto incrementOk = [&](int k, std::string_view what) {
+    const double& v = value(k);
+    if (!(plateDeck ? in.within(v, bounds::kPlateLoadIncrement, name(what, k))
+                    : in.within(v, bounds::kLoadIncrement, name(what, k))))
+      return false;
+    const double steps = bounds::loadSteps(v);
+    if (steps <= bounds::kMaxLoadSteps) return true;
+    const std::string count = steps < 1e9 ? std::to_string(static_cast<long>(std::ceil(steps))) : roundText(steps);
+    return in.refuse(&v, name(what, k) + " = " + realText(v) + " TAKES " + count + " STEPS TO THE WHOLE LOAD, ABOVE " +
+                             std::to_string(bounds::kMaxLoadSteps) +
+                             ": THE STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS");
+  };
   return in.within(value(1), bounds::kPositive, name("TOLERANCE ON THE CAP MOVEMENT", 1)) &&
          in.within(value(2), bounds::kPositive, name("TOLERANCE ON THE PILE DEFLECTIONS", 2)) &&
-         in.within(value(3), bounds::kLoadIncrement, name("LOAD INCREMENT FACTOR", 3)) &&
-         in.within(value(4), bounds::kLoadIncrement, name("MINIMUM LOAD INCREMENT FACTOR", 4));
+         incrementOk(3, "LOAD INCREMENT FACTOR") && incrementOk(4, "MINIMUM LOAD INCREMENT FACTOR");
 }
 
 // The node interval of the print option 2 (along the piles every n nodes),
@@ -346,7 +373,7 @@ bool readLoadCases(model::Job& job, InputReader& in) {
       return false;
     if (!in.read(rec("LCREAL", i, 1, 4), {freeRef(L.LCREAL(i, 1)), freeRef(L.LCREAL(i, 2)),
                                           freeRef(L.LCREAL(i, 3)), freeRef(L.LCREAL(i, 4))}) ||
-        !controlRealsOk(in, "LCREAL", i, [&](int k) -> const auto& { return L.LCREAL(i, k); }))
+        !controlRealsOk(in, "LCREAL", i, plateDeck(job), [&](int k) -> const auto& { return L.LCREAL(i, k); }))
       return false;
     if (!in.textLine(L.LCNAME(i), rec("LCNAME", i))) return false;
     if (!in.read(rec("LCINT", i, 8, 14) + ", " + rec("LCSPEC", i),
@@ -354,7 +381,7 @@ bool readLoadCases(model::Job& job, InputReader& in) {
                   freeRef(L.LCINT(i, 12)), freeRef(L.LCINT(i, 13)), freeRef(L.LCINT(i, 14)), freeRef(L.LCSPEC(i))}))
       return false;
     // The plate of a flexible cap has no foundation stiffness to estimate.
-    if (job.opt.IFLEXCAP > 0 && job.opt.KANALYS == 3 && L.LCINT(i, 9) > 0 &&
+    if (plateDeck(job) && L.LCINT(i, 9) > 0 &&
         !in.refuse(&L.LCINT(i, 9), "STIFFNESS MODE " + rec("LCINT", i, 9) + " = " + std::to_string(L.LCINT(i, 9)) +
                                        ", A JOB WITH A FLEXIBLE CAP ANALYSES ORDINARY LOAD CASES ONLY"))
       return false;
@@ -424,7 +451,7 @@ bool readCombinations(model::Job& job, InputReader& in) {
       return false;
     if (!in.read(rec("CMREAL", m, 1, 4), {freeRef(L.CMREAL(m, 1)), freeRef(L.CMREAL(m, 2)),
                                           freeRef(L.CMREAL(m, 3)), freeRef(L.CMREAL(m, 4))}) ||
-        !controlRealsOk(in, "CMREAL", m, [&](int k) -> const auto& { return L.CMREAL(m, k); }))
+        !controlRealsOk(in, "CMREAL", m, plateDeck(job), [&](int k) -> const auto& { return L.CMREAL(m, k); }))
       return false;
     if (!in.textLine(L.CMNAME(m), rec("CMNAME", m))) return false;
     if (!in.read(rec("CMREAL", m, 5, 6) + ", " + rec("CMINT", m, 8),

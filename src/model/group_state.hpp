@@ -1,8 +1,9 @@
 // What the group solver shares with the rest of the run beyond the flag
 // block: the passive resistance of an embedded cap, the state of a
 // stiffness estimation, the per-pile forces and counts of solves of the
-// latest group-force evaluation, and the multipliers of closely spaced
-// piles that a three-dimensional analysis recombines.
+// latest group-force evaluation, the multipliers of closely spaced piles
+// that a three-dimensional analysis recombines, and what the load steps of
+// the analysis in hand have written.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "model/multipliers.hpp"
+#include "model/step_records.hpp"
 
 namespace quorl::model {
 
@@ -66,6 +68,11 @@ struct GroupState {
   // (pile p in element p - 1): the evaluations of a difference tangent at
   // the same cap displacement make as many.
   std::vector<std::int32_t> pileSolves;
+
+  // The trace and iteration dump of the analysis in hand against the bound
+  // of its step records, and the step they have reached.
+  StepRecordBudget stepRecords;
+  std::int32_t stepRecordsStep = 0;
 };
 
 }  // namespace quorl::model

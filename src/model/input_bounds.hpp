@@ -20,8 +20,9 @@
 // needs to be positive.
 //
 // The work of an analysis stays finite: the load is applied in at most
-// 100000 steps (a first and a smallest load increment of at least 1E-5)
-// and every iteration limit is at most 10000.  A target-deflection search
+// 99999 steps (a first and a smallest load increment of at least 1/99999,
+// about 1.00001E-5; with a flexible cap at most 9999.9999, the fields of
+// the plate deck) and every iteration limit is at most 10000.  A target-deflection search
 // keeps its trials of a level in a table of 20 pairs: at most 19 search
 // iterations.
 //
@@ -140,10 +141,18 @@ inline constexpr Range kPositiveLength{kMinLength, kMaxLength, false};  // pile 
 inline constexpr Range kModulus{0.0, kMaxModulus, true};             // elastic moduli
 inline constexpr Range kPositive{0.0, kNoUpperLimit, true};          // tolerances, factors
 // The first load fraction (above 1 no step is run) and the smallest load
-// increment: the increment of a step is never below the smaller of the two.
-inline constexpr std::int32_t kMaxLoadSteps = 100000;
-inline constexpr Range kLoadIncrement{1.0 / kMaxLoadSteps, kNoUpperLimit, false,
-                                      "THE LOAD IS APPLIED IN AT MOST 100000 STEPS"};
+// increment: the increment of a step is never below the smaller of the two,
+// so the whole load takes at most 1 / min(first, smallest) steps, and each
+// of the two takes at most kMaxLoadSteps: the step numbers of the run log,
+// the progress file and the plate listing and log have five digits.  The
+// plate run of a flexible cap counts its steps alike, from the increments
+// of its deck's stepping record, which holds them in F10.4 fields.
+inline constexpr Range kLoadIncrement{0.0, kNoUpperLimit, true};
+inline constexpr std::int32_t kMaxLoadSteps = 99999;
+constexpr double loadSteps(double increment) { return 1.0 / increment; }
+inline constexpr double kMaxPlateStepValue = 9999.9999;
+inline constexpr Range kPlateLoadIncrement{0.0, kMaxPlateStepValue, true,
+                                           "THE STEPPING RECORD OF THE PLATE DECK HOLDS IT IN AN F10.4 FIELD"};
 // The factor on the axial load of a pile (F10.4 in TABLE D).
 inline constexpr Range kAxialLoadFactor{-9999.0, 9999.0, false};
 // A load level of the stiffness estimation (F10.4 in the results, summary

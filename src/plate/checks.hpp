@@ -49,9 +49,7 @@ inline constexpr std::int32_t kMaxDeckCount = 9999;
 
 // The work of a plate run stays finite: at most this many load steps (the
 // increment DT and the least increment DTMIN at least (TEND - TINI) / 99999,
-// so that the step number fits its five columns; a job's own increments of
-// at least 1E-5 give a generated deck at most 100000 steps, so a cap whose
-// least increment is exactly 1E-5 is refused here) and at most this many
+// so that the step number fits its five columns) and at most this many
 // iterations per attempt.
 inline constexpr std::int32_t kMaxPlateSteps = 99999;
 inline constexpr std::int32_t kMaxPlateIterations = 10000;
@@ -71,11 +69,17 @@ inline constexpr std::int32_t kMaxRestraintCode = 9;
 // mesh of 9999 nodes numbered across its shorter side stays far below it.
 inline constexpr std::int32_t kMaxFrontWidth = 6000;
 
-// The flexible cap's record is refused when its mesh would not fit these
-// (model/input_bounds.hpp).
+// The flexible cap's record is refused when its mesh would not fit these,
+// and a load case or combination when its stepping values would not
+// (model/input_bounds.hpp): the deck generated from a job the reader
+// accepts passes CHECK1, whose count of steps from TINI = 0 to TEND = 1 is
+// the reader's.
 static_assert(kMaxDeckCount == model::bounds::kMaxPlateNodes);
 static_assert(kMaxCoordinate == model::bounds::kMaxPlateCoordinate);
 static_assert(kMaxFrontWidth == model::bounds::kMaxPlateFront);
+static_assert(kMaxPlateSteps == model::bounds::kMaxLoadSteps);
+static_assert(kMaxPlateLevel == model::bounds::kMaxPlateStepValue);
+static_assert(kMaxPlateIterations == model::bounds::kMaxIterations);
 
 // Error numbers (with what each means, in report/report_texts.hpp, where
 // the console reads them too).

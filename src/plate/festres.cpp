@@ -145,7 +145,7 @@ bool FESTRES(platform::FileUnits& io, const PlateContext& ctx, const PlateDeck& 
     ok = writeExtremes(io, kMinTitle, lo) && ok;
   }
 
-  if (ISTEP == 1) {
+  if (io.written(plateunit::STEPDATA) == 0) {
     ok = io.write(plateunit::STEPDATA, kStepHeader) && ok;
     ok = io.write(plateunit::STEPDATA, kStepNames) && ok;
   }

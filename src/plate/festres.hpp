@@ -35,7 +35,7 @@ struct NodalStress {
 };
 
 // ISTEP is the number of the converged step: the step-data header is
-// written before the block of step 1.  Returns false when a record could
+// written before the first block, into the empty step-data file.  Returns false when a record could
 // not be written.  A node that lies in no element (which the deck checks
 // reject) gets zero resultants.
 bool FESTRES(platform::FileUnits& io, const PlateContext& ctx, const PlateDeck& deck, std::int32_t ISTEP,

@@ -17,8 +17,14 @@ constexpr int NDOFN = PlateControl::NDOFN;
 // rounding.
 constexpr double kPivotRatio = 1e-12;
 
+// The records of a singular pivot: one of 0 or not a number, and one that
+// is no more than rounding of its diagonal.  A variable number has at most
+// five digits (6 of at most 9999 nodes).
 constexpr platform::Layout kPivotStop =
-    R"((" ",3X,"NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ",I4," OF VALUE ",E17.6))";
+    R"((" ",3X,"NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ",I5," OF VALUE ",E17.6))";
+constexpr platform::Layout kPivotRounding =
+    R"((" ",3X,"PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO. ",I5," OF VALUE ",E17.6,)"
+    R"(", AT MOST 1E-12 OF ITS DIAGONAL ",E13.5))";
 
 bool nodeInRange(const PlateControl& c, int n) { return n >= 1 && n <= c.NPOIN; }
 
@@ -223,7 +229,10 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       // that is not finite stops the solution there.
       const bool held = w.KFIXV(v) == 1;
       if (held ? (pivot == 0.0 || !std::isfinite(pivot)) : singular(pivot, w.FRDIAG(p))) {
-        ctx.listing.write(plateunit::LISTING, kPivotStop, {static_cast<std::int32_t>(v), pivot});
+        if (pivot == 0.0 || !std::isfinite(pivot))
+          ctx.listing.write(plateunit::LISTING, kPivotStop, {static_cast<std::int32_t>(v), pivot});
+        else
+          ctx.listing.write(plateunit::LISTING, kPivotRounding, {static_cast<std::int32_t>(v), pivot, w.FRDIAG(p)});
         return Fault::ofVariable(FaultKind::SingularPivot, v);
       }
 

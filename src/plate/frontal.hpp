@@ -25,7 +25,10 @@
 // diagonal terms over the elements, before any elimination), means the
 // plate can move without resistance in some way (an unsupported plate, a
 // mechanism): the call stops with a SingularPivot fault and writes the
-// pivot record to the listing, instead of returning noise.  A prescribed
+// pivot record to the listing, instead of returning noise: "NEGATIVE OR
+// ZERO PIVOT" for a pivot of 0 or not a number, "PIVOT WITHIN ROUNDING OF
+// ZERO" with the diagonal for one of either sign that is rounding of its
+// diagonal.  A prescribed
 // variable is never divided by its pivot: only a pivot of exactly 0 or not
 // finite stops the call there.  Negative pivots are eliminated like any
 // other.

@@ -123,7 +123,7 @@ Fault PileGroupSprings::solvePiles(PlateContext& ctx, const PlateDeck& deck, con
 
 Fault PileGroupSprings::addToElement(PlateContext& ctx, const PlateDeck& deck, int e, Array2<double>& ERESID) {
   const int nn = deck.c.NNODE;
-  const bool trace = io_.isOpen(plateunit::TRACE);
+  const bool trace = ctx.traced && io_.isOpen(plateunit::TRACE);
   for (int p = 1; p <= deck.c.NCTSTI; ++p) {
     if (deck.PILEL(p) != e) continue;
     const Slot& s = slot(p);

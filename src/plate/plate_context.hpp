@@ -120,6 +120,11 @@ struct PlateContext {
   // The stop request of the run (none unless the plate run sets it).
   StopPoll stop;
 
+  // Whether the iteration in hand writes its records to the trace: the
+  // plate run clears it once the records of its steps have reached their
+  // bound (model/step_records.hpp), for the pile-head springs as well.
+  bool traced = true;
+
   ElementRecord& record(int e);
   const ElementRecord& record(int e) const;
 

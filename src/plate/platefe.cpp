@@ -5,6 +5,7 @@
 
 #include "report/report_texts.hpp"
 #include "model/status_codes.hpp"
+#include "model/step_records.hpp"
 #include "model/unit_table.hpp"
 #include "plate/element_lib.hpp"
 #include "plate/fedisp.hpp"
@@ -44,6 +45,10 @@ constexpr platform::Layout kDeckFault = R"((/," *** THE PLATE DATA DECK ",A))";
 constexpr platform::Layout kDeckOpen = R"((/," *** THE PLATE DATA DECK CANNOT BE OPENED: ",A))";
 constexpr platform::Layout kDeckLine =
     R"((/," *** LINE",I8," OF THE PLATE DATA DECK IS LONGER THAN",I6," CHARACTERS"))";
+constexpr platform::Layout kRecordsEnd =
+    R"((/," *** THE LOAD STEPS OF THIS PLATE RUN HAVE WRITTEN",I4," MB OF TABLES, STEP DATA, LOG AND TRACE:",/,)"
+    R"("     FROM ITERATION",I6," OF STEP",I6," ON NO ITERATION IS LOGGED OR TRACED AND ONLY THE LAST",/,)"
+    R"("     CONVERGED STEP IS LISTED AND WRITTEN TO THE STEP DATA"))";
 
 std::string_view blockName(RecordBlock b) {
   switch (b) {
@@ -130,6 +135,31 @@ bool traceTotal(platform::FileUnits& io, PlateRunState& run, int NPOIN) {
   return true;
 }
 
+// What the step records of the run hold: its listing, step data, log and
+// trace.
+std::uint64_t stepRecordBytes(const platform::FileUnits& io) {
+  return io.written(plateunit::LISTING) + io.written(plateunit::STEPDATA) + io.written(plateunit::LOG) +
+         io.written(plateunit::TRACE);
+}
+
+// True while the records of the iterations and steps are written; the
+// check before an iteration that finds their bound reached writes the note
+// that they end there, to the listing, the log and the trace.
+bool stepRecordsGoOn(platform::FileUnits& io, PlateRunState& run) {
+  if (run.records.endsAt(stepRecordBytes(io)))
+    for (const int u : {plateunit::LISTING, plateunit::LOG, plateunit::TRACE})
+      if (io.isOpen(u)) io.write(u, kRecordsEnd, {model::kStepRecordMegabytes, run.ITER + 1, run.ISTEP});
+  return !run.records.ended();
+}
+
+// The tables of a converged step: displacements, reactions and stress
+// resultants on the listing and the step data.
+void stepTables(platform::FileUnits& io, const PlateDeck& deck, PlateRunState& run, std::int32_t ISTEP, double TCUR,
+                const Array1<double>& REACT) {
+  FEDISP(io, deck, ISTEP, TCUR, run.ASDIS, REACT);
+  FESTRES(io, run.ctx, deck, ISTEP, run.ASDIS, run.nodal);
+}
+
 // The stepping values end the stepping: a positive increment and a
 // positive least increment (halving then stops), finite levels.
 bool steppingEnds(const PlateControl& c) {
@@ -178,6 +208,7 @@ PlateRunState::PlateRunState(const PlateDeck& deck)
       ERESID(deck.c.NEVAB(), deck.c.NELEM),
       ESTORE(deck.c.NEVAB() * deck.c.NEVAB(), deck.c.NELEM),
       FIXNOW(NDOFN, deck.c.NVFIX),
+      keptREACT(NDOFN * deck.c.NPOIN),
       nodal(deck.c),
       ctx(deck.c),
       front(deck.c, MAXFRONT(frontWidth(deck))) {}
@@ -230,6 +261,18 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
   }
 
   run.ctx.stop = StopPoll(run.stopWithinPasses);
+  run.records.start(stepRecordBytes(io));
+  // The converged step whose tables wait for the end of the stepping, once
+  // the step records have reached their bound (0: none).
+  std::int32_t keptStep = 0;
+  double keptLevel = 0.0;
+  // The way out of the stepping on a fault (after its record) or a stop:
+  // the tables of the last converged step are written as well.
+  const auto ended = [&](std::int32_t status) {
+    if (keptStep > 0) stepTables(io, deck, run, keptStep, keptLevel, run.keptREACT);
+    out.status = status;
+    return out;
+  };
   run.DTSTEP = c.DT;
   run.TCUR = c.TINI + c.DT;
   if (std::fabs(run.TCUR - c.TEND) <= kLevelSnap * c.DT) run.TCUR = c.TEND;
@@ -244,27 +287,23 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     // One attempt of the step from the last converged state.
     ++out.attempts;
     run.ITER = 0;
-    io.write(plateunit::LOG, kStep, {run.ISTEP, run.TCUR, run.DTSTEP});
-    io.write(plateunit::TRACE, kStep, {run.ISTEP, run.TCUR, run.DTSTEP});
+    if (!run.records.ended()) {
+      io.write(plateunit::LOG, kStep, {run.ISTEP, run.TCUR, run.DTSTEP});
+      io.write(plateunit::TRACE, kStep, {run.ISTEP, run.TCUR, run.DTSTEP});
+    }
     VFILL(run.TSDIS.values(), NVAR, 0.0);
 
     bool converged = false;
     for (;;) {
-      if (run.stopRequested && run.stopRequested()) {
-        out.status = status::STOPPED;
-        return out;
-      }
+      if (run.stopRequested && run.stopRequested()) return ended(status::STOPPED);
+      const bool recorded = stepRecordsGoOn(io, run);
+      run.ctx.traced = recorded;
       VFILL(run.ERESID.values(), c.NEVAB() * c.NELEM, 0.0);
       VFILL(run.DSDIS.values(), NVAR, 0.0);
-      if (Fault f = FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, piles)) {
-        out.status = stopOn(io, run, f);
-        return out;
-      }
-      io.writeFree(plateunit::TRACE, {"ITER = ", run.ITER, run.ISTEP});
-      if (Fault f = FEDLOAD(run.ctx, deck, run.TCUR, run.ERESID)) {
-        out.status = stopOn(io, run, f);
-        return out;
-      }
+      if (Fault f = FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, piles))
+        return ended(stopOn(io, run, f));
+      if (recorded) io.writeFree(plateunit::TRACE, {"ITER = ", run.ITER, run.ISTEP});
+      if (Fault f = FEDLOAD(run.ctx, deck, run.TCUR, run.ERESID)) return ended(stopOn(io, run, f));
       double RHS = 0.0, RRHS = 0.0;
       VFILL(run.REACT.values(), NVAR, 0.0);
       FEASSEM(run.ERESID, run.REACT, deck);
@@ -272,16 +311,13 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
 
       VFILL(run.REACT.values(), NVAR, 0.0);
       imposedValues(deck, run);
-      if (Fault f = FRONTAL(run.ctx, deck, run.FIXNOW, run.front, run.ERESID, run.ESTORE, run.DSDIS, run.REACT)) {
-        out.status = stopOn(io, run, f);
-        return out;
-      }
-      const bool traced = traceVector(io, run.ctx.stop, "DSDIS", run.DSDIS, c.NPOIN);
+      if (Fault f = FRONTAL(run.ctx, deck, run.FIXNOW, run.front, run.ERESID, run.ESTORE, run.DSDIS, run.REACT))
+        return ended(stopOn(io, run, f));
+      const bool traced = !recorded || traceVector(io, run.ctx.stop, "DSDIS", run.DSDIS, c.NPOIN);
       VADD(run.TSDIS.values(), run.DSDIS.values(), NVAR);
-      if (!traced || !traceVector(io, run.ctx.stop, "TSDIS", run.TSDIS, c.NPOIN) || !traceTotal(io, run, c.NPOIN)) {
-        out.status = status::STOPPED;
-        return out;
-      }
+      if (!traced || (recorded && (!traceVector(io, run.ctx.stop, "TSDIS", run.TSDIS, c.NPOIN) ||
+                                   !traceTotal(io, run, c.NPOIN))))
+        return ended(status::STOPPED);
 
       double D = 0.0, R = 0.0, U = 0.0, RU = 0.0;
       FEDRNORM(run.DSDIS.values(), D, R, NVAR);
@@ -289,8 +325,10 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
       ++run.ITER;
       const double ERR1 = U != 0.0 ? D / U : D;
       const double ERR2 = RU != 0.0 ? R / RU : R;
-      io.write(plateunit::LOG, kNorms, {run.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
-      io.write(plateunit::TRACE, kNorms, {run.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
+      if (recorded) {
+        io.write(plateunit::LOG, kNorms, {run.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
+        io.write(plateunit::TRACE, kNorms, {run.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS});
+      }
 
       // The first iteration of an attempt is never tested.
       if (run.ITER == 1) continue;
@@ -313,8 +351,15 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     }
 
     VADD(run.ASDIS.values(), run.TSDIS.values(), NVAR);
-    FEDISP(io, deck, run.ISTEP, run.TCUR, run.ASDIS, run.REACT);
-    FESTRES(io, run.ctx, deck, run.ISTEP, run.ASDIS, run.nodal);
+    if (!run.records.ended()) {
+      stepTables(io, deck, run, run.ISTEP, run.TCUR, run.REACT);
+    } else {
+      // Kept for the end of the stepping: the reactions are those of this
+      // step's last iteration, which the next attempt overwrites.
+      std::copy(run.REACT.values().begin(), run.REACT.values().end(), run.keptREACT.values().begin());
+      keptStep = run.ISTEP;
+      keptLevel = run.TCUR;
+    }
     ++out.stepsConverged;
     out.lastIterations = run.ITER;
     ++run.ISTEP;
@@ -332,6 +377,8 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     run.TCUR = t;
   }
 
+  if (keptStep > 0) stepTables(io, deck, run, keptStep, keptLevel, run.keptREACT);
+  run.ctx.traced = true;
   // The piles at the pile points solved once more at the final
   // displacements, when a step has converged.
   if (out.stepsConverged > 0 && piles != nullptr)

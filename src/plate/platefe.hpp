@@ -29,7 +29,12 @@
 // "END_STEP_DATA" then closes the step-data file.
 //
 // The step records and norm records go to the log and the trace; the run
-// writes nothing to the console.
+// writes nothing to the console.  Once the listing, the step data, the log
+// and the trace of the run have grown by model::kStepRecordBytes, no later
+// iteration is logged or traced and no later step listed, but for the
+// tables of the last converged step, written when the stepping ends (also
+// on a fault or a stop); a note on the listing, the log and the trace says
+// where the records end (model/step_records.hpp).
 //
 // Before every iteration the run asks for the front end's stop request, as
 // the rigid-cap solutions do, and inside the element pass and the frontal
@@ -57,6 +62,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/step_records.hpp"
 #include "plate/deck.hpp"
 #include "plate/festiff.hpp"
 #include "plate/festres.hpp"
@@ -99,6 +105,8 @@ struct PlateRunState {
   Array2<double> ERESID;  // (NEVAB, NELEM) element right-hand sides
   Array2<double> ESTORE;  // (NEVAB * NEVAB, NELEM) element matrices
   Array2<double> FIXNOW;  // (6, NVFIX) the restraint values imposed in this iteration
+  Array1<double> keptREACT;  // (6 NPOIN) the reactions of a converged step whose tables wait
+  model::StepRecordBudget records;  // what the iterations and steps have written
   NodalStress nodal;      // nodal stress resultants of the output
   PlateContext ctx;
   FrontalWork front;

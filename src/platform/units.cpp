@@ -38,6 +38,7 @@ struct FileUnits::Unit {
   int writeDenied = 0;   // connected for reading only: why it may not be written
   bool writing = false;  // the first record has been written
   std::string out;       // output not yet handed to the system, the open line last
+  std::uint64_t handed = 0;  // output taken from out for the system since the connection or emptying
   std::size_t lineStart = 0;  // where the open line begins in out
   bool lineOpen = false;
   bool loaded = false;   // file content read in for input
@@ -265,6 +266,7 @@ bool FileUnits::flushBuffer(Unit& u) {
     done += static_cast<std::size_t>(n);
   }
   u.out.erase(0, end);
+  u.handed += end;
   u.lineStart = 0;
   return ok;
 }
@@ -288,6 +290,7 @@ bool FileUnits::truncate(int unit) {
   Unit* u = slot(unit);
   if (!u || !u->connected) return false;
   u->out.clear();
+  u->handed = 0;
   u->lineStart = 0;
   u->lineOpen = false;
   u->data.clear();
@@ -296,6 +299,11 @@ bool FileUnits::truncate(int unit) {
   u->lineNo = 0;
   u->writing = false;
   return startWriting(*u);
+}
+
+std::uint64_t FileUnits::written(int unit) const {
+  const Unit* u = slot(unit);
+  return u && u->connected ? u->handed + u->out.size() : 0;
 }
 
 bool FileUnits::flush(int unit) {

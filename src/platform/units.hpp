@@ -111,6 +111,10 @@ class FileUnits {
 
   // Empties the connected file now.
   bool truncate(int unit);
+  // The bytes written to the unit since it was connected or emptied, those
+  // not yet handed to the system (the open line among them) included; 0
+  // for a unit that is not connected.
+  std::uint64_t written(int unit) const;
   bool flush(int unit);
 
   // Formatted output under an edit-descriptor layout.  A FormatError leaves

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "group/group2d_test_support.hpp"
 #include "group/solver_records.hpp"
+#include "model/step_records.hpp"
 
 namespace quorl::group {
 namespace {
@@ -180,6 +182,51 @@ TEST(PassiveResistance, NoForce) {
     EXPECT_EQ(r.Xr, 3.0) << m1 << " " << m2;
     EXPECT_TRUE(std::isfinite(r.Ms));
   }
+}
+
+// The trace and the iteration dump of an analysis stop once they have
+// grown by the bound of its step records: the check before the next
+// iteration writes the notes, and neither the step line, the iteration
+// records nor the dump follow; the iteration count that closes the
+// analysis is written, and the next analysis traces again.
+TEST_F(SolverRecords, TraceAndDumpEndAtTheBoundOfTheStepRecords) {
+  auto& io = job->io;
+  ASSERT_TRUE(io.open(unit::RUNFILE, (dir / "job.runlog").string()));
+  traceHeading(*job);
+  traceStep(*job, 1, 0.5, 0.5);
+  dumpIteration(*job, 1);
+  io.writeRaw(unit::ITERDUMP, std::string(model::kStepRecordBytes, 'x') + "\n");
+  traceStep(*job, 2, 1.0, 0.5);
+  dumpIteration(*job, 1);
+  const double K[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, v[3] = {1, 2, 3};
+  dumpStiffness(*job, K, 3, true);
+  dumpVectors(*job, {v, v, v, v, v, v}, false, true);
+  traceIteration(*job, 1, IterationNorms{});
+  traceIterationCount(*job, 1);
+  traceHeading(*job);
+  traceStep(*job, 1, 1.0, 1.0);
+
+  const std::string log = file(".runlog");
+  EXPECT_EQ(log,
+            "\n     GLOBAL ITERATIONS\n"
+            "     STEP     1, TCUR     0.5000, DTCUR     0.5000\n"
+            "\n     ** NOTE **  THE LOAD STEPS OF THIS ANALYSIS HAVE WRITTEN 100 MB OF TRACE AND ITERATION DUMP:\n"
+            "                    NEITHER IS WRITTEN FROM ITERATION     1 OF STEP     2 ON\n"
+            "\n"
+            "\n          NUMBER OF GLOBAL ITERATIONS =    1\n\n"
+            "\n     GLOBAL ITERATIONS\n"
+            "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n");
+  // The dump: iteration 1 of step 1, the filler, the note.
+  const std::string note =
+      "x\n\nTHE ITERATION DUMP OF THIS ANALYSIS ENDS BEFORE ITERATION     1 OF STEP     2: ITS LOAD STEPS HAVE "
+      "WRITTEN 100 MB OF TRACE AND DUMP\n";
+  std::ifstream dump(dir / "job.dump", std::ios::binary);
+  std::string head(4, ' '), tail(note.size(), ' ');
+  dump.read(head.data(), 4);
+  dump.seekg(-static_cast<std::streamoff>(note.size()), std::ios::end);
+  dump.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_EQ(head, "\n 1\n");
+  EXPECT_EQ(tail, note);
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ namespace cap = model::cap;
 fs::path sourceDir() { return fs::path(QUORL_TEST_DATA_DIR) / ".." / ".."; }
 
 // The notation of the reference, with the numbers as the reader's messages
-// write them (1E+12, 1E-05, 9999).
+// write them (1E+12, 1E-09, 9999).
 std::string number(double x) {
   std::array<char, 32> buf{};
   const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), x);
@@ -126,8 +126,12 @@ const std::vector<Check>& checks() {
       {"kPileIterations", allowed(b::kPileIterations), {"LCINT(i,7)", "CMINT(m,7)"}},
       {"kPositive", allowed(b::kPositive), {"LCREAL(i,1)", "CMREAL(m,1)"}},
       {"kPositive", allowed(b::kPositive), {"LCREAL(i,2)", "CMREAL(m,2)"}},
-      {"kLoadIncrement", allowed(b::kLoadIncrement), {"LCREAL(i,3)", "CMREAL(m,3)"}},
-      {"kLoadIncrement", allowed(b::kLoadIncrement), {"LCREAL(i,4)", "CMREAL(m,4)"}},
+      // The two load increments are checked by one call for each bound.
+      {"kLoadIncrement", allowed(b::kLoadIncrement), {"LCREAL(i,3)", "CMREAL(m,3)", "LCREAL(i,4)", "CMREAL(m,4)"}},
+      {"kPlateLoadIncrement", allowed(b::kPlateLoadIncrement),
+       {"LCREAL(i,3)", "CMREAL(m,3)", "LCREAL(i,4)", "CMREAL(m,4)"}},
+      {"refuse", "at most " + std::to_string(b::kMaxLoadSteps) + " load steps",
+       {"LCREAL(i,3)", "CMREAL(m,3)", "LCREAL(i,4)", "CMREAL(m,4)"}},
       {"kPositive", allowed(b::kPositive), {"LCREAL(i,6)", "CMREAL(m,7)"}},
       {"kPositive", allowed(b::kPositive), {"LCREAL(i,7)", "CMREAL(m,8)"}},
       {"refuse", "0 in a three-dimensional job with a flexible cap", {"LCINT(i,9)"}},

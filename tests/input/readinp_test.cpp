@@ -1293,6 +1293,12 @@ std::vector<Edit> flexibleCap3D(const char* record, const char* cap = "10.0 20.0
           put(39, "0.0 0.0 1.0 1.0 1.0 1.0 1.0"), put(40, "0.0 0.0 0.0 0.0 0.0 0.0")};
 }
 
+// Edits with the record of a line of the base put in place.
+std::vector<Edit> withCase(std::vector<Edit> e, int line, const char* record) {
+  e.push_back(put(line, record));
+  return e;
+}
+
 constexpr const char* kLine4 = "INPUT DATA FILE, LINE 4, SECTION OPTIONS";
 constexpr const char* kLine6 = "INPUT DATA FILE, LINE 6, SECTION CAP";
 constexpr const char* kLine7 = "INPUT DATA FILE, LINE 7, SECTION CAP";
@@ -1396,18 +1402,17 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"OneCapIteration", {put(9, "1 0 0 1 1 1 100")}},
         ValueCase{"NoCapIterations", {put(9, "1 0 0 1 1 0 100")}, kLine9,
                   "CAP ITERATIONS LCINT(1,6) = 0 IS OUTSIDE 1 TO 10000"},
-        ValueCase{"SmallestTolerancesAndIncrements", {put(10, "4.9E-324 4.9E-324 1.0E-5 1.0E-5")}},
+        ValueCase{"SmallestTolerancesAndIncrements", {put(10, "4.9E-324 4.9E-324 1.00002E-5 1.00002E-5")}},
         ValueCase{"FirstLoadFractionAboveOne", {put(10, "0.001 0.002 1.5 0.1")}},
         ValueCase{"ZeroCapTolerance", {put(10, "0.0 0.002 1.0 0.1")},
                   "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
                   "TOLERANCE ON THE CAP MOVEMENT LCREAL(1,1) = 0 MUST BE GREATER THAN 0"},
         ValueCase{"NegativeLoadFraction", {put(10, "0.001 0.002 -1.0 0.1")},
                   "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
-                  "LOAD INCREMENT FACTOR LCREAL(1,3) = -1 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 STEPS"},
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = -1 MUST BE GREATER THAN 0"},
         ValueCase{"ZeroSmallestIncrementOfACombination", {put(23, "0.001 0.002 1.0 0.0")},
                   "INPUT DATA FILE, LINE 23, SECTION LOAD COMBINATIONS",
-                  "MINIMUM LOAD INCREMENT FACTOR CMREAL(1,4) = 0 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 "
-                  "STEPS"},
+                  "MINIMUM LOAD INCREMENT FACTOR CMREAL(1,4) = 0 MUST BE GREATER THAN 0"},
         ValueCase{"AlternativeTolerancesOn", {put(13, "1 1 1.0 1 4.9E-324 4.9E-324 0 0")}},
         ValueCase{"AlternativeToleranceZero", {put(13, "1 1 1.0 1 0.0 0.01 0 0")},
                   "INPUT DATA FILE, LINE 13, SECTION LOAD CASES",
@@ -1507,24 +1512,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Runs that would not end: increments and iteration limits whose run no
 // user could want are refused at their record, with the bound: at most
-// 100000 load steps (increments of at least 1E-5), iteration limits at most
-// 10000.  The first increment of 1E-6 is one of them.
+// 99999 load steps of the whole load (1 over each increment, so that the
+// step numbers keep their five digits), iteration limits at most 10000.
+// The first increment of 1E-5 is one of them, 1.00002E-5 (99998.0 steps)
+// is not.
 INSTANTIATE_TEST_SUITE_P(
     RunsThatDoNotEnd, ReadInputValue,
     ::testing::Values(
         ValueCase{"FirstIncrementOf1Em30", {put(10, "0.001 0.002 1.0E-30 0.1")}, kLine10,
-                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-30 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 "
-                  "STEPS"},
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-30 TAKES 1E+30 STEPS TO THE WHOLE LOAD, ABOVE 99999: THE "
+                  "STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
         ValueCase{"FirstIncrementOf1Em6", {put(10, "0.001 0.002 1.0E-6 0.1")}, kLine10,
-                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-06 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 "
-                  "STEPS"},
-        ValueCase{"FirstIncrementOf1Em5", {put(10, "0.001 0.002 1.0E-5 0.1")}},
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-06 TAKES 1000000 STEPS TO THE WHOLE LOAD, ABOVE 99999: THE "
+                  "STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+        ValueCase{"FirstIncrementOf1Em5", {put(10, "0.001 0.002 1.0E-5 0.1")}, kLine10,
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-05 TAKES 100000 STEPS TO THE WHOLE LOAD, ABOVE 99999: THE "
+                  "STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+        // 1 / 1.00001E-5 = 99999.00001: a last step of the rest of the load
+        // makes it 100000.
+        ValueCase{"SmallestIncrementJustBelowTheBound", {put(10, "0.001 0.002 1.0 1.00001E-5")}, kLine10,
+                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 1.00001E-05 TAKES 100000 STEPS TO THE WHOLE LOAD, "
+                  "ABOVE 99999: THE STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
         ValueCase{"SmallestIncrementOf1Em30", {put(10, "0.001 0.002 1.0 1.0E-30")}, kLine10,
-                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 1E-30 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST "
-                  "100000 STEPS"},
+                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 1E-30 TAKES 1E+30 STEPS TO THE WHOLE LOAD, ABOVE 99999: "
+                  "THE STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+        ValueCase{"SmallestIncrementOfTheSmallestReal", {put(10, "0.001 0.002 1.0 4.9E-324")}, kLine10,
+                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 5E-324 TAKES INF STEPS TO THE WHOLE LOAD, ABOVE 99999: "
+                  "THE STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
         ValueCase{"FirstIncrementOfACombination", {put(23, "0.001 0.002 5.0E-6 0.1")}, kLine23,
-                  "LOAD INCREMENT FACTOR CMREAL(1,3) = 5E-06 IS BELOW 1E-05: THE LOAD IS APPLIED IN AT MOST 100000 "
-                  "STEPS"},
+                  "LOAD INCREMENT FACTOR CMREAL(1,3) = 5E-06 TAKES 200000 STEPS TO THE WHOLE LOAD, ABOVE 99999: THE "
+                  "STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+        // The stepping record of a flexible cap's plate deck holds both
+        // increments in F10.4 fields; a rigid cap, and a two-dimensional
+        // job whose flexible cap is analysed rigid, have no upper bound.
+        ValueCase{"FirstIncrementOfAFlexibleCapAtItsField", withCase(flexibleCap3D("0.5 0.25 8 6 3000.0 0.3"), 10,
+                                                                     "0.001 0.002 9999.9999 9999.9999")},
+        ValueCase{"FirstIncrementOfAFlexibleCapOf1Ep4", withCase(flexibleCap3D("0.5 0.25 8 6 3000.0 0.3"), 10,
+                                                                 "0.001 0.002 1.0E4 0.1"),
+                  "INPUT DATA FILE, LINE 11, SECTION LOAD CASES",
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 10000 IS ABOVE 9999.9999: THE STEPPING RECORD OF THE PLATE DECK "
+                  "HOLDS IT IN AN F10.4 FIELD"},
+        ValueCase{"SmallestIncrementOfAFlexibleCapsCombination",
+                  withCase(flexibleCap3D("0.5 0.25 8 6 3000.0 0.3"), 23, "0.001 0.002 1.0 1.0E30"),
+                  "INPUT DATA FILE, LINE 24, SECTION LOAD COMBINATIONS",
+                  "MINIMUM LOAD INCREMENT FACTOR CMREAL(1,4) = 1E+30 IS ABOVE 9999.9999: THE STEPPING RECORD OF THE "
+                  "PLATE DECK HOLDS IT IN AN F10.4 FIELD"},
+        ValueCase{"FirstIncrementOf1Ep30OfATwoDimensionalFlexibleCap",
+                  withCase(flexibleCap("0.5 0.25 8 6 3000.0 0.3"), 10, "0.001 0.002 1.0E30 1.0E30")},
+        ValueCase{"FirstIncrementOf1Ep30OfARigidCap", {put(10, "0.001 0.002 1.0E30 1.0E30")}},
         ValueCase{"CapIterationsOfTheLargestInteger", {put(9, "1 0 0 1 1 2147483647 100")}, kLine9,
                   "CAP ITERATIONS LCINT(1,6) = 2147483647 IS OUTSIDE 1 TO 10000"},
         ValueCase{"TenThousandCapIterations", {put(9, "1 0 0 1 1 10000 100")}},

@@ -403,11 +403,11 @@ TEST(Frontal, UnsupportedPlateIsSingular) {
   EXPECT_GE(f.variable, 1);
   EXPECT_LE(f.variable, 6 * c.NPOIN);
   const std::string text = listingOf(run.ctx);
-  EXPECT_EQ(text.rfind("    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("    PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO. ", 0), 0u) << text;
 }
 
 // Pivots on a system of identity element matrices with one diagonal term
-// changed: 0 and not a number stop with the record (I4 variable, E17.6
+// changed: 0 and not a number stop with the record (I5 variable, E17.6
 // pivot), also for a prescribed variable; a negative pivot is eliminated
 // like any other (u = f / pivot).
 TEST(Frontal, ZeroOrNotFinitePivotStopsNegativePivotSolves) {
@@ -417,7 +417,7 @@ TEST(Frontal, ZeroOrNotFinitePivotStopsNegativePivotSolves) {
     const char* listing;  // empty: solved
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const char* zero = "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    3 OF VALUE      0.000000E+00\n";
+  const char* zero = "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.     3 OF VALUE      0.000000E+00\n";
   for (const Case k : {Case{0.0, false, zero}, Case{0.0, true, zero}, Case{nan, false, ""}, Case{-2.0, false, ""}}) {
     SyntheticSystem s(1, k.prescribed ? 1 : 0);
     for (int i = 1; i <= 24; ++i)
@@ -433,7 +433,8 @@ TEST(Frontal, ZeroOrNotFinitePivotStopsNegativePivotSolves) {
     if (std::isnan(k.diagonal)) {
       EXPECT_EQ(f.kind, FaultKind::SingularPivot);
       EXPECT_EQ(f.variable, 3);
-      EXPECT_NE(listingOf(s.ctx).find("VARIABLE NO.    3 OF VALUE "), std::string::npos);
+      EXPECT_NE(listingOf(s.ctx).find("NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.     3 OF VALUE "),
+                std::string::npos);
     } else if (k.diagonal < 0.0) {
       ASSERT_FALSE(f);
       EXPECT_EQ(s.DSDIS(3, 1), -2.0);
@@ -447,7 +448,8 @@ TEST(Frontal, ZeroOrNotFinitePivotStopsNegativePivotSolves) {
 }
 
 // A pivot that is only a trace of its variable's diagonal is singular,
-// though not exactly 0.
+// though not exactly 0, and its record says so: the pivot, positive, and
+// the diagonal it is rounding of.
 TEST(Frontal, PivotThatIsRoundingOfItsDiagonalIsSingular) {
   SyntheticSystem s(2, 0);
   for (int e = 1; e <= 2; ++e)
@@ -466,6 +468,9 @@ TEST(Frontal, PivotThatIsRoundingOfItsDiagonalIsSingular) {
   const Fault f = s.solve();
   EXPECT_EQ(f.kind, FaultKind::SingularPivot);
   EXPECT_EQ(f.variable, 15);
+  EXPECT_EQ(listingOf(s.ctx),
+            "    PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO.    15 OF VALUE      0.100000E-12, AT MOST "
+            "1E-12 OF ITS DIAGONAL   0.10000E+01\n");
 }
 
 // The update loops of the elimination as the run chooses them for its

@@ -727,7 +727,7 @@ TEST(PlateFaults, UnsupportedPlateIsASingularPivot) {
   d.deck.NLODV(3, 1) = 1.0;
   const Driven out = d.run();
   EXPECT_EQ(out.outcome.status, status::PLATE_SINGULAR_PIVOT);
-  EXPECT_EQ(countOf(out.listing, "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO."), 1);
+  EXPECT_EQ(countOf(out.listing, "    PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO."), 1);
   EXPECT_EQ(out.steps, std::vector<std::string>{});
   EXPECT_EQ(out.outcome.stepsConverged, 0);
 }

@@ -36,6 +36,32 @@ TEST(FileUnits, OpenKeepsContentUntilTheFirstRecord) {
   EXPECT_EQ(readFile(p), "  7\n");
 }
 
+// What a unit has written counts its records from the connection or the
+// emptying on, those still in its buffer and its open line among them,
+// past the size at which the buffer goes to the system.
+TEST(FileUnits, WrittenCountsTheRecordsSinceTheConnection) {
+  TempDir dir;
+  const auto p = (dir / "a.txt").string();
+  writeFile(p, "old line\n");
+  FileUnits io;
+  EXPECT_EQ(io.written(16), 0u);
+  ASSERT_TRUE(io.open(16, p));
+  EXPECT_EQ(io.written(16), 0u);
+  ASSERT_TRUE(io.write(16, "(I3)", {7}));
+  ASSERT_TRUE(io.write(16, "(A,\\)", {"ab"}));
+  EXPECT_EQ(io.written(16), 6u);
+  const std::string big(100000, 'x');
+  ASSERT_TRUE(io.writeRaw(16, big + "\n"));
+  EXPECT_EQ(io.written(16), 6u + big.size() + 1u);
+  ASSERT_TRUE(io.truncate(16));
+  EXPECT_EQ(io.written(16), 0u);
+  ASSERT_TRUE(io.write(16, "(I3)", {8}));
+  EXPECT_EQ(io.written(16), 4u);
+  ASSERT_TRUE(io.close(16));
+  EXPECT_EQ(io.written(16), 0u);
+  EXPECT_EQ(readFile(p), "  8\n");
+}
+
 TEST(FileUnits, AbsentFileIsCreatedEmptyUnlessItMustExist) {
   TempDir dir;
   auto p = (dir / "new.txt").string();
