@@ -6,7 +6,9 @@
 #     the throughput of one copy alone (N at most, less where cores are
 #     shared or busy);
 #   - the speed-up of a Newton iteration of the 2-D and the 3-D group
-#     benchmarks (2000 piles) at N threads over 1 thread;
+#     benchmarks (2000 piles) at N threads over 1 thread, and that of the
+#     whole run of the user's job (quorl_user_job_bench, 400 piles with the
+#     axial force distribution);
 #   - each speed-up as a fraction of the machine's ratio (the goal is at
 #     least 0.97).
 #
@@ -34,7 +36,7 @@ n=${2:-8}
 reps=${3:-3}
 cpu=${4:-}
 bench=$build/bench
-for b in quorl_lateral_pile_bench quorl_group2d_bench quorl_group3d_bench; do
+for b in quorl_lateral_pile_bench quorl_group2d_bench quorl_group3d_bench quorl_user_job_bench; do
   if [ ! -x "$bench/$b" ]; then
     echo "parallel_efficiency: $bench/$b not found (build the benchmarks in a Release build first)" >&2
     exit 2
@@ -119,6 +121,26 @@ group() {
   }'
 }
 
+# The least real time (s) of the runs of the user's job at $2 threads,
+# from the CSV output in file $1.
+job_s() {
+  awk -F, -v t="$2" '$1 ~ "^\"BM_Job/20/" t "/1/.*real_time\"$" { if (best == "" || $3 + 0 < best + 0) best = $3 } END { print best }' "$1"
+}
+
+userjob() {
+  taskset -c "$cpu" "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' --benchmark_repetitions="$reps" \
+    --benchmark_format=csv >"$tmp/j-1.csv" 2>/dev/null
+  "$bench/quorl_user_job_bench" --benchmark_filter="BM_Job/20/$n/1/" --benchmark_repetitions="$reps" \
+    --benchmark_format=csv >"$tmp/j-n.csv" 2>/dev/null
+  t1=$(job_s "$tmp/j-1.csv" 1)
+  tn=$(job_s "$tmp/j-n.csv" "$n")
+  awk -v t1="$t1" -v tn="$tn" -v m="$machine" -v n="$n" 'BEGIN {
+    s = t1 / tn
+    printf "user job run: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio\n", t1, tn, n, s, s / m
+  }'
+}
+
 echo "machine: $n single-thread copies of the lateral-pile benchmark give $machine times the throughput of one (one alone on processor $cpu: $one us per closure)"
 group 2
 group 3
+userjob
