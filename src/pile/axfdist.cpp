@@ -152,7 +152,12 @@ void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, pi
   const model::TzStations& tz = recorded ? R.tables.front().tz : w.tz;
   const model::StiffnessList& stiffness = recorded ? R.tables.front().stiffness : w.stiffness;
   const model::QwCurve& qw = recorded && R.tip[signOf(x)] ? R.tables.front().qw[signOf(x)] : w.qw;
-  const MarchSpec m{&tz, &stiffness, L, N, kPi * D * h, 1.0, movementReference(job)};
+  MarchSpec m{&tz, &stiffness, L, N, kPi * D * h, 1.0, movementReference(job)};
+  // Every march of the search reads the same frames of its segments.
+  if (N >= 1 && N <= static_cast<int>(work.axial.frames.size())) {
+    segmentFrames(m, work.axial.frames.data());
+    m.frames = work.axial.frames.data();
+  }
 
   // Start from the load-transfer relation of the property's curve.
   const auto& C = job.curves;

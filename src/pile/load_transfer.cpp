@@ -156,13 +156,15 @@ void stationDepths(const model::Job& job, Transfer kind, model::TzStations& s) {
   s.count = i;
 }
 
-// The value at z on the curve of station i.
-double onCurve(const model::TzStations& s, int i, double z) {
-  int m = 1;
-  while (m <= model::kTzPoints && !(s.z(i, m) >= z)) ++m;
-  if (m > model::kTzPoints) return s.t(i, model::kTzPoints);
-  if (s.z(i, m) == z || m == 1) return s.t(i, m);
-  return s.t(i, m - 1) + (s.t(i, m) - s.t(i, m - 1)) * (z - s.z(i, m - 1)) / (s.z(i, m) - s.z(i, m - 1));
+// The value at z on the curve of a station, its movements z[0..] and unit
+// transfers t[0..] (kTzPoints each, a row of the stations' tables).
+double onCurve(const double* zs, const double* ts, double z) {
+  constexpr int n = model::kTzPoints;
+  int m = 0;
+  while (m < n && !(zs[m] >= z)) ++m;
+  if (m == n) return ts[n - 1];
+  if (zs[m] == z || m == 0) return ts[m];
+  return ts[m - 1] + (ts[m] - ts[m - 1]) * (z - zs[m - 1]) / (zs[m] - zs[m - 1]);
 }
 
 void sectionEnds(const model::Job& job, int prop, model::StiffnessList& k, const model::SectionTable& T,
@@ -299,18 +301,26 @@ void stationsBelowHead(const model::Job& job, int p, model::TzStations& s) {
   for (int i = 1; i <= s.count; ++i) s.X(i) = s.X(i) - head;
 }
 
-double unitTransfer(const model::TzStations& s, double x, double z) {
+TransferAt transferAt(const model::TzStations& s, double x) {
   const int n = s.count;
-  if (n < 1) return 0.0;
+  if (n < 1) return {};
   int i = 1;
   while (i <= n && !(s.X(i) >= x)) ++i;
-  if (i > n) return onCurve(s, n, z);
-  if (s.X(i) == x) return onCurve(s, i, z);
-  if (i == 1) return 0.0;
-  const double t1 = onCurve(s, i - 1, z);
-  const double t2 = onCurve(s, i, z);
-  return t1 + (t2 - t1) * (x - s.X(i - 1)) / (s.X(i) - s.X(i - 1));
+  if (i > n) return {&s.z(n, 1), &s.t(n, 1)};
+  if (s.X(i) == x) return {&s.z(i, 1), &s.t(i, 1)};
+  if (i == 1) return {};
+  return {&s.z(i - 1, 1), &s.t(i - 1, 1), &s.z(i, 1), &s.t(i, 1), x - s.X(i - 1), s.X(i) - s.X(i - 1)};
 }
+
+double unitTransfer(const TransferAt& at, double z) {
+  if (!at.z1) return 0.0;
+  if (!at.z2) return onCurve(at.z1, at.t1, z);
+  const double t1 = onCurve(at.z1, at.t1, z);
+  const double t2 = onCurve(at.z2, at.t2, z);
+  return t1 + (t2 - t1) * at.a / at.b;
+}
+
+double unitTransfer(const model::TzStations& s, double x, double z) { return unitTransfer(transferAt(s, x), z); }
 
 // ---- Stiffness along the pile -----------------------------------------------
 
@@ -463,10 +473,23 @@ double tipForce(const model::QwCurve& qw, double w) {
 
 // ---- March ------------------------------------------------------------------
 
+SegmentFrame segmentFrame(const MarchSpec& m, int s) {
+  const double h = m.L / m.N;
+  SegmentFrame f;
+  f.x = m.L - (s - 0.5) * h;
+  f.K = stiffnessAt(*m.stiffness, f.x);
+  f.at = transferAt(*m.tz, f.x);
+  return f;
+}
+
+void segmentFrames(const MarchSpec& m, SegmentFrame* frames) {
+  for (int s = 1; s <= m.N; ++s) frames[s - 1] = segmentFrame(m, s);
+}
+
 Segment marchSegment(const MarchSpec& m, int s, double Qb, double zb) {
   const double h = m.L / m.N;
-  const double x = m.L - (s - 0.5) * h;
-  const double K = stiffnessAt(*m.stiffness, x);
+  const SegmentFrame frame = m.frames ? m.frames[s - 1] : segmentFrame(m, s);
+  const double K = frame.K;
   Segment g;
   if (!(K > 0.0)) {
     g.stiff = false;
@@ -474,7 +497,7 @@ Segment marchSegment(const MarchSpec& m, int s, double Qb, double zb) {
   }
   double z = zb;
   for (int pass = 1; pass <= kSegmentPasses; ++pass) {
-    const double t = unitTransfer(*m.tz, x, z * m.scale);
+    const double t = unitTransfer(frame.at, z * m.scale);
     const double f = t * m.area;
     g.Qt = Qb + f;
     g.zt = zb + (Qb + 0.5 * f) * h / K;

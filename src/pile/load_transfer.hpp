@@ -112,6 +112,27 @@ void stationsBelowHead(const model::Job& job, int p, model::TzStations& s);
 // value beyond it.
 double unitTransfer(const model::TzStations& s, double x, double z);
 
+// Where the unit transfer at a depth x reads the stations, which depends on
+// x alone: no curve (above the first station, or without stations), the
+// curve of one station, its movements z1 and unit transfers t1 (at a
+// station, or below the last), or the curves of the stations above (z1,
+// t1) and below (z2, t2), interpolated over the depth `a` of x below the
+// station above in the span `b` between the two.  The curves are rows of
+// kTzPoints of the stations' tables, read where they stand.
+struct TransferAt {
+  const double* z1 = nullptr;
+  const double* t1 = nullptr;
+  const double* z2 = nullptr;
+  const double* t2 = nullptr;
+  double a = 0.0, b = 0.0;
+};
+TransferAt transferAt(const model::TzStations& s, double x);
+
+// The unit load transfer for the movement z at the depth whose curves are
+// `at`: unitTransfer(s, x, z) is unitTransfer(transferAt(s, x), z), bit
+// for bit.
+double unitTransfer(const TransferAt& at, double z);
+
 // ---- Stiffness along the pile -----------------------------------------------
 
 // E*A (axial) or the torsional rigidity (torsion) of property prop at the
@@ -183,6 +204,7 @@ double tipForce(const model::QwCurve& qw, double w);
 // over the stiffness.  A segment settles when its mid movement changes by
 // at most 1e-9 max(|movement|, zref); after 100 passes its last values
 // stand.
+struct SegmentFrame;
 struct MarchSpec {
   const model::TzStations* tz = nullptr;
   const model::StiffnessList* stiffness = nullptr;
@@ -191,9 +213,28 @@ struct MarchSpec {
   double area = 0.0;   // pi D h, or pi D r h for torques
   double scale = 1.0;  // 1, or the radius r for rotations
   double zref = 0.0;
+  // The frames of the segments 1..N (segmentFrames), when the caller has
+  // formed them for its marches; without them every segment of every
+  // march forms its own.
+  const SegmentFrame* frames = nullptr;
 };
 
 inline constexpr int kSegmentPasses = 100;
+
+// What a segment of a march reads that depends on the segment alone, the
+// same in every pass and every march of the same tables: its mid-depth x
+// below the head, the stiffness K there and the stations of the unit
+// transfer at x.
+struct SegmentFrame {
+  double x = 0.0, K = 0.0;
+  TransferAt at;
+};
+SegmentFrame segmentFrame(const MarchSpec& m, int s);
+
+// The frames of the m.N segments of the march m, segment s in frames[s - 1]
+// (at least m.N of them); the marches of m that name them read them instead
+// of forming them again.
+void segmentFrames(const MarchSpec& m, SegmentFrame* frames);
 
 struct Segment {
   double Qt = 0.0, zt = 0.0;

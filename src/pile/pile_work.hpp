@@ -18,6 +18,7 @@
 // moves, and a parallel loop over piles allocates nothing.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -27,6 +28,7 @@
 #include "model/load_transfer.hpp"
 #include "model/pile_state.hpp"
 #include "pile/lateral_work.hpp"
+#include "pile/load_transfer.hpp"
 #include "soil/pyframe.hpp"
 
 namespace quorl::pile {
@@ -38,6 +40,9 @@ struct LoadTransferWork {
   model::TzStations tz;
   model::StiffnessList stiffness;
   model::QwCurve qw;
+  // The frames of the segments of the distribution's marches, formed once
+  // per call for all of them (segment s in frames[s - 1]).
+  std::array<SegmentFrame, model::kNodeSlots> frames;
 };
 
 // The workspace of one thread.
