@@ -21,12 +21,15 @@
 // pile/axfdist.cpp for the rules.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "model/load_transfer.hpp"
+#include "model/nodes.hpp"
 #include "model/record_key.hpp"
+#include "model/table.hpp"
 
 namespace quorl::model {
 
@@ -43,10 +46,69 @@ struct AxialTables {
   QwCurve qw[2];
 };
 
+// The distributions a pile has given in its current Newton iteration, for
+// the evaluations of the iteration at a head displacement it has met
+// already: the tangent's perturbations that leave the pile's axial
+// displacement as it was (a vertical pile moved sideways or turned), the
+// recording and stiffness passes at the state accepted.  A pile's axial
+// force and its distribution depend on that displacement alone, for the
+// tables of the record's key.
+//
+// An entry is the head displacement (its bits) and what the distribution
+// gave there: the node movements and forces (before the pile's factor on
+// its axial force) and whether its search did not converge.  The memo
+// holds the entries of one key; the evaluation of an iteration's residual
+// begins the pile's iteration and forgets them.  When all are used the
+// entry used longest ago gives way.
+struct AxialMemoEntry {
+  std::uint64_t x = 0;
+  std::uint64_t used = 0;  // the memo's count when last entered or taken; 0 for an empty entry
+  bool notConverged = false;
+  Table<double, kNodeSlots> movement, force;
+};
+
+struct AxialMemo {
+  static constexpr int kEntries = 4;
+  AxialRecordKey key;
+  std::uint64_t count = 0;
+  AxialMemoEntry entries[kEntries];
+
+  // The entry of the key for the head displacement x, or nullptr.
+  AxialMemoEntry* find(const AxialRecordKey& k, double x) {
+    if (!(key == k)) return nullptr;
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    for (AxialMemoEntry& e : entries)
+      if (e.used != 0 && e.x == bits) {
+        e.used = ++count;
+        return &e;
+      }
+    return nullptr;
+  }
+  // The entry that takes the next distribution of the key at x: an empty
+  // one, else the one used longest ago; the entries of another key are
+  // forgotten first.
+  AxialMemoEntry& enter(const AxialRecordKey& k, double x) {
+    if (!(key == k)) forget();
+    key = k;
+    AxialMemoEntry* e = &entries[0];
+    for (AxialMemoEntry& f : entries)
+      if (f.used < e->used) e = &f;
+    e->x = std::bit_cast<std::uint64_t>(x);
+    e->used = ++count;
+    return *e;
+  }
+  void forget() {
+    for (AxialMemoEntry& e : entries) e.used = 0;
+  }
+};
+
 struct AxialRecord {
-  // Makes the room of the tables; called on the calling thread, before the
-  // analyses.
-  void reserve() { tables.resize(1); }
+  // Makes the room of the tables and of the memo; called on the calling
+  // thread, before the analyses.
+  void reserve() {
+    tables.resize(1);
+    memo.resize(1);
+  }
   bool room() const { return !tables.empty(); }
 
   // What the record holds for its key: the stations and the stiffness, and
@@ -57,6 +119,7 @@ struct AxialRecord {
   // The size of the pile's buffered warning records when the fill began.
   std::size_t bytesAtFill = 0;
   std::vector<AxialTables> tables;  // one with room, none without
+  std::vector<AxialMemo> memo;      // one with room, none without
 };
 
 }  // namespace quorl::model

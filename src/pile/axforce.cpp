@@ -122,12 +122,49 @@ void report(const model::PileEvaluation& c, const Lookup& r, const Quantity& q, 
 // status; on success the search fills slots 4 to 4 + PRINC of both vectors
 // and this returns true; a generator that fails leaves its status in the
 // pile's diagnostics and this returns false.
-bool axialDistribution(const model::Job& job, int pile, double x, model::NodeVec& movement, model::NodeVec& force,
-                       model::PileState& state, pile::PileWork& work) {
-  AXTZGEN(job, pile, state, work);
-  AXQWGEN(job, pile, x, state, work);
-  if (state.diag.failed()) return false;
-  AXFDIST(job, pile, x, state, work, movement, force);
+//
+// A pile with the room of a record keeps the distributions of its current
+// Newton iteration in its memo (model::AxialMemo): an evaluation at a head
+// displacement the iteration has met takes the vectors and the search's
+// flag from there instead of marching again.  The evaluation of an
+// iteration's residual, the one evaluation of an iteration with the
+// warnings on, begins the iteration: it forgets the memo and evaluates
+// afresh.  A distribution that wrote a record or failed is not kept.
+bool axialDistribution(const LateralPile& c, double x, model::NodeVec& movement, model::NodeVec& force) {
+  const model::Job& job = c.job;
+  const int pile = c.pile;
+  model::PileState& state = c.state;
+  model::Diagnostics& d = state.diag;
+  model::AxialRecord& R = state.axialRecord;
+  model::AxialMemo* memo = !R.memo.empty() && d.buffered() ? &R.memo.front() : nullptr;
+  const model::AxialRecordKey key = memo ? model::recordKeyOf(job, pile, job.piles.PPROP(pile)) : model::AxialRecordKey{};
+  if (memo && c.eval.warnings) {
+    memo->forget();
+  } else if (memo) {
+    if (const model::AxialMemoEntry* e = memo->find(key, x)) {
+      movement = e->movement;
+      force = e->force;
+      if (e->notConverged) d.axialNotConverged = true;
+      return true;
+    }
+  }
+  const std::size_t bytes = d.recordBytes();
+  AXTZGEN(job, pile, state, c.work);
+  AXQWGEN(job, pile, x, state, c.work);
+  if (d.failed()) return false;
+  // The search's own flag, apart from what the pile's evaluations set
+  // before.
+  const bool before = d.axialNotConverged;
+  d.axialNotConverged = false;
+  AXFDIST(job, pile, x, state, c.work, movement, force);
+  const bool notConverged = d.axialNotConverged;
+  d.axialNotConverged = before || notConverged;
+  if (memo && d.recordBytes() == bytes) {
+    model::AxialMemoEntry& e = memo->enter(key, x);
+    e.notConverged = notConverged;
+    e.movement = movement;
+    e.force = force;
+  }
   return true;
 }
 
@@ -141,7 +178,6 @@ void AXFORCE(const LateralPile& c, double x, double& N, model::NodeVec& movement
   const model::Job& job = c.job;
   const int pile = c.pile;
   model::PileState& state = c.state;
-  pile::PileWork& work = c.work;
   movement.fill(0.0);
   force.fill(0.0);
   N = 0.0;
@@ -153,7 +189,7 @@ void AXFORCE(const LateralPile& c, double x, double& N, model::NodeVec& movement
   if (r.outcome != Outcome::Inside || job.ctl.KAXDIST != 1 || selector >= 0) return;
 
   // The distribution runs only while no status is set.
-  if (state.diag.failed() || !axialDistribution(job, pile, x, movement, force, state, work)) {
+  if (state.diag.failed() || !axialDistribution(c, x, movement, force)) {
     N = 0.0;
     movement.fill(0.0);
     force.fill(0.0);

@@ -6,9 +6,13 @@
 // tables built afresh: the head force, the node movements and forces, the
 // status, the warnings and the search's flag.
 //
-// Pile 1 has room for its record (reserved as the echo does before the
-// analyses); pile 2, the same pile in the same soil, has none and builds
-// its tables at every call.
+// The memo of the distributions of a Newton iteration alike: an evaluation
+// that takes the result of an earlier one at the same head displacement
+// must give what a fresh evaluation gives.
+//
+// Pile 1 has room for its record and its memo (reserved as the echo does
+// before the analyses); pile 2, the same pile in the same soil, has none
+// and builds its tables and marches at every call.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -125,14 +129,18 @@ class AxialTablesRecord : public test::SoilJob {
   }
 
   // AXFORCE of pile p at the head displacement x, as a group solver calls
-  // it: the pile's diagnostics cleared, its warnings buffered.
-  Outcome evaluate(int p, double x) {
+  // it: the pile's diagnostics cleared, its warnings buffered; with
+  // `residual` as the evaluation of an iteration's residual (the warnings
+  // on).
+  Outcome evaluate(int p, double x, bool residual = false) {
     model::PileState& s = job->work.pile(p);
     s.diag.clear();
     Outcome o;
     o.movement.fill(7.0);
     o.force.fill(-7.0);
-    AXFORCE({{*job, p, s, {}}, pile::work(job->work, 0), nullptr}, x, o.N, o.movement, o.force);
+    model::Evaluation ev;
+    ev.warnings = residual;
+    AXFORCE({{*job, p, s, ev}, pile::work(job->work, 0), nullptr}, x, o.N, o.movement, o.force);
     o.status = s.diag.status();
     o.bytes = s.diag.recordBytes();
     o.notConverged = s.diag.axialNotConverged;
@@ -295,6 +303,143 @@ TEST_F(AxialTablesRecord, AFailingStationMakesNoRecord) {
     EXPECT_GT(r.bytes, 0u);
     EXPECT_FALSE(record().stations);
   }
+}
+
+// ---- The memo of a Newton iteration's distributions --------------------------
+
+// The distribution's memo of pile 1, and its entry of the head
+// displacement x (nullptr without one).
+model::AxialMemoEntry* memoEntry(model::Job& job, double x) {
+  model::AxialRecord& R = job.work.pile(kRecorded).axialRecord;
+  if (R.memo.empty()) return nullptr;
+  for (model::AxialMemoEntry& e : R.memo.front().entries)
+    if (e.used != 0 && same(std::bit_cast<double>(e.x), x)) return &e;
+  return nullptr;
+}
+
+// The kinds of generated axial curve: the t-z curves of a driven pile or a
+// drilled shaft, on a tip in sand or in clay (the q-w curve of each), the
+// curve generated again for the soil and the pile.
+struct CurveKind {
+  const char* name;
+  std::int32_t pileType;
+  std::int32_t tipSoil;
+};
+const CurveKind kCurveKinds[] = {
+    {"driven pile, tip in sand", 1, st::SAND},
+    {"driven pile, tip in stiff clay", 1, st::STIFF_CLAY_NO_FREE_WATER},
+    {"drilled shaft, tip in sand", 2, st::SAND},
+    {"drilled shaft, tip in stiff clay", 2, st::STIFF_CLAY_NO_FREE_WATER},
+};
+
+// Every evaluation of an iteration at a head displacement the iteration
+// has met gives, bit for bit, what a fresh evaluation of the pile without a
+// record gives there: the head force, the node movements and forces, the
+// status, the warnings and the search's flag; at both signs, on every kind
+// of curve, in the order of a tangent's evaluations (the residual's
+// displacement again after others).
+TEST_F(AxialTablesRecord, MemoGivesTheFreshEvaluation) {
+  for (const CurveKind& k : kCurveKinds) {
+    SCOPED_TRACE(k.name);
+    fresh();
+    job->props.PRTYPE(1) = k.pileType;
+    job->soil.LAYTYPE(5) = k.tipSoil;
+    for (int p : {9, 10}) {
+      job->soil.SLSTR(p) = k.tipSoil == st::SAND ? 0.0 : 180.0;
+      job->soil.SLE50(p) = k.tipSoil == st::SAND ? 0.0 : 0.004;
+      if (k.tipSoil != st::SAND) job->soil.SLPHI(p) = 0.0;
+    }
+    ++job->inputRevision;
+    std::int32_t status = 0;
+    echo::generateAxialCurves(*job, status);
+    ASSERT_EQ(status, 0);
+    const std::vector<double> xs = displacements();
+    for (std::size_t i = 0; i + 2 < xs.size(); i += 3) {
+      const double x = xs[i];
+      const Outcome residual = evaluate(kRecorded, x, true);
+      const Outcome f = evaluate(kAfresh, x);
+      expectSame(residual, f, "the residual");
+      ASSERT_NE(memoEntry(*job, x), nullptr);
+      // The perturbations: other displacements, the residual's between them.
+      for (double y : {xs[i + 1], x, xs[i + 2], x}) {
+        const Outcome again = evaluate(kRecorded, y);
+        expectSame(again, evaluate(kAfresh, y), "the iteration at " + std::to_string(y));
+      }
+      ASSERT_NE(memoEntry(*job, x), nullptr);
+    }
+  }
+}
+
+// The memo is taken only in the iteration, at the very displacement and
+// for the very tables: an entry altered by hand is what an evaluation at
+// its displacement gives, and every change below gives the fresh
+// evaluation instead.
+struct MemoChange {
+  const char* name;
+  std::function<double(model::Job&, double)> apply;  // the displacement evaluated after the change
+  bool residual = false;                              // evaluated as the next iteration's residual
+};
+const MemoChange kMemoChanges[] = {
+    {"the next double above", [](model::Job&, double x) { return std::nextafter(x, 1.0); }},
+    {"the next double below", [](model::Job&, double x) { return std::nextafter(x, -1.0); }},
+    {"the next iteration", [](model::Job&, double x) { return x; }, true},
+    {"the revision advanced",
+     [](model::Job& j, double x) {
+       ++j.inputRevision;
+       return x;
+     }},
+    {"another load case",
+     [](model::Job& j, double x) {
+       j.loop.ICASE = 2;
+       return x;
+     }},
+};
+
+TEST_F(AxialTablesRecord, MemoIsNotTakenAcrossADisplacementAnIterationOrARevision) {
+  const std::vector<double> xs = displacements();
+  const double x = xs[2];
+  const auto altered = [&] {
+    evaluate(kRecorded, x, true);
+    model::AxialMemoEntry* e = memoEntry(*job, x);
+    EXPECT_NE(e, nullptr);
+    if (!e) return false;
+    e->force(4) = 12345.0;
+    e->notConverged = true;
+    return true;
+  };
+  // The altered entry is taken within the iteration.
+  ASSERT_TRUE(altered());
+  const Outcome taken = evaluate(kRecorded, x);
+  EXPECT_EQ(taken.N, 12345.0);
+  EXPECT_TRUE(taken.notConverged);
+  for (const MemoChange& c : kMemoChanges) {
+    SCOPED_TRACE(c.name);
+    job->loop.ICASE = 1;
+    ASSERT_TRUE(altered());
+    const double y = c.apply(*job, x);
+    const Outcome r = evaluate(kRecorded, y, c.residual);
+    expectSame(r, evaluate(kAfresh, y), c.name);
+    EXPECT_NE(r.N, 12345.0);
+  }
+}
+
+// An input curve has no distribution and leaves the memo empty; a pile
+// without the room of a record keeps no memo.
+TEST_F(AxialTablesRecord, NoMemoWithoutTheDistribution) {
+  const std::vector<double> xs = displacements();
+  evaluate(kAfresh, xs[0], true);
+  EXPECT_TRUE(job->work.pile(kAfresh).axialRecord.memo.empty());
+  auto& C = job->curves;
+  job->piles.KAXCURV(kRecorded) = 1;
+  C.NAXPT(1) = 2;
+  C.AXDISP(1, 1) = -1.0;
+  C.AXDISP(1, 2) = 1.0;
+  C.AXLOAD(1, 1) = -100.0;
+  C.AXLOAD(1, 2) = 100.0;
+  const Outcome r = evaluate(kRecorded, 0.5, true);
+  EXPECT_EQ(r.N, 50.0);
+  EXPECT_EQ(r.force(4), 0.0);
+  EXPECT_EQ(memoEntry(*job, 0.5), nullptr);
 }
 
 // The room is made only for the piles that can use the distribution: on a
