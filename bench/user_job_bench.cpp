@@ -103,15 +103,15 @@ std::string jobText(int side, int threads, int distribution) {
   t += "DEAD LOAD WITH LATERAL LOADS AND MOMENTS\n0 0 0 0 0 0 0 0  type dead - ordinary analysis\n";
   t += "1 1 1.0 0 0.0 0.0 " + d + " 0  print cap and heads - scale 1 - axial distribution\n";
   t += "0  unused\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1  column print flags\n";
-  t += "1  one concentrated load\n" + number(1800.0 * n) + " " + number(90.0 * n) + " " + number(900.0 * n) + " " +
-       number(60.0 * n) + " " + number(600.0 * n) + " " + number(20.0 * n) +
+  t += "1  one concentrated load\n" + number(2500.0 * n) + " " + number(300.0 * n) + " " + number(2000.0 * n) + " " +
+       number(150.0 * n) + " " + number(1000.0 * n) + " " + number(50.0 * n) +
        " 0.0 0.0 0.0  FX FY MZ FZ MY MX X Y Z\n";
   t += "0  no distributed-load rows\n0  no stiffness levels\n";
   t += control(threads);
   t += "WIND LOAD ALONG Y\n4 0 0 0 0 0 0 0  type wind - ordinary analysis\n";
   t += "1 1 1.0 0 0.0 0.0 " + d + " 0  print cap and heads - scale 1 - axial distribution\n";
   t += "0  unused\n1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1  column print flags\n";
-  t += "1  one concentrated load\n" + number(200.0 * n) + " " + number(60.0 * n) + " " + number(1200.0 * n) +
+  t += "1  one concentrated load\n" + number(300.0 * n) + " " + number(250.0 * n) + " " + number(2500.0 * n) +
        " 0.0 0.0 0.0 0.0 0.0 0.0  FX FY MZ FZ MY MX X Y Z\n";
   t += "0  no distributed-load rows\n0  no stiffness levels\n";
   t += "LOAD COMBINATIONS\n1 0 0 0 0  one combination - no envelopes\n";
