@@ -26,24 +26,32 @@ struct Point {
   double T = 0.0, P = 0.0;
 };
 
-// One march for the tip movement of magnitude w, signed by `sign`; the node
-// vectors are written when `store` is set.  Returns the signed head
-// movement.
+// The three marches of a search cycle, together: for the tip movements of
+// magnitude a - d, a + d (the Newton slope) and a, signed by `sign`; the
+// node vectors are written by the last.  The signed head movements.
 struct Marched {
   double head = 0.0;
   bool settled = true;
   bool stiff = true;
 };
 
-Marched marchFrom(const MarchSpec& m, const model::QwCurve& qw, double w, double sign, bool store,
-                  model::NodeVec& movement, model::NodeVec& force) {
+struct Cycle {
+  Marched lower, upper, at;
+};
+
+Cycle marchCycle(const MarchSpec& m, const model::QwCurve& qw, double a, double d, double sign,
+                 model::NodeVec& movement, model::NodeVec& force) {
   const int N = m.N;
-  const MarchEnd end = march(m, w, tipForce(qw, w), [&](int s, double, double Q, double z) {
-    if (!store) return;
+  const double w[3] = {a - d, a + d, a};
+  const double Q[3] = {tipForce(qw, w[0]), tipForce(qw, w[1]), tipForce(qw, w[2])};
+  MarchEnd end[3];
+  marchTogether(m, 3, w, Q, end, [&](int k, int s, double, double Qs, double z) {
+    if (k != 2) return;
     movement(N + 5 - s) = sign * z;
-    force(N + 5 - s) = sign * Q;
+    force(N + 5 - s) = sign * Qs;
   });
-  return {sign * end.z, end.settled, end.stiff};
+  const auto signed_ = [&](const MarchEnd& e) { return Marched{sign * e.z, e.settled, e.stiff}; };
+  return {signed_(end[0]), signed_(end[1]), signed_(end[2])};
 }
 
 // ---- The pile's record of its tables ---------------------------------------
@@ -190,9 +198,8 @@ void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, pi
     const double a = std::abs(c);
     const double d = a < kStep ? a / 2.0 : kStep;
     const double sign = c > 0.0 ? 1.0 : -1.0;
-    const Marched m1 = marchFrom(m, qw, a - d, sign, false, movement, force);
-    const Marched m2 = marchFrom(m, qw, a + d, sign, false, movement, force);
-    const Marched m3 = marchFrom(m, qw, a, sign, true, movement, force);
+    const Cycle cycle = marchCycle(m, qw, a, d, sign, movement, force);
+    const Marched &m1 = cycle.lower, &m2 = cycle.upper, &m3 = cycle.at;
     if (!m3.stiff) {
       // No stiffness somewhere along the pile: no distribution to give.
       for (int slot = 4; slot <= N + 4; ++slot) movement(slot) = force(slot) = 0.0;

@@ -487,26 +487,44 @@ void segmentFrames(const MarchSpec& m, SegmentFrame* frames) {
 }
 
 Segment marchSegment(const MarchSpec& m, int s, double Qb, double zb) {
+  Segment g;
+  marchSegments(m, s, 1, &Qb, &zb, &g);
+  return g;
+}
+
+void marchSegments(const MarchSpec& m, int s, int n, const double* Qb, const double* zb, Segment* g) {
   const double h = m.L / m.N;
   const SegmentFrame frame = m.frames ? m.frames[s - 1] : segmentFrame(m, s);
   const double K = frame.K;
-  Segment g;
+  for (int k = 0; k < n; ++k) g[k] = Segment{};
   if (!(K > 0.0)) {
-    g.stiff = false;
-    return g;
+    for (int k = 0; k < n; ++k) g[k].stiff = false;
+    return;
   }
-  double z = zb;
-  for (int pass = 1; pass <= kSegmentPasses; ++pass) {
-    const double t = unitTransfer(frame.at, z * m.scale);
-    const double f = t * m.area;
-    g.Qt = Qb + f;
-    g.zt = zb + (Qb + 0.5 * f) * h / K;
-    const double znew = zb + ((Qb + g.Qt) * 0.5 + Qb) * (0.25 * h) / K;
-    if (std::abs(znew - z) <= kSettle * std::max(std::abs(znew), m.zref)) return g;
-    z = znew;
+  double z[kMarchesTogether];
+  bool open[kMarchesTogether];
+  int left = n;
+  for (int k = 0; k < n; ++k) {
+    z[k] = zb[k];
+    open[k] = true;
   }
-  g.settled = false;
-  return g;
+  for (int pass = 1; pass <= kSegmentPasses && left > 0; ++pass) {
+    for (int k = 0; k < n; ++k) {
+      if (!open[k]) continue;
+      const double t = unitTransfer(frame.at, z[k] * m.scale);
+      const double f = t * m.area;
+      g[k].Qt = Qb[k] + f;
+      g[k].zt = zb[k] + (Qb[k] + 0.5 * f) * h / K;
+      const double znew = zb[k] + ((Qb[k] + g[k].Qt) * 0.5 + Qb[k]) * (0.25 * h) / K;
+      if (std::abs(znew - z[k]) <= kSettle * std::max(std::abs(znew), m.zref)) {
+        open[k] = false;
+        --left;
+      }
+      z[k] = znew;
+    }
+  }
+  for (int k = 0; k < n; ++k)
+    if (open[k]) g[k].settled = false;
 }
 
 namespace {

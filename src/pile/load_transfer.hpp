@@ -245,35 +245,65 @@ struct Segment {
 // Segment s (1 at the tip) from its bottom force Qb and movement zb.
 Segment marchSegment(const MarchSpec& m, int s, double Qb, double zb);
 
+// The marches that run together (marchTogether): at most this many.
+inline constexpr int kMarchesTogether = 3;
+
+// Segment s of n marches at once (n from 1 to kMarchesTogether), from the
+// bottom forces Qb[k] and movements zb[k] of march k into g[k]: each the
+// same, bit for bit, as marchSegment(m, s, Qb[k], zb[k]).  The passes of
+// the marches interleave, which lets the processor overlap their chains of
+// divisions.
+void marchSegments(const MarchSpec& m, int s, int n, const double* Qb, const double* zb, Segment* g);
+
 struct MarchEnd {
   double Q = 0.0, z = 0.0;  // at the head
   bool settled = true;      // every segment settled
   bool stiff = true;        // no segment without stiffness (the march stops there)
 };
 
+// The marches from the tip movements w[k] and tip forces Q[k], k = 0 ..
+// n - 1 (n at most kMarchesTogether), segment by segment together, into
+// end[k]: each the same, bit for bit, as march(m, w[k], Q[k], ...) alone.
+// row(k, s, xb, Q, z) is called for march k as row(s, xb, Q, z) is below.
+template <class Row>
+void marchTogether(const MarchSpec& m, int n, const double* w, const double* Q, MarchEnd* end, Row&& row) {
+  const double h = m.L / m.N;
+  double Qb[kMarchesTogether], zb[kMarchesTogether];
+  for (int k = 0; k < n; ++k) {
+    end[k] = MarchEnd{};
+    Qb[k] = Q[k];
+    zb[k] = w[k];
+  }
+  for (int s = 1; s <= m.N; ++s) {
+    Segment g[kMarchesTogether];
+    marchSegments(m, s, n, Qb, zb, g);
+    // The stiffness is the segment's: all the marches stop at once.
+    if (!g[0].stiff) {
+      for (int k = 0; k < n; ++k) end[k] = {0.0, 0.0, end[k].settled, false};
+      return;
+    }
+    const double xb = m.L - (s - 1) * h;
+    for (int k = 0; k < n; ++k) {
+      if (!g[k].settled) end[k].settled = false;
+      row(k, s, xb, Qb[k], zb[k]);
+      if (s == m.N) row(k, s + 1, xb - h, g[k].Qt, g[k].zt);
+      Qb[k] = g[k].Qt;
+      zb[k] = g[k].zt;
+    }
+  }
+  for (int k = 0; k < n; ++k) {
+    end[k].Q = Qb[k];
+    end[k].z = zb[k];
+  }
+}
+
 // The march from the tip movement w and tip force Q.  row(s, xb, Q, z) is
 // called for the bottom of every segment s = 1..N (xb its depth below the
 // head) and for the head as s = N + 1.
 template <class Row>
 MarchEnd march(const MarchSpec& m, double w, double Q, Row&& row) {
-  const double h = m.L / m.N;
   MarchEnd end;
-  double Qb = Q, zb = w;
-  for (int s = 1; s <= m.N; ++s) {
-    const Segment g = marchSegment(m, s, Qb, zb);
-    if (!g.stiff) {
-      end.stiff = false;
-      return end;
-    }
-    if (!g.settled) end.settled = false;
-    const double xb = m.L - (s - 1) * h;
-    row(s, xb, Qb, zb);
-    if (s == m.N) row(s + 1, xb - h, g.Qt, g.zt);
-    Qb = g.Qt;
-    zb = g.zt;
-  }
-  end.Q = Qb;
-  end.z = zb;
+  marchTogether(m, 1, &w, &Q, &end, [&](int, int s, double xb, double Qs, double z) { row(s, xb, Qs, z); });
   return end;
 }
 

@@ -9,6 +9,8 @@
 // and the bottom of each layer.
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -569,6 +571,61 @@ TEST(LoadTransferMarch, SegmentThatDoesNotSettle) {
   k.value(1) = k.value(2) = 0.0;
   EXPECT_FALSE(marchSegment(m, 1, 0.0, 0.0).stiff);
   EXPECT_FALSE(march(m, 0.0, 0.0, [](int, double, double, double) {}).stiff);
+}
+
+// Marches made together give, bit for bit, what each gives alone, rows
+// and ends, with the segments' frames formed once or by every segment: here
+// on two stations of falling curves over four segments, one march that
+// never settles (from a tip at rest, as above) beside two that do.
+TEST(LoadTransferMarch, MarchesTogetherAreTheMarchesAlone) {
+  model::TzStations tz;
+  tz.count = 2;
+  tz.X(1) = 0.1;
+  tz.X(2) = 0.9;
+  for (int m = 1; m <= model::kTzPoints; ++m) {
+    tz.z(1, m) = tz.z(2, m) = 2.0 * (m - 1);
+    tz.t(1, m) = m == 1 ? 16.0 : 0.0;
+    tz.t(2, m) = m == 1 ? 12.0 : 0.0;
+  }
+  model::StiffnessList k;
+  k.count = 2;
+  k.depth(1) = 0.0;
+  k.depth(2) = 1.0;
+  k.value(1) = 1.0;
+  k.value(2) = 3.0;
+  MarchSpec m{&tz, &k, 1.0, 4, 16.0, 1.0, 1e-4};
+  const double w[3] = {0.0, 0.7, 5.0}, Q[3] = {0.0, 1.0, -2.0};
+  struct Row {
+    double xb, Q, z;
+  };
+  std::vector<Row> alone[3], together[3];
+  MarchEnd single[3];
+  for (int i = 0; i < 3; ++i)
+    single[i] = march(m, w[i], Q[i], [&](int, double xb, double Qs, double z) { alone[i].push_back({xb, Qs, z}); });
+  EXPECT_FALSE(single[0].settled);
+  EXPECT_TRUE(single[2].settled);
+  SegmentFrame frames[4];
+  segmentFrames(m, frames);
+  for (const SegmentFrame* f : {static_cast<const SegmentFrame*>(nullptr), static_cast<const SegmentFrame*>(frames)}) {
+    SCOPED_TRACE(f ? "frames formed once" : "frames of every segment");
+    m.frames = f;
+    MarchEnd end[3];
+    for (auto& r : together) r.clear();
+    marchTogether(m, 3, w, Q, end, [&](int i, int, double xb, double Qs, double z) { together[i].push_back({xb, Qs, z}); });
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(end[i].Q), std::bit_cast<std::uint64_t>(single[i].Q)) << i;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(end[i].z), std::bit_cast<std::uint64_t>(single[i].z)) << i;
+      EXPECT_EQ(end[i].settled, single[i].settled) << i;
+      EXPECT_EQ(end[i].stiff, single[i].stiff) << i;
+      ASSERT_EQ(together[i].size(), 5u);
+      ASSERT_EQ(alone[i].size(), 5u);
+      for (std::size_t r = 0; r < 5; ++r) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(together[i][r].Q), std::bit_cast<std::uint64_t>(alone[i][r].Q));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(together[i][r].z), std::bit_cast<std::uint64_t>(alone[i][r].z));
+        EXPECT_EQ(together[i][r].xb, alone[i][r].xb);
+      }
+    }
+  }
 }
 
 }  // namespace
