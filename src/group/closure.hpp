@@ -38,6 +38,13 @@ enum class Closure : std::int32_t {
   SameSolves = 2,       // exactly the recorded count; nothing recorded
 };
 
+// The steps of a difference tangent: for the translations and for the
+// rotations.
+struct DifferenceSteps {
+  double translation = 0;
+  double rotation = 0;
+};
+
 // The pile solution's ending for pile p under `closure`, from the recorded
 // count n (0: none recorded, the pile closes on its own).
 inline void closureOf(Closure closure, std::int32_t n, std::int32_t& fixedSolves, std::int32_t& minSolves) {

@@ -8,6 +8,7 @@
 
 #include "group/pilestf.hpp"
 #include "model/data_error.hpp"
+#include "model/single.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "pile/nodes.hpp"
@@ -17,9 +18,9 @@ namespace quorl::group {
 namespace {
 
 // Single-precision constants, as the double values compared.
-constexpr double kGroundTol = -9.999999974752427e-07;  // -1.0e-6
-constexpr double kNoMovement = 9.9999998245167e-15;    // 1.0e-14
-constexpr double kBelowGround = static_cast<double>(1e-6f);
+constexpr double kGroundTol = model::sp(-1.0e-6f);
+constexpr double kNoMovement = model::sp(1.0e-14f);
+constexpr double kBelowGround = model::sp(1.0e-6f);
 constexpr int kUserCurveLayer = 5;
 
 // Steps of the differences of the spring model: its reaction is one
@@ -45,35 +46,37 @@ PassiveLoad keptLoad(const model::Job& job) {
   return passiveLoad(job.grp.CAPPASZ, job.grp.CAPPASF, job.capin.CAPTHK, capBottom(job));
 }
 
-// Central differences of an evaluation f(w, out) over the six components:
-// all forward perturbations, then all backward; false when the status was
-// set (K is then 0).
+// Central differences of an evaluation f(w, out) over the six components
+// (f true when the piles of its evaluation closed): all forward
+// perturbations, then all backward.  K is 0 when the status was set.  True
+// when every evaluation closed.
 template <class Eval>
 bool differences(const Vec6& U, const double (&h)[7], Mat6x6& K, std::int32_t& status, Eval&& f) {
   K.fill(0.0);
   Vec6 w = U, out;
   Mat6x6 plus;
+  bool closed = true;
   for (int j = 1; j <= 6; ++j) {
     w(j) = U(j) + h[j];
-    f(w, out);
+    closed = f(w, out) && closed;
     w(j) = U(j);
     if (status != 0) {
       K.fill(0.0);
-      return false;
+      return closed;
     }
     for (int i = 1; i <= 6; ++i) plus(6 * (j - 1) + i) = out(i);
   }
   for (int j = 1; j <= 6; ++j) {
     w(j) = U(j) - h[j];
-    f(w, out);
+    closed = f(w, out) && closed;
     w(j) = U(j);
     if (status != 0) {
       K.fill(0.0);
-      return false;
+      return closed;
     }
     for (int i = 1; i <= 6; ++i) K(6 * (j - 1) + i) = ((plus(6 * (j - 1) + i) - out(i)) / h[j]) * 0.5;
   }
-  return true;
+  return closed;
 }
 
 // Whether a node of the virtual pile gets a curve: a node below the
@@ -172,16 +175,17 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp) {
   Fp(6) = -(L.MP * d.r) * d.sy;
 }
 
-void CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table,
+bool CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table,
              const model::Evaluation& ev) {
   Fp.fill(0.0);
-  if (status != 0) return;
+  if (status != 0) return true;
   // The means of the group-force evaluation at U; the tangent's
   // evaluations (STIFF) leave them alone.
+  bool closed = true;
   if (!sol.grp.capMeansKept || !sameDisplacement(sol.grp.CAPPASU, U)) {
     Vec6 tmp;
-    FVEC(sol, tmp, U, status, Closure::AtLeastRecorded, ev);
-    if (status != 0) return;
+    closed = !FVEC(sol, tmp, U, status, Closure::AtLeastRecorded, ev).notClosed;
+    if (status != 0) return closed;
   }
   const PassiveLoad L = keptLoad(sol.job);
   splitPassive(L, capDirection(U), Fp);
@@ -190,21 +194,23 @@ void CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status,
     table->FpZ = std::fabs(Fp(3));
     table->position = L.FP != 0.0 ? -L.MP / L.FP : capBottom(sol.job);
   }
+  return closed;
 }
 
-void PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
+bool PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
   Kp.fill(0.0);
-  if (status != 0) return;
+  if (status != 0) return true;
   // Without horizontal movement there is no load, and no direction for it.
   const CapDirection d = capDirection(U);
-  if (!d.moving) return;
-  double ht = 0.0, hr = 0.0;
-  pileSteps(sol.job, ht, hr);
+  if (!d.moving) return true;
+  const DifferenceSteps s = pileSteps(sol.job);
+  const double ht = s.translation, hr = s.rotation;
   const double h[7] = {0.0, ht, ht, ht, hr, hr, hr};
-  differences(U, h, Kp, status, [&](const Vec6& w, Vec6& out) {
+  return differences(U, h, Kp, status, [&](const Vec6& w, Vec6& out) {
     Vec6 tmp;
-    FVEC(sol, tmp, w, status, Closure::SameSolves, ev);
+    const bool closed = !FVEC(sol, tmp, w, status, Closure::SameSolves, ev).notClosed;
     splitPassive(keptLoad(sol.job), d, out);
+    return closed;
   });
 }
 
@@ -267,10 +273,10 @@ void placeCapNodes(const Solution& sol, std::int32_t& status) {
   }
 }
 
-void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
+bool CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
                double& My, std::int32_t& status, const model::Evaluation& ev, bool block) {
   Vy = Vz = Mz = My = 0.0;
-  if (status != 0) return;
+  if (status != 0) return true;
   // The cap's curves belong to the evaluation, with the cap's own
   // multipliers (its row: 1): it is no pile of a closely spaced group.
   model::Evaluation capEval = ev;
@@ -301,8 +307,8 @@ void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
     for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
   };
   const pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, springs);
-  if (sum.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
-  if (status != 0) return;
+  const bool closed = !sum.notClosed;
+  if (status != 0) return closed;
 
   auto& io = sol.io;
   if (block) io.write(unit::RESFILE, kBlockHead);
@@ -341,13 +347,14 @@ void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
   Vz = -SZ;
   Mz = -S1;
   My = -S2;
+  return closed;
 }
 
-void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status, const model::Evaluation& ev,
+bool CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status, const model::Evaluation& ev,
                bool block) {
   f.fill(0.0);
   // The caller's status is never cleared: the model runs only while it is 0.
-  if (status != 0) return;
+  if (status != 0) return true;
   if (!capPilePrepared(sol.job))
     throw std::logic_error("the rows of the embedded cap's virtual pile are not set for its thickness and segments");
   const auto& P = sol.job.piles;
@@ -357,10 +364,10 @@ void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status
   Vec6 uloc;
   times6(R, u, uloc);
   placeCapNodes(sol, status);
-  if (status != 0) return;
+  if (status != 0) return true;
   double Vy = 0, Vz = 0, Mz = 0, My = 0;
-  CAPSPRDST(sol, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, status, ev, block);
-  if (status != 0) return;
+  const bool closed = CAPSPRDST(sol, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, status, ev, block);
+  if (status != 0) return closed;
   const double m = P.PNPILE(c);
   Vec6 floc;
   floc.fill(0.0);
@@ -369,81 +376,88 @@ void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status
   floc(5) = My * m;
   floc(6) = Mz * m;
   times6(RT, floc, f);
+  return closed;
 }
 
-void CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, std::int32_t& status, const model::Evaluation& ev,
+bool CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, std::int32_t& status, const model::Evaluation& ev,
                bool block) {
   Fs.fill(0.0);
-  if (status != 0) return;
+  if (status != 0) return true;
   const auto& P = sol.job.piles;
   pile::Mat6 TT, T, RT, R;
   pile::PTRANS(P, P.NPILES + 1, TT, T, RT, R);
   Vec6 u, f;
   times6(T, U, u);
-  CAPSPRLOC(sol, f, u, status, ev, block);
-  if (status != 0) return;
+  const bool closed = CAPSPRLOC(sol, f, u, status, ev, block);
+  if (status != 0) return closed;
   times6(TT, f, Fs);
+  return closed;
 }
 
-void CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
+bool CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
   Ks.fill(0.0);
-  if (status != 0) return;
+  if (status != 0) return true;
   const double h[7] = {0.0, kSpringStepT, kSpringStepT, kSpringStepT, kSpringStepR, kSpringStepR, kSpringStepR};
-  differences(U, h, Ks, status, [&](const Vec6& w, Vec6& out) { CAPSPRVEC(sol, out, w, status, ev); });
+  return differences(U, h, Ks, status, [&](const Vec6& w, Vec6& out) { return CAPSPRVEC(sol, out, w, status, ev); });
 }
 
-void embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
+bool embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
                         const model::Evaluation& ev) {
-  if (status != 0) return;
+  if (status != 0) return true;
   table = CapPassiveData{};
   const model::Job& job = sol.job;
-  if (job.opt.ICAPOPT < 1) return;
+  if (job.opt.ICAPOPT < 1) return true;
   Vec6 Fc;
+  bool closed = true;
   if (job.capin.ICAPSPR == 0) {
-    CAPPASV(sol, Fc, U, status, &table, ev);
+    closed = CAPPASV(sol, Fc, U, status, &table, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    CAPSPRVEC(sol, Fc, U, status, ev);
+    closed = CAPSPRVEC(sol, Fc, U, status, ev);
   } else {
-    return;
+    return true;
   }
-  if (status != 0) return;
+  if (status != 0) return closed;
   addInto(F, Fc);
+  return closed;
 }
 
-void embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, std::int32_t& status,
+bool embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, std::int32_t& status,
                           const model::Evaluation& ev) {
   const model::Job& job = sol.job;
-  if (status != 0 || job.opt.ICAPOPT < 1) return;
+  if (status != 0 || job.opt.ICAPOPT < 1) return true;
   Mat6x6 Kc;
+  bool closed = true;
   if (job.capin.ICAPSPR == 0) {
-    PASVSTF(sol, Kc, U, status, ev);
+    closed = PASVSTF(sol, Kc, U, status, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    CAPSPRSTF(sol, Kc, U, status, ev);
+    closed = CAPSPRSTF(sol, Kc, U, status, ev);
   } else {
-    return;
+    return true;
   }
-  if (status != 0) return;
+  if (status != 0) return closed;
   addInto(K, Kc);
+  return closed;
 }
 
-void embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
+bool embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
                    std::int32_t& status, const model::Evaluation& ev) {
-  if (status != 0) return;
+  if (status != 0) return true;
   table = CapPassiveData{};
   Vec6 Fc;
   Fc.fill(0.0);
-  embeddedCapForce3D(sol, U, Fc, table, status, ev);
-  if (status != 0) return;
-  embeddedCapTangent3D(sol, U, K, status, ev);
-  if (status != 0) return;
+  bool closed = embeddedCapForce3D(sol, U, Fc, table, status, ev);
+  if (status != 0) return closed;
+  closed = embeddedCapTangent3D(sol, U, K, status, ev) && closed;
+  if (status != 0) return closed;
   addInto(F, Fc);
+  return closed;
 }
 
 void capReactionBlock(const Solution& sol, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
   const model::Job& job = sol.job;
   if (status != 0 || job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return;
   Vec6 Fs;
-  CAPSPRVEC(sol, Fs, U, status, ev, true);
+  (void)CAPSPRVEC(sol, Fs, U, status, ev, true);
 }
 
 }  // namespace quorl::group

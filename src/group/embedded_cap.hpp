@@ -73,16 +73,21 @@ struct CapPassiveData {
 // once per Newton iteration, after FVEC and STIFF at the same U, when
 // ICAPOPT >= 1; does nothing when status is not 0 on entry.  The spring
 // model needs the virtual pile's rows set (prepareCapPile).
-void embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
+//
+// These and the pieces below that evaluate the piles or the cap's springs
+// return true when every pile solution of their evaluations closed (the
+// pile loops' summaries); a solution that did not close fails the
+// iteration, as one of the group force's own does.
+bool embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
                    std::int32_t& status, const model::Evaluation& ev = {});
 
 // The two halves of embeddedCap3D: the cap's soil force at U into F (and
 // the table data), after FVEC at the same U; and its tangent into K.  The
 // group-force evaluations and the cap's springs they make are evaluations
 // of `ev` (its pass, load fraction and multipliers).
-void embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
+bool embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
                         const model::Evaluation& ev = {});
-void embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, std::int32_t& status,
+bool embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, std::int32_t& status,
                           const model::Evaluation& ev = {});
 
 // The result stage of the analysis, where the passive-resistance table
@@ -131,9 +136,9 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp);
 // The passive load at U from the kept means (a group-force evaluation at
 // U first when the means are those of another displacement), with the
 // table data when asked; and its tangent.
-void CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table = nullptr,
+bool CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table = nullptr,
              const model::Evaluation& ev = {});
-void PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {});
+bool PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {});
 
 
 // The virtual pile of the cap: its property and section rows, its node
@@ -160,16 +165,16 @@ void placeCapNodes(const Solution& sol, std::int32_t& status);
 // Spring model, on the virtual pile whose rows are set (prepareCapPile).
 // ev: the evaluation the springs belong to.  block: write the "REACTIONS
 // CAP" block of the evaluation.
-void CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {},
+bool CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {},
                bool block = false);
-void CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, std::int32_t& status,
+bool CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, std::int32_t& status,
                const model::Evaluation& ev = {});
-void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status, const model::Evaluation& ev = {},
+bool CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status, const model::Evaluation& ev = {},
                bool block = false);
 // The soil reaction on the virtual pile, whose nodes are placed, for the
 // head translations and rotations in its own axes (uy with thz in the x'-y'
 // plane, uz with thy in the x'-z' plane).
-void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
+bool CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
                double& My, std::int32_t& status, const model::Evaluation& ev = {}, bool block = false);
 
 }  // namespace quorl::group

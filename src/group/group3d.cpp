@@ -16,18 +16,6 @@ void product6(const Mat6x6& A, const Mat6x6& B, Mat6x6& C) {
   MATV6N(std::span<double>(C.raw(), 36), values(A), std::span<const double>(B.raw(), 36), 6);
 }
 
-namespace {
-
-// The pile conditions the loop merged, into the flag block.
-void mergeConditions(const Solution& sol, const pile::PileLoopSummary& s) {
-  if (s.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
-  else if (s.axialNotConverged) model::noteAxialSearchFailed(sol.py);
-}
-
-
-
-}  // namespace
-
 pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int32_t& status, Closure closure,
                            const model::Evaluation& ev) {
   F.fill(0.0);
@@ -54,7 +42,6 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
         for (int i = 1; i <= 6; ++i) slot[static_cast<std::size_t>(i - 1)] = fo(i);
       });
   pile::sumInPileOrder(sol.grp.pileForce6, sum, L.n, F);
-  mergeConditions(sol, sum);
   // The piles' cap values of this evaluation, for the passive resistance
   // of an embedded cap (the tangent's evaluations leave them alone).
   if (sol.job.opt.ICAPOPT >= 1) keepCapMeans(sol, U);
@@ -91,7 +78,6 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::
         for (int i = 1; i <= 36; ++i) slot[static_cast<std::size_t>(i - 1)] = Kc(i);
       });
   pile::sumInPileOrder(sol.grp.pileStiff, sum, n, K);
-  mergeConditions(sol, sum);
   L.end(sol, true);
   return sum;
 }

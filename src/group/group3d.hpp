@@ -13,9 +13,9 @@
 // slot of the group state, and the sums are formed after the loop in pile
 // order, so F and K are the same at any thread count.  A pile that fails
 // with a status adds nothing, nor does any pile after the lowest failing
-// one; the run status then holds that pile's status.  A pile that does
-// not close sets KSOLCOND = 1; an axial force distribution that did not
-// converge sets KSOLCOND = 4 when no other condition is set.
+// one; the run status then holds that pile's status.  Both return the
+// loop's summary, which says whether a pile did not close (and whether an
+// axial force distribution did not converge).
 //
 // `ev` is the evaluation every pile solution receives: its pass, load
 // fraction and warning switch (STIFF's pile solutions record nothing).

@@ -48,10 +48,11 @@ using Analysis3D = CapAnalysis<Vec6, Point3, Flags6>;
 // rows PFAC, YFAC, PFACY, YFACY, PFACZ, YFACZ keep the echo's values.
 bool SOLVE3D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a);
 
-// Norms of a six-component vector: DRNORM d = |(v1, v2, v3)|, r =
-// |(v4, v5, v6)|; DRMAXAB the largest magnitudes of the same groups.
-void DRNORM(const Vec6& v, double& d, double& r);
-void DRMAXAB(const Vec6& v, double& d, double& r);
+// Norms of a six-component vector: DRNORM translation |(v1, v2, v3)|,
+// rotation |(v4, v5, v6)|; DRMAXAB the largest magnitudes of the same
+// groups.
+CapNorms DRNORM(const Vec6& v);
+CapNorms DRMAXAB(const Vec6& v);
 
 // dU = K^-1 R for the 6 x 6 cap system.  False when K is singular: a zero
 // or non-finite diagonal, or a pivot of magnitude below 1e-12 in the

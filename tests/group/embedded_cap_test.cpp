@@ -166,8 +166,8 @@ class CapSprings : public pile::LateralJob {
   Reaction reaction(double uy, double thz, double uz, double thy, bool block = false) {
     Reaction r;
     if (!prepareCapPile(*job, status)) return r;
-    placeCapNodes(*job, status);
-    CAPSPRDST(*job, uy, thz, uz, thy, r.Vy, r.Vz, r.Mz, r.My, status, {}, block);
+    placeCapNodes(Solution(*job), status);
+    CAPSPRDST(Solution(*job), uy, thz, uz, thy, r.Vy, r.Vz, r.Mz, r.My, status, {}, block);
     return r;
   }
 };
@@ -247,13 +247,13 @@ TEST_F(CapSprings, EqualTranslationsTakeTheModulusAtTheResultant) {
 // so dFs2/dthz = -E (X t + t^2 / 2) = -1000 (-1.44 + 0.72) = 720 = dFs6/dU2.
 TEST_F(CapSprings, ReactionAndTangentAtTheOrigin) {
   Vec6 Fs;
-  CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
+  CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01}), status);
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(Fs(2), -12.0, 1e-10);
   EXPECT_NEAR(Fs(6), 7.2, 1e-10);
   for (const int i : {1, 3, 4, 5}) EXPECT_NEAR(Fs(i), 0.0, 1e-12) << i;
   Mat6x6 Ks;
-  CAPSPRSTF(*job, Ks, vec({0.0, 0.01}), status);
+  CAPSPRSTF(Solution(*job), Ks, vec({0.0, 0.01}), status);
   ASSERT_EQ(status, 0);
   auto K = [&](int i, int j) { return Ks(6 * (j - 1) + i); };
   EXPECT_NEAR(K(2, 2), -E * t, 1e-5 * E * t);
@@ -270,7 +270,7 @@ TEST_F(CapSprings, ReactionAndTangentAtTheOrigin) {
 TEST_F(CapSprings, CapBelowTheDeepestLayerIsFatal) {
   layer(12, -2.0, -0.5, E / b, 0.0);
   Vec6 Fs;
-  CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
+  CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01}), status);
   EXPECT_EQ(status, status::BELOW_DEEPEST_LAYER);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
   const std::string msg =
@@ -282,7 +282,7 @@ TEST_F(CapSprings, CapBelowTheDeepestLayerIsFatal) {
   std::int32_t earlier = status::BEYOND_STRENGTH;
   Vec6 f;
   f.fill(1.0);
-  CAPSPRLOC(*job, f, vec({0.0, 0.01}), earlier);
+  CAPSPRLOC(Solution(*job), f, vec({0.0, 0.01}), earlier);
   EXPECT_EQ(earlier, status::BEYOND_STRENGTH);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(f(i), 0.0) << i;
 }
@@ -295,17 +295,16 @@ TEST_F(CapSprings, UserCurveJobsGiveTheCapTheLayersCurves) {
   job->opt.IUSRPY = 1;
   job->piles.PPYCRV(1) = 1;
   Vec6 Fs;
-  CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
+  CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01}), status);
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(Fs(2), -12.0, 1e-10);
 
   layer(5, -2.0, 100.0, E / b, 0.0);
   for (int call = 0; call < 2; ++call) {
-    CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
+    EXPECT_TRUE(CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01}), status));  // no solution left unclosed
     ASSERT_EQ(status, 0);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
   }
-  EXPECT_NE(job->py.KSOLCOND, model::condition::NOT_CLOSED);
   const std::string warning =
       "\n                             **** WARNING ****\n     THE EMBEDDED PILE CAP MEETS NO SOIL WITH GENERATED P-Y "
       "CURVES:\n     ITS SOIL SPRINGS ADD NO LOAD AND NO STIFFNESS\n";
@@ -319,7 +318,7 @@ TEST_F(CapSprings, UserCurveJobsGiveTheCapTheLayersCurves) {
 TEST_F(CapSprings, CapAboveTheGroundGetsTheWarning) {
   layer(12, 0.0, 100.0, E / b, 0.0);
   Vec6 Fs;
-  CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
+  CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01}), status);
   ASSERT_EQ(status, 0);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
   EXPECT_EQ(count(results(), "THE EMBEDDED PILE CAP MEETS NO SOIL"), 1);
@@ -338,11 +337,11 @@ TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
   Mat6x6 K;
   K.fill(0.0);
   CapPassiveData table;
-  embeddedCap3D(*job, vec({0.0, 0.01}), F, K, table, status);
+  embeddedCap3D(Solution(*job), vec({0.0, 0.01}), F, K, table, status);
   ASSERT_EQ(status, 0);
   EXPECT_NEAR(F(2), -12.0, 1e-10);
   EXPECT_NEAR(K(6 * 1 + 2), -E * t, 1e-5 * E * t);
-  capReactionBlock(*job, vec({0.0, 0.01}), status);
+  capReactionBlock(Solution(*job), vec({0.0, 0.01}), status);
   ASSERT_EQ(status, 0);
   const std::string res = results();
   EXPECT_EQ(count(res, "REACTIONS CAP"), 1);
@@ -363,7 +362,7 @@ TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
   EXPECT_NE(res.find(block), std::string::npos) << res;
   // Other models write none.
   job->capin.ICAPSPR = 0;
-  capReactionBlock(*job, vec({0.0, 0.01}), status);
+  capReactionBlock(Solution(*job), vec({0.0, 0.01}), status);
 }
 
 // The rows of the virtual pile that prepareCapPile set (in SetUp, as the
