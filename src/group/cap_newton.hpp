@@ -237,9 +237,11 @@ using PassiveValues = std::array<double, 3>;
 
 // The vectors and the rules of the dimension: the cap vector and matrix,
 // the analysis, the degrees of freedom and the force components among them
-// (the rest are moments), the rules of the step test, the first iteration
-// that the iteration limit ends, and whether TABLE L's loads go back to the
-// caller in Papp.
+// (the rest are moments), the rules of the step test, the record layouts
+// of the run log, the report and the progress file (those of the
+// two-dimensional solution or not), the first iteration that the
+// iteration limit ends, and whether TABLE L's loads go back to the caller
+// in Papp.
 template <class P>
 concept CapDimension = requires {
   typename P::Vec;
@@ -248,6 +250,7 @@ concept CapDimension = requires {
   requires std::same_as<decltype(P::kNdof), const int>;
   requires std::same_as<decltype(P::kForces), const int>;
   requires std::same_as<decltype(P::kDim), const StepTest::Dim>;
+  requires std::same_as<decltype(P::kTwoD), const bool>;
   requires std::same_as<decltype(P::kFirstLimitedIteration), const int>;
   requires std::same_as<decltype(P::kHandsBackLoads), const bool>;
 } && std::constructible_from<P, const CapContext<typename P::Analysis>&>;
@@ -480,7 +483,7 @@ class CapIteration {
     results::TABLEL(job_, sol_.io, t);
     traceIterationCount(sol_, iter_);
     warnIfUnbalanced();
-    capSummary(sol_, values(t.P), values(s_.U), kTwoD);
+    capSummary(sol_, values(t.P), values(s_.U), P::kTwoD);
     if (g.IDOFTARG >= 1 && g.IDOFTARG <= P::kNdof) g.DEFCOMP = s_.U(g.IDOFTARG);
     policy_.foldEnvelopes(t, s_.U);
     resultsOutcome(sol_, r);
@@ -499,10 +502,6 @@ class CapIteration {
   }
 
  private:
-  // The record layouts of the run log, the report and the progress file
-  // are those of the dimension.
-  static constexpr bool kTwoD = P::kDim == StepTest::Dim::Plane;
-
   // The analysis has a point of definition when it is a load case that
   // gives one (LCSPEC above 0).
   static bool hasPoint(const model::Job& job, std::int32_t kind) {
@@ -642,7 +641,7 @@ class CapIteration {
     return acc_.balance.closure(sol_, steps_.anyConverged, job_.piles.NPILES);
   }
 
-  void warnIfUnbalanced() const { acc_.balance.warn(sol_, steps_.anyConverged, kTwoD); }
+  void warnIfUnbalanced() const { acc_.balance.warn(sol_, steps_.anyConverged, P::kTwoD); }
 
   // The end of the stepping: the piles that may fail at the state
   // reported (the accepted one after a cut attempt) get their warnings; a
@@ -661,7 +660,7 @@ class CapIteration {
     Settled out;
     std::int32_t condition = 0;
     if (f.total() > 0) {
-      copyPileWarnings(sol_, f.B, f.P, f.T, kTwoD);
+      copyPileWarnings(sol_, f.B, f.P, f.T, P::kTwoD);
       sol_.io.flush(unit::RUNFILE);
       out.mayFail = true;
       condition = model::condition::MAY_FAIL;
@@ -704,7 +703,7 @@ class CapIteration {
     for (int it = 1;; ++it) {
       iter_ = it;
       fails_ = {};
-      progressLine(sol_, kind_, steps_.step, T, it, kTwoD);
+      progressLine(sol_, kind_, steps_.step, T, it, P::kTwoD);
       if (stopRequested(sol_)) {
         status_ = status::STOPPED;
         return Outcome::Ended;

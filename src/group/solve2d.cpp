@@ -156,6 +156,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
   static constexpr int kNdof = 3;
   static constexpr int kForces = 2;
   static constexpr StepTest::Dim kDim = StepTest::Dim::Plane;
+  static constexpr bool kTwoD = true;
   static constexpr int kFirstLimitedIteration = 1;
   static constexpr bool kHandsBackLoads = false;
 
@@ -195,7 +196,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
   Outcome tangent(const State& s, int it, Mat3& formed) {
     dumpIteration(sol_, it);
     if (const Outcome o = differenceTangent(s); o != Outcome::Continue) return o;
-    dumpStiffness(sol_, std::span<const double>(K_.raw(), 9), 3, true);
+    dumpStiffness(sol_, std::span<const double>(K_.raw(), 9), 3, kTwoD);
     formed = K_;
     return Outcome::Continue;
   }
@@ -232,10 +233,10 @@ class Plane : public CapPolicyDefaults<Cap3> {
         ud(3 + k) = tot(3 + k) = d_(3 + k);
       }
       auto all = [](const Vec6x& v) { return std::span<const double>(v.raw(), 6); };
-      dumpVectors(sol_, {all(d_), all(r_), all(ud), all(tot), all(r_), all(q_)}, true, true);
+      dumpVectors(sol_, {all(d_), all(r_), all(ud), all(tot), all(r_), all(q_)}, true, kTwoD);
     } else {
       auto all = [](const Cap3& v) { return std::span<const double>(v.raw(), 3); };
-      dumpVectors(sol_, {all(dU), all(R), all(s.dUs), all(s.U), all(s.Pt), all(s.F)}, false, true);
+      dumpVectors(sol_, {all(dU), all(R), all(s.dUs), all(s.U), all(s.Pt), all(s.F)}, false, kTwoD);
     }
   }
 
@@ -412,16 +413,10 @@ class Plane : public CapPolicyDefaults<Cap3> {
   // The passive resistance at the cap displacement, in the applied load.
   void applyPassive(State& s) {
     const Passive2D r = passiveAt(s.U(2));
-    passive_ = {r.Ps, r.Xr};
+    passive_ = r;
     s.Pt(2) -= r.Ps;
     s.Pt(3) += r.Ms;
   }
-
-  // The passive resistance of the latest evaluation, and of the accepted
-  // state: what its block on the report shows.
-  struct Shown {
-    double Ps = 0, Xr = 0;
-  };
 
   const Solution sol_;
   const model::Job& job_;
@@ -440,7 +435,9 @@ class Plane : public CapPolicyDefaults<Cap3> {
   // The pile forces of the tangent's perturbed evaluations, by degree of
   // freedom (1 to 3).
   std::vector<std::array<double, 3>> minus_[4], plus_[4];
-  Shown passive_, acceptedPassive_;
+  // The passive resistance of the latest evaluation, and of the accepted
+  // state: what its block on the report shows.
+  Passive2D passive_, acceptedPassive_;
 };
 
 static_assert(CapPolicy<Plane>);

@@ -102,6 +102,7 @@ class Space : public CapPolicyDefaults<Vec6> {
   static constexpr int kNdof = 6;
   static constexpr int kForces = 3;
   static constexpr StepTest::Dim kDim = StepTest::Dim::Space;
+  static constexpr bool kTwoD = false;
   // The first iteration never ends at the iteration limit.
   static constexpr int kFirstLimitedIteration = 2;
   static constexpr bool kHandsBackLoads = true;
@@ -143,7 +144,7 @@ class Space : public CapPolicyDefaults<Vec6> {
     if (!piles || !cap) return Outcome::NotClosed;
     formed = K_;
     dumpIteration(sol_, it);
-    dumpStiffness(sol_, std::span<const double>(K_.raw(), 36), 6, false);
+    dumpStiffness(sol_, std::span<const double>(K_.raw(), 36), 6, kTwoD);
     return Outcome::Continue;
   }
   void symmetrise() { symmetriseCap(K_.raw(), 6); }
@@ -178,9 +179,9 @@ class Space : public CapPolicyDefaults<Vec6> {
         X12s_(k) += X12_(k);
         X12t_(k) += X12_(k);
       }
-      dumpVectors(sol_, {all(X12_), all(b12_), all(X12s_), all(X12t_), all(b12_), all(c12_)}, true, false);
+      dumpVectors(sol_, {all(X12_), all(b12_), all(X12s_), all(X12t_), all(b12_), all(c12_)}, true, kTwoD);
     } else {
-      dumpVectors(sol_, {all(dU), all(R), all(s.dUs), all(s.U), all(s.Pt), all(s.F)}, false, false);
+      dumpVectors(sol_, {all(dU), all(R), all(s.dUs), all(s.U), all(s.Pt), all(s.F)}, false, kTwoD);
     }
   }
 

@@ -159,6 +159,7 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
   static constexpr int kNdof = N;
   static constexpr int kForces = N == 3 ? 2 : 3;
   static constexpr StepTest::Dim kDim = D;
+  static constexpr bool kTwoD = N == 3;
   static constexpr int kFirstLimitedIteration = 1;
   static constexpr bool kHandsBackLoads = false;
 
