@@ -210,17 +210,11 @@ class Plane : public CapPolicyDefaults<Cap3> {
       PTMAT2D(B, K_, a_.Xpt, a_.flags);
       if (!inverted(B, 6)) return false;
       Binv_ = B;
-      hasInverse_ = true;
-      PTRES2D(r_, q_, R, s.F, a_.Upt, s.U, a_.Xpt, a_.flags);
-      MATV6N(std::span<double>(d_.raw(), 6), std::span<const double, 36>(B.raw(), 36),
-             std::span<const double>(r_.raw(), 6), 1);
-      for (int k = 1; k <= 3; ++k) dU(k) = d_(k);
-    } else {
-      if (!invertCap(K_, Kinv_)) return false;
-      hasInverse_ = true;
-      MATV3(values(dU), values(Kinv_), values(R));
+    } else if (!invertCap(K_, Kinv_)) {
+      return false;
     }
-    return finite3(dU);
+    hasInverse_ = true;
+    return fromInverse(s, R, d_, r_, q_, dU);
   }
 
   // The vectors' dump of the cap's move by dU.
@@ -245,16 +239,8 @@ class Plane : public CapPolicyDefaults<Cap3> {
   // The correction that the last iteration's matrix gives for the residual
   // R at U; false when it is not a finite vector.
   bool correction(const State& s, const Cap3& R, Cap3& dU) {
-    if (point_) {
-      Vec6x d, r, q;
-      PTRES2D(r, q, R, s.F, a_.Upt, s.U, a_.Xpt, a_.flags);
-      MATV6N(std::span<double>(d.raw(), 6), std::span<const double, 36>(Binv_.raw(), 36),
-             std::span<const double>(r.raw(), 6), 1);
-      for (int k = 1; k <= 3; ++k) dU(k) = d(k);
-    } else {
-      MATV3(values(dU), values(Kinv_), values(R));
-    }
-    return finite3(dU);
+    Vec6x d, r, q;
+    return fromInverse(s, R, d, r, q, dU);
   }
 
   static CapNorms norm(const Cap3& v) { return DRNORM2D(v); }
@@ -319,6 +305,22 @@ class Plane : public CapPolicyDefaults<Cap3> {
   void equivalentSprings() { EQSTFWR2D(sol_); }
 
  private:
+  // The increment dU that the last system's inverse gives for the
+  // residual R at the cap state (at a point of definition the bordered
+  // system's solution d, right-hand side r and companion q); false when dU
+  // is not finite.
+  bool fromInverse(const State& s, const Cap3& R, Vec6x& d, Vec6x& r, Vec6x& q, Cap3& dU) const {
+    if (point_) {
+      PTRES2D(r, q, R, s.F, a_.Upt, s.U, a_.Xpt, a_.flags);
+      MATV6N(std::span<double>(d.raw(), 6), std::span<const double, 36>(Binv_.raw(), 36),
+             std::span<const double>(r.raw(), 6), 1);
+      for (int k = 1; k <= 3; ++k) dU(k) = d(k);
+    } else {
+      MATV3(values(dU), values(Kinv_), values(R));
+    }
+    return finite3(dU);
+  }
+
   // The tangent by central differences of the group force (Continue, or
   // how the evaluations ended: a pile that did not close in any of them,
   // or the run status set).  With the passive resistance of an embedded

@@ -157,13 +157,7 @@ class Space : public CapPolicyDefaults<Vec6> {
     PTMAT12(A, K_, a_.Xpt, a_.flags);
     if (!inverted(A, 12)) return false;
     Ainv_ = A;
-    PTRES12(b12_, c12_, R, s.F, a_.Upt, s.U, a_.Xpt, a_.flags);
-    MATV12(values(X12_), values(A), values(b12_));
-    for (int k = 1; k <= 6; ++k) {
-      dU(k) = X12_(k);
-      if (!std::isfinite(dU(k))) return false;
-    }
-    return true;
+    return bordered(s, R, b12_, c12_, X12_, dU);
   }
 
   // The system of the move, for the damping of the increment, and the
@@ -192,13 +186,7 @@ class Space : public CapPolicyDefaults<Vec6> {
   bool correction(const State& s, const Vec6& R, Vec6& dU) {
     if (!point_) return solveCap(Kused_, R, dU);
     Vec12 b, c, X;
-    PTRES12(b, c, R, s.F, a_.Upt, s.U, a_.Xpt, a_.flags);
-    MATV12(values(X), values(Ainv_), values(b));
-    for (int k = 1; k <= 6; ++k) {
-      dU(k) = X(k);
-      if (!std::isfinite(dU(k))) return false;
-    }
-    return true;
+    return bordered(s, R, b, c, X, dU);
   }
 
   static CapNorms norm(const Vec6& v) { return DRNORM(v); }
@@ -311,6 +299,19 @@ class Space : public CapPolicyDefaults<Vec6> {
   void equivalentSprings() { EQSTFWR(sol_); }
 
  private:
+  // The increment dU that the last bordered system gives for the residual
+  // R at the cap state: its right-hand side b with the companion c, and
+  // its solution X; false when dU is not finite.
+  bool bordered(const State& s, const Vec6& R, Vec12& b, Vec12& c, Vec12& X, Vec6& dU) const {
+    PTRES12(b, c, R, s.F, a_.Upt, s.U, a_.Xpt, a_.flags);
+    MATV12(values(X), values(Ainv_), values(b));
+    for (int k = 1; k <= 6; ++k) {
+      dU(k) = X(k);
+      if (!std::isfinite(dU(k))) return false;
+    }
+    return true;
+  }
+
   // The multipliers of closely spaced piles of the analysis: the solver's
   // own (the group state's), which its evaluations apply.  The first
   // analysis of the run takes the job's rows, as the echo set them; a later
