@@ -54,12 +54,16 @@ bool newtonIteration(model::Job& job, std::int32_t& status) {
   U(1) = 0.05;
   U(2) = 0.8;
   U(3) = 1.0e-4;
-  bool notClosed = group::FVEC2D(sol, F, U, status).notClosed;
+  pile::PileLoopSummary sum = group::FVEC2D(sol, F, U);
+  bool notClosed = sum.notClosed;
+  if (status == 0) status = sum.status;
   for (int j = 1; j <= 3; ++j)
     for (double s : {-1.0, 1.0}) {
       group::Cap3 Uj = U;
       Uj(j) += s * (j == 3 ? 1e-8 : 1e-5);
-      notClosed = group::FVEC2D(sol, F, Uj, status).notClosed || notClosed;
+      sum = group::FVEC2D(sol, F, Uj);
+      notClosed = notClosed || sum.notClosed;
+      if (status == 0) status = sum.status;
     }
   benchmark::DoNotOptimize(F);
   return notClosed;

@@ -52,8 +52,9 @@ std::int32_t newtonIteration(model::Job& job, std::int32_t& status) {
   U(6) = -2.0e-5;
   group::Mat6x6 K;
   const group::Solution sol(job);
-  const pile::PileLoopSummary f = group::FVEC(sol, F, U, status);
-  const pile::PileLoopSummary k = group::STIFF(sol, K, U, status);
+  const pile::PileLoopSummary f = group::FVEC(sol, F, U);
+  const pile::PileLoopSummary k = group::STIFF(sol, K, U);
+  if (status == 0) status = f.status != 0 ? f.status : k.status;
   benchmark::DoNotOptimize(F);
   benchmark::DoNotOptimize(K);
   // The pile condition of the evaluations: 1 a pile did not close, 4 an

@@ -215,12 +215,13 @@ struct CapState {
   Vec U, dUs, F, Pt;
 };
 
-// What the calls of a dimension are made with: the solution, the run
-// status word, the analysis, and whether it has a point of definition.
+// What the calls of a dimension are made with: the solution, the
+// analysis, and whether it has a point of definition.  A call that fails
+// says so in what it returns (an Outcome with the run status, or the
+// summary of its pile loop).
 template <class A>
 struct CapContext {
   const Solution& sol;
-  std::int32_t& status;
   A& analysis;
   bool point = false;
 };
@@ -332,8 +333,8 @@ concept CapStepping = CapDimension<P> && requires(P& p, CapState<typename P::Vec
 //   capTable(r, s): TABLE L at the fraction r reached;
 //   foldEnvelopes(t, U): the cap envelopes of the table's loads and U;
 //   passive(v): the values of the passive-resistance block (false: none);
-//   beforePileTables(s): what the report shows before TABLE M (false: the
-//     run status was set);
+//   beforePileTables(s): what the report shows before TABLE M (Continue,
+//     or Ended with the run status of a failure);
 //   equivalentSprings(): the equivalent springs of the stiffness pass.
 template <class P>
 concept CapResultStages = CapDimension<P> && requires(P& p, const P& cp, const CapState<typename P::Vec>& cs,
@@ -344,7 +345,7 @@ concept CapResultStages = CapDimension<P> && requires(P& p, const P& cp, const C
   { p.capTable(r, cs) } -> std::same_as<results::CapTable>;
   cp.foldEnvelopes(t, cv);
   { cp.passive(pv) } -> std::same_as<bool>;
-  { p.beforePileTables(cs) } -> std::same_as<bool>;
+  { p.beforePileTables(cs) } -> std::same_as<Outcome>;
   p.equivalentSprings();
 };
 
@@ -363,7 +364,7 @@ struct CapPolicyDefaults {
   void restoreAccepted() {}
   void beforeCapTable() {}
   bool passive(PassiveValues&) const { return false; }
-  bool beforePileTables(const CapState<Vec>&) { return true; }
+  Outcome beforePileTables(const CapState<Vec>&) { return Outcome::Continue; }
 };
 
 // The result stage an analysis runs after its stepping: a level of a
@@ -377,7 +378,8 @@ ResultStage resultStageOf(const Solution& sol);
 
 // The load-stepping Newton iteration of the dimension P and its result
 // stages.  step() runs the stepping; then the caller runs the result stage
-// of its analysis.
+// of its analysis.  The run status the analysis comes to is its own
+// (status()), which the caller hands on.
 template <CapPolicy P>
 class CapIteration {
  public:
@@ -385,22 +387,25 @@ class CapIteration {
   using Mat = typename P::Mat;
   using Analysis = typename P::Analysis;
 
-  CapIteration(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis& a)
+  CapIteration(const Solution& sol, std::int32_t kind, Analysis& a)
       : sol_(sol),
         job_(sol.job),
         kind_(kind),
-        status_(status),
         a_(a),
         point_(hasPoint(sol.job, kind)),
-        policy_(CapContext<Analysis>{sol_, status, a, point_}) {}
+        policy_(CapContext<Analysis>{sol_, a, point_}) {}
+
+  // The run status of the analysis: 0, or the status of what ended it.
+  std::int32_t status() const { return status_; }
 
   // The load stepping.  False when the analysis ends without a result
-  // stage: its increments are a data error, or an iteration ended it (the
-  // run status says why).
+  // stage: its increments are a data error, or an iteration ended it (with
+  // its run status).
   [[nodiscard]] bool step() {
     s_.eval.pass = model::Pass::Solve;
     s_.eval.warnings = false;
-    if (!usableIncrements(sol_, kind_, status_)) return false;
+    status_ = usableIncrements(sol_, kind_);
+    if (status_ != 0) return false;
     traceHeading(sol_);
     floors_ = closureFloors(job_);
     policy_.prepare(s_);
@@ -409,7 +414,7 @@ class CapIteration {
       s_.eval.TCUR = 1.0;
       return true;
     }
-    return steps_.run(
+    const bool ran = steps_.run(
         sol_,
         [&](double T, double) {
           s_.eval.TCUR = T;
@@ -426,6 +431,8 @@ class CapIteration {
           keep();
         },
         [&] { policy_.cut(s_); });
+    if (!ran) status_ = last_.status();
+    return ran;
   }
 
   // The result stage of a level of a flexibility run: its records, or
@@ -491,13 +498,16 @@ class CapIteration {
     if (job_.ctl.KPRINT > 0) {
       PassiveValues v{0, 0, 0};
       if (policy_.passive(v)) results::passiveBlock(job_, sol_.io, P::kNdof, v);
-      if (!policy_.beforePileTables(s_)) return false;
+      if (const Outcome o = policy_.beforePileTables(s_); o != Outcome::Continue) {
+        status_ = o.status();
+        return false;
+      }
       results::tableMHeading(sol_.io);
     }
     // The recording pass: every pile stores its results, which the pile
     // tables then show.
     Vec F;
-    (void)policy_.forceAt(s_, F, acceptedClosure());
+    status_ = policy_.forceAt(s_, F, acceptedClosure()).status;
     return status_ == 0;
   }
 
@@ -547,7 +557,7 @@ class CapIteration {
     io.close(unit::WARNSCR);
     s_.eval.warnings = false;
     fails_ = P::failures(p);
-    if (status_ != 0) return Outcome::Ended;
+    if (p.status != 0) return Outcome::ended(p.status);
     if (p.notClosed) return Outcome::NotClosed;
     return policy_.residual(T, s_, R);
   }
@@ -687,7 +697,7 @@ class CapIteration {
     results::capStiffness(sol_.io, std::span<const double>(Kformed_.raw(), P::kNdof * P::kNdof), P::kNdof);
     s_.eval.pass = model::Pass::Stiffness;
     Vec F;
-    (void)policy_.forceAt(s_, F, Closure::ToTolerance);
+    status_ = policy_.forceAt(s_, F, Closure::ToTolerance).status;
     if (status_ != 0) return;
     policy_.equivalentSprings();
     statusLine(sol_, line::COMPLETED);
@@ -704,10 +714,7 @@ class CapIteration {
       iter_ = it;
       fails_ = {};
       progressLine(sol_, kind_, steps_.step, T, it, P::kTwoD);
-      if (stopRequested(sol_)) {
-        status_ = status::STOPPED;
-        return Outcome::Ended;
-      }
+      if (stopRequested(sol_)) return Outcome::ended(status::STOPPED);
       if (const Outcome o = policy_.startIteration(s_); o != Outcome::Continue) return o;
       Vec R;
       if (const Outcome o = evaluate(T, R); o != Outcome::Continue) return o;
@@ -753,7 +760,7 @@ class CapIteration {
   const Solution sol_;
   const model::Job& job_;
   const std::int32_t kind_;
-  std::int32_t& status_;
+  std::int32_t status_ = 0;
   Analysis& a_;
   const bool point_;
   P policy_;
@@ -774,13 +781,12 @@ class CapIteration {
   Accepted acc_;
 };
 
-// One analysis by the dimension P of the analysis a, with the result
-// stage of its kind; true when the recording pass stored the pile results.
+// The stepping of the iteration c and the result stage of its kind of
+// analysis; true when the recording pass stored the pile results.
 template <CapPolicy P>
-bool solveAnalysis(const Solution& sol, std::int32_t kind, std::int32_t& status, typename P::Analysis& a) {
-  CapIteration<P> c(sol, kind, status, a);
+bool stepAndReport(CapIteration<P>& c, ResultStage stage) {
   if (!c.step()) return false;
-  switch (resultStageOf(sol)) {
+  switch (stage) {
     case ResultStage::Flexibility:
       c.flexibilityLevel();
       return false;
@@ -791,6 +797,19 @@ bool solveAnalysis(const Solution& sol, std::int32_t kind, std::int32_t& status,
       break;
   }
   return c.capTables();
+}
+
+// One analysis by the dimension P of the analysis a; true when the
+// recording pass stored the pile results.  The run status word is set
+// here alone, from the status the analysis came to; a status already set
+// runs nothing.
+template <CapPolicy P>
+bool solveAnalysis(const Solution& sol, std::int32_t kind, std::int32_t& status, typename P::Analysis& a) {
+  if (status != 0) return false;
+  CapIteration<P> c(sol, kind, a);
+  const bool recorded = stepAndReport(c, resultStageOf(sol));
+  status = c.status();
+  return recorded;
 }
 
 }  // namespace quorl::group

@@ -47,36 +47,35 @@ PassiveLoad keptLoad(const model::Job& job) {
 }
 
 // Central differences of an evaluation f(w, out) over the six components
-// (f true when the piles of its evaluation closed): all forward
-// perturbations, then all backward.  K is 0 when the status was set.  True
-// when every evaluation closed.
+// (f gives what its pile solutions came to): all forward perturbations,
+// then all backward, up to the first that fails (K is then 0).
 template <class Eval>
-bool differences(const Vec6& U, const double (&h)[7], Mat6x6& K, std::int32_t& status, Eval&& f) {
+EvaluationStatus differences(const Vec6& U, const double (&h)[7], Mat6x6& K, Eval&& f) {
   K.fill(0.0);
   Vec6 w = U, out;
   Mat6x6 plus;
-  bool closed = true;
+  EvaluationStatus e;
   for (int j = 1; j <= 6; ++j) {
     w(j) = U(j) + h[j];
-    closed = f(w, out) && closed;
+    e.add(f(w, out));
     w(j) = U(j);
-    if (status != 0) {
+    if (e.failed()) {
       K.fill(0.0);
-      return closed;
+      return e;
     }
     for (int i = 1; i <= 6; ++i) plus(6 * (j - 1) + i) = out(i);
   }
   for (int j = 1; j <= 6; ++j) {
     w(j) = U(j) - h[j];
-    closed = f(w, out) && closed;
+    e.add(f(w, out));
     w(j) = U(j);
-    if (status != 0) {
+    if (e.failed()) {
       K.fill(0.0);
-      return closed;
+      return e;
     }
     for (int i = 1; i <= 6; ++i) K(6 * (j - 1) + i) = ((plus(6 * (j - 1) + i) - out(i)) / h[j]) * 0.5;
   }
-  return closed;
+  return e;
 }
 
 // Whether a node of the virtual pile gets a curve: a node below the
@@ -175,17 +174,16 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp) {
   Fp(6) = -(L.MP * d.r) * d.sy;
 }
 
-bool CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table,
-             const model::Evaluation& ev) {
+EvaluationStatus CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, CapPassiveData* table,
+                         const model::Evaluation& ev) {
   Fp.fill(0.0);
-  if (status != 0) return true;
   // The means of the group-force evaluation at U; the tangent's
   // evaluations (STIFF) leave them alone.
-  bool closed = true;
+  EvaluationStatus e;
   if (!sol.grp.capMeansKept || !sameDisplacement(sol.grp.CAPPASU, U)) {
     Vec6 tmp;
-    closed = !FVEC(sol, tmp, U, status, Closure::AtLeastRecorded, ev).notClosed;
-    if (status != 0) return closed;
+    e.add(FVEC(sol, tmp, U, Closure::AtLeastRecorded, ev));
+    if (e.failed()) return e;
   }
   const PassiveLoad L = keptLoad(sol.job);
   splitPassive(L, capDirection(U), Fp);
@@ -194,23 +192,23 @@ bool CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status,
     table->FpZ = std::fabs(Fp(3));
     table->position = L.FP != 0.0 ? -L.MP / L.FP : capBottom(sol.job);
   }
-  return closed;
+  return e;
 }
 
-bool PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
+EvaluationStatus PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, const model::Evaluation& ev) {
   Kp.fill(0.0);
-  if (status != 0) return true;
   // Without horizontal movement there is no load, and no direction for it.
   const CapDirection d = capDirection(U);
-  if (!d.moving) return true;
+  if (!d.moving) return {};
   const DifferenceSteps s = pileSteps(sol.job);
   const double ht = s.translation, hr = s.rotation;
   const double h[7] = {0.0, ht, ht, ht, hr, hr, hr};
-  return differences(U, h, Kp, status, [&](const Vec6& w, Vec6& out) {
+  return differences(U, h, Kp, [&](const Vec6& w, Vec6& out) {
     Vec6 tmp;
-    const bool closed = !FVEC(sol, tmp, w, status, Closure::SameSolves, ev).notClosed;
+    EvaluationStatus e;
+    e.add(FVEC(sol, tmp, w, Closure::SameSolves, ev));
     splitPassive(keptLoad(sol.job), d, out);
-    return closed;
+    return e;
   });
 }
 
@@ -252,8 +250,7 @@ bool prepareCapPile(model::Job& job, std::int32_t& status) {
   return true;
 }
 
-void placeCapNodes(const Solution& sol, std::int32_t& status) {
-  if (status != 0) return;
+EvaluationStatus placeCapNodes(const Solution& sol) {
   const int c = sol.job.piles.NPILES + 1;
   const auto place = [](const model::Job& jb, int p, model::PileState& s, pile::PileWork&) {
     pile::NODE({jb, p, s, {}});
@@ -263,20 +260,22 @@ void placeCapNodes(const Solution& sol, std::int32_t& status) {
     for (int l = 1; l <= jb.soil.NLAYWK; ++l)
       if (jb.soil.LAYTYPE(l) == kUserCurveLayer) s.NDLAYF(l) = 0;
   };
-  pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, place);
-  if (status != 0) return;
+  std::int32_t status = 0;  // the summary has it
+  EvaluationStatus e;
+  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, place));
+  if (e.failed()) return e;
   auto& grp = sol.grp;
   if (!grp.capNoSoilWarned && !meetsSoil(sol.job, sol.work.pile(c))) {
     grp.capNoSoilWarned = true;
     sol.io.write(unit::RESFILE, kNoSoilWarning);
     sol.io.write(unit::RUNFILE, kNoSoilWarning);
   }
+  return e;
 }
 
-bool CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
-               double& My, std::int32_t& status, const model::Evaluation& ev, bool block) {
+EvaluationStatus CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz,
+                           double& Mz, double& My, const model::Evaluation& ev, bool block) {
   Vy = Vz = Mz = My = 0.0;
-  if (status != 0) return true;
   // The cap's curves belong to the evaluation, with the cap's own
   // multipliers (its row: 1): it is no pile of a closely spaced group.
   model::Evaluation capEval = ev;
@@ -306,9 +305,10 @@ bool CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
     soil::PYGEN({jb, p, s, capEval}, mode, kCapProp, a);
     for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
   };
-  const pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, springs);
-  const bool closed = !sum.notClosed;
-  if (status != 0) return closed;
+  std::int32_t status = 0;  // the summary has it
+  EvaluationStatus e;
+  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, springs));
+  if (e.failed()) return e;
 
   auto& io = sol.io;
   if (block) io.write(unit::RESFILE, kBlockHead);
@@ -347,14 +347,11 @@ bool CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
   Vz = -SZ;
   Mz = -S1;
   My = -S2;
-  return closed;
+  return e;
 }
 
-bool CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status, const model::Evaluation& ev,
-               bool block) {
+EvaluationStatus CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, const model::Evaluation& ev, bool block) {
   f.fill(0.0);
-  // The caller's status is never cleared: the model runs only while it is 0.
-  if (status != 0) return true;
   if (!capPilePrepared(sol.job))
     throw std::logic_error("the rows of the embedded cap's virtual pile are not set for its thickness and segments");
   const auto& P = sol.job.piles;
@@ -363,11 +360,11 @@ bool CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status
   pile::PTRANS(P, c, TT, T, RT, R);
   Vec6 uloc;
   times6(R, u, uloc);
-  placeCapNodes(sol, status);
-  if (status != 0) return true;
+  EvaluationStatus e = placeCapNodes(sol);
+  if (e.failed()) return e;
   double Vy = 0, Vz = 0, Mz = 0, My = 0;
-  const bool closed = CAPSPRDST(sol, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, status, ev, block);
-  if (status != 0) return closed;
+  e.add(CAPSPRDST(sol, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, ev, block));
+  if (e.failed()) return e;
   const double m = P.PNPILE(c);
   Vec6 floc;
   floc.fill(0.0);
@@ -376,88 +373,81 @@ bool CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status
   floc(5) = My * m;
   floc(6) = Mz * m;
   times6(RT, floc, f);
-  return closed;
+  return e;
 }
 
-bool CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, std::int32_t& status, const model::Evaluation& ev,
-               bool block) {
+EvaluationStatus CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, const model::Evaluation& ev, bool block) {
   Fs.fill(0.0);
-  if (status != 0) return true;
   const auto& P = sol.job.piles;
   pile::Mat6 TT, T, RT, R;
   pile::PTRANS(P, P.NPILES + 1, TT, T, RT, R);
   Vec6 u, f;
   times6(T, U, u);
-  const bool closed = CAPSPRLOC(sol, f, u, status, ev, block);
-  if (status != 0) return closed;
+  const EvaluationStatus e = CAPSPRLOC(sol, f, u, ev, block);
+  if (e.failed()) return e;
   times6(TT, f, Fs);
-  return closed;
+  return e;
 }
 
-bool CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
-  Ks.fill(0.0);
-  if (status != 0) return true;
+EvaluationStatus CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, const model::Evaluation& ev) {
   const double h[7] = {0.0, kSpringStepT, kSpringStepT, kSpringStepT, kSpringStepR, kSpringStepR, kSpringStepR};
-  return differences(U, h, Ks, status, [&](const Vec6& w, Vec6& out) { return CAPSPRVEC(sol, out, w, status, ev); });
+  return differences(U, h, Ks, [&](const Vec6& w, Vec6& out) { return CAPSPRVEC(sol, out, w, ev); });
 }
 
-bool embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
-                        const model::Evaluation& ev) {
-  if (status != 0) return true;
+EvaluationStatus embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table,
+                                    const model::Evaluation& ev) {
   table = CapPassiveData{};
   const model::Job& job = sol.job;
-  if (job.opt.ICAPOPT < 1) return true;
+  if (job.opt.ICAPOPT < 1) return {};
   Vec6 Fc;
-  bool closed = true;
+  EvaluationStatus e;
   if (job.capin.ICAPSPR == 0) {
-    closed = CAPPASV(sol, Fc, U, status, &table, ev);
+    e = CAPPASV(sol, Fc, U, &table, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    closed = CAPSPRVEC(sol, Fc, U, status, ev);
+    e = CAPSPRVEC(sol, Fc, U, ev);
   } else {
-    return true;
+    return {};
   }
-  if (status != 0) return closed;
+  if (e.failed()) return e;
   addInto(F, Fc);
-  return closed;
+  return e;
 }
 
-bool embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, std::int32_t& status,
-                          const model::Evaluation& ev) {
+EvaluationStatus embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, const model::Evaluation& ev) {
   const model::Job& job = sol.job;
-  if (status != 0 || job.opt.ICAPOPT < 1) return true;
+  if (job.opt.ICAPOPT < 1) return {};
   Mat6x6 Kc;
-  bool closed = true;
+  EvaluationStatus e;
   if (job.capin.ICAPSPR == 0) {
-    closed = PASVSTF(sol, Kc, U, status, ev);
+    e = PASVSTF(sol, Kc, U, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    closed = CAPSPRSTF(sol, Kc, U, status, ev);
+    e = CAPSPRSTF(sol, Kc, U, ev);
   } else {
-    return true;
+    return {};
   }
-  if (status != 0) return closed;
+  if (e.failed()) return e;
   addInto(K, Kc);
-  return closed;
+  return e;
 }
 
-bool embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
-                   std::int32_t& status, const model::Evaluation& ev) {
-  if (status != 0) return true;
+EvaluationStatus embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
+                               const model::Evaluation& ev) {
   table = CapPassiveData{};
   Vec6 Fc;
   Fc.fill(0.0);
-  bool closed = embeddedCapForce3D(sol, U, Fc, table, status, ev);
-  if (status != 0) return closed;
-  closed = embeddedCapTangent3D(sol, U, K, status, ev) && closed;
-  if (status != 0) return closed;
+  EvaluationStatus e = embeddedCapForce3D(sol, U, Fc, table, ev);
+  if (e.failed()) return e;
+  e.add(embeddedCapTangent3D(sol, U, K, ev));
+  if (e.failed()) return e;
   addInto(F, Fc);
-  return closed;
+  return e;
 }
 
-void capReactionBlock(const Solution& sol, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
+EvaluationStatus capReactionBlock(const Solution& sol, const Vec6& U, const model::Evaluation& ev) {
   const model::Job& job = sol.job;
-  if (status != 0 || job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return;
+  if (job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return {};
   Vec6 Fs;
-  (void)CAPSPRVEC(sol, Fs, U, status, ev, true);
+  return CAPSPRVEC(sol, Fs, U, ev, true);
 }
 
 }  // namespace quorl::group

@@ -16,7 +16,7 @@ void product6(const Mat6x6& A, const Mat6x6& B, Mat6x6& C) {
   MATV6N(std::span<double>(C.raw(), 36), values(A), std::span<const double>(B.raw(), 36), 6);
 }
 
-pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int32_t& status, Closure closure,
+pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, Closure closure,
                            const model::Evaluation& ev) {
   F.fill(0.0);
   // The cap's horizontal movement at which the user p-y curves of the
@@ -25,6 +25,7 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
   std::array<double, 6>* out = sol.grp.pileForce6.data();
   const Vec6 Uc = U;  // one copy that every thread reads
 
+  std::int32_t status = 0;  // the summary has it
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, L.n, L.threads, status,
       [&, out](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
@@ -49,7 +50,7 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
   return sum;
 }
 
-pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::int32_t& status, Closure closure,
+pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, Closure closure,
                             const model::Evaluation& ev) {
   K.fill(0.0);
   const PileLoopStart L(sol, sol.grp.pileStiff, closure, ev, capMovement(U), false);
@@ -60,6 +61,7 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::
   const Vec6 Uc = U;
   const model::Evaluation e = L.ev;
 
+  std::int32_t status = 0;  // the summary has it
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, n, L.threads, status,
       [out, &Uc, solves, same, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {

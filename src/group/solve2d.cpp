@@ -34,7 +34,7 @@ bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) 
 
 }  // namespace
 
-pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::int32_t& status, Closure closure,
+pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, Closure closure,
                              const model::Evaluation& ev) {
   F.fill(0.0);
   // The cap's horizontal movement, at which the user p-y curves of the
@@ -43,6 +43,7 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
   std::array<double, 3>* out = sol.grp.pileForce.data();
   const double U1 = U(1), U2 = U(2), U3 = U(3);
 
+  std::int32_t status = 0;  // the summary has it
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, L.n, L.threads, status,
       [&, out](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
@@ -161,7 +162,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
   static constexpr bool kHandsBackLoads = false;
 
   explicit Plane(const CapContext<Analysis2D>& c)
-      : sol_(c.sol), job_(c.sol.job), status_(c.status), a_(c.analysis), point_(c.point), h_(tangentSteps(job_)) {
+      : sol_(c.sol), job_(c.sol.job), a_(c.analysis), point_(c.point), h_(tangentSteps(job_)) {
     const auto n = static_cast<std::size_t>(job_.piles.NPILES);
     for (int j = 1; j <= 3; ++j) {
       minus_[j].assign(n, {0.0, 0.0, 0.0});
@@ -171,7 +172,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
 
   // ---- The group force and the residual
   pile::PileLoopSummary forceAt(const State& s, Cap3& F, Closure closure) {
-    return FVEC2D(sol_, F, s.U, status_, closure, s.eval);
+    return FVEC2D(sol_, F, s.U, closure, s.eval);
   }
   static PileFailures failures(const pile::PileLoopSummary& p) { return {p.NFAILB, p.NFAILP, 0}; }
 
@@ -323,7 +324,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
 
   // The tangent by central differences of the group force (Continue, or
   // how the evaluations ended: a pile that did not close in any of them,
-  // or the run status set).  With the passive resistance of an embedded
+  // or the status of a pile that failed).  With the passive resistance of an embedded
   // cap the change of the passive load between the perturbed
   // displacements (the piles' cap values of each perturbed evaluation,
   // and the side the cap moves to) enters as well: it is the stiffness of
@@ -337,16 +338,18 @@ class Plane : public CapPolicyDefaults<Cap3> {
     for (int j = 1; j <= 3; ++j) {
       Cap3 Uj = s.U;
       Uj(j) -= step[j];
-      closed = !FVEC2D(sol_, Fm[j], Uj, status_, Closure::SameSolves, s.eval).notClosed && closed;
-      if (status_ != 0) return Outcome::Ended;
+      const pile::PileLoopSummary e = FVEC2D(sol_, Fm[j], Uj, Closure::SameSolves, s.eval);
+      if (e.status != 0) return Outcome::ended(e.status);
+      closed = closed && !e.notClosed;
       keepPileForces(minus_[j]);
       if (passive) Qm[j] = passiveLoad(Uj(2));
     }
     for (int j = 1; j <= 3; ++j) {
       Cap3 Uj = s.U;
       Uj(j) += step[j];
-      closed = !FVEC2D(sol_, Fp[j], Uj, status_, Closure::SameSolves, s.eval).notClosed && closed;
-      if (status_ != 0) return Outcome::Ended;
+      const pile::PileLoopSummary e = FVEC2D(sol_, Fp[j], Uj, Closure::SameSolves, s.eval);
+      if (e.status != 0) return Outcome::ended(e.status);
+      closed = closed && !e.notClosed;
       keepPileForces(plus_[j]);
       if (passive) Qp[j] = passiveLoad(Uj(2));
     }
@@ -422,7 +425,6 @@ class Plane : public CapPolicyDefaults<Cap3> {
 
   const Solution sol_;
   const model::Job& job_;
-  std::int32_t& status_;
   Analysis2D& a_;
   const bool point_;
   const DifferenceSteps h_;  // the steps of the difference tangent

@@ -47,19 +47,22 @@ using Analysis2D = CapAnalysis<Cap3, Point2, Flags3>;
 // the job as const and changes only its bundle (group/solution.hpp).  True
 // when the recording pass stored the results of every pile, whose tables
 // the caller then writes (results/result_writer.hpp); an analysis of a
-// load case or combination then counts in the envelopes.  The curve-print switch rests at 0 while the analyses run
-// (the run clears it before them).
+// load case or combination then counts in the envelopes.  The curve-print
+// switch rests at 0 while the analyses run (the run clears it before
+// them).  The run status word is set once, at the end, from the status the
+// analysis came to; a status already set on entry runs nothing.
 bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a);
 
 // The group force F at the cap displacement U, and what the pile loop
-// merged (failure counters, whether a pile did not close).  A pile that
-// fails with a status adds nothing.  `closure`
+// merged (failure counters, whether a pile did not close, and the status
+// of the lowest failing pile).  A failing pile and those after it add
+// nothing.  `closure`
 // says how the pile solutions end and whether their counts of solves are
 // recorded (group/closure.hpp).  `ev` is the evaluation every pile solution
 // receives: its pass, load fraction and warning switch; its cap movement
 // is |U2|.
-pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::int32_t& status,
-                             Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
+[[nodiscard]] pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U,
+                                           Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
 
 // Norms of a cap vector: DRNORM2D translation |(x1, x2)|, rotation |x3|;
 // DRMAX2D translation max(|x1|, |x2|), rotation |x3|.

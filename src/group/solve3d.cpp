@@ -108,21 +108,21 @@ class Space : public CapPolicyDefaults<Vec6> {
   static constexpr bool kHandsBackLoads = true;
 
   explicit Space(const CapContext<Analysis3D>& c)
-      : sol_(c.sol), job_(c.sol.job), io_(c.sol.io), status_(c.status), a_(c.analysis), point_(c.point) {}
+      : sol_(c.sol), job_(c.sol.job), io_(c.sol.io), a_(c.analysis), point_(c.point) {}
 
   // ---- The group force and the residual
   pile::PileLoopSummary forceAt(const State& s, Vec6& F, Closure closure) {
-    return FVEC(sol_, F, s.U, status_, closure, s.eval);
+    return FVEC(sol_, F, s.U, closure, s.eval);
   }
   static PileFailures failures(const pile::PileLoopSummary& p) { return {p.NFAILB, p.NFAILP, p.NFAILT}; }
 
-  // The loads PT of the step's fraction, the cap's soil force and the
+  // The loads of the step's fraction T, the cap's soil force and the
   // residual R of the group force just evaluated.
-  Outcome residual(double, State& s, Vec6& R) {
-    s.Pt = PT_;
-    const bool closed = embeddedCapForce3D(sol_, s.U, s.F, passive_, status_, s.eval);
-    if (status_ != 0) return Outcome::Ended;
-    if (!closed) return Outcome::NotClosed;
+  Outcome residual(double T, State& s, Vec6& R) {
+    for (int k = 1; k <= 6; ++k) s.Pt(k) = T * a_.Papp(k);
+    const EvaluationStatus e = embeddedCapForce3D(sol_, s.U, s.F, passive_, s.eval);
+    if (e.failed()) return Outcome::ended(e.status);
+    if (e.notClosed) return Outcome::NotClosed;
     for (int k = 1; k <= 6; ++k) R(k) = -(s.Pt(k) + s.F(k));
     return Outcome::Continue;
   }
@@ -137,11 +137,11 @@ class Space : public CapPolicyDefaults<Vec6> {
   // The tangent of the piles and of the cap's own soil, and its dump; the
   // matrix as formed is kept for the result stage.
   Outcome tangent(const State& s, int it, Mat6x6& formed) {
-    const bool piles = !STIFF(sol_, K_, s.U, status_, Closure::SameSolves, s.eval).notClosed;
-    if (status_ != 0) return Outcome::Ended;
-    const bool cap = embeddedCapTangent3D(sol_, s.U, K_, status_, s.eval);
-    if (status_ != 0) return Outcome::Ended;
-    if (!piles || !cap) return Outcome::NotClosed;
+    const pile::PileLoopSummary piles = STIFF(sol_, K_, s.U, Closure::SameSolves, s.eval);
+    if (piles.status != 0) return Outcome::ended(piles.status);
+    const EvaluationStatus cap = embeddedCapTangent3D(sol_, s.U, K_, s.eval);
+    if (cap.failed()) return Outcome::ended(cap.status);
+    if (piles.notClosed || cap.notClosed) return Outcome::NotClosed;
     formed = K_;
     dumpIteration(sol_, it);
     dumpStiffness(sol_, std::span<const double>(K_.raw(), 36), 6, kTwoD);
@@ -160,10 +160,9 @@ class Space : public CapPolicyDefaults<Vec6> {
     return bordered(s, R, b12_, c12_, X12_, dU);
   }
 
-  // The system of the move, for the damping of the increment, and the
-  // bordered system's state with its vectors' dump.
+  // The bordered system's state after the move, with its vectors' dump;
+  // the system of the move stands for the damping of the increment.
   void moved(const State& s, const Vec6& dU, const Vec6& R) {
-    Kused_ = K_;
     hasPrev_ = true;
     if (point_) {
       X12prev_ = X12_;
@@ -182,9 +181,10 @@ class Space : public CapPolicyDefaults<Vec6> {
   bool canDamp() const { return hasPrev_; }
 
   // The correction that the last iteration's system gives for the
-  // residual R at U; false when there is none.
+  // residual R at U (the damping comes before the next tangent replaces
+  // it); false when there is none.
   bool correction(const State& s, const Vec6& R, Vec6& dU) {
-    if (!point_) return solveCap(Kused_, R, dU);
+    if (!point_) return solveCap(K_, R, dU);
     Vec12 b, c, X;
     return bordered(s, R, b, c, X, dU);
   }
@@ -200,18 +200,15 @@ class Space : public CapPolicyDefaults<Vec6> {
     s.Pt = a_.Papp;
     io_.flush(unit::RUNFILE);
   }
-  void stepStart(double T) {
-    for (int k = 1; k <= 6; ++k) PT_(k) = T * a_.Papp(k);
+  void stepStart(double) {
     hasPrev_ = false;
     X12s_.fill(0.0);
   }
 
   // The multipliers of closely spaced piles for the current movement.
   Outcome startIteration(const State& s) {
-    if (job_.opt.IGRPRED > 0) {
-      groupFactors(s);
-      if (status_ != 0) return Outcome::Ended;
-    }
+    if (job_.opt.IGRPRED > 0)
+      if (const std::int32_t status = groupFactors(s); status != 0) return Outcome::ended(status);
     return Outcome::Continue;
   }
 
@@ -292,9 +289,9 @@ class Space : public CapPolicyDefaults<Vec6> {
   }
 
   // The reaction block of the cap on soil springs, once per analysis.
-  bool beforePileTables(const State& s) {
-    (void)capReactionBlock(sol_, s.U, status_, s.eval);
-    return status_ == 0;
+  Outcome beforePileTables(const State& s) {
+    const EvaluationStatus e = capReactionBlock(sol_, s.U, s.eval);
+    return e.failed() ? Outcome::ended(e.status) : Outcome::Continue;
   }
   void equivalentSprings() { EQSTFWR(sol_); }
 
@@ -333,11 +330,13 @@ class Space : public CapPolicyDefaults<Vec6> {
 
   // The multipliers of closely spaced piles for the current direction of
   // movement: with IGRPRED = 1 the Y and Z estimates for the senses of the
-  // movement, then their combination for its direction.
-  void groupFactors(const State& s) {
+  // movement, then their combination for its direction.  The status of
+  // an estimate that failed (0: none).
+  std::int32_t groupFactors(const State& s) {
     const auto& o = job_.opt;
     auto& F = sol_.grp.factors;
     const int n = job_.piles.NPILES;
+    std::int32_t status = 0;
     double cy = 0.0, cz = 0.0;
     if (o.IGRPRED == 3) {
       cy = std::fabs(o.GRPDIR(1));
@@ -345,8 +344,8 @@ class Space : public CapPolicyDefaults<Vec6> {
       if (cy == 0.0 && cz == 0.0) cy = cz = 1.0;
     } else {
       if (o.IGRPRED == 1) {
-        soil::GRPRED(job_, s.U(2) < 0.0 ? -1.0 : 1.0, F.PFACY, F.YFACY, sol_.faultDetail, status_);
-        soil::GRPREDZ(job_, s.U(3) < 0.0 ? -1.0 : 1.0, F.PFACZ, F.YFACZ, sol_.faultDetail, status_);
+        soil::GRPRED(job_, s.U(2) < 0.0 ? -1.0 : 1.0, F.PFACY, F.YFACY, sol_.faultDetail, status);
+        soil::GRPREDZ(job_, s.U(3) < 0.0 ? -1.0 : 1.0, F.PFACZ, F.YFACZ, sol_.faultDetail, status);
       }
       cy = std::fabs(s.U(2));
       cz = std::fabs(s.U(3));
@@ -360,6 +359,7 @@ class Space : public CapPolicyDefaults<Vec6> {
       }
     }
     soil::combineGroupFactors(n, F, cy, cz);
+    return status;
   }
 
   void reductionFactors() {
@@ -390,20 +390,17 @@ class Space : public CapPolicyDefaults<Vec6> {
   const Solution sol_;
   const model::Job& job_;
   platform::FileUnits& io_;
-  std::int32_t& status_;
   Analysis3D& a_;
   const bool point_;
   Vec6 Uc_;  // the cap at the last accepted step
   Vec12 X12s_, X12t_, X12tc_;
-  // The last iteration's system, and the bordered system's state before
-  // it, for the damping of its increment.
-  Mat6x6 Kused_;
+  // The last iteration's bordered system, and the state before it, for
+  // the damping of its increment.
   Mat12 Ainv_;
   Vec12 X12prev_, X12sPrev_, X12tPrev_;
   bool hasPrev_ = false;
-  // The loads of the step, the tangent of the iteration and the bordered
-  // system's solution and right-hand side of its increment.
-  Vec6 PT_;
+  // The tangent of the iteration and the bordered system's solution and
+  // right-hand side of its increment.
   Mat6x6 K_;
   Vec12 X12_, b12_;
   // The group force of the bordered system's right-hand side and the

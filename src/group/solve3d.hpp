@@ -39,7 +39,9 @@ using Analysis3D = CapAnalysis<Vec6, Point3, Flags6>;
 // on soil springs needs the rows of its virtual pile set before
 // (prepareCapPile, group/embedded_cap.hpp).  True when the recording pass
 // stored the results of every pile, whose tables the caller then writes
-// (results/result_writer.hpp) and counts in the envelopes.
+// (results/result_writer.hpp) and counts in the envelopes.  The run status
+// word is set once, at the end, from the status the analysis came to; a
+// status already set on entry runs nothing.
 //
 // With IGRPRED > 0 the multipliers of closely spaced piles are recombined
 // at every Newton iteration for the direction of the cap movement, into

@@ -29,9 +29,28 @@ namespace quorl::group {
 
 // What a step's Newton iterations came to: converged; cut (at the
 // iteration limit), cut because a pile's lateral solution did not close,
-// or because the cap system is singular; or ended with the run status set.
-// Continue only inside them (the iteration goes on).
-enum class [[nodiscard]] Outcome { Converged, Cut, NotClosed, Singular, Ended, Continue };
+// or because the cap system is singular; or ended, with the run status
+// that ends the analysis.  Continue only inside them (the iteration goes
+// on).
+class [[nodiscard]] Outcome {
+ public:
+  enum Kind { Converged, Cut, NotClosed, Singular, Ended, Continue };
+
+  Outcome(Kind k) : kind_(k) {}  // implicit: every kind but Ended stands alone
+  static Outcome ended(std::int32_t status) {
+    Outcome o(Ended);
+    o.status_ = status;
+    return o;
+  }
+
+  bool operator==(Kind k) const { return kind_ == k; }
+  // The run status of an outcome that ended the analysis (else 0).
+  std::int32_t status() const { return status_; }
+
+ private:
+  Kind kind_;
+  std::int32_t status_ = 0;
+};
 
 // The norms of the translations and of the rotations of a cap vector.
 struct CapNorms {
@@ -155,8 +174,9 @@ struct NewtonDamping {
 
 // Refuses increments that would step for ever: a first increment or a
 // minimum increment that is not above 0 is a data error of the analysis
-// (kind 0 a load case, 1 a combination).  True when both are usable.
-bool usableIncrements(const Solution& sol, std::int32_t kind, std::int32_t& status);
+// (kind 0 a load case, 1 a combination).  The status of the data error,
+// 0 when both are usable.
+[[nodiscard]] std::int32_t usableIncrements(const Solution& sol, std::int32_t kind);
 
 // A fraction that falls short of 1 by rounding alone (ten increments of
 // 0.1) is 1.
@@ -171,7 +191,8 @@ struct LoadStepping {
   // Runs the steps from FACINC (at most 1).  begin(T, DT) starts an
   // attempt after its trace line, iterate(T) runs its Newton iterations,
   // accepted(T) keeps an accepted step's state and cut() goes back to the
-  // last accepted one.  False when an iteration ended the analysis.  The
+  // last accepted one.  False when an iteration ended the analysis (its
+  // outcome has the run status).  The
   // warning that the cap did not converge is not written when the last
   // attempt met a singular system (which has its own).
   template <class Begin, class Iterate, class Accepted, class Cut>

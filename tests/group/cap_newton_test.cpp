@@ -163,7 +163,7 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
   static constexpr int kFirstLimitedIteration = 1;
   static constexpr bool kHandsBackLoads = false;
 
-  explicit LinearCap(const CapContext<Analysis>& c) : status_(c.status), a_(c.analysis), probe_(*c.analysis.probe) {}
+  explicit LinearCap(const CapContext<Analysis>& c) : a_(c.analysis), probe_(*c.analysis.probe) {}
 
   pile::PileLoopSummary forceAt(const State& s, Vec& F, Closure) {
     times(kSpring, kA, s.U, F);
@@ -175,7 +175,10 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
     probe_.evaluations.push_back({s.eval.TCUR, std::vector<double>(s.U.raw(), s.U.raw() + N)});
     const int n = static_cast<int>(probe_.evaluations.size());
     sum.notClosed = probe_.notClosedAt == -1 || probe_.notClosedAt == n;
-    if (n == 1 && probe_.failWith != 0) status_ = probe_.failWith;
+    if (n == 1 && probe_.failWith != 0) {
+      sum.failedPile = 1;
+      sum.status = probe_.failWith;
+    }
     return sum;
   }
   static PileFailures failures(const pile::PileLoopSummary&) { return {}; }
@@ -254,7 +257,6 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
       }
   }
 
-  std::int32_t& status_;
   Analysis& a_;
   Probe& probe_;
   Vec U0_;
@@ -285,11 +287,13 @@ class CapIterationTest : public Group2DJob {
     la.probe = &probe;
   }
 
-  // One ordinary analysis of load case 1; true when it has results.
+  // One ordinary analysis of load case 1, with its run status; true when
+  // it has results.
   bool analyse() {
-    CapIteration<P> c(Solution(*job), 0, status, la);
-    if (!c.step()) return false;
-    return c.capTables();
+    CapIteration<P> c(Solution(*job), 0, la);
+    const bool results = c.step() && c.capTables();
+    status = c.status();
+    return results;
   }
 
   // The cap at `fraction` of the answer, component by component.
@@ -307,10 +311,10 @@ class CapIterationTest : public Group2DJob {
   // each, and the analysis ended without results: its status line, the
   // pile condition, and the warnings of the run log.
   void expectNoResults(const std::string& stat, std::int32_t condition, int notConverged, int singular) {
-    CapIteration<P> c(Solution(*job), 0, status, la);
+    CapIteration<P> c(Solution(*job), 0, la);
     ASSERT_TRUE(c.step());
     EXPECT_FALSE(c.capTables());
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(c.status(), 0);
     EXPECT_FALSE(probe.tabled);
     EXPECT_EQ(probe.recordingPasses, 0);
     EXPECT_EQ(job->py.KSOLCOND, condition);
@@ -403,13 +407,19 @@ TYPED_TEST(CapIterationTest, ASingularSystemEndsTheAnalysisWithoutResults) {
   this->expectNoResults("    7 SINGULAR STIFFNESS MATRIX \n", model::condition::SINGULAR_CAP, 0, 4);
 }
 
-// An evaluation that sets the run status ends the analysis at once, with
-// no result stage and no status line.
-TYPED_TEST(CapIterationTest, ARunStatusEndsTheAnalysisAtOnce) {
+// An evaluation whose pile fails ends the analysis at once with that
+// pile's status, with no result stage and no status line; the analysis
+// hands its status to the run status word, which it sets alone, and a
+// word that already holds a status runs nothing.
+TYPED_TEST(CapIterationTest, AFailedPileEndsTheAnalysisAtOnce) {
   this->probe.failWith = 23;
-  CapIteration<TypeParam> c(Solution(*this->job), 0, this->status, this->la);
-  EXPECT_FALSE(c.step());
-  EXPECT_EQ(this->status, 23);
+  std::int32_t word = 0;
+  EXPECT_FALSE(solveAnalysis<TypeParam>(Solution(*this->job), 0, word, this->la));
+  EXPECT_EQ(word, 23);
+  EXPECT_EQ(this->probe.evaluations.size(), 1u);
+  word = status::STOPPED;
+  EXPECT_FALSE(solveAnalysis<TypeParam>(Solution(*this->job), 0, word, this->la));
+  EXPECT_EQ(word, status::STOPPED);
   EXPECT_EQ(this->probe.evaluations.size(), 1u);
   EXPECT_EQ(this->file(".stat"), "");
 }
