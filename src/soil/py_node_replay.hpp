@@ -29,8 +29,9 @@ class PyNodeReplay {
  public:
   // Starts the replay of the evaluation c of property IPROP in analysis
   // mode on the arrays a (held to finish()); false when it cannot serve the
-  // evaluation, which PYGEN then makes as a whole.  It refreshes the
-  // ground value of the pile's cap data either way, as PYGEN does first.
+  // evaluation, which PYGEN then makes as a whole.  It starts as PYGEN
+  // does either way: the ground value of the pile's cap data refreshed, the
+  // record forgotten when the evaluation keeps none.
   // With `served` the caller knows that the record served the same pile,
   // property and nodes at its latest start, with nothing in between that
   // could change it: the record is not tested again.
@@ -39,17 +40,7 @@ class PyNodeReplay {
   // The visits of nodes 1 to L, in order, and the modulus of those of them
   // at or above the ground line cleared.
   void through(int L) {
-    int j = j_;
-    while (j < nVisits_) {
-      if (j == layerEnd_) {
-        nextLayer();
-        continue;
-      }
-      const model::PyNodeVisit& v = visits_[j];
-      if (v.L > L) break;
-      replay_(*model_, *call_, context_, v, values_, node_, curve_);
-      j_ = ++j;
-    }
+    visits(L);
     if (cleared_ >= L) return;
     // The nodes at and above the ground line lead the pile (aboveGround_
     // of them) unless the node depths say otherwise (aboveGround_ < 0).
@@ -67,6 +58,20 @@ class PyNodeReplay {
   bool finish();
 
  private:
+  // The visits of nodes 1 to L not made yet, in order.
+  void visits(int L) {
+    int j = j_;
+    while (j < nVisits_) {
+      if (j == layerEnd_) {
+        nextLayer();
+        continue;
+      }
+      const model::PyNodeVisit& v = visits_[j];
+      if (v.L > L) break;
+      replay_(*model_, *call_, context_, v, values_, node_, curve_);
+      j_ = ++j;
+    }
+  }
   void nextLayer();
 
   const model::Job* job_ = nullptr;
