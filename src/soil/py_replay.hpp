@@ -20,14 +20,6 @@
 
 namespace quorl::soil {
 
-// The number of leading slots of PyCurve::q that a model's record keeps:
-// one past the highest slot its evaluation reads (recordedSlots).
-constexpr int slotsRead(std::span<const std::uint8_t> slots) {
-  int n = 0;
-  for (const std::uint8_t q : slots) n = q + 1 > n ? q + 1 : n;
-  return n;
-}
-
 // What every visit of a replay reads alike, read once for the replay.
 struct PyReplayContext {
   bool movement = false;       // soil movement is part of the input

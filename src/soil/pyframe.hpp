@@ -267,13 +267,18 @@ class SoilModel {
   virtual bool plotsUnscaledPair() const { return false; }
 };
 
-// The number of slots of a model's curves that the record of a pile's
-// curves keeps: slot 0 to the last that the model's evaluation reads.
-inline int recordedSlots(const SoilModel& model) {
+// The number of leading slots of PyCurve::q that the record of a pile's
+// curves keeps of a model that reads the slots `slots`: one past the
+// highest of them.
+constexpr int slotsRead(std::span<const std::uint8_t> slots) {
   int n = 0;
-  for (const std::uint8_t q : model.evaluationSlots()) n = q + 1 > n ? q + 1 : n;
+  for (const std::uint8_t q : slots) n = q + 1 > n ? q + 1 : n;
   return n;
 }
+
+// The same of a model's curves: slot 0 to the last that its evaluation
+// reads.
+inline int recordedSlots(const SoilModel& model) { return slotsRead(model.evaluationSlots()); }
 
 // The model of a soil-type code: soft clay for 1 and for any code outside 1
 // to 13; nullptr for 5, the user curves within a layer, which run a node
