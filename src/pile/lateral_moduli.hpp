@@ -63,11 +63,10 @@ class PlaneModuli {
   }
 
   void operator()(int k, double es) const {
+    for (int p = 0; p < n; ++p) Es_[p][k] = es;
+    if (!loads_) return;
     const int node = nodeOf(k);
-    for (int p = 0; p < n; ++p) {
-      Es_[p][k] = es;
-      if (loads_) w_[p][k] = es * m_[p][node] + wd_[p][node];
-    }
+    for (int p = 0; p < n; ++p) w_[p][k] = es * m_[p][node] + wd_[p][node];
   }
 
  private:
