@@ -6,6 +6,19 @@
 #include "soil/pyframe.hpp"
 
 namespace quorl::pile {
+namespace {
+
+// The deflection of slot k of the latest solve of the n planes of call c:
+// the plane's own, or the resultant of the two.
+template <int n>
+double solvedDeflection(const LateralCall& c, int k) {
+  if constexpr (n == 2)
+    return resultant(c.Ly.y(k), c.Lz.y(k));
+  else
+    return c.Ly.y(k);
+}
+
+}  // namespace
 
 template <int n>
 bool wholeModuli(const LateralCall& c, Deflections from, bool loads) {
@@ -55,10 +68,8 @@ bool RowModuli<n>::start(const LateralCall& c, Deflections from, bool loads, boo
   y_[0] = plane::slots(std::as_const(c.Ly.y), 4, t);
   if constexpr (n == 2) y_[1] = plane::slots(std::as_const(c.Lz.y), 4, t);
   // The head node, whose row is none of the elimination's: its curves and
-  // modulus now.
-  if (from == Deflections::Solved) Y_[1] = solvedDeflection<n>(c, 4);
-  replay_.through(1);
-  put_(4, ES_[1]);
+  // modulus now, as a row's.
+  row(4);
   return true;
 }
 

@@ -32,17 +32,8 @@ enum class Deflections {
   Solved,  // the latest solve: of the one plane, or the resultant of the two
 };
 
-// The deflection of slot k of the latest solve of the n planes of call c:
-// the plane's own, or the resultant of the two.
-template <int n>
-double solvedDeflection(const LateralCall& c, int k) {
-  if constexpr (n == 2) {
-    const double y = c.Ly.y(k), z = c.Lz.y(k);
-    return std::sqrt(y * y + z * z);
-  } else {
-    return c.Ly.y(k);
-  }
-}
+// The resultant of the deflections y and z of the two planes at a node.
+inline double resultant(double y, double z) { return std::sqrt(y * y + z * z); }
 
 // The modulus of a node's curves put in the node's slot of every plane of a
 // call and, with loads, each plane's load w the moving soil's Es m beside
@@ -109,7 +100,8 @@ template <int n>
 class RowModuli {
  public:
   // Starts the evaluation: the workspace's node vectors set as for a whole
-  // evaluation, the head node's curves evaluated.  With again, the start of
+  // evaluation, the head node's curves evaluated.  Two planes take the
+  // resultant of their latest deflections.  With again, the start of
   // the solve before served and nothing but that solve ran since: the
   // record still serves and the soil movement stands in the node vectors.
   // False when the record of the pile's curves cannot be replayed node by
@@ -122,7 +114,7 @@ class RowModuli {
   void row(int i) {
     const int node = nodeOf(i);
     if constexpr (n == 2) {
-      Y_[node] = std::sqrt(y_[0][i] * y_[0][i] + y_[1][i] * y_[1][i]);
+      Y_[node] = resultant(y_[0][i], y_[1][i]);
     } else if (from_ == Deflections::Solved) {
       Y_[node] = y_[0][i];
     }
