@@ -1,6 +1,5 @@
 #include "pile/llp2d.hpp"
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>

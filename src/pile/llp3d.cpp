@@ -1,8 +1,6 @@
 #include "pile/llp3d.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
@@ -13,8 +11,6 @@
 #include "pile/result_store.hpp"
 #include "soil/eqdepth.hpp"
 #include "soil/lookups.hpp"
-#include "soil/py_input.hpp"
-#include "soil/pyframe.hpp"
 
 namespace quorl::pile {
 namespace {
