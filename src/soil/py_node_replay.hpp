@@ -29,9 +29,8 @@ class PyNodeReplay {
  public:
   // Starts the replay of the evaluation c of property IPROP in analysis
   // mode on the arrays a (held to finish()); false when it cannot serve the
-  // evaluation, which PYGEN then makes as a whole.  It starts as PYGEN
-  // does either way: the ground value of the pile's cap data refreshed, the
-  // record forgotten when the evaluation keeps none.
+  // evaluation, which PYGEN then makes as a whole.  It refreshes the
+  // ground value of the pile's cap data either way, as PYGEN does first.
   // With `served` the caller knows that the record served the same pile,
   // property and nodes at its latest start, with nothing in between that
   // could change it: the record is not tested again.
