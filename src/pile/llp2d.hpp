@@ -40,7 +40,8 @@
 // A solution that does not close, or whose moduli, deflections, forces or
 // moments are not finite numbers, writes the non-closure warning (to the
 // results file and the run log, through the pile's diagnostics), marks the
-// pile not closed (KSOLCOND = 1 after the loop) and returns false without
+// pile not closed in its diagnostics (the pile loop's summary carries the
+// flag to the group solver) and returns false without
 // touching H and Mh; in a recording pass the pile's rows are then cleared
 // and marked as not recorded, and its envelopes are not folded; in a
 // stiffness pass its springs are cleared.  A p-y curve that fails (a soil
