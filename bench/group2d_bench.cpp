@@ -46,34 +46,41 @@ Fixture& fixture() {
 }
 
 // One Newton iteration's worth of group-force evaluations at a cap
-// displacement well into the nonlinear range of the soft clay.
-void newtonIteration(model::Job& job, std::int32_t& status) {
+// displacement well into the nonlinear range of the soft clay; true when
+// some pile did not close.
+bool newtonIteration(model::Job& job, std::int32_t& status) {
+  const group::Solution sol(job);
   group::Cap3 U, F;
   U(1) = 0.05;
   U(2) = 0.8;
   U(3) = 1.0e-4;
-  group::FVEC2D(job, F, U, status);
+  pile::PileLoopSummary sum = group::FVEC2D(sol, F, U);
+  bool notClosed = sum.notClosed;
+  if (status == 0) status = sum.status;
   for (int j = 1; j <= 3; ++j)
     for (double s : {-1.0, 1.0}) {
       group::Cap3 Uj = U;
       Uj(j) += s * (j == 3 ? 1e-8 : 1e-5);
-      group::FVEC2D(job, F, Uj, status);
+      sum = group::FVEC2D(sol, F, Uj);
+      notClosed = notClosed || sum.notClosed;
+      if (status == 0) status = sum.status;
     }
   benchmark::DoNotOptimize(F);
+  return notClosed;
 }
 
 void BM_NewtonIteration(benchmark::State& state) {
   Fixture& f = fixture();
   f.job->ctl.NTHREQ = static_cast<std::int32_t>(state.range(0));
-  newtonIteration(*f.job, f.status);  // warm the thread team and the workspaces
-  for (auto _ : state) newtonIteration(*f.job, f.status);
+  bool notClosed = newtonIteration(*f.job, f.status);  // warm the thread team and the workspaces
+  for (auto _ : state) notClosed = newtonIteration(*f.job, f.status);
   if (f.status != 0) {
     std::string why = "the group force failed: status " + std::to_string(f.status);
     for (const auto& l : f.job->faultDetail) why += " /" + l;
     state.SkipWithError(why.c_str());
   }
   state.counters["threads"] = f.job->timing.NTHUSED;
-  state.counters["piles_not_closed"] = f.job->py.KSOLCOND;
+  state.counters["piles_not_closed"] = notClosed ? 1 : 0;
   const bench::CurveRecords r = bench::curveRecords(*f.job);
   state.counters["record_MB"] = r.bytes / 1e6;
   state.counters["record_bytes_per_visit"] = r.visits > 0 ? r.bytes / r.visits : 0.0;

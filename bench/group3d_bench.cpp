@@ -41,8 +41,8 @@ Fixture& fixture() {
 }
 
 // One Newton iteration's worth of group evaluations at a cap displacement
-// in the nonlinear range of the soil.
-void newtonIteration(model::Job& job, std::int32_t& status) {
+// in the nonlinear range of the soil, and the pile condition it met.
+std::int32_t newtonIteration(model::Job& job, std::int32_t& status) {
   Vec6 U, F;
   U.fill(0.0);
   U(1) = 2.0e-3;
@@ -51,24 +51,31 @@ void newtonIteration(model::Job& job, std::int32_t& status) {
   U(5) = 1.0e-5;
   U(6) = -2.0e-5;
   group::Mat6x6 K;
-  group::FVEC(job, F, U, status);
-  group::STIFF(job, K, U, status);
+  const group::Solution sol(job);
+  const pile::PileLoopSummary f = group::FVEC(sol, F, U);
+  const pile::PileLoopSummary k = group::STIFF(sol, K, U);
+  if (status == 0) status = f.status != 0 ? f.status : k.status;
   benchmark::DoNotOptimize(F);
   benchmark::DoNotOptimize(K);
+  // The pile condition of the evaluations: 1 a pile did not close, 4 an
+  // axial force distribution did not converge.
+  if (f.notClosed || k.notClosed) return model::condition::NOT_CLOSED;
+  if (f.axialNotConverged || k.axialNotConverged) return model::condition::AXIAL_SEARCH;
+  return 0;
 }
 
 void BM_NewtonIteration(benchmark::State& state) {
   Fixture& f = fixture();
   f.job->ctl.NTHREQ = static_cast<std::int32_t>(state.range(0));
-  newtonIteration(*f.job, f.status);  // warm the thread team and the workspaces
-  for (auto _ : state) newtonIteration(*f.job, f.status);
+  std::int32_t condition = newtonIteration(*f.job, f.status);  // warm the thread team and the workspaces
+  for (auto _ : state) condition = newtonIteration(*f.job, f.status);
   if (f.status != 0) {
     std::string why = "the group evaluation failed: status " + std::to_string(f.status);
     for (const auto& l : f.job->faultDetail) why += " /" + l;
     state.SkipWithError(why.c_str());
   }
   state.counters["threads"] = f.job->timing.NTHUSED;
-  state.counters["pile_condition"] = f.job->py.KSOLCOND;
+  state.counters["pile_condition"] = condition;
   const bench::CurveRecords r = bench::curveRecords(*f.job);
   state.counters["record_MB"] = r.bytes / 1e6;
   state.counters["record_bytes_per_visit"] = r.visits > 0 ? r.bytes / r.visits : 0.0;

@@ -10,7 +10,10 @@
 // Run build/bench/quorl_lateral_pile_bench on a Release build.  The
 // counters: "allocs/solve" the heap allocations of one pile solution (the
 // target is 0), "solves/iter" the finite-difference solves one closure
-// takes.
+// takes.  BM_LateralPileSandClosureWholeCurves is the same solution with
+// every p-y evaluation made as a whole before its solve (the pile's
+// curvesInRows off), beside the curves in the rows of the solves of the
+// others: the same numbers, bit for bit, at another speed.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -98,9 +101,10 @@ std::unique_ptr<model::Job> sandPile(int segments) {
 }
 
 // One pile solution per iteration: the lateral solve to closure at a fixed
-// head, with the pile's nodes formed once beforehand (NodeInside: also the
-// node walk of every evaluation, as the group solver calls it).
-void solve(benchmark::State& s, bool nodesInside) {
+// head, with the pile's nodes formed once beforehand (nodesInside: also the
+// node walk of every evaluation, as the group solver calls it), its curves
+// in the rows of the solves or evaluated as a whole before each.
+void solve(benchmark::State& s, bool nodesInside, bool curvesInRows) {
   const auto job = sandPile(100);
   model::Job& j = *job;
   model::PileState& st = j.work.pile(1);
@@ -122,7 +126,9 @@ void solve(benchmark::State& s, bool nodesInside) {
   for (auto _ : s) {
     st.diag.clear();
     if (nodesInside) pile::NODE2D({j, 1, st, {}});
-    if (!pile::LLP2D({{j, 1, st, {pile::Pass::Solve}}, w, nullptr}, head, T, um, nf, H, Mh)) ++failures;
+    pile::LateralPile lp{{j, 1, st, {pile::Pass::Solve}}, w, nullptr};
+    lp.curvesInRows = curvesInRows;
+    if (!pile::LLP2D(lp, head, T, um, nf, H, Mh)) ++failures;
     solves += w.lateral.solves;
     ++calls;
     benchmark::DoNotOptimize(H);
@@ -142,11 +148,13 @@ void solve(benchmark::State& s, bool nodesInside) {
                     : 0.0;
 }
 
-void BM_LateralPileSandClosure(benchmark::State& s) { solve(s, false); }
-void BM_LateralPileSandClosureWithNodes(benchmark::State& s) { solve(s, true); }
+void BM_LateralPileSandClosure(benchmark::State& s) { solve(s, false, true); }
+void BM_LateralPileSandClosureWithNodes(benchmark::State& s) { solve(s, true, true); }
+void BM_LateralPileSandClosureWholeCurves(benchmark::State& s) { solve(s, false, false); }
 
 BENCHMARK(BM_LateralPileSandClosure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LateralPileSandClosureWithNodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LateralPileSandClosureWholeCurves)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -66,7 +66,7 @@ class EngineServices final : public AnalysisServices {
     // The pile tables of an analysis whose piles recorded their results;
     // an analysis of a load case or combination whose pile tables were
     // written counts in the envelopes.
-    if (group::SOLVE2D(job, kind, status, a)) {
+    if (group::SOLVE2D(group::Solution(job), kind, status, a)) {
       ENVEWR2D(job, 0, 0, status);
       if (status == 0 && job.loop.KDOFMODE == 0) job.loop.NENVC += 1;
     }
@@ -89,7 +89,7 @@ class EngineServices final : public AnalysisServices {
     takeVectors(v, a, 6, 3);
     // The pile tables of an analysis whose piles recorded their results,
     // which then counts in the envelopes.
-    if (group::SOLVE3D(job, kind, status, a)) {
+    if (group::SOLVE3D(group::Solution(job), kind, status, a)) {
       ENVEWR(job, 0, 0, status);
       if (status == 0) job.loop.NENVC += 1;
     }

@@ -12,6 +12,12 @@ Closure AcceptedBalance::closure(const Solution& sol, bool accepted, int piles) 
   return Closure::SameSolves;
 }
 
+ResultStage resultStageOf(const Solution& sol) {
+  if (sol.job.loop.KDOFMODE == 2) return ResultStage::Flexibility;
+  if (sol.grp.KESTMODE == 1) return ResultStage::EstimationTrial;
+  return ResultStage::CapTables;
+}
+
 void AcceptedBalance::warn(const Solution& sol, bool accepted, bool twoD) const {
   if (!accepted || balanced) return;
   warnUnbalanced(sol, residual.component, residual.value, residual.ratio, twoD);

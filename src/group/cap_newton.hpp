@@ -1,25 +1,31 @@
 // The load-stepping Newton iteration of a rigid cap, shared by the two- and
 // three-dimensional solutions (group/solve2d.hpp, group/solve3d.hpp).
 //
-// CapNewton drives the analysis: the stepping (LoadStepping) runs the
+// CapIteration drives the analysis: the stepping (LoadStepping) runs the
 // steps, and in each step the Newton iterations take at every iteration
 // the group force at the cap displacement U and the residual of the step's
 // load, the test of equilibrium when the last increment passed the
 // displacement tests, the damping of an increment that overshoots, the
-// tangent, the increment and the step test; after the stepping the result
-// stage reports the state of the last accepted step (its cap tables,
-// envelopes and recording pass, or the records of a flexibility level or
-// the stiffness pass of an estimation trial).  The state every solver
-// shares is CapSolver's.  What differs by dimension (the vectors, the group force
-// and its tangent, the solution of the cap system or of the bordered
-// system of a point of definition, the embedded cap, the multipliers of
-// closely spaced piles) the solver supplies through the calls below; the
-// rules of the step test stand side by side in one table (StepTest).
+// tangent, the increment and the step test.  After the stepping the caller
+// runs the result stage of its kind of analysis, which reports the state
+// of the last accepted step: the cap tables, envelopes and recording pass
+// of an ordinary analysis, the records of a flexibility level, or the
+// stiffness pass of an estimation trial.  The iteration owns the state
+// every dimension shares (CapState and the accepted state).  What differs
+// by dimension (the vectors, the group force and its tangent, the solution
+// of the cap system or of the bordered system of a point of definition,
+// the embedded cap, the multipliers of closely spaced piles, the rules of
+// the step test and the record layouts) a policy class supplies, checked
+// by the concept CapPolicy; the rules of the step test stand side by side
+// in one table (StepTest).
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -198,177 +204,396 @@ struct CapAnalysis {
   V Uout;
 };
 
-// The state of the last accepted step, which the result stage reports:
-// the loads and the group force of its last evaluation, its tangent as
-// formed (before the symmetrisation), its iterations, the piles that may
-// fail there with their warning records, its equilibrium, and what a
-// dimension keeps of its own (Own).
-template <class Vec, class Mat, class Own>
-struct AcceptedState {
-  Vec Pt, F;
-  Mat K;
-  int iterations = 0;
-  PileFailures failures;
-  AcceptedWarnings warnings;
-  AcceptedBalance balance;
-  Own own;
+// The cap in the iteration, which the iteration owns and lends to the
+// calls of its dimension: the evaluation every pile solution receives (its
+// pass, load fraction, warning switch and multipliers of closely spaced
+// piles), the cap displacement U, the step's movement dUs, the group force
+// F of the latest evaluation and the loads Pt of the fraction.
+template <class Vec>
+struct CapState {
+  model::Evaluation eval;
+  Vec U, dUs, F, Pt;
 };
 
-// The state of a cap solver that CapNewton works on, for the cap vector V,
-// the cap matrix M, the dimension's own part Own of the accepted state and
-// the analysis A (CapAnalysis).  The analysis has a point of definition
-// when it is a load case that gives one (LCSPEC above 0).
-template <class V, class M, class Own, class A>
-struct CapSolver {
-  CapSolver(const Solution& sol, std::int32_t kind, std::int32_t& status, A& a)
-      : sol_(sol), job_(sol.job), io_(sol.io), kind_(kind), status_(status), a_(a) {
-    const auto& loop = job_.loop;
-    point_ = kind == 0 && loop.ICASE >= 1 && loop.ICASE <= model::cap::NLCASE && job_.loads.LCSPEC(loop.ICASE) > 0;
-  }
+// What the calls of a dimension are made with: the solution, the
+// analysis, and whether it has a point of definition.  A call that fails
+// says so in what it returns (an Outcome with the run status, or the
+// summary of its pile loop).
+template <class A>
+struct CapContext {
+  const Solution& sol;
+  A& analysis;
+  bool point = false;
+};
 
-  // The start of an analysis: the solution pass with the pile warnings
-  // off, the load increments checked (false: a data error ends the
-  // analysis), the trace heading and the closure floors.
-  bool start() {
-    eval_.pass = model::Pass::Solve;
-    eval_.warnings = false;
-    sol_.py.KSOLCOND = 0;
-    if (!usableIncrements(sol_, kind_, status_)) return false;
+// The values of the passive-resistance block of the report.
+using PassiveValues = std::array<double, 3>;
+
+// ---- What a dimension supplies -----------------------------------------
+//
+// A dimension is a policy class P (the two-dimensional one in
+// group/solve2d.cpp, the three-dimensional one in group/solve3d.cpp) made
+// from a CapContext.  Its requirements come in groups, so that the compiler
+// names the group a policy falls short of.
+
+// The vectors and the rules of the dimension: the cap vector and matrix,
+// the analysis, the degrees of freedom and the force components among them
+// (the rest are moments), the rules of the step test, the record layouts
+// of the run log, the report and the progress file (those of the
+// two-dimensional solution or not), the first iteration that the
+// iteration limit ends, and whether TABLE L's loads go back to the caller
+// in Papp.
+template <class P>
+concept CapDimension = requires {
+  typename P::Vec;
+  typename P::Mat;
+  typename P::Analysis;
+  requires std::same_as<decltype(P::kNdof), const int>;
+  requires std::same_as<decltype(P::kForces), const int>;
+  requires std::same_as<decltype(P::kDim), const StepTest::Dim>;
+  requires std::same_as<decltype(P::kTwoD), const bool>;
+  requires std::same_as<decltype(P::kFirstLimitedIteration), const int>;
+  requires std::same_as<decltype(P::kHandsBackLoads), const bool>;
+} && std::constructible_from<P, const CapContext<typename P::Analysis>&>;
+
+// The group force and the residual:
+//   forceAt(s, F, closure): the group force at s.U into F, with the
+//     summary of the pile loop;
+//   failures(summary): the piles of that loop that may fail;
+//   residual(T, s, R): the loads s.Pt of the fraction T and the residual R
+//     of the group force s.F just evaluated (Continue when the iteration
+//     goes on);
+//   atPoint(R): the residual with its moments about the point of
+//     definition;
+//   largestPileForce(): the largest force of a pile head just evaluated.
+template <class P>
+concept CapGroupForce = CapDimension<P> && requires(P& p, const P& cp, CapState<typename P::Vec>& s,
+                                                   const CapState<typename P::Vec>& cs, typename P::Vec& v,
+                                                   const typename P::Vec& cv, Closure c, double T,
+                                                   const pile::PileLoopSummary& sum) {
+  { p.forceAt(cs, v, c) } -> std::same_as<pile::PileLoopSummary>;
+  { P::failures(sum) } -> std::same_as<PileFailures>;
+  { p.residual(T, s, v) } -> std::same_as<Outcome>;
+  { cp.atPoint(cv) } -> std::same_as<typename P::Vec>;
+  { cp.largestPileForce() } -> std::same_as<double>;
+};
+
+// The Newton increment:
+//   tangent(s, it, K): the tangent and its dump, with the matrix as formed
+//     into K; symmetrise(): the first iteration's tangent made symmetric;
+//   solveIncrement(s, R, dU) (false: singular); moved(s, dU, R): what
+//     follows the cap's move by dU (the vectors' dump);
+//   canDamp(), correction(s, R, c): the last system's correction for R
+//     (false: none);
+//   norm(v), maxNorm(v): the norms of the translations and the rotations
+//     of v (Euclidean; largest magnitude).
+template <class P>
+concept CapIncrement = CapDimension<P> && requires(P& p, const P& cp, const CapState<typename P::Vec>& cs,
+                                                   typename P::Vec& v, const typename P::Vec& cv,
+                                                   typename P::Mat& K, int it) {
+  { p.tangent(cs, it, K) } -> std::same_as<Outcome>;
+  p.symmetrise();
+  { p.solveIncrement(cs, cv, v) } -> std::same_as<bool>;
+  p.moved(cs, cv, cv);
+  { cp.canDamp() } -> std::same_as<bool>;
+  { p.correction(cs, cv, v) } -> std::same_as<bool>;
+  { P::norm(cv) } -> std::same_as<CapNorms>;
+  { P::maxNorm(cv) } -> std::same_as<CapNorms>;
+};
+
+// The stepping (CapPolicyDefaults gives what a dimension need not have):
+//   prepare(s): the dimension's start of the analysis;
+//   stepStart(T): the start of an attempt of the step to the fraction T;
+//   startIteration(s): the work before an iteration's evaluation;
+//   acceptAtCheck(s): what the accepted state takes from the evaluation
+//     that tested it;
+//   accepted(s): an accepted step's state kept; cut(s): the cap back at
+//     the last accepted state;
+//   retreat(lambda): what else goes back with the cap to lambda of the
+//     last increment;
+//   restoreAccepted(): the dimension's part of the accepted state back
+//     for the result stage.
+template <class P>
+concept CapStepping = CapDimension<P> && requires(P& p, CapState<typename P::Vec>& s,
+                                                  const CapState<typename P::Vec>& cs, double T) {
+  p.prepare(s);
+  p.stepStart(T);
+  { p.startIteration(s) } -> std::same_as<Outcome>;
+  p.acceptAtCheck(cs);
+  p.accepted(s);
+  p.cut(s);
+  p.retreat(T);
+  p.restoreAccepted();
+};
+
+// The result stages:
+//   flexZeroLoad(k, P): the loaded degree of freedom k of a flexibility
+//     level carries no load (P the load reached);
+//   beforeCapTable(): what the report shows before TABLE L;
+//   capTable(r, s): TABLE L at the fraction r reached;
+//   foldEnvelopes(t, U): the cap envelopes of the table's loads and U;
+//   passive(v): the values of the passive-resistance block (false: none);
+//   beforePileTables(s): what the report shows before TABLE M (Continue,
+//     or Ended with the run status of a failure);
+//   equivalentSprings(): the equivalent springs of the stiffness pass.
+template <class P>
+concept CapResultStages = CapDimension<P> && requires(P& p, const P& cp, const CapState<typename P::Vec>& cs,
+                                                      const typename P::Vec& cv, const results::CapTable& t,
+                                                      PassiveValues& pv, int k, double r) {
+  { cp.flexZeroLoad(k, r) } -> std::same_as<bool>;
+  p.beforeCapTable();
+  { p.capTable(r, cs) } -> std::same_as<results::CapTable>;
+  cp.foldEnvelopes(t, cv);
+  { cp.passive(pv) } -> std::same_as<bool>;
+  { p.beforePileTables(cs) } -> std::same_as<Outcome>;
+  p.equivalentSprings();
+};
+
+template <class P>
+concept CapPolicy = CapDimension<P> && CapGroupForce<P> && CapIncrement<P> && CapStepping<P> && CapResultStages<P>;
+
+// The calls a dimension need not have: nothing to prepare, to do before an
+// iteration, to take at the check, to retreat, to restore, or to show
+// before the tables; no passive resistance.
+template <class Vec>
+struct CapPolicyDefaults {
+  void prepare(CapState<Vec>&) {}
+  Outcome startIteration(CapState<Vec>&) { return Outcome::Continue; }
+  void acceptAtCheck(const CapState<Vec>&) {}
+  void retreat(double) {}
+  void restoreAccepted() {}
+  void beforeCapTable() {}
+  bool passive(PassiveValues&) const { return false; }
+  Outcome beforePileTables(const CapState<Vec>&) { return Outcome::Continue; }
+};
+
+// The result stage an analysis runs after its stepping: a level of a
+// per-degree-of-freedom flexibility run (its records), a trial of a
+// stiffness estimation (its target test and stiffness pass), or an
+// ordinary analysis (its cap table, envelopes and recording pass).
+enum class ResultStage { Flexibility, EstimationTrial, CapTables };
+ResultStage resultStageOf(const Solution& sol);
+
+// ---- The iteration ------------------------------------------------------
+
+// The load-stepping Newton iteration of the dimension P and its result
+// stages.  step() runs the stepping; then the caller runs the result stage
+// of its analysis.  The run status the analysis comes to is its own
+// (status()), which the caller hands on.
+template <CapPolicy P>
+class CapIteration {
+ public:
+  using Vec = typename P::Vec;
+  using Mat = typename P::Mat;
+  using Analysis = typename P::Analysis;
+
+  CapIteration(const Solution& sol, std::int32_t kind, Analysis& a)
+      : sol_(sol),
+        job_(sol.job),
+        kind_(kind),
+        a_(a),
+        point_(hasPoint(sol.job, kind)),
+        policy_(CapContext<Analysis>{sol_, a, point_}) {}
+
+  // The run status of the analysis: 0, or the status of what ended it.
+  std::int32_t status() const { return status_; }
+
+  // The load stepping.  False when the analysis ends without a result
+  // stage: its increments are a data error, or an iteration ended it (with
+  // its run status).
+  [[nodiscard]] bool step() {
+    s_.eval.pass = model::Pass::Solve;
+    s_.eval.warnings = false;
+    status_ = usableIncrements(sol_, kind_);
+    if (status_ != 0) return false;
     traceHeading(sol_);
     floors_ = closureFloors(job_);
-    return true;
+    policy_.prepare(s_);
+    if (job_.ctl.FACINC > 1.0) {
+      // No step: the zero state is the solution for no load.
+      s_.eval.TCUR = 1.0;
+      return true;
+    }
+    const bool ran = steps_.run(
+        sol_,
+        [&](double T, double) {
+          s_.eval.TCUR = T;
+          clearClosureCounts(sol_);
+          s_.dUs.fill(0.0);
+          Vec PT;
+          for (int k = 1; k <= P::kNdof; ++k) PT(k) = T * a_.Papp(k);
+          eq_ = Equilibrium::of(job_, values(PT), P::kForces);
+          policy_.stepStart(T);
+        },
+        [&](double T) { return last_ = iterate(T); },
+        [&](double) {
+          policy_.accepted(s_);
+          keep();
+        },
+        [&] { policy_.cut(s_); });
+    if (!ran) status_ = last_.status();
+    return ran;
   }
 
-  const Solution sol_;
-  const model::Job& job_;
-  platform::FileUnits& io_;
-  // The pass, the load fraction, the warning switch (and in three
-  // dimensions the multipliers of closely spaced piles) of the solver's
-  // evaluations of the piles.
-  model::Evaluation eval_;
-  const std::int32_t kind_;
-  std::int32_t& status_;
-  A& a_;
-  bool point_ = false;
-  bool recorded_ = false;  // the recording pass stored the pile results
+  // The result stage of a level of a flexibility run: its records, or
+  // those of a level without results.
+  void flexibilityLevel() {
+    if (!settle().results) {
+      flexFailed(sol_, P::kNdof);
+      return;
+    }
+    restoreAccepted();
+    const int k = job_.loop.IPOINT;
+    const double Pk = k >= 1 && k <= P::kNdof ? s_.Pt(k) : 0.0;
+    flexRecords(sol_, Pk, values(s_.U), policy_.flexZeroLoad(k, Pk));
+    warnIfUnbalanced();
+    statusLine(sol_, line::COMPLETED);
+  }
 
-  // The cap displacement, the step's movement, the group force, the loads
-  // of the fraction and the tangent as formed; the state before the last
-  // increment and the increment, for its damping.
-  V U_, dUs_, F_, Pt_;
-  M Kformed_;
-  V Uprev_, dUsPrev_, dUprev_;
-  LoadStepping steps_;
-  ClosureFloors floors_;
-  Equilibrium eq_;
-  bool balanced_ = true;  // the state accepted last balances its load
-  Residual residual_;
-  int iter_ = 0;
-  PileFailures fails_;
-  // The dimension's own state that goes with the accepted state.
-  Own own_;
-  AcceptedState<V, M, Own> acc_;
-};
+  // The result stage of a trial of a stiffness estimation: the loads and
+  // the displacement of the trial, its target test and the stiffness pass;
+  // a trial whose piles may fail, or without results, has failed.
+  void estimationTrial() {
+    const Settled settled = settle();
+    auto& g = sol_.grp;
+    if (settled.mayFail || !settled.results) g.KESTATE = -1;
+    if (!settled.results) return;
+    restoreAccepted();
+    warnIfUnbalanced();
+    a_.Pout = s_.Pt;
+    a_.Uout = s_.U;
+    if (g.KESTATE > 0) {
+      const int k = g.IDOFTARG;
+      if (targetTest(sol_, k >= 1 && k <= P::kNdof ? s_.U(k) : 0.0)) stiffnessPass();
+      return;
+    }
+    // A trial whose piles may fail ends without results: no table, no
+    // envelope, no recording pass.
+    resultsOutcome(sol_, steps_.reached);
+  }
 
-// One analysis by the solver S of the analysis a; true when the recording
-// pass stored the pile results.
-template <class S, class A>
-bool solveAnalysis(const Solution& sol, std::int32_t kind, std::int32_t& status, A& a) {
-  S s(sol, kind, status, a);
-  s.run();
-  return s.recorded_;
-}
+  // The result stage of an ordinary analysis: TABLE L, the trace of the
+  // iterations, the cap summary and envelopes, the outcome, and the
+  // recording pass of the piles.  True when that pass stored the pile
+  // results.
+  [[nodiscard]] bool capTables() {
+    if (!settle().results) return false;
+    restoreAccepted();
+    auto& g = sol_.grp;
+    const double r = steps_.reached;
+    policy_.beforeCapTable();
+    s_.eval.TCUR = r;
+    results::CapTable t = policy_.capTable(r, s_);
+    t.iterations = iter_;
+    if constexpr (P::kHandsBackLoads)
+      for (int k = 1; k <= P::kNdof; ++k) a_.Papp(k) = t.P(k);
+    results::TABLEL(job_, sol_.io, t);
+    traceIterationCount(sol_, iter_);
+    warnIfUnbalanced();
+    capSummary(sol_, values(t.P), values(s_.U), P::kTwoD);
+    if (g.IDOFTARG >= 1 && g.IDOFTARG <= P::kNdof) g.DEFCOMP = s_.U(g.IDOFTARG);
+    policy_.foldEnvelopes(t, s_.U);
+    resultsOutcome(sol_, r);
+    s_.eval.pass = model::Pass::Record;
+    if (job_.ctl.KPRINT > 0) {
+      PassiveValues v{0, 0, 0};
+      if (policy_.passive(v)) results::passiveBlock(job_, sol_.io, P::kNdof, v);
+      if (const Outcome o = policy_.beforePileTables(s_); o != Outcome::Continue) {
+        status_ = o.status();
+        return false;
+      }
+      results::tableMHeading(sol_.io);
+    }
+    // The recording pass: every pile stores its results, which the pile
+    // tables then show.
+    Vec F;
+    status_ = policy_.forceAt(s_, F, acceptedClosure()).status;
+    return status_ == 0;
+  }
 
-// The load-stepping Newton iteration of the solver S and its result stage.
-// S is a CapSolver; it supplies its dimension (kDim, kNdof, Vec) and the
-// calls
-//   forceAt(F, closure): the group force at U_ (the pile loop's summary);
-//   residual(T, R): the loads of the fraction T and the residual R from
-//     the group force just evaluated (Continue when the iteration goes on);
-//   startIteration(): the work before the evaluation (Continue to go on);
-//   momentsAtPoint(R, r): R with its moments about the point of definition;
-//   largestPileForce(): the largest force of a pile head just evaluated;
-//   acceptAtCheck(): what the accepted state takes from the evaluation
-//     that tested it;
-//   canDamp(), correction(R, c): the last system's correction for R;
-//   norm(v, t, r), maxNorm(v, t, r): the norms of the translations and the
-//     rotations of v (Euclidean; largest magnitude);
-//   retreatOwn(lambda): what else goes back with the cap to lambda of the
-//     last increment;
-//   tangent(it): the tangent and its dump; symmetrise();
-//   solveIncrement(R, dU) (false: singular); moved(dU, R): what follows
-//     the cap's move by dU (the vectors' dump);
-//   flexZeroLoad(k, P): the loaded degree of freedom k of a flexibility
-//     run carries no load (P the load reached);
-//   beforeCapTable(): what the report shows before TABLE L;
-//   capTable(r): TABLE L at the fraction r reached;
-//   passive(v): the values of the passive-resistance block (false: none);
-//   beforePileTables(): what the report shows before TABLE M (false: the
-//     run status was set);
-//   equivalentSprings(): the equivalent springs of the stiffness pass.
-template <class S>
-struct CapNewton {
-  using Vec = typename S::Vec;
-  static constexpr bool kTwoD = S::kDim == StepTest::Dim::Plane;
+ private:
+  // The analysis has a point of definition when it is a load case that
+  // gives one (LCSPEC above 0).
+  static bool hasPoint(const model::Job& job, std::int32_t kind) {
+    const auto& loop = job.loop;
+    return kind == 0 && loop.ICASE >= 1 && loop.ICASE <= model::cap::NLCASE && job.loads.LCSPEC(loop.ICASE) > 0;
+  }
 
-  // The NDOF components of a cap vector (of any table type).
+  // The NDOF components of a cap vector (or of a table's vector of six).
   template <class V>
   static std::span<const double> values(const V& v) {
-    return std::span<const double>(v.raw(), S::kNdof);
+    return std::span<const double>(v.raw(), P::kNdof);
   }
-  template <std::size_t N, class V>
-  static std::span<const double, N> values(const V& v) {
-    return std::span<const double, N>(v.raw(), N);
-  }
-  // The force components of a cap vector: X and Y in two dimensions,
-  // X, Y and Z in three.
-  static constexpr int kForces = kTwoD ? 2 : 3;
+
+  // The state of the last accepted step, which the result stages report:
+  // the loads and the group force of its last evaluation, its tangent as
+  // formed (before the symmetrisation), its iterations, the piles that
+  // may fail there with their warning records, and its equilibrium.
+  struct Accepted {
+    Vec Pt, F;
+    Mat K;
+    int iterations = 0;
+    PileFailures failures;
+    AcceptedWarnings warnings;
+    AcceptedBalance balance;
+  };
+
+  // What the end of the stepping came to: whether a result stage reports
+  // a state, and whether piles may fail at it.
+  struct Settled {
+    bool results = false;
+    bool mayFail = false;
+  };
 
   // The group force at the cap displacement with the pile warnings of the
   // evaluation in their scratch file, the piles that may fail, and the
-  // residual of the loads of the fraction T.
-  static Outcome evaluate(S& s, double T, Vec& R) {
-    auto& io = s.io_;
-    io.open(unit::WARNSCR, s.job_.names.file(rec::WARNSCR));
+  // residual R of the loads of the fraction T.
+  Outcome evaluate(double T, Vec& R) {
+    auto& io = sol_.io;
+    io.open(unit::WARNSCR, job_.names.file(rec::WARNSCR));
     io.truncate(unit::WARNSCR);
-    s.eval_.warnings = true;
-    const pile::PileLoopSummary p = s.forceAt(s.F_, Closure::AtLeastRecorded);
+    s_.eval.warnings = true;
+    const pile::PileLoopSummary p = policy_.forceAt(s_, s_.F, Closure::AtLeastRecorded);
     io.close(unit::WARNSCR);
-    s.eval_.warnings = false;
-    s.fails_ = {p.NFAILB, p.NFAILP, kTwoD ? 0 : p.NFAILT};
-    if (s.status_ != 0) return Outcome::Ended;
-    if (s.sol_.py.KSOLCOND == model::condition::NOT_CLOSED) return Outcome::Cut;
-    return s.residual(T, R);
+    s_.eval.warnings = false;
+    fails_ = P::failures(p);
+    if (p.status != 0) return Outcome::ended(p.status);
+    if (p.notClosed) return Outcome::NotClosed;
+    return policy_.residual(T, s_, R);
   }
 
   // The residual R against the load: at a point of definition the
   // moments are taken about the point, and only the prescribed loads
   // count (where a displacement is prescribed the residual is the
   // reaction).
-  static Residual balance(const S& s, const Vec& R) {
-    Vec r = R;
-    std::int32_t counts[S::kNdof];
-    for (int k = 1; k <= S::kNdof; ++k) counts[k - 1] = 1;
-    if (s.point_) {
-      s.momentsAtPoint(R, r);
-      for (int k = 1; k <= S::kNdof; ++k) counts[k - 1] = s.a_.flags(k) != 0 ? 1 : 0;
-    }
-    return s.eq_.measure(values(r), kForces, s.largestPileForce(), counts);
+  Residual balance(const Vec& R) const {
+    std::int32_t counts[P::kNdof];
+    for (int k = 1; k <= P::kNdof; ++k) counts[k - 1] = 1;
+    if (!point_) return eq_.measure(values(R), P::kForces, policy_.largestPileForce(), counts);
+    for (int k = 1; k <= P::kNdof; ++k) counts[k - 1] = a_.flags(k) != 0 ? 1 : 0;
+    return eq_.measure(values(policy_.atPoint(R)), P::kForces, policy_.largestPileForce(), counts);
   }
 
-  static void norms(const S& s, const Vec& dU, IterationNorms& n) {
-    s.norm(dU, n.IncDsp, n.IncRot);
-    s.norm(s.dUs_, n.TotDsp, n.TotRot);
-    s.maxNorm(dU, n.MaxDsp, n.MaxRot);
+  IterationNorms norms(const Vec& dU) const {
+    const CapNorms inc = P::norm(dU), tot = P::norm(s_.dUs), max = P::maxNorm(dU);
+    IterationNorms n;
+    n.IncDsp = inc.translation;
+    n.IncRot = inc.rotation;
+    n.TotDsp = tot.translation;
+    n.TotRot = tot.rotation;
+    n.MaxDsp = max.translation;
+    n.MaxRot = max.rotation;
+    relativeNorms(n);
+    return n;
   }
 
   // The cap at lambda of the last increment.
-  static void retreat(S& s, double lambda) {
-    for (int k = 1; k <= S::kNdof; ++k) {
-      s.U_(k) = s.Uprev_(k) + lambda * s.dUprev_(k);
-      s.dUs_(k) = s.dUsPrev_(k) + lambda * s.dUprev_(k);
+  void retreat(double lambda) {
+    for (int k = 1; k <= P::kNdof; ++k) {
+      s_.U(k) = Uprev_(k) + lambda * dUprev_(k);
+      s_.dUs(k) = dUsPrev_(k) + lambda * dUprev_(k);
     }
-    s.retreatOwn(lambda);
+    policy_.retreat(lambda);
   }
 
   // The last increment is shortened while it does not bring the cap
@@ -377,258 +602,214 @@ struct CapNewton {
   // cap goes back by half the rest of it and its force is evaluated again
   // (NewtonDamping); a part whose step movement is within the tolerance
   // (at least the step test's floor) takes no part.
-  static Outcome damp(S& s, double T, Vec& R) {
-    double d0 = 0, r0 = 0, D = 0, Rt = 0;
-    s.norm(s.dUprev_, d0, r0);
-    s.norm(s.dUs_, D, Rt);
-    const double floor = StepTest::limits(S::kDim).floor, tol = s.job_.ctl.TOLCAP;
-    const double td = std::max(floor, tol * D), tr = std::max(floor, tol * Rt);
+  Outcome damp(double T, Vec& R) {
+    const CapNorms d0 = P::norm(dUprev_), D = P::norm(s_.dUs);
+    const double floor = StepTest::limits(P::kDim).floor, tol = job_.ctl.TOLCAP;
+    const CapNorms least{std::max(floor, tol * D.translation), std::max(floor, tol * D.rotation)};
     return NewtonDamping::run(
-        d0, r0, td, tr,
-        [&](double& d, double& r) {
+        d0, least,
+        [&]() -> std::optional<CapNorms> {
           Vec c;
-          if (!s.correction(R, c)) return false;
-          s.norm(c, d, r);
-          return true;
+          if (!policy_.correction(s_, R, c)) return std::nullopt;
+          return P::norm(c);
         },
         [&](double lambda) {
-          retreat(s, lambda);
-          return evaluate(s, T, R);
+          retreat(lambda);
+          return evaluate(T, R);
         });
   }
 
   // Keeps the state of an accepted step for the result stage.
-  static void keep(S& s) {
-    auto& a = s.acc_;
-    a.Pt = s.Pt_;
-    a.F = s.F_;
-    a.K = s.Kformed_;
-    a.iterations = s.iter_;
-    a.failures = s.fails_;
-    a.warnings.keep(s.sol_, 3 * s.fails_.total());
-    a.balance.keep(s.sol_, s.balanced_, s.residual_);
-    a.own = s.own_;
+  void keep() {
+    acc_.Pt = s_.Pt;
+    acc_.F = s_.F;
+    acc_.K = Kformed_;
+    acc_.iterations = iter_;
+    acc_.failures = fails_;
+    acc_.warnings.keep(sol_, 3 * fails_.total());
+    acc_.balance.keep(sol_, balanced_, residual_);
+  }
+
+  // The state of the last accepted step back for the result stage (none:
+  // no iteration).
+  void restoreAccepted() {
+    if (!steps_.anyConverged) {
+      iter_ = 0;
+      return;
+    }
+    s_.Pt = acc_.Pt;
+    s_.F = acc_.F;
+    Kformed_ = acc_.K;
+    iter_ = acc_.iterations;
+    policy_.restoreAccepted();
   }
 
   // How the recording pass closes the piles: in the counts of solves of
   // the accepted state, so that the pile tables show the forces that were
   // balanced against the load.
-  static Closure acceptedClosure(const S& s) {
-    return s.acc_.balance.closure(s.sol_, s.steps_.anyConverged, s.job_.piles.NPILES);
+  Closure acceptedClosure() const {
+    return acc_.balance.closure(sol_, steps_.anyConverged, job_.piles.NPILES);
   }
 
-  static void warnIfUnbalanced(const S& s) { s.acc_.balance.warn(s.sol_, s.steps_.anyConverged, kTwoD); }
+  void warnIfUnbalanced() const { acc_.balance.warn(sol_, steps_.anyConverged, P::kTwoD); }
 
-  // The failures of the analysis at the end of its stepping: the piles
-  // that may fail at the state reported (the accepted one after a cut
-  // attempt) get their warnings and condition 3; a lateral solution that
-  // did not close or a singular system, and a stepping without an accepted
-  // step, end the analysis with their status lines (and the failure
-  // records of a flexibility level).  True when the analysis ends here,
-  // without results.
-  static bool endsWithoutResults(S& s) {
-    const Solution& sol = s.sol_;
-    const bool useAccepted = s.steps_.anyConverged && !s.steps_.lastConverged;
-    PileFailures f = s.fails_;
+  // The end of the stepping: the piles that may fail at the state
+  // reported (the accepted one after a cut attempt) get their warnings; a
+  // lateral solution that did not close or a singular system in the last
+  // attempt, and a stepping without an accepted step, end the analysis
+  // with their status lines.  The pile condition of the analysis goes to
+  // the flag block: 3 when piles may fail, else 1 or 2 for the cut that
+  // ended the stepping.
+  Settled settle() {
+    const bool useAccepted = steps_.anyConverged && !steps_.lastConverged;
+    PileFailures f = fails_;
     if (useAccepted) {
-      f = s.acc_.failures;
-      if (f.total() > 0) s.acc_.warnings.restore(sol);
+      f = acc_.failures;
+      if (f.total() > 0) acc_.warnings.restore(sol_);
     }
+    Settled out;
+    std::int32_t condition = 0;
     if (f.total() > 0) {
-      copyPileWarnings(sol, f.B, f.P, f.T, kTwoD);
-      sol.io.flush(unit::RUNFILE);
-      sol.py.KSOLCOND = model::condition::MAY_FAIL;
-      if (sol.grp.KESTMODE == 1) sol.grp.KESTATE = -1;
+      copyPileWarnings(sol_, f.B, f.P, f.T, P::kTwoD);
+      sol_.io.flush(unit::RUNFILE);
+      out.mayFail = true;
+      condition = model::condition::MAY_FAIL;
+    } else if (last_ == Outcome::NotClosed) {
+      condition = model::condition::NOT_CLOSED;
+    } else if (last_ == Outcome::Singular) {
+      condition = model::condition::SINGULAR_CAP;
     }
-    const std::int32_t cond = sol.py.KSOLCOND;
-    bool ends = false;
-    if (cond == model::condition::NOT_CLOSED || cond == model::condition::SINGULAR_CAP) {
-      statusLine(sol, cond == model::condition::NOT_CLOSED ? line::PILES_NOT_CLOSED : line::SINGULAR);
-      // A level of a flexibility run without results has its failure
-      // records, also after an accepted step: the tables of the run read
-      // one column per level.
-      if (s.job_.loop.KDOFMODE == 2) flexFailed(sol, S::kNdof);
-      ends = true;
-    } else if (s.steps_.step > 0 && !s.steps_.anyConverged) {
-      if (s.job_.loop.KDOFMODE == 2) flexFailed(sol, S::kNdof);
-      statusLine(sol, line::CAP_NOT_CONVERGED);
-      ends = true;
+    sol_.py.KSOLCOND = condition;
+    if (condition == model::condition::NOT_CLOSED || condition == model::condition::SINGULAR_CAP) {
+      statusLine(sol_, condition == model::condition::NOT_CLOSED ? line::PILES_NOT_CLOSED : line::SINGULAR);
+      return out;
     }
-    if (ends && sol.grp.KESTMODE == 1) sol.grp.KESTATE = -1;
-    return ends;
-  }
-
-  // The stepping of the analysis and its result stage: first(T) starts
-  // an attempt of the step to the fraction T, accepted() keeps an
-  // accepted step's state and cut() goes back to the last accepted one.
-  template <class First, class Accepted, class Cut>
-  static void run(S& s, First&& first, Accepted&& accepted, Cut&& cut) {
-    if (s.job_.ctl.FACINC > 1.0) {
-      // No step: the zero state is the solution for no load.
-      s.eval_.TCUR = 1.0;
-    } else {
-      const bool ran = s.steps_.run(
-          s.sol_,
-          [&](double T, double) {
-            s.eval_.TCUR = T;
-            clearClosureCounts(s.sol_);
-            s.dUs_.fill(0.0);
-            first(T);
-          },
-          [&](double T) { return iterate(s, T); },
-          [&](double) {
-            accepted();
-            keep(s);
-          },
-          cut);
-      if (!ran) return;
+    if (steps_.step > 0 && !steps_.anyConverged) {
+      statusLine(sol_, line::CAP_NOT_CONVERGED);
+      return out;
     }
-    finish(s);
-  }
-
-  // The result stage after the stepping: the state of the last accepted
-  // step; a flexibility level's records, a stiffness-estimation trial's
-  // target test and stiffness pass, or the cap tables, the envelopes and
-  // the recording pass of the piles.
-  static void finish(S& s) {
-    if (endsWithoutResults(s)) return;
-    if (s.steps_.anyConverged) {
-      const auto& a = s.acc_;
-      s.Pt_ = a.Pt;
-      s.F_ = a.F;
-      s.Kformed_ = a.K;
-      s.iter_ = a.iterations;
-      s.own_ = a.own;
-    } else {
-      s.iter_ = 0;
-    }
-    const Solution& sol = s.sol_;
-    const auto& job = s.job_;
-    const int n = S::kNdof;
-    if (job.loop.KDOFMODE == 2) {
-      const int k = job.loop.IPOINT;
-      const double P = k >= 1 && k <= n ? s.Pt_(k) : 0.0;
-      flexRecords(sol, P, values(s.U_), s.flexZeroLoad(k, P));
-      warnIfUnbalanced(s);
-      statusLine(sol, line::COMPLETED);
-      return;
-    }
-    auto& g = sol.grp;
-    const double r = s.steps_.reached;
-    if (g.KESTMODE == 1) {
-      warnIfUnbalanced(s);
-      s.a_.Pout = s.Pt_;
-      s.a_.Uout = s.U_;
-      if (g.KESTATE > 0) {
-        const int k = g.IDOFTARG;
-        if (targetTest(sol, k >= 1 && k <= n ? s.U_(k) : 0.0)) stiffnessPass(s);
-        return;
-      }
-      // A trial whose piles may fail ends without results: no table, no
-      // envelope, no recording pass.
-      resultsOutcome(sol, r);
-      return;
-    }
-    s.beforeCapTable();
-    s.eval_.TCUR = r;
-    const results::CapTable t = s.capTable(r);
-    results::TABLEL(job, s.io_, t);
-    traceIterationCount(sol, s.iter_);
-    warnIfUnbalanced(s);
-    capSummary(sol, values(t.P), values(s.U_), kTwoD);
-    if (g.IDOFTARG >= 1 && g.IDOFTARG <= n) g.DEFCOMP = s.U_(g.IDOFTARG);
-    if constexpr (kTwoD) CAPENV2D(sol, values<3>(t.P), values<3>(s.U_));
-    else CAPENV(sol, values<6>(t.P), values<6>(s.U_));
-    resultsOutcome(sol, r);
-    s.eval_.pass = model::Pass::Record;
-    if (job.ctl.KPRINT > 0) {
-      double v[3] = {0, 0, 0};
-      if (s.passive(v)) results::passiveBlock(job, s.io_, n, v);
-      if (!s.beforePileTables()) return;
-      results::tableMHeading(s.io_);
-    }
-    // The recording pass: every pile stores its results, which the pile
-    // tables then show.
-    Vec F;
-    s.forceAt(F, acceptedClosure(s));
-    if (s.status_ != 0) return;
-    s.recorded_ = true;
+    out.results = true;
+    return out;
   }
 
   // The cap matrix and the equivalent springs of every pile.
-  static void stiffnessPass(S& s) {
-    results::capStiffness(s.io_, std::span<const double>(s.Kformed_.raw(), S::kNdof * S::kNdof), S::kNdof);
-    s.eval_.pass = model::Pass::Stiffness;
+  void stiffnessPass() {
+    results::capStiffness(sol_.io, std::span<const double>(Kformed_.raw(), P::kNdof * P::kNdof), P::kNdof);
+    s_.eval.pass = model::Pass::Stiffness;
     Vec F;
-    s.forceAt(F, Closure::ToTolerance);
-    if (s.status_ != 0) return;
-    s.equivalentSprings();
-    statusLine(s.sol_, line::COMPLETED);
-    s.eval_.pass = model::Pass::Solve;
+    status_ = policy_.forceAt(s_, F, Closure::ToTolerance).status;
+    if (status_ != 0) return;
+    policy_.equivalentSprings();
+    statusLine(sol_, line::COMPLETED);
+    s_.eval.pass = model::Pass::Solve;
   }
 
-  static Outcome iterate(S& s, double T) {
-    const auto& ctl = s.job_.ctl;
+  Outcome iterate(double T) {
+    const auto& ctl = job_.ctl;
     // The displacement tests passed at the last iteration: this one's own
     // evaluation, at the state they accepted, tests the equilibrium.
     bool testing = false, passed = false, last = false;
     double lastRatio = INFINITY;
     for (int it = 1;; ++it) {
-      s.iter_ = it;
-      s.sol_.py.KSOLCOND = 0;
-      s.fails_ = {};
-      progressLine(s.sol_, s.kind_, s.steps_.step, T, it, kTwoD);
-      if (stopRequested(s.sol_)) {
-        s.status_ = status::STOPPED;
-        return Outcome::Ended;
-      }
-      if (const auto o = s.startIteration(); o != Outcome::Continue) return o;
+      iter_ = it;
+      fails_ = {};
+      progressLine(sol_, kind_, steps_.step, T, it, P::kTwoD);
+      if (stopRequested(sol_)) return Outcome::ended(status::STOPPED);
+      if (const Outcome o = policy_.startIteration(s_); o != Outcome::Continue) return o;
       Vec R;
-      if (const auto o = evaluate(s, T, R); o != Outcome::Continue) return o;
+      if (const Outcome o = evaluate(T, R); o != Outcome::Continue) return o;
       if (testing) {
-        const Residual res = balance(s, R);
-        const bool holds = s.eq_.holds(res);
+        const Residual res = balance(R);
+        const bool holds = eq_.holds(res);
         const bool stalled = T < 1.0 && res.ratio > Equilibrium::kStalled * lastRatio;
         if (holds || stalled || last) {
-          s.balanced_ = holds;
-          s.residual_ = res;
-          s.iter_ = it - 1;
-          s.acceptAtCheck();
+          balanced_ = holds;
+          residual_ = res;
+          iter_ = it - 1;
+          policy_.acceptAtCheck(s_);
           return Outcome::Converged;
         }
         lastRatio = res.ratio;
         testing = false;
       }
-      if (it > 1 && s.canDamp()) {
-        if (const auto o = damp(s, T, R); o != Outcome::Continue) return o;
+      if (it > 1 && policy_.canDamp()) {
+        if (const Outcome o = damp(T, R); o != Outcome::Continue) return o;
       }
-      if (const auto o = s.tangent(it); o != Outcome::Continue) return o;
-      if (it == 1) s.symmetrise();
+      if (const Outcome o = policy_.tangent(s_, it, Kformed_); o != Outcome::Continue) return o;
+      if (it == 1) policy_.symmetrise();
       Vec dU;
-      if (!s.solveIncrement(R, dU)) {
-        warnSingular(s.sol_);
-        s.sol_.io.flush(unit::RUNFILE);
-        s.sol_.py.KSOLCOND = model::condition::SINGULAR_CAP;
-        return Outcome::Cut;
+      if (!policy_.solveIncrement(s_, R, dU)) {
+        warnSingular(sol_);
+        sol_.io.flush(unit::RUNFILE);
+        return Outcome::Singular;
       }
-      moveCap(s.U_, s.dUs_, s.Uprev_, s.dUsPrev_, s.dUprev_, dU, S::kNdof);
-      s.moved(dU, R);
-      IterationNorms n;
-      norms(s, dU, n);
-      relativeNorms(n);
-      traceIteration(s.sol_, it, n);
-      if (StepTest::passes(S::kDim, it, n, ctl, s.floors_)) testing = passed = true;
-      // The three-dimensional solution never ends its first iteration at
-      // the iteration limit.
-      if (!kTwoD && it == 1) continue;
+      moveCap(s_.U, s_.dUs, Uprev_, dUsPrev_, dUprev_, dU, P::kNdof);
+      policy_.moved(s_, dU, R);
+      const IterationNorms n = norms(dU);
+      traceIteration(sol_, it, n);
+      if (StepTest::passes(P::kDim, it, n, ctl, floors_)) testing = passed = true;
       // At the iteration limit a step whose displacements have passed
       // their tests is accepted at the state reached, balanced or not.
-      if (it > ctl.MAXITCAP) {
+      if (it >= P::kFirstLimitedIteration && it > ctl.MAXITCAP) {
         if (!passed) return Outcome::Cut;
         testing = last = true;
       }
     }
   }
+
+  const Solution sol_;
+  const model::Job& job_;
+  const std::int32_t kind_;
+  std::int32_t status_ = 0;
+  Analysis& a_;
+  const bool point_;
+  P policy_;
+
+  CapState<Vec> s_;
+  // The tangent as formed; the state before the last increment and the
+  // increment, for its damping.
+  Mat Kformed_;
+  Vec Uprev_, dUsPrev_, dUprev_;
+  LoadStepping steps_;
+  ClosureFloors floors_;
+  Equilibrium eq_;
+  bool balanced_ = true;  // the state accepted last balances its load
+  Residual residual_;
+  int iter_ = 0;
+  PileFailures fails_;
+  Outcome last_ = Outcome::Continue;  // how the last attempt of a step ended
+  Accepted acc_;
 };
+
+// The stepping of the iteration c and the result stage of its kind of
+// analysis; true when the recording pass stored the pile results.
+template <CapPolicy P>
+bool stepAndReport(CapIteration<P>& c, ResultStage stage) {
+  if (!c.step()) return false;
+  switch (stage) {
+    case ResultStage::Flexibility:
+      c.flexibilityLevel();
+      return false;
+    case ResultStage::EstimationTrial:
+      c.estimationTrial();
+      return false;
+    case ResultStage::CapTables:
+      break;
+  }
+  return c.capTables();
+}
+
+// One analysis by the dimension P of the analysis a; true when the
+// recording pass stored the pile results.  The run status word is set
+// here alone, from the status the analysis came to; a status already set
+// runs nothing.
+template <CapPolicy P>
+bool solveAnalysis(const Solution& sol, std::int32_t kind, std::int32_t& status, typename P::Analysis& a) {
+  if (status != 0) return false;
+  CapIteration<P> c(sol, kind, a);
+  const bool recorded = stepAndReport(c, resultStageOf(sol));
+  status = c.status();
+  return recorded;
+}
 
 }  // namespace quorl::group

@@ -38,6 +38,31 @@ enum class Closure : std::int32_t {
   SameSolves = 2,       // exactly the recorded count; nothing recorded
 };
 
+// What the pile solutions of a group routine that makes several loops over
+// the piles came to (the cap's soil, its differences): the run status of
+// the first failure, at which the routine ends (0: none), and whether some
+// pile solution did not close, which fails the iteration as one of the
+// group force's own does.
+struct [[nodiscard]] EvaluationStatus {
+  std::int32_t status = 0;
+  bool notClosed = false;
+
+  bool failed() const { return status != 0; }
+  // With a later evaluation or loop added: its status when none is set.
+  void add(const EvaluationStatus& e) {
+    if (status == 0) status = e.status;
+    notClosed = notClosed || e.notClosed;
+  }
+  void add(const pile::PileLoopSummary& s) { add(EvaluationStatus{s.status, s.notClosed}); }
+};
+
+// The steps of a difference tangent: for the translations and for the
+// rotations.
+struct DifferenceSteps {
+  double translation = 0;
+  double rotation = 0;
+};
+
 // The pile solution's ending for pile p under `closure`, from the recorded
 // count n (0: none recorded, the pile closes on its own).
 inline void closureOf(Closure closure, std::int32_t n, std::int32_t& fixedSolves, std::int32_t& minSolves) {

@@ -8,6 +8,7 @@
 
 #include "group/pilestf.hpp"
 #include "model/data_error.hpp"
+#include "model/single.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "pile/nodes.hpp"
@@ -17,9 +18,9 @@ namespace quorl::group {
 namespace {
 
 // Single-precision constants, as the double values compared.
-constexpr double kGroundTol = -9.999999974752427e-07;  // -1.0e-6
-constexpr double kNoMovement = 9.9999998245167e-15;    // 1.0e-14
-constexpr double kBelowGround = static_cast<double>(1e-6f);
+constexpr double kGroundTol = model::sp(-1.0e-6f);
+constexpr double kNoMovement = model::sp(1.0e-14f);
+constexpr double kBelowGround = model::sp(1.0e-6f);
 constexpr int kUserCurveLayer = 5;
 
 // Steps of the differences of the spring model: its reaction is one
@@ -45,35 +46,36 @@ PassiveLoad keptLoad(const model::Job& job) {
   return passiveLoad(job.grp.CAPPASZ, job.grp.CAPPASF, job.capin.CAPTHK, capBottom(job));
 }
 
-// Central differences of an evaluation f(w, out) over the six components:
-// all forward perturbations, then all backward; false when the status was
-// set (K is then 0).
+// Central differences of an evaluation f(w, out) over the six components
+// (f gives what its pile solutions came to): all forward perturbations,
+// then all backward, up to the first that fails (K is then 0).
 template <class Eval>
-bool differences(const Vec6& U, const double (&h)[7], Mat6x6& K, std::int32_t& status, Eval&& f) {
+EvaluationStatus differences(const Vec6& U, const double (&h)[7], Mat6x6& K, Eval&& f) {
   K.fill(0.0);
   Vec6 w = U, out;
   Mat6x6 plus;
+  EvaluationStatus e;
   for (int j = 1; j <= 6; ++j) {
     w(j) = U(j) + h[j];
-    f(w, out);
+    e.add(f(w, out));
     w(j) = U(j);
-    if (status != 0) {
+    if (e.failed()) {
       K.fill(0.0);
-      return false;
+      return e;
     }
     for (int i = 1; i <= 6; ++i) plus(6 * (j - 1) + i) = out(i);
   }
   for (int j = 1; j <= 6; ++j) {
     w(j) = U(j) - h[j];
-    f(w, out);
+    e.add(f(w, out));
     w(j) = U(j);
-    if (status != 0) {
+    if (e.failed()) {
       K.fill(0.0);
-      return false;
+      return e;
     }
     for (int i = 1; i <= 6; ++i) K(6 * (j - 1) + i) = ((plus(6 * (j - 1) + i) - out(i)) / h[j]) * 0.5;
   }
-  return true;
+  return e;
 }
 
 // Whether a node of the virtual pile gets a curve: a node below the
@@ -172,16 +174,16 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp) {
   Fp(6) = -(L.MP * d.r) * d.sy;
 }
 
-void CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table,
-             const model::Evaluation& ev) {
+EvaluationStatus CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, CapPassiveData* table,
+                         const model::Evaluation& ev) {
   Fp.fill(0.0);
-  if (status != 0) return;
   // The means of the group-force evaluation at U; the tangent's
   // evaluations (STIFF) leave them alone.
+  EvaluationStatus e;
   if (!sol.grp.capMeansKept || !sameDisplacement(sol.grp.CAPPASU, U)) {
     Vec6 tmp;
-    FVEC(sol, tmp, U, status, Closure::AtLeastRecorded, ev);
-    if (status != 0) return;
+    e.add(FVEC(sol, tmp, U, Closure::AtLeastRecorded, ev));
+    if (e.failed()) return e;
   }
   const PassiveLoad L = keptLoad(sol.job);
   splitPassive(L, capDirection(U), Fp);
@@ -190,21 +192,23 @@ void CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status,
     table->FpZ = std::fabs(Fp(3));
     table->position = L.FP != 0.0 ? -L.MP / L.FP : capBottom(sol.job);
   }
+  return e;
 }
 
-void PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
+EvaluationStatus PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, const model::Evaluation& ev) {
   Kp.fill(0.0);
-  if (status != 0) return;
   // Without horizontal movement there is no load, and no direction for it.
   const CapDirection d = capDirection(U);
-  if (!d.moving) return;
-  double ht = 0.0, hr = 0.0;
-  pileSteps(sol.job, ht, hr);
+  if (!d.moving) return {};
+  const DifferenceSteps s = pileSteps(sol.job);
+  const double ht = s.translation, hr = s.rotation;
   const double h[7] = {0.0, ht, ht, ht, hr, hr, hr};
-  differences(U, h, Kp, status, [&](const Vec6& w, Vec6& out) {
+  return differences(U, h, Kp, [&](const Vec6& w, Vec6& out) {
     Vec6 tmp;
-    FVEC(sol, tmp, w, status, Closure::SameSolves, ev);
+    EvaluationStatus e;
+    e.add(FVEC(sol, tmp, w, Closure::SameSolves, ev));
     splitPassive(keptLoad(sol.job), d, out);
+    return e;
   });
 }
 
@@ -246,8 +250,7 @@ bool prepareCapPile(model::Job& job, std::int32_t& status) {
   return true;
 }
 
-void placeCapNodes(const Solution& sol, std::int32_t& status) {
-  if (status != 0) return;
+EvaluationStatus placeCapNodes(const Solution& sol) {
   const int c = sol.job.piles.NPILES + 1;
   const auto place = [](const model::Job& jb, int p, model::PileState& s, pile::PileWork&) {
     pile::NODE({jb, p, s, {}});
@@ -257,20 +260,22 @@ void placeCapNodes(const Solution& sol, std::int32_t& status) {
     for (int l = 1; l <= jb.soil.NLAYWK; ++l)
       if (jb.soil.LAYTYPE(l) == kUserCurveLayer) s.NDLAYF(l) = 0;
   };
-  pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, place);
-  if (status != 0) return;
+  std::int32_t status = 0;  // the summary has it
+  EvaluationStatus e;
+  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, place));
+  if (e.failed()) return e;
   auto& grp = sol.grp;
   if (!grp.capNoSoilWarned && !meetsSoil(sol.job, sol.work.pile(c))) {
     grp.capNoSoilWarned = true;
     sol.io.write(unit::RESFILE, kNoSoilWarning);
     sol.io.write(unit::RUNFILE, kNoSoilWarning);
   }
+  return e;
 }
 
-void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
-               double& My, std::int32_t& status, const model::Evaluation& ev, bool block) {
+EvaluationStatus CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz,
+                           double& Mz, double& My, const model::Evaluation& ev, bool block) {
   Vy = Vz = Mz = My = 0.0;
-  if (status != 0) return;
   // The cap's curves belong to the evaluation, with the cap's own
   // multipliers (its row: 1): it is no pile of a closely spaced group.
   model::Evaluation capEval = ev;
@@ -300,9 +305,10 @@ void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
     soil::PYGEN({jb, p, s, capEval}, mode, kCapProp, a);
     for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
   };
-  const pile::PileLoopSummary sum = pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, springs);
-  if (sum.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
-  if (status != 0) return;
+  std::int32_t status = 0;  // the summary has it
+  EvaluationStatus e;
+  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, springs));
+  if (e.failed()) return e;
 
   auto& io = sol.io;
   if (block) io.write(unit::RESFILE, kBlockHead);
@@ -341,13 +347,11 @@ void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy
   Vz = -SZ;
   Mz = -S1;
   My = -S2;
+  return e;
 }
 
-void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status, const model::Evaluation& ev,
-               bool block) {
+EvaluationStatus CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, const model::Evaluation& ev, bool block) {
   f.fill(0.0);
-  // The caller's status is never cleared: the model runs only while it is 0.
-  if (status != 0) return;
   if (!capPilePrepared(sol.job))
     throw std::logic_error("the rows of the embedded cap's virtual pile are not set for its thickness and segments");
   const auto& P = sol.job.piles;
@@ -356,11 +360,11 @@ void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status
   pile::PTRANS(P, c, TT, T, RT, R);
   Vec6 uloc;
   times6(R, u, uloc);
-  placeCapNodes(sol, status);
-  if (status != 0) return;
+  EvaluationStatus e = placeCapNodes(sol);
+  if (e.failed()) return e;
   double Vy = 0, Vz = 0, Mz = 0, My = 0;
-  CAPSPRDST(sol, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, status, ev, block);
-  if (status != 0) return;
+  e.add(CAPSPRDST(sol, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, ev, block));
+  if (e.failed()) return e;
   const double m = P.PNPILE(c);
   Vec6 floc;
   floc.fill(0.0);
@@ -369,81 +373,81 @@ void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status
   floc(5) = My * m;
   floc(6) = Mz * m;
   times6(RT, floc, f);
+  return e;
 }
 
-void CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, std::int32_t& status, const model::Evaluation& ev,
-               bool block) {
+EvaluationStatus CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, const model::Evaluation& ev, bool block) {
   Fs.fill(0.0);
-  if (status != 0) return;
   const auto& P = sol.job.piles;
   pile::Mat6 TT, T, RT, R;
   pile::PTRANS(P, P.NPILES + 1, TT, T, RT, R);
   Vec6 u, f;
   times6(T, U, u);
-  CAPSPRLOC(sol, f, u, status, ev, block);
-  if (status != 0) return;
+  const EvaluationStatus e = CAPSPRLOC(sol, f, u, ev, block);
+  if (e.failed()) return e;
   times6(TT, f, Fs);
+  return e;
 }
 
-void CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
-  Ks.fill(0.0);
-  if (status != 0) return;
+EvaluationStatus CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, const model::Evaluation& ev) {
   const double h[7] = {0.0, kSpringStepT, kSpringStepT, kSpringStepT, kSpringStepR, kSpringStepR, kSpringStepR};
-  differences(U, h, Ks, status, [&](const Vec6& w, Vec6& out) { CAPSPRVEC(sol, out, w, status, ev); });
+  return differences(U, h, Ks, [&](const Vec6& w, Vec6& out) { return CAPSPRVEC(sol, out, w, ev); });
 }
 
-void embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
-                        const model::Evaluation& ev) {
-  if (status != 0) return;
+EvaluationStatus embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table,
+                                    const model::Evaluation& ev) {
   table = CapPassiveData{};
   const model::Job& job = sol.job;
-  if (job.opt.ICAPOPT < 1) return;
+  if (job.opt.ICAPOPT < 1) return {};
   Vec6 Fc;
+  EvaluationStatus e;
   if (job.capin.ICAPSPR == 0) {
-    CAPPASV(sol, Fc, U, status, &table, ev);
+    e = CAPPASV(sol, Fc, U, &table, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    CAPSPRVEC(sol, Fc, U, status, ev);
+    e = CAPSPRVEC(sol, Fc, U, ev);
   } else {
-    return;
+    return {};
   }
-  if (status != 0) return;
+  if (e.failed()) return e;
   addInto(F, Fc);
+  return e;
 }
 
-void embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, std::int32_t& status,
-                          const model::Evaluation& ev) {
+EvaluationStatus embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, const model::Evaluation& ev) {
   const model::Job& job = sol.job;
-  if (status != 0 || job.opt.ICAPOPT < 1) return;
+  if (job.opt.ICAPOPT < 1) return {};
   Mat6x6 Kc;
+  EvaluationStatus e;
   if (job.capin.ICAPSPR == 0) {
-    PASVSTF(sol, Kc, U, status, ev);
+    e = PASVSTF(sol, Kc, U, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    CAPSPRSTF(sol, Kc, U, status, ev);
+    e = CAPSPRSTF(sol, Kc, U, ev);
   } else {
-    return;
+    return {};
   }
-  if (status != 0) return;
+  if (e.failed()) return e;
   addInto(K, Kc);
+  return e;
 }
 
-void embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
-                   std::int32_t& status, const model::Evaluation& ev) {
-  if (status != 0) return;
+EvaluationStatus embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
+                               const model::Evaluation& ev) {
   table = CapPassiveData{};
   Vec6 Fc;
   Fc.fill(0.0);
-  embeddedCapForce3D(sol, U, Fc, table, status, ev);
-  if (status != 0) return;
-  embeddedCapTangent3D(sol, U, K, status, ev);
-  if (status != 0) return;
+  EvaluationStatus e = embeddedCapForce3D(sol, U, Fc, table, ev);
+  if (e.failed()) return e;
+  e.add(embeddedCapTangent3D(sol, U, K, ev));
+  if (e.failed()) return e;
   addInto(F, Fc);
+  return e;
 }
 
-void capReactionBlock(const Solution& sol, const Vec6& U, std::int32_t& status, const model::Evaluation& ev) {
+EvaluationStatus capReactionBlock(const Solution& sol, const Vec6& U, const model::Evaluation& ev) {
   const model::Job& job = sol.job;
-  if (status != 0 || job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return;
+  if (job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return {};
   Vec6 Fs;
-  CAPSPRVEC(sol, Fs, U, status, ev, true);
+  return CAPSPRVEC(sol, Fs, U, ev, true);
 }
 
 }  // namespace quorl::group

@@ -71,25 +71,28 @@ struct CapPassiveData {
 // Adds the cap's soil force at the cap displacement U into F and its
 // tangent into K, and fills the table data of the passive model.  Called
 // once per Newton iteration, after FVEC and STIFF at the same U, when
-// ICAPOPT >= 1; does nothing when status is not 0 on entry.  The spring
-// model needs the virtual pile's rows set (prepareCapPile).
-void embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
-                   std::int32_t& status, const model::Evaluation& ev = {});
+// ICAPOPT >= 1.  The spring model needs the virtual pile's rows set
+// (prepareCapPile).
+//
+// These and the pieces below that evaluate the piles or the cap's springs
+// return what their pile solutions came to (EvaluationStatus): the status
+// of a failure, at which they end, and whether a solution did not close.
+EvaluationStatus embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6x6& K, CapPassiveData& table,
+                               const model::Evaluation& ev = {});
 
 // The two halves of embeddedCap3D: the cap's soil force at U into F (and
 // the table data), after FVEC at the same U; and its tangent into K.  The
 // group-force evaluations and the cap's springs they make are evaluations
 // of `ev` (its pass, load fraction and multipliers).
-void embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table, std::int32_t& status,
-                        const model::Evaluation& ev = {});
-void embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, std::int32_t& status,
-                          const model::Evaluation& ev = {});
+EvaluationStatus embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table,
+                                    const model::Evaluation& ev = {});
+EvaluationStatus embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, const model::Evaluation& ev = {});
 
 // The result stage of the analysis, where the passive-resistance table
 // stands (KPRINT > 0), at the final cap displacement U: writes the
 // "REACTIONS CAP" block of the spring model (ICAPOPT >= 1, ICAPSPR = 1) to
 // the results file, once per analysis; nothing for the other models.
-void capReactionBlock(const Solution& sol, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {});
+EvaluationStatus capReactionBlock(const Solution& sol, const Vec6& U, const model::Evaluation& ev = {});
 
 // ---- The pieces, for the solver's tests -----------------------------------
 
@@ -131,9 +134,9 @@ void splitPassive(const PassiveLoad& L, const CapDirection& d, Vec6& Fp);
 // The passive load at U from the kept means (a group-force evaluation at
 // U first when the means are those of another displacement), with the
 // table data when asked; and its tangent.
-void CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, std::int32_t& status, CapPassiveData* table = nullptr,
-             const model::Evaluation& ev = {});
-void PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {});
+EvaluationStatus CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, CapPassiveData* table = nullptr,
+                         const model::Evaluation& ev = {});
+EvaluationStatus PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, const model::Evaluation& ev = {});
 
 
 // The virtual pile of the cap: its property and section rows, its node
@@ -155,21 +158,20 @@ inline bool prepareCapSprings(model::Job& job, std::int32_t& status) {
 // The nodes and soil layers of the virtual pile (status 3 and the fatal
 // message with the cap thickness when its bottom lies below the deepest
 // layer), and the warning when the cap meets no soil.
-void placeCapNodes(const Solution& sol, std::int32_t& status);
+EvaluationStatus placeCapNodes(const Solution& sol);
 
 // Spring model, on the virtual pile whose rows are set (prepareCapPile).
 // ev: the evaluation the springs belong to.  block: write the "REACTIONS
 // CAP" block of the evaluation.
-void CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, std::int32_t& status, const model::Evaluation& ev = {},
-               bool block = false);
-void CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, std::int32_t& status,
-               const model::Evaluation& ev = {});
-void CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, std::int32_t& status, const model::Evaluation& ev = {},
-               bool block = false);
+EvaluationStatus CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, const model::Evaluation& ev = {},
+                           bool block = false);
+EvaluationStatus CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, const model::Evaluation& ev = {});
+EvaluationStatus CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, const model::Evaluation& ev = {},
+                           bool block = false);
 // The soil reaction on the virtual pile, whose nodes are placed, for the
 // head translations and rotations in its own axes (uy with thz in the x'-y'
 // plane, uz with thy in the x'-z' plane).
-void CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz, double& Mz,
-               double& My, std::int32_t& status, const model::Evaluation& ev = {}, bool block = false);
+EvaluationStatus CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz,
+                           double& Mz, double& My, const model::Evaluation& ev = {}, bool block = false);
 
 }  // namespace quorl::group

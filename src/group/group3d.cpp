@@ -16,19 +16,7 @@ void product6(const Mat6x6& A, const Mat6x6& B, Mat6x6& C) {
   MATV6N(std::span<double>(C.raw(), 36), values(A), std::span<const double>(B.raw(), 36), 6);
 }
 
-namespace {
-
-// The pile conditions the loop merged, into the flag block.
-void mergeConditions(const Solution& sol, const pile::PileLoopSummary& s) {
-  if (s.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
-  else if (s.axialNotConverged) model::noteAxialSearchFailed(sol.py);
-}
-
-
-
-}  // namespace
-
-pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int32_t& status, Closure closure,
+pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, Closure closure,
                            const model::Evaluation& ev) {
   F.fill(0.0);
   // The cap's horizontal movement at which the user p-y curves of the
@@ -37,6 +25,7 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
   std::array<double, 6>* out = sol.grp.pileForce6.data();
   const Vec6 Uc = U;  // one copy that every thread reads
 
+  std::int32_t status = 0;  // the summary has it
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, L.n, L.threads, status,
       [&, out](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
@@ -54,7 +43,6 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
         for (int i = 1; i <= 6; ++i) slot[static_cast<std::size_t>(i - 1)] = fo(i);
       });
   pile::sumInPileOrder(sol.grp.pileForce6, sum, L.n, F);
-  mergeConditions(sol, sum);
   // The piles' cap values of this evaluation, for the passive resistance
   // of an embedded cap (the tangent's evaluations leave them alone).
   if (sol.job.opt.ICAPOPT >= 1) keepCapMeans(sol, U);
@@ -62,7 +50,7 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int
   return sum;
 }
 
-pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::int32_t& status, Closure closure,
+pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, Closure closure,
                             const model::Evaluation& ev) {
   K.fill(0.0);
   const PileLoopStart L(sol, sol.grp.pileStiff, closure, ev, capMovement(U), false);
@@ -73,6 +61,7 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::
   const Vec6 Uc = U;
   const model::Evaluation e = L.ev;
 
+  std::int32_t status = 0;  // the summary has it
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, n, L.threads, status,
       [out, &Uc, solves, same, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
@@ -91,7 +80,6 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::
         for (int i = 1; i <= 36; ++i) slot[static_cast<std::size_t>(i - 1)] = Kc(i);
       });
   pile::sumInPileOrder(sol.grp.pileStiff, sum, n, K);
-  mergeConditions(sol, sum);
   L.end(sol, true);
   return sum;
 }

@@ -13,9 +13,9 @@
 // slot of the group state, and the sums are formed after the loop in pile
 // order, so F and K are the same at any thread count.  A pile that fails
 // with a status adds nothing, nor does any pile after the lowest failing
-// one; the run status then holds that pile's status.  A pile that does
-// not close sets KSOLCOND = 1; an axial force distribution that did not
-// converge sets KSOLCOND = 4 when no other condition is set.
+// one.  Both return the loop's summary: the status of the lowest failing
+// pile, whether a pile did not close (and whether an axial force
+// distribution did not converge).
 //
 // `ev` is the evaluation every pile solution receives: its pass, load
 // fraction and warning switch (STIFF's pile solutions record nothing).
@@ -42,10 +42,10 @@ namespace quorl::group {
 
 using Mat6x6 = pile::Mat6;
 
-pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, std::int32_t& status,
-                           Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
-pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, std::int32_t& status,
-                            Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
+[[nodiscard]] pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U,
+                                         Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
+[[nodiscard]] pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U,
+                                          Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
 
 // y = A x and C = A B for 6 x 6 matrices stored by columns (MATV6 and
 // MATV6N).

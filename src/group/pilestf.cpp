@@ -4,14 +4,13 @@
 
 namespace quorl::group {
 
-void pileSteps(const model::Job& job, double& ht, double& hr) {
-  ht = job.opt.IUNITS == 2 ? 2.539999998986295e-09 : 1.0000000116860974e-07;
-  hr = 9.999999864239723e-12;
+DifferenceSteps pileSteps(const model::Job& job) {
+  return {job.opt.IUNITS == 2 ? 2.539999998986295e-09 : 1.0000000116860974e-07, 9.999999864239723e-12};
 }
 
 void PILESTF(const pile::LateralPile& c, pile::Mat6& K, const Vec6& u) {
-  double ht = 0.0, hr = 0.0;
-  pileSteps(c.job, ht, hr);
+  const DifferenceSteps h = pileSteps(c.job);
+  const double ht = h.translation, hr = h.rotation;
   Vec6 w = u, F;
   // Without a count of solves from the caller, the solution at u sets it:
   // each perturbed solution makes as many solves as that one took to

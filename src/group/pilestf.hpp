@@ -22,14 +22,15 @@
 // allocated.
 #pragma once
 
+#include "group/closure.hpp"
 #include "pile/llp2d.hpp"
 #include "pile/ptrans.hpp"
 
 namespace quorl::group {
 
 // The steps of the central differences at a pile head (and of the passive
-// tangent of an embedded cap): translations ht and rotations hr.
-void pileSteps(const model::Job& job, double& ht, double& hr);
+// tangent of an embedded cap).
+DifferenceSteps pileSteps(const model::Job& job);
 
 void PILESTF(const pile::LateralPile& c, pile::Mat6& K, const Vec6& u);
 

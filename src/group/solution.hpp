@@ -5,9 +5,8 @@
 // Everything else of the job the solution reads only, through the const
 // view `job`.
 //
-// Made from the job at the entry of a solution (the conversion is
-// implicit, so a routine that still holds the whole job hands it on as it
-// stands); the references all point into that job.
+// Made from the job at the entry of a solution, where the caller names it
+// (Solution(job)); the references all point into that job.
 #pragma once
 
 #include <string>
@@ -19,7 +18,7 @@
 namespace quorl::group {
 
 struct Solution {
-  Solution(model::Job& j)  // implicit: see above
+  explicit Solution(model::Job& j)
       : job(j),
         grp(j.grp),
         results(j.results),

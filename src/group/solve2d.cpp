@@ -13,6 +13,7 @@
 #include "group/stepping.hpp"
 #include "pile/threads.hpp"
 #include "model/data_error.hpp"
+#include "model/single.hpp"
 #include "model/unit_table.hpp"
 #include "pile/axforce.hpp"
 #include "pile/llp2d.hpp"
@@ -23,8 +24,8 @@ namespace quorl::group {
 namespace {
 
 // Single-precision constants of the tests, as the double values compared.
-constexpr double kSingular = 9.9999998245167e-15;  // 1.0e-14
-constexpr double kGroundTol = -9.999999974752427e-7;  // -1.0e-6
+constexpr double kSingular = model::sp(1.0e-14f);
+constexpr double kGroundTol = model::sp(-1.0e-6f);
 
 double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
 double at(const Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
@@ -33,7 +34,7 @@ bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) 
 
 }  // namespace
 
-pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::int32_t& status, Closure closure,
+pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, Closure closure,
                              const model::Evaluation& ev) {
   F.fill(0.0);
   // The cap's horizontal movement, at which the user p-y curves of the
@@ -42,6 +43,7 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
   std::array<double, 3>* out = sol.grp.pileForce.data();
   const double U1 = U(1), U2 = U(2), U3 = U(3);
 
+  std::int32_t status = 0;  // the summary has it
   pile::PileLoopSummary sum = pile::forEachPile(
       sol.job, sol.piles(), 1, L.n, L.threads, status,
       [&, out](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
@@ -72,24 +74,16 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::i
         f = {A(1) * fn + A(4) * fv, A(2) * fn + A(5) * fv, A(3) * fn + A(6) * fv + fm};
       });
   pile::sumInPileOrder(sol.grp.pileForce, sum, L.n, F);
-  if (sum.notClosed) sol.py.KSOLCOND = model::condition::NOT_CLOSED;
   L.end(sol, true);
   return sum;
 }
 
-void DRNORM2D(const Cap3& x, double& t, double& r) {
-  t = std::sqrt(x(1) * x(1) + x(2) * x(2));
-  r = std::fabs(x(3));
-}
+CapNorms DRNORM2D(const Cap3& x) { return {std::sqrt(x(1) * x(1) + x(2) * x(2)), std::fabs(x(3))}; }
 
-void DRMAX2D(const Cap3& x, double& t, double& r) {
-  t = std::max(std::fabs(x(1)), std::fabs(x(2)));
-  r = std::fabs(x(3));
-}
+CapNorms DRMAX2D(const Cap3& x) { return {std::max(std::fabs(x(1)), std::fabs(x(2))), std::fabs(x(3))}; }
 
-void tangentSteps(const model::Job& job, double& h, double& hr) {
-  h = job.opt.IUNITS == 2 ? 2.5399999051378116e-7 : 9.999999747378752e-6;
-  hr = 1.0000000222353253e-8;
+DifferenceSteps tangentSteps(const model::Job& job) {
+  return {job.opt.IUNITS == 2 ? 2.5399999051378116e-7 : 9.999999747378752e-6, 1.0000000222353253e-8};
 }
 
 bool invertCap(const Mat3& K, Mat3& Kinv) {
@@ -150,90 +144,175 @@ Passive2D passiveResistance2D(double m1, double m2, double Xb, double t, double 
 
 namespace {
 
-// The solver's own state, which the accepted state keeps besides the
-// common part: the passive resistance.
-struct Own2D {
-  double Ps = 0, Xr = 0;
-};
-
-class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
+// The two-dimensional cap (CapPolicy): three degrees of freedom, the group
+// force of the pile rows (FVEC2D) with the passive resistance of an
+// embedded cap in the load, and the tangent by central differences of
+// both.
+class Plane : public CapPolicyDefaults<Cap3> {
  public:
-  using CapSolver::CapSolver;
+  using Vec = Cap3;
+  using Mat = Mat3;
+  using Analysis = Analysis2D;
+  using State = CapState<Cap3>;
+  static constexpr int kNdof = 3;
+  static constexpr int kForces = 2;
+  static constexpr StepTest::Dim kDim = StepTest::Dim::Plane;
+  static constexpr bool kTwoD = true;
+  static constexpr int kFirstLimitedIteration = 1;
+  static constexpr bool kHandsBackLoads = false;
 
-  void run() {
-    if (!start()) return;
-    tangentSteps(job_, h_, hr_);
-    const int n = job_.piles.NPILES;
+  explicit Plane(const CapContext<Analysis2D>& c)
+      : sol_(c.sol), job_(c.sol.job), a_(c.analysis), point_(c.point), h_(tangentSteps(job_)) {
+    const auto n = static_cast<std::size_t>(job_.piles.NPILES);
     for (int j = 1; j <= 3; ++j) {
-      minus_[j].assign(static_cast<std::size_t>(n), {0.0, 0.0, 0.0});
-      plus_[j].assign(static_cast<std::size_t>(n), {0.0, 0.0, 0.0});
+      minus_[j].assign(n, {0.0, 0.0, 0.0});
+      plus_[j].assign(n, {0.0, 0.0, 0.0});
     }
-    U_.fill(0.0);
-    U0_.fill(0.0);
-    F_.fill(0.0);
-    Pt_.fill(0.0);
-    K_.fill(0.0);
-    CapNewton<Solver>::run(
-        *this,
-        [this](double T) {
-          Cap3 PT;
-          for (int k = 1; k <= 3; ++k) PT(k) = T * a_.Papp(k);
-          eq_ = Equilibrium::of(job_, std::span<const double>(PT.raw(), 3), 2);
-          hasInverse_ = false;
-        },
-        [this] { U0_ = U_; }, [this] { U_ = U0_; });
   }
 
- private:
-  friend struct CapNewton<Solver>;
-  using Vec = Cap3;
-  static constexpr StepTest::Dim kDim = StepTest::Dim::Plane;
-  static constexpr int kNdof = 3;
+  // ---- The group force and the residual
+  pile::PileLoopSummary forceAt(const State& s, Cap3& F, Closure closure) {
+    return FVEC2D(sol_, F, s.U, closure, s.eval);
+  }
+  static PileFailures failures(const pile::PileLoopSummary& p) { return {p.NFAILB, p.NFAILP, 0}; }
 
-  pile::PileLoopSummary forceAt(Cap3& F, Closure closure) { return FVEC2D(sol_, F, U_, status_, closure, eval_); }
-
-  Outcome startIteration() { return Outcome::Continue; }
-  void acceptAtCheck() {}
-  bool canDamp() const { return hasInverse_; }
-
-  // The tangent after the iteration's dump heading, and its dump; the
-  // matrix as formed is kept for the result stage.
-  Outcome tangent(int it) {
-    dumpIteration(sol_, it);
-    if (!tangent()) return status_ != 0 ? Outcome::Ended : Outcome::Cut;
-    dumpStiffness(sol_, std::span<const double>(K_.raw(), 9), 3, true);
-    Kformed_ = K_;
+  // The loads of the fraction T with the passive resistance, and the
+  // residual R of the group force just evaluated.
+  Outcome residual(double T, State& s, Cap3& R) {
+    for (int k = 1; k <= 3; ++k) s.Pt(k) = T * a_.Papp(k);
+    if (job_.opt.ICAPOPT == 1) applyPassive(s);
+    for (int k = 1; k <= 3; ++k) R(k) = s.Pt(k) - s.F(k);
     return Outcome::Continue;
   }
-
-  void symmetrise() { symmetriseCap(K_.raw(), 3); }
-
-  bool solveIncrement(const Cap3& R, Cap3& dU) { return solve(R, dU, d_, r_, q_); }
-
-  void moved(const Cap3& dU, const Cap3& R) { dump(dU, R, d_, r_, q_); }
-
-  void norm(const Cap3& v, double& t, double& r) const { DRNORM2D(v, t, r); }
-  void maxNorm(const Cap3& v, double& t, double& r) const { DRMAX2D(v, t, r); }
-  void retreatOwn(double) {}
-
-  void momentsAtPoint(const Cap3& R, Cap3& r) const { r(3) = momentAtPoint2D(R, a_.Xpt); }
+  Cap3 atPoint(const Cap3& R) const {
+    Cap3 r = R;
+    r(3) = momentAtPoint2D(R, a_.Xpt);
+    return r;
+  }
   double largestPileForce() const { return group::largestPileForce(sol_.grp.pileForce, job_.piles.NPILES, 2); }
 
-  // The loads of the fraction TCUR with the passive resistance, and the
-  // residual R of the group force just evaluated.
-  Outcome residual(double TCUR, Cap3& R) {
-    for (int k = 1; k <= 3; ++k) Pt_(k) = TCUR * a_.Papp(k);
-    if (job_.opt.ICAPOPT == 1) applyPassive();
-    for (int k = 1; k <= 3; ++k) R(k) = Pt_(k) - F_(k);
+  // ---- The increment
+  // The tangent after the iteration's dump heading, and its dump; the
+  // matrix as formed is kept for the result stage.
+  Outcome tangent(const State& s, int it, Mat3& formed) {
+    dumpIteration(sol_, it);
+    if (const Outcome o = differenceTangent(s); o != Outcome::Continue) return o;
+    dumpStiffness(sol_, std::span<const double>(K_.raw(), 9), 3, kTwoD);
+    formed = K_;
     return Outcome::Continue;
   }
+  void symmetrise() { symmetriseCap(K_.raw(), 3); }
+
+  // The solution of the iteration; false when the system is singular or
+  // gives no finite increment.
+  bool solveIncrement(const State& s, const Cap3& R, Cap3& dU) {
+    if (point_) {
+      Mat6 B;
+      PTMAT2D(B, K_, a_.Xpt, a_.flags);
+      if (!inverted(B, 6)) return false;
+      Binv_ = B;
+    } else if (!invertCap(K_, Kinv_)) {
+      return false;
+    }
+    hasInverse_ = true;
+    return fromInverse(s, R, d_, r_, q_, dU);
+  }
+
+  // The vectors' dump of the cap's move by dU.
+  void moved(const State& s, const Cap3& dU, const Cap3& R) {
+    if (point_) {
+      Vec6x ud, tot;
+      for (int k = 1; k <= 3; ++k) {
+        ud(k) = s.dUs(k);
+        tot(k) = s.U(k);
+        ud(3 + k) = tot(3 + k) = d_(3 + k);
+      }
+      auto all = [](const Vec6x& v) { return std::span<const double>(v.raw(), 6); };
+      dumpVectors(sol_, {all(d_), all(r_), all(ud), all(tot), all(r_), all(q_)}, true, kTwoD);
+    } else {
+      auto all = [](const Cap3& v) { return std::span<const double>(v.raw(), 3); };
+      dumpVectors(sol_, {all(dU), all(R), all(s.dUs), all(s.U), all(s.Pt), all(s.F)}, false, kTwoD);
+    }
+  }
+
+  bool canDamp() const { return hasInverse_; }
 
   // The correction that the last iteration's matrix gives for the residual
   // R at U; false when it is not a finite vector.
-  bool correction(const Cap3& R, Cap3& dU) {
+  bool correction(const State& s, const Cap3& R, Cap3& dU) {
+    Vec6x d, r, q;
+    return fromInverse(s, R, d, r, q, dU);
+  }
+
+  static CapNorms norm(const Cap3& v) { return DRNORM2D(v); }
+  static CapNorms maxNorm(const Cap3& v) { return DRMAX2D(v); }
+
+  // ---- The stepping
+  void stepStart(double) { hasInverse_ = false; }
+  void accepted(State& s) {
+    U0_ = s.U;
+    acceptedPassive_ = passive_;
+  }
+  void cut(State& s) { s.U = U0_; }
+  void restoreAccepted() { passive_ = acceptedPassive_; }
+
+  // ---- The result stages
+  // No load reached in the loaded degree of freedom (no step run) gives
+  // the plain displacements, as a zero load does, rather than a division
+  // by zero.
+  bool flexZeroLoad(int k, double P) const {
+    const double full = k >= 1 && k <= 3 ? a_.Papp(k) : 0.0;
+    return std::fabs(full) < kSingular || P == 0.0;
+  }
+
+  // TABLE L: the load at the origin, and at a point of definition the
+  // pile reaction moved to the point.
+  results::CapTable capTable(double r, const State& s) const {
+    results::CapTable t;
+    t.ndof = 3;
+    Cap3 P0;
+    for (int k = 1; k <= 3; ++k) P0(k) = r * a_.Papp(k);
     if (point_) {
-      Vec6x d, r, q;
-      PTRES2D(r, q, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
+      P0 = s.F;
+      Cap3 Ptp, up, pp;
+      for (int k = 1; k <= 3; ++k) Ptp(k) = r * a_.Ppt(k);
+      bool shown = false;
+      PTORIG2D(s.U, P0, a_.Xpt, up, pp, Ptp, a_.flags, shown);
+      PTLABEL2D(a_.flags, t.loadMarks, t.displacementMarks);
+      t.point = shown;
+      for (int k = 1; k <= 3; ++k) {
+        t.up(k) = up(k);
+        t.pp(k) = pp(k);
+      }
+      for (int k = 1; k <= 2; ++k) t.Xpt(k) = a_.Xpt(k);
+    }
+    for (int k = 1; k <= 3; ++k) {
+      t.P(k) = P0(k);
+      t.U(k) = s.U(k);
+    }
+    return t;
+  }
+
+  void foldEnvelopes(const results::CapTable& t, const Cap3& U) const {
+    CAPENV2D(sol_, std::span<const double, 3>(t.P.raw(), 3), std::span<const double, 3>(U.raw(), 3));
+  }
+
+  bool passive(PassiveValues& v) const {
+    if (job_.opt.ICAPOPT != 1) return false;
+    v[0] = passive_.Ps;
+    v[1] = passive_.Xr;
+    return true;
+  }
+  void equivalentSprings() { EQSTFWR2D(sol_); }
+
+ private:
+  // The increment dU that the last system's inverse gives for the
+  // residual R at the cap state (at a point of definition the bordered
+  // system's solution d, right-hand side r and companion q); false when dU
+  // is not finite.
+  bool fromInverse(const State& s, const Cap3& R, Vec6x& d, Vec6x& r, Vec6x& q, Cap3& dU) const {
+    if (point_) {
+      PTRES2D(r, q, R, s.F, a_.Upt, s.U, a_.Xpt, a_.flags);
       MATV6N(std::span<double>(d.raw(), 6), std::span<const double, 36>(Binv_.raw(), 36),
              std::span<const double>(r.raw(), 6), 1);
       for (int k = 1; k <= 3; ++k) dU(k) = d(k);
@@ -243,34 +322,38 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
     return finite3(dU);
   }
 
-  // The tangent by central differences of the group force; false when a
-  // pile did not close (or the run status was set).  With the passive
-  // resistance of an embedded cap the change of the passive load between
-  // the perturbed displacements (the piles' cap values of each perturbed
-  // evaluation, and the side the cap moves to) enters as well: it is the
-  // stiffness of the soil in front of the cap, without which the
-  // increments overshoot where that soil carries most of the load.
-  bool tangent() {
+  // The tangent by central differences of the group force (Continue, or
+  // how the evaluations ended: a pile that did not close in any of them,
+  // or the status of a pile that failed).  With the passive resistance of an embedded
+  // cap the change of the passive load between the perturbed
+  // displacements (the piles' cap values of each perturbed evaluation,
+  // and the side the cap moves to) enters as well: it is the stiffness of
+  // the soil in front of the cap, without which the increments overshoot
+  // where that soil carries most of the load.
+  Outcome differenceTangent(const State& s) {
     Cap3 Fm[4], Fp[4], Qm[4], Qp[4];
-    const double step[4] = {0.0, h_, h_, hr_};
+    const double step[4] = {0.0, h_.translation, h_.translation, h_.rotation};
     const bool passive = job_.opt.ICAPOPT == 1;
+    bool closed = true;
     for (int j = 1; j <= 3; ++j) {
-      Cap3 Uj = U_;
+      Cap3 Uj = s.U;
       Uj(j) -= step[j];
-      FVEC2D(sol_, Fm[j], Uj, status_, Closure::SameSolves, eval_);
-      if (status_ != 0) return false;
+      const pile::PileLoopSummary e = FVEC2D(sol_, Fm[j], Uj, Closure::SameSolves, s.eval);
+      if (e.status != 0) return Outcome::ended(e.status);
+      closed = closed && !e.notClosed;
       keepPileForces(minus_[j]);
       if (passive) Qm[j] = passiveLoad(Uj(2));
     }
     for (int j = 1; j <= 3; ++j) {
-      Cap3 Uj = U_;
+      Cap3 Uj = s.U;
       Uj(j) += step[j];
-      FVEC2D(sol_, Fp[j], Uj, status_, Closure::SameSolves, eval_);
-      if (status_ != 0) return false;
+      const pile::PileLoopSummary e = FVEC2D(sol_, Fp[j], Uj, Closure::SameSolves, s.eval);
+      if (e.status != 0) return Outcome::ended(e.status);
+      closed = closed && !e.notClosed;
       keepPileForces(plus_[j]);
       if (passive) Qp[j] = passiveLoad(Uj(2));
     }
-    if (sol_.py.KSOLCOND == model::condition::NOT_CLOSED) return false;
+    if (!closed) return Outcome::NotClosed;
     // The differences are formed pile by pile before they are summed: the
     // sums of the perturbed forces differ from each other by far less than
     // the axial forces in them, and their rounding would give a symmetric
@@ -288,7 +371,7 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
         at(K_, i, j) = d * 0.5 / step[j];
         if (passive) at(K_, i, j) -= (Qp[j](i) - Qm[j](i)) * 0.5 / step[j];
       }
-    return true;
+    return Outcome::Continue;
   }
 
   // The pile forces of the latest evaluation, into `to` (sized for the
@@ -297,43 +380,6 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
     const auto& f = sol_.grp.pileForce;
     const std::size_t n = std::min(to.size(), f.size());
     std::copy(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(n), to.begin());
-  }
-
-  // The solution of the iteration; false when the system is singular or
-  // gives no finite increment.
-  bool solve(const Cap3& R, Cap3& dU, Vec6x& d, Vec6x& r, Vec6x& q) {
-    if (point_) {
-      Mat6 B;
-      PTMAT2D(B, K_, a_.Xpt, a_.flags);
-      if (!inverted(B, 6)) return false;
-      Binv_ = B;
-      hasInverse_ = true;
-      PTRES2D(r, q, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
-      MATV6N(std::span<double>(d.raw(), 6), std::span<const double, 36>(B.raw(), 36),
-             std::span<const double>(r.raw(), 6), 1);
-      for (int k = 1; k <= 3; ++k) dU(k) = d(k);
-    } else {
-      if (!invertCap(K_, Kinv_)) return false;
-      hasInverse_ = true;
-      MATV3(values(dU), values(Kinv_), values(R));
-    }
-    return finite3(dU);
-  }
-
-  void dump(const Cap3& dU, const Cap3& R, const Vec6x& d, const Vec6x& r, const Vec6x& q) {
-    if (point_) {
-      Vec6x ud, tot;
-      for (int k = 1; k <= 3; ++k) {
-        ud(k) = dUs_(k);
-        tot(k) = U_(k);
-        ud(3 + k) = tot(3 + k) = d(3 + k);
-      }
-      auto sp = [](const Vec6x& v) { return std::span<const double>(v.raw(), 6); };
-      dumpVectors(sol_, {sp(d), sp(r), sp(ud), sp(tot), sp(r), sp(q)}, true, true);
-    } else {
-      auto sp = [](const Cap3& v) { return std::span<const double>(v.raw(), 3); };
-      dumpVectors(sol_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, true);
-    }
   }
 
   // The passive resistance in front of an embedded cap: a trapezoid of
@@ -360,7 +406,7 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
 
   // The passive load (0, -Ps, Ms) that the cap's soil adds to the applied
   // load, at the latest evaluation.
-  Cap3 passiveLoad(double U2) {
+  Cap3 passiveLoad(double U2) const {
     const Passive2D r = passiveAt(U2);
     Cap3 q;
     q(1) = 0.0;
@@ -370,64 +416,19 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
   }
 
   // The passive resistance at the cap displacement, in the applied load.
-  void applyPassive() {
-    const Passive2D r = passiveAt(U_(2));
-    own_.Ps = r.Ps;
-    own_.Xr = r.Xr;
-    Pt_(2) -= r.Ps;
-    Pt_(3) += r.Ms;
+  void applyPassive(State& s) {
+    const Passive2D r = passiveAt(s.U(2));
+    passive_ = r;
+    s.Pt(2) -= r.Ps;
+    s.Pt(3) += r.Ms;
   }
 
-  // No load reached in the loaded degree of freedom (no step run) gives
-  // the plain displacements, as a zero load does, rather than a division
-  // by zero.
-  bool flexZeroLoad(int k, double P) const {
-    const double full = k >= 1 && k <= 3 ? a_.Papp(k) : 0.0;
-    return std::fabs(full) < kSingular || P == 0.0;
-  }
-
-  void beforeCapTable() {}
-
-  // TABLE L: the load at the origin, and at a point of definition the
-  // pile reaction moved to the point.
-  results::CapTable capTable(double r) {
-    results::CapTable t;
-    t.ndof = 3;
-    Cap3 P0;
-    for (int k = 1; k <= 3; ++k) P0(k) = r * a_.Papp(k);
-    if (point_) {
-      P0 = F_;
-      Cap3 Ptp, up, pp;
-      for (int k = 1; k <= 3; ++k) Ptp(k) = r * a_.Ppt(k);
-      bool shown = false;
-      PTORIG2D(U_, P0, a_.Xpt, up, pp, Ptp, a_.flags, shown);
-      PTLABEL2D(a_.flags, t.loadMarks, t.displacementMarks);
-      t.point = shown;
-      for (int k = 1; k <= 3; ++k) {
-        t.up(k) = up(k);
-        t.pp(k) = pp(k);
-      }
-      for (int k = 1; k <= 2; ++k) t.Xpt(k) = a_.Xpt(k);
-    }
-    for (int k = 1; k <= 3; ++k) {
-      t.P(k) = P0(k);
-      t.U(k) = U_(k);
-    }
-    t.iterations = iter_;
-    return t;
-  }
-
-  bool passive(double* v) const {
-    if (job_.opt.ICAPOPT != 1) return false;
-    v[0] = own_.Ps;
-    v[1] = own_.Xr;
-    return true;
-  }
-  bool beforePileTables() { return true; }
-  void equivalentSprings() { EQSTFWR2D(sol_); }
-
-  double h_ = 0, hr_ = 0;  // the steps of the difference tangent
-  Cap3 U0_;
+  const Solution sol_;
+  const model::Job& job_;
+  Analysis2D& a_;
+  const bool point_;
+  const DifferenceSteps h_;  // the steps of the difference tangent
+  Cap3 U0_;                  // the cap at the last accepted step
   Mat3 K_;
   // The last iteration's inverse, for the damping of its increment.
   Mat3 Kinv_;
@@ -438,12 +439,17 @@ class Solver : public CapSolver<Cap3, Mat3, Own2D, Analysis2D> {
   // The pile forces of the tangent's perturbed evaluations, by degree of
   // freedom (1 to 3).
   std::vector<std::array<double, 3>> minus_[4], plus_[4];
+  // The passive resistance of the latest evaluation, and of the accepted
+  // state: what its block on the report shows.
+  Passive2D passive_, acceptedPassive_;
 };
+
+static_assert(CapPolicy<Plane>);
 
 }  // namespace
 
 bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a) {
-  return solveAnalysis<Solver>(sol, kind, status, a);
+  return solveAnalysis<Plane>(sol, kind, status, a);
 }
 
 }  // namespace quorl::group

@@ -47,31 +47,34 @@ using Analysis2D = CapAnalysis<Cap3, Point2, Flags3>;
 // the job as const and changes only its bundle (group/solution.hpp).  True
 // when the recording pass stored the results of every pile, whose tables
 // the caller then writes (results/result_writer.hpp); an analysis of a
-// load case or combination then counts in the envelopes.  The curve-print switch rests at 0 while the analyses run
-// (the run clears it before them).
+// load case or combination then counts in the envelopes.  The curve-print
+// switch rests at 0 while the analyses run (the run clears it before
+// them).  The run status word is set once, at the end, from the status the
+// analysis came to; a status already set on entry runs nothing.
 bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a);
 
 // The group force F at the cap displacement U, and what the pile loop
-// merged (failure counters, not-closed flag; KSOLCOND = 1 when a pile did
-// not close).  A pile that fails with a status adds nothing.  `closure`
+// merged (failure counters, whether a pile did not close, and the status
+// of the lowest failing pile).  A failing pile and those after it add
+// nothing.  `closure`
 // says how the pile solutions end and whether their counts of solves are
 // recorded (group/closure.hpp).  `ev` is the evaluation every pile solution
 // receives: its pass, load fraction and warning switch; its cap movement
 // is |U2|.
-pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, std::int32_t& status,
-                             Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
+[[nodiscard]] pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U,
+                                           Closure closure = Closure::ToTolerance, const model::Evaluation& ev = {});
 
-// Norms of a cap vector: DRNORM2D t = |(x1, x2)|, r = |x3|; DRMAX2D t =
-// max(|x1|, |x2|), r = |x3|.
-void DRNORM2D(const Cap3& x, double& t, double& r);
-void DRMAX2D(const Cap3& x, double& t, double& r);
+// Norms of a cap vector: DRNORM2D translation |(x1, x2)|, rotation |x3|;
+// DRMAX2D translation max(|x1|, |x2|), rotation |x3|.
+CapNorms DRNORM2D(const Cap3& x);
+CapNorms DRMAX2D(const Cap3& x);
 
 // The steps of the difference tangent: the translation step (1e-5 inch, in
 // metres in the SI system) and the rotation step.  The tangent's
 // evaluations make the counts of solves of the iteration's own evaluation
 // (Closure::SameSolves), so steps far below the pile tolerance measure the
 // tangent and not the closure error.
-void tangentSteps(const model::Job& job, double& h, double& hr);
+DifferenceSteps tangentSteps(const model::Job& job);
 
 // The inverse of a 3 x 3 cap stiffness by cofactors; false when it is
 // singular: a zero or non-finite diagonal, or a determinant of the matrix
@@ -86,8 +89,11 @@ bool invertCap(const Mat3& K, Mat3& Kinv);
 // at the cap.  It opposes the horizontal movement U2 (U2 = 0 counts as
 // positive): the force Ps = s P, its moment Ms = -Ps Xr about the origin
 // with Xr the X of the resultant (Xb when P = 0); the ground not above the
-// cap bottom (m1 >= -1e-6) gives none.  It enters the applied load only,
-// not the tangent (its sign jump across U2 = 0 is no stiffness).
+// cap bottom (m1 >= -1e-6) gives none.  It enters the applied load, and
+// the difference tangent takes its change between the perturbed
+// displacements as a stiffness of the soil in front of the cap: the change
+// of m1 and m2 with the piles' cap values, and where a perturbation
+// crosses U2 = 0 the reversal of its sign, 2 P over the two steps.
 struct Passive2D {
   double P = 0, Ps = 0, Ms = 0, Xr = 0;
 };

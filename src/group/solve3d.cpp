@@ -14,6 +14,7 @@
 #include "group/solver_records.hpp"
 #include "group/stepping.hpp"
 #include "model/data_error.hpp"
+#include "model/single.hpp"
 #include "model/unit_table.hpp"
 #include "pile/result_store.hpp"
 #include "report/print.hpp"
@@ -24,21 +25,20 @@ namespace quorl::group {
 namespace {
 
 // Single-precision constants of the tests, as the double values compared.
-constexpr double kZeroLoad = 9.9999998245167e-15;     // 1.0e-14
-constexpr double kPivot = 1e-12;                      // smallest pivot of the scaled cap matrix
+constexpr double kZeroLoad = model::sp(1.0e-14f);
+constexpr double kPivot = 1e-12;  // smallest pivot of the scaled cap matrix
 
 double at(const Mat6x6& K, int i, int j) { return K(6 * (j - 1) + i); }
 
 }  // namespace
 
-void DRNORM(const Vec6& v, double& d, double& r) {
-  d = std::sqrt(v(1) * v(1) + v(2) * v(2) + v(3) * v(3));
-  r = std::sqrt(v(4) * v(4) + v(5) * v(5) + v(6) * v(6));
+CapNorms DRNORM(const Vec6& v) {
+  return {std::sqrt(v(1) * v(1) + v(2) * v(2) + v(3) * v(3)), std::sqrt(v(4) * v(4) + v(5) * v(5) + v(6) * v(6))};
 }
 
-void DRMAXAB(const Vec6& v, double& d, double& r) {
-  d = std::max({std::fabs(v(1)), std::fabs(v(2)), std::fabs(v(3))});
-  r = std::max({std::fabs(v(4)), std::fabs(v(5)), std::fabs(v(6))});
+CapNorms DRMAXAB(const Vec6& v) {
+  return {std::max({std::fabs(v(1)), std::fabs(v(2)), std::fabs(v(3))}),
+          std::max({std::fabs(v(4)), std::fabs(v(5)), std::fabs(v(6))})};
 }
 
 bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU) {
@@ -85,59 +85,235 @@ bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU) {
 
 namespace {
 
-// The solver's own state, which the accepted state keeps besides the
-// common part: the group force of the bordered system's right-hand side,
-// and the passive resistance of an embedded cap.
-struct Own3D {
-  Vec12 c12;
-  CapPassiveData passive;
-};
+std::span<const double> all(const Vec6& v) { return std::span<const double>(v.raw(), 6); }
+std::span<const double> all(const Vec12& v) { return std::span<const double>(v.raw(), 12); }
 
-std::span<const double> sp(const Vec6& v) { return std::span<const double>(v.raw(), 6); }
-std::span<const double> sp(const Vec12& v) { return std::span<const double>(v.raw(), 12); }
-
-class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
+// The three-dimensional cap (CapPolicy): six degrees of freedom, the group
+// force of the piles (FVEC) with the soil's force on an embedded cap, the
+// tangent of the piles (STIFF) and of that soil, the bordered system of a
+// point of definition, and the multipliers of closely spaced piles for the
+// direction of the cap movement.
+class Space : public CapPolicyDefaults<Vec6> {
  public:
-  using CapSolver::CapSolver;
+  using Vec = Vec6;
+  using Mat = Mat6x6;
+  using Analysis = Analysis3D;
+  using State = CapState<Vec6>;
+  static constexpr int kNdof = 6;
+  static constexpr int kForces = 3;
+  static constexpr StepTest::Dim kDim = StepTest::Dim::Space;
+  static constexpr bool kTwoD = false;
+  // The first iteration never ends at the iteration limit.
+  static constexpr int kFirstLimitedIteration = 2;
+  static constexpr bool kHandsBackLoads = true;
 
-  void run() {
-    if (!start()) return;
-    if (job_.opt.IGRPRED > 0) startGroupFactors();
-    P0_ = a_.Papp;
-    Pt_ = a_.Papp;
-    U_.fill(0.0);
-    Uc_.fill(0.0);
-    F_.fill(0.0);
-    Kformed_.fill(0.0);
-    own_.c12.fill(0.0);
-    X12t_.fill(0.0);
-    X12tc_.fill(0.0);
-    io_.flush(unit::RUNFILE);
-    CapNewton<Solver>::run(
-        *this,
-        [this](double T) {
-          for (int k = 1; k <= 6; ++k) PT_(k) = T * P0_(k);
-          eq_ = Equilibrium::of(job_, sp(PT_), 3);
-          hasPrev_ = false;
-          X12s_.fill(0.0);
-        },
-        [this] {
-          for (int k = 1; k <= 6; ++k) Uc_(k) += dUs_(k);
-          U_ = Uc_;
-          X12tc_ = X12t_;
-        },
-        [this] {
-          U_ = Uc_;
-          X12t_ = X12tc_;
-        });
+  explicit Space(const CapContext<Analysis3D>& c)
+      : sol_(c.sol), job_(c.sol.job), io_(c.sol.io), a_(c.analysis), point_(c.point) {}
+
+  // ---- The group force and the residual
+  pile::PileLoopSummary forceAt(const State& s, Vec6& F, Closure closure) {
+    return FVEC(sol_, F, s.U, closure, s.eval);
+  }
+  static PileFailures failures(const pile::PileLoopSummary& p) { return {p.NFAILB, p.NFAILP, p.NFAILT}; }
+
+  // The loads of the step's fraction T, the cap's soil force and the
+  // residual R of the group force just evaluated.
+  Outcome residual(double T, State& s, Vec6& R) {
+    for (int k = 1; k <= 6; ++k) s.Pt(k) = T * a_.Papp(k);
+    const EvaluationStatus e = embeddedCapForce3D(sol_, s.U, s.F, passive_, s.eval);
+    if (e.failed()) return Outcome::ended(e.status);
+    if (e.notClosed) return Outcome::NotClosed;
+    for (int k = 1; k <= 6; ++k) R(k) = -(s.Pt(k) + s.F(k));
+    return Outcome::Continue;
+  }
+  Vec6 atPoint(const Vec6& R) const {
+    Vec6 r = R;
+    momentsAtPoint(R, a_.Xpt, r);
+    return r;
+  }
+  double largestPileForce() const { return group::largestPileForce(sol_.grp.pileForce6, job_.piles.NPILES, 3); }
+
+  // ---- The increment
+  // The tangent of the piles and of the cap's own soil, and its dump; the
+  // matrix as formed is kept for the result stage.
+  Outcome tangent(const State& s, int it, Mat6x6& formed) {
+    const pile::PileLoopSummary piles = STIFF(sol_, K_, s.U, Closure::SameSolves, s.eval);
+    if (piles.status != 0) return Outcome::ended(piles.status);
+    const EvaluationStatus cap = embeddedCapTangent3D(sol_, s.U, K_, s.eval);
+    if (cap.failed()) return Outcome::ended(cap.status);
+    if (piles.notClosed || cap.notClosed) return Outcome::NotClosed;
+    formed = K_;
+    dumpIteration(sol_, it);
+    dumpStiffness(sol_, std::span<const double>(K_.raw(), 36), 6, kTwoD);
+    return Outcome::Continue;
+  }
+  void symmetrise() { symmetriseCap(K_.raw(), 6); }
+
+  // The increment of the iteration; false when the system is singular or
+  // gives no finite increment.
+  bool solveIncrement(const State& s, const Vec6& R, Vec6& dU) {
+    if (!point_) return solveCap(K_, R, dU);
+    Mat12 A;
+    PTMAT12(A, K_, a_.Xpt, a_.flags);
+    if (!inverted(A, 12)) return false;
+    Ainv_ = A;
+    return bordered(s, R, b12_, c12_, X12_, dU);
   }
 
+  // The bordered system's state after the move, with its vectors' dump;
+  // the system of the move stands for the damping of the increment.
+  void moved(const State& s, const Vec6& dU, const Vec6& R) {
+    hasPrev_ = true;
+    if (point_) {
+      X12prev_ = X12_;
+      X12sPrev_ = X12s_;
+      X12tPrev_ = X12t_;
+      for (int k = 1; k <= 12; ++k) {
+        X12s_(k) += X12_(k);
+        X12t_(k) += X12_(k);
+      }
+      dumpVectors(sol_, {all(X12_), all(b12_), all(X12s_), all(X12t_), all(b12_), all(c12_)}, true, kTwoD);
+    } else {
+      dumpVectors(sol_, {all(dU), all(R), all(s.dUs), all(s.U), all(s.Pt), all(s.F)}, false, kTwoD);
+    }
+  }
+
+  bool canDamp() const { return hasPrev_; }
+
+  // The correction that the last iteration's system gives for the
+  // residual R at U (the damping comes before the next tangent replaces
+  // it); false when there is none.
+  bool correction(const State& s, const Vec6& R, Vec6& dU) {
+    if (!point_) return solveCap(K_, R, dU);
+    Vec12 b, c, X;
+    return bordered(s, R, b, c, X, dU);
+  }
+
+  static CapNorms norm(const Vec6& v) { return DRNORM(v); }
+  static CapNorms maxNorm(const Vec6& v) { return DRMAXAB(v); }
+
+  // ---- The stepping
+  // The multipliers of closely spaced piles, which the evaluations apply,
+  // and the loads before the first step.
+  void prepare(State& s) {
+    if (job_.opt.IGRPRED > 0) s.eval.factors = startGroupFactors();
+    s.Pt = a_.Papp;
+    io_.flush(unit::RUNFILE);
+  }
+  void stepStart(double) {
+    hasPrev_ = false;
+    X12s_.fill(0.0);
+  }
+
+  // The multipliers of closely spaced piles for the current movement.
+  Outcome startIteration(const State& s) {
+    if (job_.opt.IGRPRED > 0)
+      if (const std::int32_t status = groupFactors(s); status != 0) return Outcome::ended(status);
+    return Outcome::Continue;
+  }
+
+  // The group force of the bordered system's right-hand side, as the
+  // result stage reads it, is the one at the accepted state.
+  void acceptAtCheck(const State& s) {
+    for (int k = 1; k <= 6; ++k) c12_(k) = s.F(k);
+  }
+
+  // The accepted cap is the last accepted one moved by the step.
+  void accepted(State& s) {
+    for (int k = 1; k <= 6; ++k) Uc_(k) += s.dUs(k);
+    s.U = Uc_;
+    X12tc_ = X12t_;
+    acceptedC12_ = c12_;
+    acceptedPassive_ = passive_;
+  }
+  void cut(State& s) {
+    s.U = Uc_;
+    X12t_ = X12tc_;
+  }
+
+  void retreat(double lambda) {
+    if (point_)
+      for (int k = 1; k <= 12; ++k) {
+        X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
+        X12t_(k) = X12tPrev_(k) + lambda * X12prev_(k);
+      }
+  }
+
+  void restoreAccepted() {
+    c12_ = acceptedC12_;
+    passive_ = acceptedPassive_;
+  }
+
+  // ---- The result stages
+  bool flexZeroLoad(int, double P) const { return std::fabs(P) < kZeroLoad; }
+
+  void beforeCapTable() {
+    if (job_.opt.IGRPRED > 0) reductionFactors();
+  }
+
+  // TABLE L: the loads of the fraction reached at the origin, and at a
+  // point of definition the negated pile reaction moved to the point.
+  results::CapTable capTable(double r, const State& s) const {
+    results::CapTable t;
+    t.ndof = 6;
+    Vec6 P;
+    for (int k = 1; k <= 6; ++k) P(k) = r * a_.Papp(k);
+    if (point_) {
+      // The equivalent load at the origin is the negated pile reaction.
+      Vec6 F;
+      for (int k = 1; k <= 6; ++k) F(k) = c12_(k);
+      VNEG6(values(F), values(P));
+      Vec6 Ppt;
+      for (int k = 1; k <= 6; ++k) Ppt(k) = a_.Ppt(k) * r;
+      bool shown = false;
+      PTDISP(s.U, P, a_.Xpt, t.up, t.pp, Ppt, a_.flags, shown);
+      PTLABEL(a_.flags, t.loadMarks, t.displacementMarks);
+      t.point = shown;
+      t.Xpt = a_.Xpt;
+    }
+    t.P = P;
+    t.U = s.U;
+    return t;
+  }
+
+  void foldEnvelopes(const results::CapTable& t, const Vec6& U) const {
+    CAPENV(sol_, std::span<const double, 6>(t.P.raw(), 6), std::span<const double, 6>(U.raw(), 6));
+  }
+
+  bool passive(PassiveValues& v) const {
+    if (!(job_.opt.ICAPOPT >= 1 && job_.capin.ICAPSPR == 0)) return false;
+    v[0] = passive_.FpY;
+    v[1] = passive_.FpZ;
+    v[2] = report::UNLEN(job_, passive_.position);
+    return true;
+  }
+
+  // The reaction block of the cap on soil springs, once per analysis.
+  Outcome beforePileTables(const State& s) {
+    const EvaluationStatus e = capReactionBlock(sol_, s.U, s.eval);
+    return e.failed() ? Outcome::ended(e.status) : Outcome::Continue;
+  }
+  void equivalentSprings() { EQSTFWR(sol_); }
+
  private:
+  // The increment dU that the last bordered system gives for the residual
+  // R at the cap state: its right-hand side b with the companion c, and
+  // its solution X; false when dU is not finite.
+  bool bordered(const State& s, const Vec6& R, Vec12& b, Vec12& c, Vec12& X, Vec6& dU) const {
+    PTRES12(b, c, R, s.F, a_.Upt, s.U, a_.Xpt, a_.flags);
+    MATV12(values(X), values(Ainv_), values(b));
+    for (int k = 1; k <= 6; ++k) {
+      dU(k) = X(k);
+      if (!std::isfinite(dU(k))) return false;
+    }
+    return true;
+  }
+
   // The multipliers of closely spaced piles of the analysis: the solver's
   // own (the group state's), which its evaluations apply.  The first
   // analysis of the run takes the job's rows, as the echo set them; a later
   // one starts from the latest recombination.
-  void startGroupFactors() {
+  model::Multipliers startGroupFactors() {
     auto& F = sol_.grp.factors;
     if (!sol_.grp.factorsSet) {
       const auto& P = job_.piles;
@@ -149,16 +325,18 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
       F.YFACZ = P.YFACZ;
       sol_.grp.factorsSet = true;
     }
-    eval_.factors = F.inEffect();
+    return F.inEffect();
   }
 
   // The multipliers of closely spaced piles for the current direction of
   // movement: with IGRPRED = 1 the Y and Z estimates for the senses of the
-  // movement, then their combination for its direction.
-  void groupFactors() {
+  // movement, then their combination for its direction.  The status of
+  // an estimate that failed (0: none).
+  std::int32_t groupFactors(const State& s) {
     const auto& o = job_.opt;
     auto& F = sol_.grp.factors;
     const int n = job_.piles.NPILES;
+    std::int32_t status = 0;
     double cy = 0.0, cz = 0.0;
     if (o.IGRPRED == 3) {
       cy = std::fabs(o.GRPDIR(1));
@@ -166,14 +344,14 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
       if (cy == 0.0 && cz == 0.0) cy = cz = 1.0;
     } else {
       if (o.IGRPRED == 1) {
-        soil::GRPRED(job_, U_(2) < 0.0 ? -1.0 : 1.0, F.PFACY, F.YFACY, sol_.faultDetail, status_);
-        soil::GRPREDZ(job_, U_(3) < 0.0 ? -1.0 : 1.0, F.PFACZ, F.YFACZ, sol_.faultDetail, status_);
+        soil::GRPRED(job_, s.U(2) < 0.0 ? -1.0 : 1.0, F.PFACY, F.YFACY, sol_.faultDetail, status);
+        soil::GRPREDZ(job_, s.U(3) < 0.0 ? -1.0 : 1.0, F.PFACZ, F.YFACZ, sol_.faultDetail, status);
       }
-      cy = std::fabs(U_(2));
-      cz = std::fabs(U_(3));
+      cy = std::fabs(s.U(2));
+      cz = std::fabs(s.U(3));
       if (cy == 0.0 && cz == 0.0) {
-        cy = std::fabs(Pt_(2));
-        cz = std::fabs(Pt_(3));
+        cy = std::fabs(s.Pt(2));
+        cz = std::fabs(s.Pt(3));
         if (cy == 0.0 && cz == 0.0) {
           cy = 1.0;
           cz = 0.0;
@@ -181,168 +359,8 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
       }
     }
     soil::combineGroupFactors(n, F, cy, cz);
+    return status;
   }
-
-  friend struct CapNewton<Solver>;
-  using Vec = Vec6;
-  static constexpr StepTest::Dim kDim = StepTest::Dim::Space;
-  static constexpr int kNdof = 6;
-
-  pile::PileLoopSummary forceAt(Vec6& F, Closure closure) { return FVEC(sol_, F, U_, status_, closure, eval_); }
-
-  // The multipliers of closely spaced piles for the current movement.
-  Outcome startIteration() {
-    if (job_.opt.IGRPRED > 0) {
-      groupFactors();
-      if (status_ != 0) return Outcome::Ended;
-    }
-    return Outcome::Continue;
-  }
-
-  // The group force of the bordered system's right-hand side, as the
-  // result stage reads it, is the one at the accepted state.
-  void acceptAtCheck() {
-    for (int k = 1; k <= 6; ++k) own_.c12(k) = F_(k);
-  }
-  bool canDamp() const { return hasPrev_; }
-
-  // The tangent of the piles and of the cap's own soil, and its dump; the
-  // matrix as formed is kept for the result stage.
-  Outcome tangent(int it) {
-    STIFF(sol_, K_, U_, status_, Closure::SameSolves, eval_);
-    if (status_ != 0) return Outcome::Ended;
-    embeddedCapTangent3D(sol_, U_, K_, status_, eval_);
-    if (status_ != 0) return Outcome::Ended;
-    if (sol_.py.KSOLCOND == model::condition::NOT_CLOSED) return Outcome::Cut;
-    Kformed_ = K_;
-    dumpIteration(sol_, it);
-    dumpStiffness(sol_, std::span<const double>(K_.raw(), 36), 6, false);
-    return Outcome::Continue;
-  }
-
-  void symmetrise() { symmetriseCap(K_.raw(), 6); }
-
-  bool solveIncrement(const Vec6& R, Vec6& dU) { return solve(K_, R, dU, X12_, b12_); }
-
-  void moved(const Vec6& dU, const Vec6& R) {
-    Kused_ = K_;
-    hasPrev_ = true;
-    if (point_) {
-      X12prev_ = X12_;
-      X12sPrev_ = X12s_;
-      X12tPrev_ = X12t_;
-      for (int k = 1; k <= 12; ++k) {
-        X12s_(k) += X12_(k);
-        X12t_(k) += X12_(k);
-      }
-      dumpVectors(sol_, {sp(X12_), sp(b12_), sp(X12s_), sp(X12t_), sp(b12_), sp(own_.c12)}, true, false);
-    } else {
-      dumpVectors(sol_, {sp(dU), sp(R), sp(dUs_), sp(U_), sp(Pt_), sp(F_)}, false, false);
-    }
-  }
-
-  void norm(const Vec6& v, double& d, double& r) const { DRNORM(v, d, r); }
-  void maxNorm(const Vec6& v, double& d, double& r) const { DRMAXAB(v, d, r); }
-
-  void momentsAtPoint(const Vec6& R, Vec6& r) const { group::momentsAtPoint(R, a_.Xpt, r); }
-  double largestPileForce() const { return group::largestPileForce(sol_.grp.pileForce6, job_.piles.NPILES, 3); }
-
-  // The loads PT of the step's fraction, the cap's soil force and the
-  // residual R of the group force just evaluated.
-  Outcome residual(double, Vec6& R) {
-    Pt_ = PT_;
-    embeddedCapForce3D(sol_, U_, F_, own_.passive, status_, eval_);
-    if (status_ != 0) return Outcome::Ended;
-    for (int k = 1; k <= 6; ++k) R(k) = -(Pt_(k) + F_(k));
-    return Outcome::Continue;
-  }
-
-  // The correction that the last iteration's system gives for the
-  // residual R at U; false when there is none.
-  bool correction(const Vec6& R, Vec6& dU) {
-    if (!point_) return solveCap(Kused_, R, dU);
-    Vec12 b, c, X;
-    PTRES12(b, c, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
-    MATV12(values(X), values(Ainv_), values(b));
-    for (int k = 1; k <= 6; ++k) {
-      dU(k) = X(k);
-      if (!std::isfinite(dU(k))) return false;
-    }
-    return true;
-  }
-
-  void retreatOwn(double lambda) {
-    if (point_)
-      for (int k = 1; k <= 12; ++k) {
-        X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
-        X12t_(k) = X12tPrev_(k) + lambda * X12prev_(k);
-      }
-  }
-
-  // The increment of the iteration; false when the system is singular or
-  // gives no finite increment.
-  bool solve(const Mat6x6& K, const Vec6& R, Vec6& dU, Vec12& X12, Vec12& b12) {
-    if (!point_) return solveCap(K, R, dU);
-    Mat12 A;
-    PTMAT12(A, K, a_.Xpt, a_.flags);
-    if (!inverted(A, 12)) return false;
-    Ainv_ = A;
-    PTRES12(b12, own_.c12, R, F_, a_.Upt, U_, a_.Xpt, a_.flags);
-    MATV12(values(X12), values(A), values(b12));
-    for (int k = 1; k <= 6; ++k) {
-      dU(k) = X12(k);
-      if (!std::isfinite(dU(k))) return false;
-    }
-    return true;
-  }
-
-  bool flexZeroLoad(int, double P) const { return std::fabs(P) < kZeroLoad; }
-
-  void beforeCapTable() {
-    if (job_.opt.IGRPRED > 0) reductionFactors();
-  }
-
-  // TABLE L: the loads of the fraction reached at the origin, and at a
-  // point of definition the negated pile reaction moved to the point.
-  results::CapTable capTable(double r) {
-    results::CapTable t;
-    t.ndof = 6;
-    Vec6 P;
-    for (int k = 1; k <= 6; ++k) P(k) = r * P0_(k);
-    if (point_) {
-      // The equivalent load at the origin is the negated pile reaction.
-      Vec6 F;
-      for (int k = 1; k <= 6; ++k) F(k) = own_.c12(k);
-      VNEG6(values(F), values(P));
-      Vec6 Ppt;
-      for (int k = 1; k <= 6; ++k) Ppt(k) = a_.Ppt(k) * r;
-      bool shown = false;
-      PTDISP(U_, P, a_.Xpt, t.up, t.pp, Ppt, a_.flags, shown);
-      PTLABEL(a_.flags, t.loadMarks, t.displacementMarks);
-      t.point = shown;
-      t.Xpt = a_.Xpt;
-    }
-    a_.Papp = P;
-    t.P = P;
-    t.U = U_;
-    t.iterations = iter_;
-    return t;
-  }
-
-  bool passive(double* v) const {
-    if (!(job_.opt.ICAPOPT >= 1 && job_.capin.ICAPSPR == 0)) return false;
-    v[0] = own_.passive.FpY;
-    v[1] = own_.passive.FpZ;
-    v[2] = report::UNLEN(job_, own_.passive.position);
-    return true;
-  }
-
-  // The reaction block of the cap on soil springs, once per analysis.
-  bool beforePileTables() {
-    capReactionBlock(sol_, U_, status_, eval_);
-    return status_ == 0;
-  }
-  void equivalentSprings() { EQSTFWR(sol_); }
 
   void reductionFactors() {
     const int option = job_.opt.IGRPRED;
@@ -369,26 +387,35 @@ class Solver : public CapSolver<Vec6, Mat6x6, Own3D, Analysis3D> {
       }
   }
 
-
-  Vec6 P0_, Uc_;
+  const Solution sol_;
+  const model::Job& job_;
+  platform::FileUnits& io_;
+  Analysis3D& a_;
+  const bool point_;
+  Vec6 Uc_;  // the cap at the last accepted step
   Vec12 X12s_, X12t_, X12tc_;
-  // The last iteration's system, and the bordered system's state before
-  // it, for the damping of its increment.
-  Mat6x6 Kused_;
+  // The last iteration's bordered system, and the state before it, for
+  // the damping of its increment.
   Mat12 Ainv_;
   Vec12 X12prev_, X12sPrev_, X12tPrev_;
   bool hasPrev_ = false;
-  // The loads of the step, the tangent of the iteration and the bordered
-  // system's solution and right-hand side of its increment.
-  Vec6 PT_;
+  // The tangent of the iteration and the bordered system's solution and
+  // right-hand side of its increment.
   Mat6x6 K_;
   Vec12 X12_, b12_;
+  // The group force of the bordered system's right-hand side and the
+  // passive resistance of an embedded cap, of the latest evaluation and of
+  // the accepted state.
+  Vec12 c12_, acceptedC12_;
+  CapPassiveData passive_, acceptedPassive_;
 };
+
+static_assert(CapPolicy<Space>);
 
 }  // namespace
 
 bool SOLVE3D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a) {
-  return solveAnalysis<Solver>(sol, kind, status, a);
+  return solveAnalysis<Space>(sol, kind, status, a);
 }
 
 }  // namespace quorl::group

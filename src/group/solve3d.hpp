@@ -39,7 +39,9 @@ using Analysis3D = CapAnalysis<Vec6, Point3, Flags6>;
 // on soil springs needs the rows of its virtual pile set before
 // (prepareCapPile, group/embedded_cap.hpp).  True when the recording pass
 // stored the results of every pile, whose tables the caller then writes
-// (results/result_writer.hpp) and counts in the envelopes.
+// (results/result_writer.hpp) and counts in the envelopes.  The run status
+// word is set once, at the end, from the status the analysis came to; a
+// status already set on entry runs nothing.
 //
 // With IGRPRED > 0 the multipliers of closely spaced piles are recombined
 // at every Newton iteration for the direction of the cap movement, into
@@ -48,10 +50,11 @@ using Analysis3D = CapAnalysis<Vec6, Point3, Flags6>;
 // rows PFAC, YFAC, PFACY, YFACY, PFACZ, YFACZ keep the echo's values.
 bool SOLVE3D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a);
 
-// Norms of a six-component vector: DRNORM d = |(v1, v2, v3)|, r =
-// |(v4, v5, v6)|; DRMAXAB the largest magnitudes of the same groups.
-void DRNORM(const Vec6& v, double& d, double& r);
-void DRMAXAB(const Vec6& v, double& d, double& r);
+// Norms of a six-component vector: DRNORM translation |(v1, v2, v3)|,
+// rotation |(v4, v5, v6)|; DRMAXAB the largest magnitudes of the same
+// groups.
+CapNorms DRNORM(const Vec6& v);
+CapNorms DRMAXAB(const Vec6& v);
 
 // dU = K^-1 R for the 6 x 6 cap system.  False when K is singular: a zero
 // or non-finite diagonal, or a pivot of magnitude below 1e-12 in the

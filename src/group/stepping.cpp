@@ -9,19 +9,16 @@
 
 namespace quorl::group {
 
-bool usableIncrements(const Solution& sol, std::int32_t kind, std::int32_t& status) {
+std::int32_t usableIncrements(const Solution& sol, std::int32_t kind) {
   const auto& ctl = sol.job.ctl;
   const std::string where =
       std::string(kind == 0 ? "LOAD CASE " : "LOAD COMBINATION ") + std::to_string(sol.job.loop.ICASE);
-  if (!(ctl.FACINC > 0.0) || !std::isfinite(ctl.FACINC)) {
+  std::int32_t status = 0;
+  if (!(ctl.FACINC > 0.0) || !std::isfinite(ctl.FACINC))
     model::dataError(sol.faultDetail, status, "LOAD INCREMENT FACTOR " + std::to_string(ctl.FACINC) + " IS NOT ABOVE 0", where);
-    return false;
-  }
-  if (!(ctl.FACMIN > 0.0) || !std::isfinite(ctl.FACMIN)) {
+  else if (!(ctl.FACMIN > 0.0) || !std::isfinite(ctl.FACMIN))
     model::dataError(sol.faultDetail, status, "MINIMUM LOAD INCREMENT " + std::to_string(ctl.FACMIN) + " IS NOT ABOVE 0", where);
-    return false;
-  }
-  return true;
+  return status;
 }
 
 void AcceptedWarnings::keep(const Solution& sol, std::int32_t records) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,9 +27,36 @@
 
 namespace quorl::group {
 
-// What a step's Newton iterations came to; Continue only inside them (the
-// iteration goes on).
-enum class Outcome { Converged, Cut, Ended, Continue };
+// What a step's Newton iterations came to: converged; cut (at the
+// iteration limit), cut because a pile's lateral solution did not close,
+// or because the cap system is singular; or ended, with the run status
+// that ends the analysis.  Continue only inside them (the iteration goes
+// on).
+class [[nodiscard]] Outcome {
+ public:
+  enum Kind { Converged, Cut, NotClosed, Singular, Ended, Continue };
+
+  Outcome(Kind k) : kind_(k) {}  // implicit: every kind but Ended stands alone
+  static Outcome ended(std::int32_t status) {
+    Outcome o(Ended);
+    o.status_ = status;
+    return o;
+  }
+
+  bool operator==(Kind k) const { return kind_ == k; }
+  // The run status of an outcome that ended the analysis (else 0).
+  std::int32_t status() const { return status_; }
+
+ private:
+  Kind kind_;
+  std::int32_t status_ = 0;
+};
+
+// The norms of the translations and of the rotations of a cap vector.
+struct CapNorms {
+  double translation = 0;
+  double rotation = 0;
+};
 
 // The smallest cap increments that the pile solutions resolve: a pile's
 // deflections are known only to the pile tolerance TOLPILE, so a cap
@@ -119,25 +147,25 @@ double largestPileForce(const Slots& slots, int n, int nf) {
 struct NewtonDamping {
   static constexpr double kLeast = 1.0 / 16.0;
   // True when the increment, now at `lambda` of its length, is to be
-  // halved: (d0, r0) the translation and rotation norms of the increment,
-  // (d, r) those of the correction for the new residual, (td, tr) the
-  // norms below which a group takes no part.
-  static bool shorten(double lambda, double d0, double r0, double d, double r, double td, double tr) {
+  // halved: `increment` the norms of the increment, `correction` those of
+  // the correction for the new residual, `least` the norms below which a
+  // part takes no part.
+  static bool shorten(double lambda, const CapNorms& increment, const CapNorms& correction, const CapNorms& least) {
     if (lambda <= kLeast) return false;
-    const bool dOk = d0 <= td || d < d0;
-    const bool rOk = r0 <= tr || r < r0;
+    const bool dOk = increment.translation <= least.translation || correction.translation < increment.translation;
+    const bool rOk = increment.rotation <= least.rotation || correction.rotation < increment.rotation;
     return !(dOk && rOk);
   }
 
-  // The damping of one increment: correction(d, r) gives the norms of the
-  // correction for the current residual (false: there is none, the
-  // increment stands), retry(lambda) puts the cap at lambda of the
-  // increment and evaluates it again (Continue when the iteration goes on).
+  // The damping of one increment: correction() gives the norms of the
+  // correction for the current residual (none: the increment stands),
+  // retry(lambda) puts the cap at lambda of the increment and evaluates it
+  // again (Continue when the iteration goes on).
   template <class Correction, class Retry>
-  static Outcome run(double d0, double r0, double td, double tr, Correction&& correction, Retry&& retry) {
+  static Outcome run(const CapNorms& increment, const CapNorms& least, Correction&& correction, Retry&& retry) {
     for (double lambda = 1.0;;) {
-      double d = 0, r = 0;
-      if (!correction(d, r) || !shorten(lambda, d0, r0, d, r, td, tr)) return Outcome::Continue;
+      const std::optional<CapNorms> c = correction();
+      if (!c || !shorten(lambda, increment, *c, least)) return Outcome::Continue;
       lambda *= 0.5;
       if (const Outcome o = retry(lambda); o != Outcome::Continue) return o;
     }
@@ -146,8 +174,9 @@ struct NewtonDamping {
 
 // Refuses increments that would step for ever: a first increment or a
 // minimum increment that is not above 0 is a data error of the analysis
-// (kind 0 a load case, 1 a combination).  True when both are usable.
-bool usableIncrements(const Solution& sol, std::int32_t kind, std::int32_t& status);
+// (kind 0 a load case, 1 a combination).  The status of the data error,
+// 0 when both are usable.
+[[nodiscard]] std::int32_t usableIncrements(const Solution& sol, std::int32_t kind);
 
 // A fraction that falls short of 1 by rounding alone (ten increments of
 // 0.1) is 1.
@@ -162,7 +191,10 @@ struct LoadStepping {
   // Runs the steps from FACINC (at most 1).  begin(T, DT) starts an
   // attempt after its trace line, iterate(T) runs its Newton iterations,
   // accepted(T) keeps an accepted step's state and cut() goes back to the
-  // last accepted one.  False when an iteration ended the analysis.
+  // last accepted one.  False when an iteration ended the analysis (its
+  // outcome has the run status).  The
+  // warning that the cap did not converge is not written when the last
+  // attempt met a singular system (which has its own).
   template <class Begin, class Iterate, class Accepted, class Cut>
   bool run(const Solution& sol, Begin&& begin, Iterate&& iterate, Accepted&& accepted, Cut&& cut) {
     const auto& ctl = sol.job.ctl;
@@ -192,7 +224,7 @@ struct LoadStepping {
         clamped = false;
         cut();
         if (DT < ctl.FACMIN) {
-          if (sol.py.KSOLCOND != model::condition::SINGULAR_CAP) {
+          if (o != Outcome::Singular) {
             warnNotConverged(sol, ctl.MAXITCAP);
             sol.io.flush(unit::RUNFILE);
           }

@@ -14,15 +14,18 @@ inline constexpr std::int32_t AXIAL_SEARCH = 4;     // the axial force distribut
 }  // namespace condition
 
 struct PyTables {
-  // A lateral solution that did not close (1), merged over the piles after
-  // each parallel loop.
+  // The pile condition of the latest rigid-cap analysis, set at the end of
+  // its stepping where its status lines are written: 1 a lateral solution
+  // did not close in the last attempt, 2 its cap system was singular, 3
+  // piles may fail, else 0.  The solvers read whether the piles closed
+  // from the summaries of their pile loops, not from here.
   std::int32_t KSOLCOND = 0;
 };
 
 // A failed search of the axial force distribution is noted as condition 4,
 // which no part of the analysis acts on; it never replaces a condition
 // already noted (a lateral solution that did not close, a singular cap
-// system), which the solvers act on.
+// system).
 inline void noteAxialSearchFailed(PyTables& t) {
   if (t.KSOLCOND == 0) t.KSOLCOND = condition::AXIAL_SEARCH;
 }

@@ -51,7 +51,7 @@ void rows(pile::LateralWork& L, int t, double h) {
 const pile::LateralSections& sectionsOf(pile::LateralSections& memo, const model::Job& job, int pile, int prop,
                                         const model::PileState& st, int t) {
   const model::RecordKey key = model::recordKeyOf(job, pile, prop);
-  const int nodes = t - 3;
+  const int nodes = nodeOf(t);
   if (nodes >= 1) (void)st.NODEDEP(nodes);
   const std::size_t bytes = static_cast<std::size_t>(std::max(nodes, 0)) * sizeof(double);
   if (memo.valid && memo.tip == t && memo.key == key &&
@@ -60,9 +60,9 @@ const pile::LateralSections& sectionsOf(pile::LateralSections& memo, const model
   memo.valid = false;
   memo.firstModuli = false;
   for (int k = 4; k <= t; ++k) {
-    const double x = st.NODEDEP(k - 3);
+    const double x = st.NODEDEP(nodeOf(k));
     const soil::SectionRow r = soil::SECROW(job, pile, prop, x);
-    memo.depths(k - 3) = x;
+    memo.depths(nodeOf(k)) = x;
     memo.D(k) = r.D;
     memo.width(k) =
         soil::SECSHAPE(job, pile, prop, x) < 2 ? r.D : soil::SECWID(job, pile, prop, x, soil::BendingAxis::Y);
@@ -149,6 +149,8 @@ bool finite(const pile::LateralWork::Vec& v, int first, int last) {
   for (int k = first; k <= last; ++k) bad |= nonFiniteBit(s[k]);
   return noneNonFinite(bad);
 }
+
+void notClosed(const pile::LateralCall& c) { notClosed(c.st.diag, c.job.ctl.MAXITPILE, c.p); }
 
 void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile) {
   // Two empty records, then the warning.

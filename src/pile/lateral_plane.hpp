@@ -1,9 +1,10 @@
 // The finite-difference beam-column of one bending plane, shared by the
-// lateral solutions in one plane (LLP2D) and in two (LLP3D): the rows of
-// the head, one solve (elimination from the head down, the tip conditions,
-// back substitution), the closure test and the forces along the pile.  See
-// llp2d.hpp for the scheme.  Each works on the plane's vectors in a
-// LateralWork; t is the tip slot, h the node spacing.
+// lateral solutions in one plane (LLP2D, LLPPLANE) and in two (LLP3D): the
+// rows of the head, one solve (elimination from the head down, the tip
+// conditions, back substitution), the closure test, the iteration of the
+// planes of a call to closure and the forces along the pile.  See llp2d.hpp
+// for the scheme.  Each works on the plane's vectors in a LateralWork; t is
+// the tip slot, h the node spacing.
 #pragma once
 
 #include <algorithm>
@@ -13,14 +14,16 @@
 
 #include "model/diagnostics.hpp"
 #include "model/job.hpp"
-#include "pile/lateral_work.hpp"
+#include "model/single.hpp"
 #include "pile/along_pile.hpp"
+#include "pile/lateral_call.hpp"
+#include "pile/lateral_work.hpp"
 
 namespace quorl::pile::plane {
 
 // Below this (1.0E-14 in single precision) a capacity, an axial
 // displacement or a deflection counts as 0.
-inline constexpr double kTiny = static_cast<double>(1.0e-14f);
+inline constexpr double kTiny = model::sp(1.0e-14f);
 
 // The slots first to last of a node vector as plain memory, checked once:
 // s[k] is slot k.  The inner loops of a solve run on these.
@@ -193,13 +196,17 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
 // No deflection of slots 4 to t moved by tol or more in the latest solve.
 bool closed(const pile::LateralWork& L, int t, double tol);
 
-// The iteration of a plane ends after solve `iteration`: at closure (never
-// at the first solve nor before minSolves), or with fixedSolves > 0 at
-// exactly that solve.
-inline bool ended(const pile::LateralWork& L, int t, double tol, int iteration, std::int32_t fixedSolves,
-                  std::int32_t minSolves) {
+// The iteration of n planes ends after solve `iteration`: when every plane
+// has closed (never at the first solve nor before minSolves), or with
+// fixedSolves > 0 at exactly that solve.
+template <int n>
+bool ended(pile::LateralWork* const (&L)[n], int t, double tol, int iteration, std::int32_t fixedSolves,
+           std::int32_t minSolves) {
   if (fixedSolves > 0) return iteration >= fixedSolves;
-  return iteration != 1 && iteration >= minSolves && closed(L, t, tol);
+  if (iteration == 1 || iteration < minSolves) return false;
+  for (const pile::LateralWork* P : L)
+    if (!closed(*P, t, tol)) return false;
+  return true;
 }
 
 // Moment, slope, shear and soil reaction Es y along the pile, the head
@@ -212,67 +219,73 @@ bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh);
 // solve), or not at all, the former having stored a fault (Failed).
 enum class Moduli { Formed, InRows, Failed };
 
-// A former of the moduli before each solve alone, by newModuli() (false:
-// it stored a fault).
-template <class NewModuli>
-struct FormedModuli {
-  NewModuli newModuli;
-  Moduli next() { return newModuli() ? Moduli::Formed : Moduli::Failed; }
-  void row(int) {}
-  bool finish() { return true; }
-};
-template <class NewModuli>
-FormedModuli(NewModuli) -> FormedModuli<NewModuli>;
+// The load w of slots 4 to t of every plane is a finite number.
+template <int n>
+bool finiteLoads(pile::LateralWork* const (&L)[n], int t) {
+  for (const pile::LateralWork* P : L)
+    if (!finite(P->w, 4, t)) return false;
+  return true;
+}
 
-// The iteration of one plane of pile `pile` to closure: solve, then (with
-// moment-curvature sets) the bending stiffness of the new deflections,
-// closed when no deflection moved by TOLPILE (never at the first solve),
-// else former.next() forms the moduli of the next solve, before it or in
-// its rows (Failed: it stored a fault); first says how the moduli of the
-// first solve are formed.  A deflection, modulus or load that is not a
-// finite number, or MAXITPILE solves without closure, calls notClosed()
-// and gives false; moduli formed in the rows of a solve are tested after
-// it, as a whole evaluation's are before it (the first solve's moduli
-// alone, without the loads).  N is the axial force of the bending
-// stiffness.  With fixedSolves > 0 the iteration ends after exactly that
-// many solves instead of at closure.
-template <class Former, class NotClosed>
-bool closePlane(const model::Job& job, int pile, const model::PileState& st, double N, pile::LateralWork& L, int t,
-                double h, std::int32_t fixedSolves, std::int32_t minSolves, Moduli first, Former& former,
-                NotClosed&& notClosed) {
+// The non-closure warning of call c's pile (notClosed above).
+void notClosed(const pile::LateralCall& c);
+
+// The iteration to closure of the n planes of call c (the plane y alone, or
+// y and z solved side by side, which take the same moduli): solve, then
+// (with moment-curvature sets) the bending stiffness of the new
+// deflections, closed when no deflection of a plane moved by TOLPILE
+// (never at the first solve), else former.next(how those of the solve
+// were formed) forms the moduli of the next solve, before it or in its rows
+// (Failed: it stored a fault); first says how the moduli of the first
+// solve are formed.  A deflection, modulus or load that is not a finite
+// number, or MAXITPILE solves without closure, calls notClosed() and gives
+// false; moduli formed in the rows of a solve are tested after it, as a
+// whole evaluation's are before it (the first solve's moduli alone, without
+// the loads, are the caller's to test).  N is the axial force of the
+// bending stiffness.  With the pile's fixedSolves > 0 the iteration ends
+// after exactly that many solves instead of at closure.
+template <int n, class Former, class NotClosed>
+bool closePlanes(const pile::LateralCall& c, double N, Moduli first, Former& former, NotClosed&& notClosed) {
+  static_assert(n == 1 || n == 2, "a pile bends in one plane or two");
+  const model::Job& job = c.job;
+  const int t = c.t;
+  const double h = c.h;
+  pile::LateralWork* L[n] = {&c.Ly};
+  if constexpr (n == 2) L[1] = &c.Lz;
   const bool mphi = job.opt.IUSRMPHI == 1;
-  rows(L, t, h);
+  for (pile::LateralWork* P : L) rows(*P, t, h);
   Moduli moduli = first;
   for (int iteration = 1;;) {
-    pile::LateralWork* const planes[1] = {&L};
-    bool finiteDeflections[1];
+    bool finiteDeflections[n];
     if (moduli == Moduli::InRows) {
-      solvePlanes<1>(planes, t, h, finiteDeflections, [&](int i) { former.row(i); });
+      solvePlanes<n>(L, t, h, finiteDeflections, [&](int i) { former.row(i); });
       if (!former.finish()) return false;
-      if (!finite(L.Es, 4, t) || (iteration != 1 && !finite(L.w, 4, t))) {
+      if (!finite(c.Ly.Es, 4, t) || (iteration != 1 && !finiteLoads<n>(L, t))) {
         notClosed();
         return false;
       }
     } else {
-      solvePlanes<1>(planes, t, h, finiteDeflections, [](int) {});
+      solvePlanes<n>(L, t, h, finiteDeflections, [](int) {});
     }
-    ++L.solves;
-    if (!finiteDeflections[0]) {
-      notClosed();
-      return false;
-    }
+    ++c.Ly.solves;
+    for (const bool f : finiteDeflections)
+      if (!f) {
+        notClosed();
+        return false;
+      }
     if (mphi) {
-      EIMPHI(job, pile, st, N, L.EI, L.y);
-      rows(L, t, h);
+      EIMPHI(job, c.p, c.st, N, c.Ly.EI, c.Ly.y);
+      if constexpr (n == 2) EIMPHIZ(job, c.p, c.st, N, c.Lz.EI, c.Lz.y);
+      for (pile::LateralWork* P : L) rows(*P, t, h);
     }
-    if (ended(L, t, job.ctl.TOLPILE, iteration, fixedSolves, minSolves)) return true;
+    if (ended<n>(L, t, job.ctl.TOLPILE, iteration, c.lp.fixedSolves, c.lp.minSolves)) return true;
     if (++iteration > job.ctl.MAXITPILE) {
       notClosed();
       return false;
     }
-    moduli = former.next();
+    moduli = former.next(moduli);
     if (moduli == Moduli::Failed) return false;
-    if (moduli == Moduli::Formed && (!finite(L.Es, 4, t) || !finite(L.w, 4, t))) {
+    if (moduli == Moduli::Formed && (!finite(c.Ly.Es, 4, t) || !finiteLoads<n>(L, t))) {
       notClosed();
       return false;
     }

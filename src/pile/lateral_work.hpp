@@ -14,6 +14,13 @@
 
 namespace quorl::pile {
 
+// The node slot of node `node` of a pile (node 1, the head, in slot 4) and
+// the node of slot k: the node vectors of the p-y curves and the loads run
+// by node, those of the finite-difference solve by slot, whose slots 1 to 3
+// hold the points above the head.
+constexpr int slotOf(int node) { return node + 3; }
+constexpr int nodeOf(int slot) { return slot - 3; }
+
 struct LateralWork {
   using Vec = Table<double, model::kNodeSlots>;
 
@@ -64,7 +71,7 @@ struct LateralSections {
   bool valid = false;
   model::RecordKey key;
   std::int32_t tip = 0;  // the tip slot
-  // NODEDEP(1 .. tip - 3) of the lookups.
+  // NODEDEP(1 .. nodeOf(tip)) of the lookups.
   Vec depths;
   // By node slot 4 to tip: the section's diameter, the width of the
   // section checks of one bending plane, the moments of inertia, area,

@@ -40,7 +40,8 @@
 // A solution that does not close, or whose moduli, deflections, forces or
 // moments are not finite numbers, writes the non-closure warning (to the
 // results file and the run log, through the pile's diagnostics), marks the
-// pile not closed (KSOLCOND = 1 after the loop) and returns false without
+// pile not closed in its diagnostics (the pile loop's summary carries the
+// flag to the group solver) and returns false without
 // touching H and Mh; in a recording pass the pile's rows are then cleared
 // and marked as not recorded, and its envelopes are not folded; in a
 // stiffness pass its springs are cleared.  A p-y curve that fails (a soil
@@ -66,7 +67,8 @@ using model::Pass;
 // What one pile solution works on: its part of the evaluation (the job it
 // reads, the pile, the pile's own rows and diagnostics, the pass, the load
 // fraction, the warning switch and the cap movement), the thread's
-// workspace, the pile's result rows, and how its closure ends.
+// workspace, the pile's result rows, how its closure ends and where its
+// curves are evaluated.
 struct LateralPile : model::PileEvaluation {
   pile::PileWork& work;         // the thread's workspace
   model::PileResults* results;  // the pile's rows of the result store (recording and stiffness pass)
@@ -80,6 +82,11 @@ struct LateralPile : model::PileEvaluation {
   // Closure is not tested before this many solves (a load step's
   // solutions of a pile never take fewer than they took earlier in it).
   std::int32_t minSolves = 0;
+  // The generated p-y curves of a solve may be evaluated in its rows
+  // (pile/lateral_moduli.hpp); false: every evaluation is made as a whole
+  // before the solve that takes it.  Either gives the same numbers, bit for
+  // bit.
+  bool curvesInRows = true;
 };
 
 // The head of the pile in its own axes.

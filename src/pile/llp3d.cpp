@@ -1,19 +1,16 @@
 #include "pile/llp3d.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
+#include "pile/lateral_call.hpp"
+#include "pile/lateral_moduli.hpp"
 #include "pile/lateral_plane.hpp"
 #include "pile/ptrans.hpp"
 #include "pile/result_store.hpp"
-#include "pile/row_moduli.hpp"
 #include "soil/eqdepth.hpp"
 #include "soil/lookups.hpp"
-#include "soil/py_input.hpp"
-#include "soil/pyframe.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -21,115 +18,25 @@ namespace {
 using plane::finite;
 using plane::kTiny;
 
-// One call: the pile, its geometry and the two planes it works on.
-struct Call {
-  const LateralPile& lp;  // the pile's part of the evaluation
-  const model::Job& job;
-  int p;
-  int prop;
-  int N;     // segments
-  int t;     // tip slot
-  double h;  // node spacing
-  model::PileState& st;
-  pile::PileWork& W;
-  pile::LateralWork& Ly;  // the y plane; holds the shared Es, stress, DCM, DCV, um, nf
-  pile::LateralWork& Lz;  // the z plane
-  bool user;               // the pile's springs come from its user p-y curves
-  bool movement;           // soil movement is part of the input
-  bool axialDistribution;  // the axial force along the pile is the distribution's
-};
-
-// The non-closure warning, to the results file and then the run log.
-void notClosed(const Call& c) { plane::notClosed(c.st.diag, c.job.ctl.MAXITPILE, c.p); }
-
-// The user p-y curves at the deflections r (slot numbering, slots 4 to t),
-// with the soil movement of both planes; the moduli go to Ly.Es.
-void userCurves(const Call& c, const Vec& r) {
-  auto& W = c.W;
-  for (int k = 4; k <= c.t; ++k) {
-    W.Y(k) = r(k);
-    W.SMOVA(k) = c.Ly.m(k - 3);
-    W.SMOVB(k) = c.Lz.m(k - 3);
-    W.ES(k) = c.Ly.Es(k);
-    W.PMOVE(k) = 0.0;
-    W.PSOIL(k) = 0.0;
-  }
-  soil::PyArrays a = pile::arraysOf(W);
-  const soil::PyMode mode = soil::PyMode::forAnalysis();
-  soil::PYINPUT(c.lp, mode, a);
-  for (int k = 4; k <= c.t; ++k) c.Ly.Es(k) = W.ES(k);
-}
-
-// The generated p-y curves at the deflections r (slot numbering); false
-// when a curve failed (the status is the pile's).
-bool generatedCurves(const Call& c, const Vec& r) {
-  auto& W = c.W;
-  const int n = c.N + 1;
-  {
-    const auto from = plane::slots(r, 4, n + 3);
-    const auto Y = plane::slots(W.Y, 1, n);
-    for (int i = 1; i <= n; ++i) Y[i] = from[i + 3];
-  }
-  plane::copy(c.Ly.m, W.SMOVA, 1, n);
-  plane::copy(c.Lz.m, W.SMOVB, 1, n);
-  for (model::NodeVec* v : {&W.ES, &W.PMOVE, &W.PSOIL}) plane::zero(*v, 1, n);
-  soil::PyArrays a = pile::arraysOf(W);
-  const soil::PyMode mode = soil::PyMode::forAnalysis();
-  soil::PYGEN(c.lp, mode, c.prop, a);
-  if (c.st.diag.failed()) return false;
-  {
-    const auto ES = plane::slots(std::as_const(W.ES), 1, n);
-    const auto Es = plane::slots(c.Ly.Es, 4, c.t);
-    for (int k = 4; k <= c.t; ++k) Es[k] = ES[k - 3];
-  }
-  if (c.movement)
-    for (int k = 4; k <= c.t; ++k) {
-      const double Es = W.ES(k - 3);
-      c.Ly.w(k) = Es * c.Ly.m(k - 3) + c.Ly.wd(k - 3);
-      c.Lz.w(k) = Es * c.Lz.m(k - 3) + c.Lz.wd(k - 3);
-    }
-  return true;
-}
-
-// New moduli from the resultant deflection of the two planes; the z plane
-// takes the same moduli.  False when a generated curve failed.
-bool newModuli(const Call& c) {
-  // The resultant deflection, in a vector of the z plane the iteration
-  // does not use.
-  Vec& r = c.Lz.Xg;
-  {
-    const auto yy = plane::slots(std::as_const(c.Ly.y), 4, c.t), zz = plane::slots(std::as_const(c.Lz.y), 4, c.t);
-    const auto rr = plane::slots(r, 4, c.t);
-    for (int k = 4; k <= c.t; ++k) rr[k] = std::sqrt(yy[k] * yy[k] + zz[k] * zz[k]);
-  }
-  if (c.user) {
-    userCurves(c, r);
-  } else if (!generatedCurves(c, r)) {
-    return false;
-  }
-  plane::copy(c.Ly.Es, c.Lz.Es, 4, c.t);
-  return true;
-}
-
 // The first moduli: with generated curves a modulus SOILKDEF x the depth
 // below the ground line, 0 above the top of the first soil layer; with user
-// curves the curves at zero deflection.
+// curves the curves at zero deflection (those of the planes at the set-up).
 // The generated curves' moduli depend on the pile's nodes, head and ground
 // line and the soil profile alone: formed once for the sections' memo of
 // the nodes and taken from it by the pile's later calls.
-void firstModuli(const Call& c, pile::LateralSections& memo) {
+void firstModuli(const LateralCall& c, CurveModuli<2>& moduli, pile::LateralSections& memo) {
   const model::Job& job = c.job;
   if (c.user) {
-    Vec& r = c.Lz.Xg;
-    for (int k = 4; k <= c.t; ++k) r(k) = 0.0;
-    userCurves(c, r);
-  } else if (memo.firstModuli) {
+    moduli.form(Deflections::Solved, false);  // the user curves never fail the call
+    return;
+  }
+  if (memo.firstModuli) {
     plane::copy(memo.Es, c.Ly.Es, 4, c.t);
   } else {
     const auto& S = job.soil;
     int l = 1;
     for (int k = 4; k <= c.t; ++k) {
-      const double x = c.st.NODEDEP(k - 3);
+      const double x = c.st.NODEDEP(nodeOf(k));
       if (l <= S.NLAYWK && S.ZLTOP(l) <= x) ++l;
       const double d = x - job.piles.XHEAD(c.p) - job.piles.PGROUND(c.p);
       c.Ly.Es(k) = l == 1 ? 0.0 : soil::SOILKDEF(job, x) * d;
@@ -141,7 +48,7 @@ void firstModuli(const Call& c, pile::LateralSections& memo) {
 }
 
 // Section checks with the moments and shears of both planes.
-void sectionChecks(const Call& c) {
+void sectionChecks(const LateralCall& c) {
   const model::Job& job = c.job;
   auto& Ly = c.Ly;
   const auto& Lz = c.Lz;
@@ -169,7 +76,7 @@ void sectionChecks(const Call& c) {
 
 // The recording pass: the pile-top row in global and pile axes, and the
 // node record with the resultants of the two planes.
-void record(const Call& c, model::PileResults& R, const LateralHead3D& head, const Mat6& RT,
+void record(const LateralCall& c, model::PileResults& R, const LateralHead3D& head, const Mat6& RT,
             const HeadForces3D& f) {
   const model::Job& job = c.job;
   auto& Ly = c.Ly;
@@ -215,8 +122,8 @@ void record(const Call& c, model::PileResults& R, const LateralHead3D& head, con
     double Rk = 0.0;
     if (c.movement) {
       // The reaction of the last p-y evaluation acts along the soil movement.
-      Rk = c.user ? c.W.PSOIL(k) : c.W.PSOIL(k - 3);
-      const double my = Ly.m(k - 3), mz = Lz.m(k - 3);
+      Rk = c.user ? c.W.PSOIL(k) : c.W.PSOIL(nodeOf(k));
+      const double my = Ly.m(nodeOf(k)), mz = Lz.m(nodeOf(k));
       const double g = std::sqrt(my * my + mz * mz);
       if (g != 0.0) {
         Ly.P(k) = Rk * my / g;
@@ -237,8 +144,8 @@ void record(const Call& c, model::PileResults& R, const LateralHead3D& head, con
   }
   if (c.movement)
     for (int k = 4; k <= t; ++k) {
-      Ly.w(k) = Ly.wd(k - 3);
-      Lz.w(k) = Lz.wd(k - 3);
+      Ly.w(k) = Ly.wd(nodeOf(k));
+      Lz.w(k) = Lz.wd(nodeOf(k));
     }
   PILREC(Ly.record, {&Ly.y, &Lz.y, &Ly.M, &Lz.M, &Ly.V, &Lz.V, &Ly.P, &Lz.P, &Ly.stress, &Ly.EI, &Lz.EI, &rDefl,
                      &rMom, &rSoil, &rShear, &Ly.DCM, &Ly.DCV, &Ly.um, &Ly.nf, &Xg, &Yg, &Zg, &rGlob, &Ly.w,
@@ -248,7 +155,7 @@ void record(const Call& c, model::PileResults& R, const LateralHead3D& head, con
 }
 
 // The stiffness pass: the pile's equivalent springs.
-void springs(const Call& c, model::PileResults& R, const LateralHead3D& head) {
+void springs(const LateralCall& c, model::PileResults& R, const LateralHead3D& head) {
   const auto& Ly = c.Ly;
   const auto& Lz = c.Lz;
   R.EQFAX = head.N;
@@ -299,10 +206,6 @@ double TQSLOPE(const model::Job& job, int pile, std::int32_t mode) {
 bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, const model::NodeVec& um,
            const model::NodeVec& nf, HeadForces3D& f) {
   const Pass pass = lp.eval.pass;
-  const model::Job& job = lp.job;
-  const auto& P = job.piles;
-  const int p = lp.pile;
-  const int prop = P.PPROP(p);
   pile::LateralWork& Ly = lp.work.lateral;
   pile::LateralWork& Lz = lp.work.lateralZ;
   Ly.solves = 0;
@@ -310,23 +213,11 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   model::PileResults* R = lp.results;
   if (!startPass(lp, "LLP3D")) return false;
 
-  const int N = job.props.PRINC(prop);
-  const Call c{lp,
-               job,
-               p,
-               prop,
-               N,
-               N + 4,
-               job.nodes.HINC(prop),
-               lp.state,
-               lp.work,
-               Ly,
-               Lz,
-               job.opt.IUSRPY == 1 && P.PPYCRV(p) > 0,
-               job.optin.NSMOV > 0,
-               job.ctl.KAXDIST == 1 && P.KAXCURV(p) <= 0};
-  const int t = c.t;
-  const double h = c.h;
+  const LateralCall c(lp);
+  const model::Job& job = c.job;
+  const auto& P = job.piles;
+  const int p = c.p, prop = c.prop, t = c.t;
+  const auto notClosed = [&] { plane::notClosed(c); };
 
   // Set-up.
   for (pile::LateralWork* L : {&Ly, &Lz})
@@ -345,16 +236,20 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
     NODEDLOAD(job, prop, p, Ly.wd);
     NODEDLOADZ(job, prop, p, Lz.wd);
     for (int k = 4; k <= t; ++k) {
-      Ly.w(k) = Ly.wd(k - 3);
-      Lz.w(k) = Lz.wd(k - 3);
+      Ly.w(k) = Ly.wd(nodeOf(k));
+      Lz.w(k) = Lz.wd(nodeOf(k));
     }
   }
   // The section of every node, looked up once for the pile's calls: the
   // rigidities of the solves and the quantities of the section checks.
   const pile::LateralSections& sec = plane::sectionsOf(lp.work.sections, job, p, prop, lp.state, t);
-  firstModuli(c, lp.work.sections);
+  // The moduli of the solves after the first: the curves at the resultant
+  // deflections; the user curves take the soil movement in their moduli
+  // alone, without the moving soil's load.
+  CurveModuli<2> moduli(c, lp.curvesInRows, c.movement && !c.user);
+  firstModuli(c, moduli, lp.work.sections);
   if (!finite(Ly.Es, 4, t)) {
-    notClosed(c);
+    notClosed();
     return false;
   }
 
@@ -371,63 +266,14 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   plane::rigidities(sec.EIy, Lz, t);
   for (int k = 3; k <= t + 2; ++k) Lz.Q(k) = Ly.Q(k);
   // The head rows with the head slope -r of each plane.
-  plane::headRows(Ly, P.PCONY(p), P.PSPRY(p), head.y0, -head.ry, h);
-  plane::headRows(Lz, P.PCONZ(p), P.PSPRZ(p), head.z0, -head.rz, h);
+  plane::headRows(Ly, P.PCONY(p), P.PSPRY(p), head.y0, -head.ry, c.h);
+  plane::headRows(Lz, P.PCONZ(p), P.PSPRZ(p), head.z0, -head.rz, c.h);
 
-  // Iteration to closure of both planes.
-  const bool mphi = job.opt.IUSRMPHI == 1;
-  const double tol = job.ctl.TOLPILE;
-  plane::rows(Ly, t, h);
-  plane::rows(Lz, t, h);
-  // The moduli of a solve after the first: the generated curves at the
-  // resultant deflections in the rows of the solve where the record of the
-  // pile's curves allows it (RowModuli), else newModuli before it.
-  RowModuli rowModuli;
-  bool inRows = false;
-  for (int iteration = 1;;) {
-    pile::LateralWork* const planes[2] = {&Ly, &Lz};
-    bool ok[2] = {false, false};
-    if (inRows) {
-      plane::solvePlanes<2>(planes, t, h, ok, [&](int i) { rowModuli.row<true>(i); });
-      if (!rowModuli.finish()) return false;
-      if (!finite(Ly.Es, 4, t) || !finite(Ly.w, 4, t) || !finite(Lz.w, 4, t)) {
-        notClosed(c);
-        return false;
-      }
-    } else {
-      plane::solvePlanes<2>(planes, t, h, ok, [](int) {});
-    }
-    const bool finiteY = ok[0], finiteZ = ok[1];
-    ++Ly.solves;
-    if (!finiteY || !finiteZ) {
-      notClosed(c);
-      return false;
-    }
-    if (mphi) {
-      EIMPHI(job, p, lp.state, head.N, Ly.EI, Ly.y);
-      EIMPHIZ(job, p, lp.state, head.N, Lz.EI, Lz.y);
-      plane::rows(Ly, t, h);
-      plane::rows(Lz, t, h);
-    }
-    if (plane::ended(Ly, t, tol, iteration, lp.fixedSolves, lp.minSolves) &&
-        (lp.fixedSolves > 0 || plane::closed(Lz, t, tol)))
-      break;
-    if (++iteration > job.ctl.MAXITPILE) {
-      notClosed(c);
-      return false;
-    }
-    inRows = !c.user && rowModuli.start(lp, prop, Ly, &Lz, t, RowModuli::Deflections::Resultant, c.movement);
-    if (inRows) continue;
-    if (!newModuli(c)) return false;
-    if (!finite(Ly.Es, 4, t) || !finite(Ly.w, 4, t) || !finite(Lz.w, 4, t)) {
-      notClosed(c);
-      return false;
-    }
-  }
+  if (!plane::closePlanes<2>(c, head.N, plane::Moduli::Formed, moduli, notClosed)) return false;
 
   HeadForces3D r;
-  if (!plane::forces(Ly, t, h, r.Hy, r.Mhy) || !plane::forces(Lz, t, h, r.Hz, r.Mhz)) {
-    notClosed(c);
+  if (!plane::forces(Ly, t, c.h, r.Hy, r.Mhy) || !plane::forces(Lz, t, c.h, r.Hz, r.Mhz)) {
+    notClosed();
     return false;
   }
   // Both shears carry the P-delta term of the one axial force.  The

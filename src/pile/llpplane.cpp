@@ -5,35 +5,20 @@
 
 #include "model/unit_table.hpp"
 #include "pile/along_pile.hpp"
+#include "pile/lateral_call.hpp"
+#include "pile/lateral_moduli.hpp"
 #include "pile/lateral_plane.hpp"
 #include "pile/load_transfer.hpp"
 #include "soil/lookups.hpp"
-#include "soil/py_input.hpp"
-#include "soil/pyframe.hpp"
 
 namespace quorl::pile {
 namespace {
 
-using plane::finite;
 using plane::kTiny;
-
-struct Call {
-  const LateralPile& lp;  // the pile's part of the evaluation
-  const model::Job& job;
-  int p;
-  int prop;
-  int N;     // segments
-  int t;     // tip slot
-  double h;  // node spacing
-  model::PileState& st;
-  pile::PileWork& W;
-  pile::LateralWork& L;
-  bool user;  // the pile's springs come from its user p-y curves
-};
 
 // To the results file and the summary file: five empty records, then the
 // warning.
-void notClosed(const Call& c) {
+void notClosed(const LateralCall& c) {
   constexpr platform::Layout kNoClosure =
       R"((/,/,/,/,/,10X,"NO CLOSURE OF A LLP AFTER ",I5,2X,"ITERATIONS",10X,"PILE GROUP",I3))";
   c.st.diag.write(unit::RESFILE, kNoClosure, {c.job.ctl.MAXITPILE, c.p});
@@ -41,38 +26,9 @@ void notClosed(const Call& c) {
   c.st.diag.notClosed = true;
 }
 
-// New moduli at the current deflections, from the user p-y curves or the
-// curves generated from the soil, without soil movement.  False when a
-// generated curve failed (the status is the pile's).
-bool newModuli(const Call& c) {
-  auto& W = c.W;
-  auto& L = c.L;
-  const soil::PyMode mode = soil::PyMode::forAnalysis();
-  if (c.user) {
-    for (int k = 4; k <= c.t; ++k) {
-      W.Y(k) = L.y(k);
-      W.SMOVA(k) = W.SMOVB(k) = W.PMOVE(k) = W.PSOIL(k) = 0.0;
-      W.ES(k) = L.Es(k);
-    }
-    soil::PyArrays a = pile::arraysOf(W);
-    soil::PYINPUT(c.lp, mode, a);
-    for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k);
-    return true;
-  }
-  for (int i = 1; i <= c.N + 1; ++i) {
-    W.Y(i) = L.y(i + 3);
-    W.SMOVA(i) = W.SMOVB(i) = W.ES(i) = W.PMOVE(i) = W.PSOIL(i) = 0.0;
-  }
-  soil::PyArrays a = pile::arraysOf(W);
-  soil::PYGEN(c.lp, mode, c.prop, a);
-  if (c.st.diag.failed()) return false;
-  for (int k = 4; k <= c.t; ++k) L.Es(k) = W.ES(k - 3);
-  return true;
-}
-
 // The moduli that start the iteration.
-void firstModuli(const Call& c) {
-  auto& L = c.L;
+void firstModuli(const LateralCall& c) {
+  auto& L = c.Ly;
   if (c.job.opt.IUSRPY != 0) {
     for (int j = 0; j <= c.N; ++j) L.Es(4 + j) = j * c.h;
     return;
@@ -91,8 +47,8 @@ void firstModuli(const Call& c) {
 }
 
 // Stress at every node with the head's axial force.
-void stresses(const Call& c, double N) {
-  auto& L = c.L;
+void stresses(const LateralCall& c, double N) {
+  auto& L = c.Ly;
   const pile::LateralSections& sec = c.W.sections;
   for (int k = 4; k <= c.t; ++k) {
     const double D = sec.width(k);
@@ -117,7 +73,7 @@ void times(const Mat6& A, const Vec6& x, Vec6& y) {
 }
 
 // The report of the pile's head in the recording and stiffness passes.
-void report(const Call& c, const PlaneHead& head, const Mat6& toGlobal, double H, double Mh) {
+void report(const LateralCall& c, const PlaneHead& head, const Mat6& toGlobal, double H, double Mh) {
   const model::Job& job = c.job;
   const auto& lb = job.lbl;
   const Vec6& u = head.u;
@@ -150,7 +106,7 @@ void report(const Call& c, const PlaneHead& head, const Mat6& toGlobal, double H
   times(toGlobal, u, ug);
 
   const std::string_view len = lb.ULEN3, rad = lb.URAD, force = lb.UFORCE3, dash = lb.UDASH, ulen = lb.ULEN2;
-  const double stress = c.L.stress(4);
+  const double stress = c.Ly.stress(4);
   auto& d = c.st.diag;
   for (int unit : {unit::RESFILE, unit::SUMFILE}) {
     d.write(unit, R"((/,/,7X,"* PILE GROUP *",I3,/,/,/,1X,"PILE TOP DISPLACEMENTS AND REACTIONS",/))", {c.p});
@@ -179,19 +135,14 @@ void report(const Call& c, const PlaneHead& head, const Mat6& toGlobal, double H
 bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal,
               const model::NodeVec& /*um*/, const model::NodeVec& /*nf*/, double& H, double& Mh) {
   const Pass pass = lp.eval.pass;
-  const model::Job& job = lp.job;
-  const auto& P = job.piles;
-  const int p = lp.pile;
-  const int prop = P.PPROP(p);
   pile::LateralWork& L = lp.work.lateral;
   L.solves = 0;
   if (lp.state.diag.failed()) return false;
 
-  const int N = job.props.PRINC(prop);
-  const Call c{lp,
-               job, p, prop, N, N + 4, job.nodes.HINC(prop), lp.state, lp.work, L,
-               job.opt.IUSRPY == 1 && P.PPYCRV(p) > 0};
-  const int t = c.t;
+  const LateralCall c(lp);
+  const model::Job& job = c.job;
+  const auto& P = job.piles;
+  const int p = c.p, prop = c.prop, N = c.N, t = c.t;
   const double h = c.h;
 
   for (int k = 1; k <= N + 7; ++k) {
@@ -201,7 +152,7 @@ bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal
   for (int i = 1; i <= N + 1; ++i) L.m(i) = L.wd(i) = 0.0;
   if (P.PDLNPT(p) != 0) {
     NODEDLOAD(job, prop, p, L.wd);
-    for (int k = 4; k <= t; ++k) L.w(k) = L.wd(k - 3);
+    for (int k = 4; k <= t; ++k) L.w(k) = L.wd(nodeOf(k));
   }
   firstModuli(c);
   for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
@@ -210,10 +161,10 @@ bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal
   // The rotation enters the head rows with the opposite sign of LLP2D's.
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.v, -head.theta, h);
 
-  plane::FormedModuli former{[&] { return newModuli(c); }};
-  if (!plane::closePlane(job, p, lp.state, head.N, L, t, h, lp.fixedSolves, lp.minSolves, plane::Moduli::Formed,
-                         former, [&] { notClosed(c); }))
-    return false;
+  // The moduli of every solve after the first from the curves evaluated as
+  // a whole before it, without soil movement.
+  CurveModuli<1> moduli(c, false, false);
+  if (!plane::closePlanes<1>(c, head.N, plane::Moduli::Formed, moduli, [&] { notClosed(c); })) return false;
 
   double Hc = 0.0, Mc = 0.0;
   if (!plane::forces(L, t, h, Hc, Mc)) {

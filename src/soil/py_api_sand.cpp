@@ -61,14 +61,9 @@ enum Param { kKH, kDepth, kB, kA, kPst, kPcd, kGamma, kPhi };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kKH, kDepth};
 
-class ApiSand final : public SoilModel {
+class ApiSand final : public RecordedModel<ApiSand, kRead> {
  public:
   int plotType() const override { return 8; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), ApiSand>; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

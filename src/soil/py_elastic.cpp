@@ -15,15 +15,10 @@ enum Param { kK = 0, kS = 1, kB = 2 };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kK, kS, kB};
 
-class ElasticSubgrade final : public SoilModel {
+class ElasticSubgrade final : public RecordedModel<ElasticSubgrade, kRead> {
  public:
   // The graphics file shows these curves with the code of vuggy limestone.
   int plotType() const override { return 6; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), ElasticSubgrade>; }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }

@@ -41,9 +41,9 @@ namespace quorl::soil {
 //
 // A node deeper than the set's last curve ends the call: the message
 // "  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE" for the results
-// file and the not-closed flag in the pile's diagnostics (the group solver
-// sets KSOLCOND := 1 from it), and the positions from that node on are left
-// as they were.
+// file and the not-closed flag in the pile's diagnostics (which the pile
+// loop's summary carries to the group solver), and the positions from that
+// node on are left as they were.
 void PYINPUT(const model::PileEvaluation& c, const PyMode& mode, PyArrays& a);
 
 // The lookups the two routines share.

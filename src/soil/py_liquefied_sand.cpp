@@ -69,14 +69,9 @@ enum Param { kA, kB, kC, kPd, kEnglish, kWidth, kGamma };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kA, kB, kC, kPd, kEnglish};
 
-class LiquefiedSand final : public SoilModel {
+class LiquefiedSand final : public RecordedModel<LiquefiedSand, kRead> {
  public:
   int plotType() const override { return 11; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), LiquefiedSand>; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

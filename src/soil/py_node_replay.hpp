@@ -39,17 +39,7 @@ class PyNodeReplay {
   // The visits of nodes 1 to L, in order, and the modulus of those of them
   // at or above the ground line cleared.
   void through(int L) {
-    int j = j_;
-    while (j < nVisits_) {
-      if (j == layerEnd_) {
-        nextLayer();
-        continue;
-      }
-      const model::PyNodeVisit& v = visits_[j];
-      if (v.L > L) break;
-      replay_(*model_, *call_, context_, v, values_, node_, curve_);
-      j_ = ++j;
-    }
+    visits(L);
     if (cleared_ >= L) return;
     // The nodes at and above the ground line lead the pile (aboveGround_
     // of them) unless the node depths say otherwise (aboveGround_ < 0).
@@ -67,6 +57,20 @@ class PyNodeReplay {
   bool finish();
 
  private:
+  // The visits of nodes 1 to L not made yet, in order.
+  void visits(int L) {
+    int j = j_;
+    while (j < nVisits_) {
+      if (j == layerEnd_) {
+        nextLayer();
+        continue;
+      }
+      const model::PyNodeVisit& v = visits_[j];
+      if (v.L > L) break;
+      replay_(*model_, *call_, context_, v, values_, node_, curve_);
+      j_ = ++j;
+    }
+  }
   void nextLayer();
 
   const model::Job* job_ = nullptr;

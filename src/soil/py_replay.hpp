@@ -2,31 +2,23 @@
 // curves, see soil/pyframe.cpp): every recorded curve evaluated at its
 // node's new deflection, as the analysis node loop evaluates it.
 //
-// A model replays its own layers with replayVisits<slotsRead(kRead)>(*this,
-// ...) from its class, whose type is final there: its modulus and
-// resistance are then called directly, not through the model table, and
-// the slots of each visit need not be copied into a curve first.  The
-// frame's own replay (SoilModel::replayLayer) runs the same loop through
-// the base class.
+// A model derives from RecordedModel<Model, kRead>, naming its own class
+// (final) and the slots of its curves that its evaluation reads: its
+// replays, of a layer (PYGEN) and of a visit at a time (PyNodeReplay), then
+// call its modulus and resistance directly, not through the model table,
+// and the slots of each visit need not be copied into a curve first.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 
 #include "model/py_cache.hpp"
 #include "soil/pyframe.hpp"
 
 namespace quorl::soil {
-
-// The number of leading slots of PyCurve::q that a model's record keeps:
-// one past the highest slot its evaluation reads (recordedSlots).
-constexpr int slotsRead(std::span<const std::uint8_t> slots) {
-  int n = 0;
-  for (const std::uint8_t q : slots) n = q + 1 > n ? q + 1 : n;
-  return n;
-}
 
 // What every visit of a replay reads alike, read once for the replay.
 struct PyReplayContext {
@@ -127,5 +119,23 @@ void replayVisitOf(const SoilModel& model, const PyCall& call, const PyReplayCon
                    const model::PyNodeVisit& v, const double*& values, PyNode& node, PyCurve& c) {
   replayVisit<N>(static_cast<const Model&>(model), call, r, v, values, node, c);
 }
+
+// The base of soil model Model (a final class), whose evaluation at a
+// deflection reads the slots Read of its curves besides pu and ES0: the
+// record of a pile's curves keeps slots 0 to the last of them, and both
+// replays of the record run on Model itself.
+template <class Model, const auto& Read>
+class RecordedModel : public SoilModel {
+ public:
+  std::span<const std::uint8_t> evaluationSlots() const final { return Read; }
+  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const final {
+    static_assert(std::is_final_v<Model>, "the replays call the evaluation of a final model directly");
+    replayVisits<kSlots>(static_cast<const Model&>(*this), call, lv, values);
+  }
+  VisitReplay visitReplay() const final { return &replayVisitOf<kSlots, Model>; }
+
+ private:
+  static constexpr int kSlots = slotsRead(Read);
+};
 
 }  // namespace quorl::soil

@@ -98,14 +98,9 @@ enum WeakRockParam { kPur = 0, kYA, kKir, kYrm, kB, kS, kSbar, kGamma, kKrm };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kWeakRockRead[] = {kPur, kYA, kKir, kYrm};
 
-class WeakRock final : public SoilModel {
+class WeakRock final : public RecordedModel<WeakRock, kWeakRockRead> {
  public:
   int plotType() const override { return 9; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kWeakRockRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kWeakRockRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kWeakRockRead), WeakRock>; }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }
@@ -282,14 +277,9 @@ enum VuggyParam { kVB = 0, kSu, kVGamma, kK1, kVYA, kPA, kVYB };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kVuggyRead[] = {kVYA, kK1, kVYB, kPA, kSu, kVGamma, kVB};
 
-class VuggyLimestone final : public SoilModel {
+class VuggyLimestone final : public RecordedModel<VuggyLimestone, kVuggyRead> {
  public:
   int plotType() const override { return 6; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kVuggyRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kVuggyRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kVuggyRead), VuggyLimestone>; }
   bool capPass() const override { return false; }
   bool ownWidth() const override { return true; }
   bool startsLayerOneSum() const override { return false; }

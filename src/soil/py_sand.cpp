@@ -50,14 +50,9 @@ enum Param { kKH, kPm, kYm, kYu, kM, kN, kC, kYk, kZero, kB, kA, kBc, kPst, kPcd
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kKH, kPm, kYm, kYu, kM, kN, kC, kYk, kZero};
 
-class Sand final : public SoilModel {
+class Sand final : public RecordedModel<Sand, kRead> {
  public:
   int plotType() const override { return 4; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), Sand>; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

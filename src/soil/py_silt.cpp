@@ -67,14 +67,9 @@ enum Param { kKH, kPm, kYm, kYu, kM, kN, kC, kYk, kB, kA, kBc, kPc, kPs, kGamma,
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kKH, kYk, kYm, kN, kC, kPm, kM, kYu};
 
-class Silt final : public SoilModel {
+class Silt final : public RecordedModel<Silt, kRead> {
  public:
   int plotType() const override { return 7; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), Silt>; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

@@ -48,16 +48,11 @@ enum Param { kY50 = 0, kStatic, kX, kXr, kP15, kC, kGamma, kE50, kJ, kB };
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kY50, kStatic, kX, kXr, kP15};
 
-class SoftClay final : public SoilModel {
+class SoftClay final : public RecordedModel<SoftClay, kRead> {
  public:
   explicit constexpr SoftClay(bool userJ) : userJ_(userJ) {}
 
   int plotType() const override { return 1; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), SoftClay>; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

@@ -53,16 +53,11 @@ std::string cycles(double N) {
   return clay::value(N);
 }
 
-class StiffClay final : public SoilModel {
+class StiffClay final : public RecordedModel<StiffClay, kRead> {
  public:
   explicit constexpr StiffClay(bool initialK) : initialK_(initialK) {}
 
   int plotType() const override { return initialK_ ? 10 : 3; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), StiffClay>; }
 
   bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const override {
     const model::Job& job = call.job;

@@ -72,14 +72,9 @@ enum Param { kY50 = 0, kStatic, kAs, kAy50, kAc, kYp, kC, kCa, kGamma, kE50, kB,
 // The slots of the curve that its evaluation at a deflection reads.
 constexpr std::uint8_t kRead[] = {kY50, kStatic, kAs, kAy50, kAc, kYp};
 
-class StiffClayFreeWater final : public SoilModel {
+class StiffClayFreeWater final : public RecordedModel<StiffClayFreeWater, kRead> {
  public:
   int plotType() const override { return 2; }
-  std::span<const std::uint8_t> evaluationSlots() const override { return kRead; }
-  void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const override {
-    replayVisits<slotsRead(kRead)>(*this, call, lv, values);
-  }
-  VisitReplay visitReplay() const override { return &replayVisitOf<slotsRead(kRead), StiffClayFreeWater>; }
 
   // The soil lookups at every node of the layer.
   bool atEveryNode(const PyCall& call, const PyNode& node) const override {

@@ -17,7 +17,7 @@
 // - a node deeper than the set's last curve ends the layer: the message
 //   "     P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE" on the echo file,
 //   the layer's running sum as far as it went, and the pile marked as not
-//   closed (the group solver sets KSOLCOND := 1 from it), so that
+//   closed in its diagnostics (the pile loop's summary carries it), so that
 //   the group solver treats the pile as it treats a pile whose user curves
 //   (PYINPUT) end above its tip;
 // - the set, the depth factors and the multipliers are those of the pile

@@ -1,17 +1,12 @@
 #include "soil/pyframe.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
+#include <limits>
 #include <optional>
-#include <span>
-#include <string>
-#include <tuple>
-#include <utility>
 
 #include "model/soil.hpp"
 #include "model/status_codes.hpp"
@@ -431,37 +426,52 @@ void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCach
   K.valid = true;
 }
 
-// The recorded visits of one layer at the deflections of the call, for a
-// model whose record keeps the first N slots of its curves, through the
-// base class (see soil/py_replay.hpp).
-template <int N>
-void replayLayer(const PyCall& call, const SoilModel& model, const model::PyLayerVisit& lv, const double*& values) {
-  replayVisits<N>(model, call, lv, values);
-}
-
-using LayerReplay = void (*)(const PyCall&, const SoilModel&, const model::PyLayerVisit&, const double*&);
-
-template <std::size_t... N>
-constexpr std::array<LayerReplay, sizeof...(N)> layerReplays(std::index_sequence<N...>) {
-  return {&replayLayer<static_cast<int>(N)>...};
-}
-
-// The layer replay of every number of kept slots, 0 to all of them.
-constexpr auto kLayerReplay = layerReplays(std::make_index_sequence<std::tuple_size_v<decltype(PyCurve::q)> + 1>{});
-
-// The replay of one visit of every number of kept slots through the base
-// class.
-template <std::size_t... N>
-constexpr std::array<VisitReplay, sizeof...(N)> visitReplays(std::index_sequence<N...>) {
-  return {&replayVisitOf<static_cast<int>(N), SoilModel>...};
-}
-constexpr auto kVisitReplay = visitReplays(std::make_index_sequence<std::tuple_size_v<decltype(PyCurve::q)> + 1>{});
-
 // The layer sums of the pile as the fill of its record left them: a
 // replay does not form them again.
 void restoreLayerSums(const model::Job& job, model::PileState& pile) {
   const model::PyCurveCache& K = pile.pyCache;
   for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
+}
+
+// What an evaluation does before its visits, PYGEN's and a replay's node by
+// node: the ground value of the pile's cap data refreshed.  Returns the
+// tip node of the property (in analysis the pile's own property).
+int startEvaluation(const model::PileEvaluation& c, const PyMode& mode, int IPROP) {
+  if (refreshesGround(mode)) c.state.CAPPDAT(1) = c.job.piles.PGROUND(c.pile);
+  return c.job.props.PRINC(IPROP) + 1;
+}
+
+// Whether an evaluation with tip node `tip` records its curves (else it
+// forgets the pile's record), the key of the record and the nodes it reads,
+// and whether the pile's record serves it.
+struct RecordUse {
+  bool recording = false;
+  model::PyCacheKey key;
+  int nodes = 0;
+  bool serves = false;
+};
+
+RecordUse recordUse(const model::PileEvaluation& c, const PyMode& mode, int IPROP, int tip) {
+  RecordUse u;
+  model::PileState& pile = c.state;
+  u.recording = recordsCurves(mode, pile);
+  if (!u.recording) {
+    pile.pyCache.valid = false;
+    return u;
+  }
+  u.key = cacheKey(c.job, mode, c.pile, IPROP, tip);
+  u.nodes = nodesRead(c.job, pile, tip);
+  u.serves = serves(pile, u.key, u.nodes);
+  return u;
+}
+
+// What an evaluation does after its visits, PYGEN's and a replay's node by
+// node: false when the pile's status is set, else the ground value
+// refreshed again.
+bool endEvaluation(const model::Job& job, const PyMode& mode, int IPILE, model::PileState& pile) {
+  if (pile.diag.failed()) return false;
+  if (refreshesGround(mode)) pile.CAPPDAT(1) = job.piles.PGROUND(IPILE);
+  return true;
 }
 
 // The recorded visits at the deflections of the call.
@@ -500,18 +510,6 @@ const SoilModel* modelOf(int code) {
     case t::SOFT_CLAY_USER_J: return &softClayJ();
     default: return &softClay();  // SOFT_CLAY, and any code outside 1 to 13
   }
-}
-
-VisitReplay SoilModel::visitReplay() const { return kVisitReplay[static_cast<std::size_t>(recordedSlots(*this))]; }
-
-void SoilModel::replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const {
-  kLayerReplay[static_cast<std::size_t>(recordedSlots(*this))](call, *this, lv, values);
-}
-
-std::span<const std::uint8_t> SoilModel::evaluationSlots() const {
-  static constexpr std::uint8_t kEvery[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  static_assert(std::size(kEvery) == std::tuple_size_v<decltype(PyCurve::q)>);
-  return kEvery;
 }
 
 void SoilModel::echoPoint(platform::FileUnits& io, double yOut, double pOut) const {
@@ -561,23 +559,13 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
   const model::Job& job = c.job;
   const int IPILE = c.pile;
   model::PileState& pile = c.state;
-  const auto& P = job.piles;
-  if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);
-  // The tip node of the property (in analysis the pile's own property).
-  const int tip = job.props.PRINC(IPROP) + 1;
-  const bool recording = recordsCurves(mode, pile);
-  if (!recording) pile.pyCache.valid = false;
-  model::PyCacheKey key;
-  int nodes = 0;
-  if (recording) {
-    key = cacheKey(job, mode, IPILE, IPROP, tip);
-    nodes = nodesRead(job, pile, tip);
-  }
-  if (recording && serves(pile, key, nodes)) {
+  const int tip = startEvaluation(c, mode, IPROP);
+  const RecordUse use = recordUse(c, mode, IPROP, tip);
+  if (use.serves) {
     replay(job, mode, IPROP, IPILE, pile, a, c.eval.factors);
   } else {
     std::optional<Recorder> rec;
-    if (recording) rec.emplace(pile.pyCache);
+    if (use.recording) rec.emplace(pile.pyCache);
     Recorder* r = rec ? &*rec : nullptr;
     const std::size_t bytes = pile.diag.recordBytes();
     for (int l = 1; l <= job.soil.NLAYWK; ++l) {
@@ -594,12 +582,11 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
         PYUSER(call);
       if (r) r->endLayer();
     }
-    if (r) finishFill(pile, *r, key, nodes, bytes);
+    if (r) finishFill(pile, *r, use.key, use.nodes, bytes);
   }
-  if (pile.diag.failed()) return;
-  if (refreshesGround(mode)) pile.CAPPDAT(1) = P.PGROUND(IPILE);
+  if (!endEvaluation(job, mode, IPILE, pile)) return;
   // Nodes at and above the ground line never carry soil.
-  const double xhead = P.XHEAD(IPILE), ground = pile.CAPPDAT(1);
+  const double xhead = job.piles.XHEAD(IPILE), ground = pile.CAPPDAT(1);
   for (int k = 1; k <= tip; ++k)
     if (pile.NODEDEP(k) - xhead <= ground) a.ES(k) = 0.0;
 }
@@ -610,13 +597,8 @@ bool PyNodeReplay::start(const model::PileEvaluation& c, int IPROP, PyArrays& a,
   const model::Job& job = c.job;
   model::PileState& pile = c.state;
   const int IPILE = c.pile;
-  // PYGEN's first step, and its test whether the record serves.
-  pile.CAPPDAT(1) = job.piles.PGROUND(IPILE);
-  const int tip = job.props.PRINC(IPROP) + 1;
-  if (!served) {
-    if (!recordsCurves(mode_, pile) || !pile.pyCache.nodeOrder) return false;
-    if (!serves(pile, cacheKey(job, mode_, IPILE, IPROP, tip), nodesRead(job, pile, tip))) return false;
-  }
+  const int tip = startEvaluation(c, mode_, IPROP);
+  if (!served && !(pile.pyCache.nodeOrder && recordUse(c, mode_, IPROP, tip).serves)) return false;
   const model::PyCurveCache& K = pile.pyCache;
   job_ = &job;
   pile_ = &pile;
@@ -660,20 +642,9 @@ void PyNodeReplay::nextLayer() {
 
 bool PyNodeReplay::finish() {
   through(tip_);
-  while (j_ < nVisits_) {
-    if (j_ == layerEnd_) {
-      nextLayer();
-      continue;
-    }
-    replay_(*model_, *call_, context_, visits_[j_], values_, node_, curve_);
-    ++j_;
-  }
-  const model::Job& job = *job_;
-  model::PileState& pile = *pile_;
-  restoreLayerSums(job, pile);
-  if (pile.diag.failed()) return false;
-  pile.CAPPDAT(1) = job.piles.PGROUND(IPILE_);
-  return true;
+  visits(std::numeric_limits<int>::max());
+  restoreLayerSums(*job_, *pile_);
+  return endEvaluation(*job_, mode_, IPILE_, *pile_);
 }
 
 }  // namespace quorl::soil

@@ -201,21 +201,20 @@ class SoilModel {
   virtual bool curve(const PyCall& call, const PyNode& node, PyCurve& c) const = 0;
   // Resistance p >= 0 at a deflection y >= TOL14.
   virtual double resistance(const PyCall& call, const PyNode& node, const PyCurve& c, double y) const = 0;
+  // What the pile's record of its curves keeps of the model's and how it
+  // replays them: a model has these three from its base
+  // RecordedModel<Model, kRead> (soil/py_replay.hpp), naming the slots it
+  // reads.
   // The slots of PyCurve::q that resistance and modulus read (besides pu
-  // and ES0): the pile's record of its curves keeps the slots from 0 to the
-  // last of them, so a model numbers them first.  By default every slot.
-  virtual std::span<const std::uint8_t> evaluationSlots() const;
-  // The replay of the recorded visits of one of the model's layers from the
-  // pile's record of its curves; values runs through the record's values.
-  // A model overrides it with replayVisits (soil/py_replay.hpp) on its own
-  // class and its evaluationSlots, so that its evaluation is called
-  // directly; this one runs the same loop through the base class.
-  virtual void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const;
+  // and ES0): the record keeps the slots from 0 to the last of them, so a
+  // model numbers them first.
+  virtual std::span<const std::uint8_t> evaluationSlots() const = 0;
+  // The replay of the recorded visits of one of the model's layers; values
+  // runs through the record's values.
+  virtual void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const = 0;
   // The replay of one recorded visit of the model's layers, for a replay
-  // node by node (PyNodeReplay): a model overrides it with replayVisitOf
-  // on its own class beside replayLayer; this one replays through the base
-  // class.
-  virtual VisitReplay visitReplay() const;
+  // node by node (PyNodeReplay).
+  virtual VisitReplay visitReplay() const = 0;
   // Modulus and resistance at a deflection y; false to leave the frame's
   // rule (ES0 below TOL14, the secant p / y with the multipliers above).
   // They read of the node only its number, its pass and its pile of the
@@ -268,13 +267,18 @@ class SoilModel {
   virtual bool plotsUnscaledPair() const { return false; }
 };
 
-// The number of slots of a model's curves that the record of a pile's
-// curves keeps: slot 0 to the last that the model's evaluation reads.
-inline int recordedSlots(const SoilModel& model) {
+// The number of leading slots of PyCurve::q that the record of a pile's
+// curves keeps of a model that reads the slots `slots`: one past the
+// highest of them.
+constexpr int slotsRead(std::span<const std::uint8_t> slots) {
   int n = 0;
-  for (const std::uint8_t q : model.evaluationSlots()) n = q + 1 > n ? q + 1 : n;
+  for (const std::uint8_t q : slots) n = q + 1 > n ? q + 1 : n;
   return n;
 }
+
+// The same of a model's curves: slot 0 to the last that its evaluation
+// reads.
+inline int recordedSlots(const SoilModel& model) { return slotsRead(model.evaluationSlots()); }
 
 // The model of a soil-type code: soft clay for 1 and for any code outside 1
 // to 13; nullptr for 5, the user curves within a layer, which run a node

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "group/matrix.hpp"
+#include "pile/llp3d.hpp"
 #include "soil/lookups.hpp"
 
 namespace quorl::stiffness {
@@ -145,11 +146,13 @@ namespace {
 template <int M, class Element>
 void condensedChain(const model::Job& job, int pile, std::initializer_list<int> v, Table<double, M * M>& C,
                     Element&& element) {
-  const auto& S = job.springs;
   const int prop = job.piles.PPROP(pile);
   const int n = job.props.PRINC(prop);
   const double h = job.nodes.HINC(prop);
   const model::NodeVec& X = job.work.pile(pile).NODEDEP;
+  // The nodal springs from the head (1) to the tip (n + 1).
+  model::NodeVec spring;
+  pile::NODECOL(job, pile, spring);
   auto EI = [&](int k, BendingAxis axis) { return soil::SECEI(job, pile, prop, X(k + 1), axis); };
   constexpr bool twoPlanes = M == 6;
   // The element's lower node b and upper node a.
@@ -163,8 +166,8 @@ void condensedChain(const model::Job& job, int pile, std::initializer_list<int> 
     for (int j = 1; j <= M; ++j)
       for (int i = 1; i <= M; ++i) el(Ke, i, j, 2 * M) += el(C, i, j, M);
     for (int i : v) {
-      if (e == 1) el(Ke, i, i, 2 * M) += S.SPNODE(pile, n);
-      el(Ke, i + M, i + M, 2 * M) += S.SPNODE(pile, a);
+      if (e == 1) el(Ke, i, i, 2 * M) += spring(1 + n);
+      el(Ke, i + M, i + M, 2 * M) += spring(1 + a);
     }
     std::int32_t ierr = 0;
     CONDENSE(all(Ke), all(C), 2 * M, M, ierr);

@@ -152,14 +152,14 @@ TEST_F(StiffnessLoop, FailedDofLevelIsReadBackAsNotConverged) {
     if (j.loop.KDOFMODE != 2) return;
     const auto& c = sv.solves[static_cast<std::size_t>(n - 1)];
     if (j.loop.IPOINT == 2 && j.loop.ISUBSTEP == 2) {
-      group::flexFailed(j, 3);
+      group::flexFailed(group::Solution(j), 3);
       return;
     }
     // A foundation of flexibility 1e-3 in every DOF, uncoupled.
     const double P = c.PAPP[static_cast<std::size_t>(j.loop.IPOINT - 1)];
     std::vector<double> U(3, 0.0);
     U[static_cast<std::size_t>(j.loop.IPOINT - 1)] = 1e-3 * P;
-    group::flexRecords(j, P, U, false);
+    group::flexRecords(group::Solution(j), P, U, false);
   };
   runLoop();
   ASSERT_EQ(status, 0);

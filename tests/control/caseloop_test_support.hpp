@@ -227,7 +227,7 @@ class RecordingServices : public control::AnalysisServices {
       return;
     }
     const int d = g.IDOFTARG;
-    if (g.KESTATE > 0) group::targetTest(job, d >= 1 && d <= 6 ? v.UORIG(d) : 0.0);
+    if (g.KESTATE > 0) group::targetTest(group::Solution(job), d >= 1 && d <= 6 ? v.UORIG(d) : 0.0);
   }
 
   void envelope(const char* name, model::Job& job, std::int32_t kind, std::int32_t env) {

@@ -1,12 +1,22 @@
-// The step test of the cap iteration, rule by rule in both dimensions: for
-// each rule a translation that only that rule passes (the rotations pass
-// by the relative rule), and whether the step ends in two and in three
-// dimensions.
+// The cap iteration on its own.  The step test, rule by rule in both
+// dimensions: for each rule a translation that only that rule passes (the
+// rotations pass by the relative rule), and whether the step ends in two
+// and in three dimensions.  Then the iteration itself, in both dimensions,
+// on a linear cap whose group force is K U with a spring matrix K of known
+// inverse, so that the answer is K^-1 P by hand: the Newton steps with the
+// exact tangent and with one that overshoots, the cut of a step whose
+// evaluation fails, and how an analysis ends when its attempts keep
+// failing.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "group/cap_newton.hpp"
+#include "group/group2d_test_support.hpp"
+#include "model/status_codes.hpp"
 
 namespace quorl::group {
 namespace {
@@ -98,6 +108,320 @@ TEST(StepTest, TranslationsAndRotationsBothPass) {
   bad.ErrDsp = 1e-4;
   bad.ErrRot = bad.IncRot = bad.TotRot = bad.MaxRot = NAN;
   EXPECT_FALSE(StepTest::passes(StepTest::Dim::Space, 5, bad, ctl, floors));
+}
+
+// ---- The iteration on a linear cap -----------------------------------------
+
+// What the linear cap does and what it saw: each evaluation of the
+// solution pass (its load fraction and cap displacement), the tangents
+// formed, and the table of the result stage.
+struct Probe {
+  // The tangent handed to the iteration is K / tangentScale.
+  double tangentScale = 1.0;
+  // The evaluation (counted from 1) whose piles do not close; -1 every one.
+  int notClosedAt = 0;
+  bool singular = false;            // every cap system is singular
+  std::int32_t failWith = 0;        // the run status the first evaluation sets
+  struct Evaluation {
+    double T;
+    std::vector<double> U;
+  };
+  std::vector<Evaluation> evaluations;
+  int tangents = 0;
+  int recordingPasses = 0;
+  bool tabled = false;
+  results::CapTable table;
+};
+
+template <int N>
+struct LinearAnalysis : CapAnalysis<Table<double, N>, Table<double, 3>, Table<std::int32_t, N>> {
+  Probe* probe = nullptr;
+};
+
+// The spring matrix, block by block of three components: k A with
+// A = [2 1 0; 1 2 0; 0 0 4], whose inverse is [2 -1 0; -1 2 0; 0 0 3/4] / 3.
+// The load k (3, 0, 4) of each block has the displacement (2, -1, 1).
+constexpr double kSpring = 1.0e3;
+constexpr double kA[3][3] = {{2.0, 1.0, 0.0}, {1.0, 2.0, 0.0}, {0.0, 0.0, 4.0}};
+constexpr double kAinv[3][3] = {{2.0 / 3.0, -1.0 / 3.0, 0.0}, {-1.0 / 3.0, 2.0 / 3.0, 0.0}, {0.0, 0.0, 0.25}};
+constexpr double kLoad[3] = {3.0 * kSpring, 0.0, 4.0 * kSpring};
+constexpr double kAnswer[3] = {2.0, -1.0, 1.0};
+
+// A cap of N degrees of freedom (3: the plane, 6: space) on linear springs,
+// with the step-test rules of dimension D.
+template <int N, StepTest::Dim D>
+class LinearCap : public CapPolicyDefaults<Table<double, N>> {
+ public:
+  using Vec = Table<double, N>;
+  using Mat = Table<double, N * N>;
+  using Analysis = LinearAnalysis<N>;
+  using State = CapState<Vec>;
+  static constexpr int kNdof = N;
+  static constexpr int kForces = N == 3 ? 2 : 3;
+  static constexpr StepTest::Dim kDim = D;
+  static constexpr bool kTwoD = N == 3;
+  static constexpr int kFirstLimitedIteration = 1;
+  static constexpr bool kHandsBackLoads = false;
+
+  explicit LinearCap(const CapContext<Analysis>& c) : a_(c.analysis), probe_(*c.analysis.probe) {}
+
+  pile::PileLoopSummary forceAt(const State& s, Vec& F, Closure) {
+    times(kSpring, kA, s.U, F);
+    pile::PileLoopSummary sum;
+    if (s.eval.pass != model::Pass::Solve) {
+      ++probe_.recordingPasses;
+      return sum;
+    }
+    probe_.evaluations.push_back({s.eval.TCUR, std::vector<double>(s.U.raw(), s.U.raw() + N)});
+    const int n = static_cast<int>(probe_.evaluations.size());
+    sum.notClosed = probe_.notClosedAt == -1 || probe_.notClosedAt == n;
+    if (n == 1 && probe_.failWith != 0) {
+      sum.failedPile = 1;
+      sum.status = probe_.failWith;
+    }
+    return sum;
+  }
+  static PileFailures failures(const pile::PileLoopSummary&) { return {}; }
+  Outcome residual(double T, State& s, Vec& R) {
+    for (int k = 1; k <= N; ++k) {
+      s.Pt(k) = T * a_.Papp(k);
+      R(k) = s.Pt(k) - s.F(k);
+    }
+    return Outcome::Continue;
+  }
+  Vec atPoint(const Vec& R) const { return R; }
+  double largestPileForce() const { return 0.0; }
+
+  Outcome tangent(const State&, int, Mat& formed) {
+    ++probe_.tangents;
+    for (int b = 0; b < N; b += 3)
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) formed(N * (b + j) + b + i + 1) = kSpring * kA[i][j] / probe_.tangentScale;
+    hasSystem_ = true;
+    return Outcome::Continue;
+  }
+  void symmetrise() {}
+  bool solveIncrement(const State&, const Vec& R, Vec& dU) {
+    if (probe_.singular) return false;
+    times(probe_.tangentScale / kSpring, kAinv, R, dU);
+    return true;
+  }
+  void moved(const State&, const Vec&, const Vec&) {}
+  bool canDamp() const { return hasSystem_; }
+  bool correction(const State&, const Vec& R, Vec& c) {
+    times(probe_.tangentScale / kSpring, kAinv, R, c);
+    return true;
+  }
+  static CapNorms norm(const Vec& v) {
+    double t = 0, r = 0;
+    for (int k = 1; k <= N; ++k) (k <= kForces ? t : r) += v(k) * v(k);
+    return {std::sqrt(t), std::sqrt(r)};
+  }
+  static CapNorms maxNorm(const Vec& v) {
+    CapNorms m;
+    for (int k = 1; k <= N; ++k) {
+      double& x = k <= kForces ? m.translation : m.rotation;
+      x = std::max(x, std::fabs(v(k)));
+    }
+    return m;
+  }
+
+  void stepStart(double) { hasSystem_ = false; }
+  void accepted(State& s) { U0_ = s.U; }
+  void cut(State& s) { s.U = U0_; }
+
+  bool flexZeroLoad(int, double) const { return false; }
+  results::CapTable capTable(double r, const State& s) const {
+    results::CapTable t;
+    t.ndof = N;
+    for (int k = 1; k <= N; ++k) {
+      t.P(k) = r * a_.Papp(k);
+      t.U(k) = s.U(k);
+    }
+    return t;
+  }
+  void foldEnvelopes(const results::CapTable& t, const Vec&) const {
+    probe_.tabled = true;
+    probe_.table = t;
+  }
+  void equivalentSprings() {}
+
+ private:
+  // y = c M x, block by block.
+  static void times(double c, const double (&M)[3][3], const Vec& x, Vec& y) {
+    for (int b = 0; b < N; b += 3)
+      for (int i = 0; i < 3; ++i) {
+        double v = 0.0;
+        for (int j = 0; j < 3; ++j) v += M[i][j] * x(b + j + 1);
+        y(b + i + 1) = c * v;
+      }
+  }
+
+  Analysis& a_;
+  Probe& probe_;
+  Vec U0_;
+  bool hasSystem_ = false;
+};
+
+static_assert(CapPolicy<LinearCap<3, StepTest::Dim::Plane>>);
+static_assert(CapPolicy<LinearCap<6, StepTest::Dim::Space>>);
+
+template <class P>
+class CapIterationTest : public Group2DJob {
+ protected:
+  static constexpr int N = P::kNdof;
+  Probe probe;
+  LinearAnalysis<N> la;
+
+  void SetUp() override {
+    Group2DJob::SetUp();
+    job->ctl.TOLCAP = 1e-6;
+    job->ctl.FACINC = 1.0;
+    job->ctl.FACMIN = 0.1;
+    job->ctl.MAXITCAP = 20;
+    // Left by an earlier analysis: the end of this one's stepping sets it.
+    job->py.KSOLCOND = model::condition::AXIAL_SEARCH;
+    for (int b = 0; b < N; b += 3)
+      for (int i = 0; i < 3; ++i) la.Papp(b + i + 1) = kLoad[i];
+    la.flags.fill(1);
+    la.probe = &probe;
+  }
+
+  // One ordinary analysis of load case 1, with its run status; true when
+  // it has results.
+  bool analyse() {
+    CapIteration<P> c(Solution(*job), 0, la);
+    const bool results = c.step() && c.capTables();
+    status = c.status();
+    return results;
+  }
+
+  // The cap at `fraction` of the answer, component by component.
+  static std::vector<double> answer(double fraction) {
+    std::vector<double> u;
+    for (int b = 0; b < N; b += 3)
+      for (double x : kAnswer) u.push_back(fraction * x);
+    return u;
+  }
+  static void expectNear(const std::vector<double>& got, const std::vector<double>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << what << ", component " << k + 1;
+  }
+  // The stepping tried 1, 0.5, 0.25 and 0.125 of the load, one evaluation
+  // each, and the analysis ended without results: its status line, the
+  // pile condition, and the warnings of the run log.
+  void expectNoResults(const std::string& stat, std::int32_t condition, int notConverged, int singular) {
+    CapIteration<P> c(Solution(*job), 0, la);
+    ASSERT_TRUE(c.step());
+    EXPECT_FALSE(c.capTables());
+    EXPECT_EQ(c.status(), 0);
+    EXPECT_FALSE(probe.tabled);
+    EXPECT_EQ(probe.recordingPasses, 0);
+    EXPECT_EQ(job->py.KSOLCOND, condition);
+    std::vector<double> fractions;
+    for (const auto& e : probe.evaluations) fractions.push_back(e.T);
+    EXPECT_EQ(fractions, (std::vector<double>{1.0, 0.5, 0.25, 0.125}));
+    const std::string log = file(".run");
+    EXPECT_EQ(count(log, "PILE CAP DISPL DOES NOT CONVERGE"), notConverged);
+    EXPECT_EQ(count(log, "DETERMINANT OF STIFFNESS MATRIX IS ZERO"), singular);
+    EXPECT_EQ(file(".stat"), stat);
+  }
+
+  void expectAnswerTabled() {
+    ASSERT_TRUE(probe.tabled);
+    std::vector<double> U;
+    for (int k = 1; k <= N; ++k) U.push_back(probe.table.U(k));
+    expectNear(U, answer(1.0), "the table's cap displacement");
+  }
+};
+
+using Dimensions = ::testing::Types<LinearCap<3, StepTest::Dim::Plane>, LinearCap<6, StepTest::Dim::Space>>;
+TYPED_TEST_SUITE(CapIterationTest, Dimensions);
+
+// With the exact tangent the first Newton step lands on K^-1 P; the second
+// iteration's increment vanishes and passes the step test, and the third
+// evaluation, at the same state, finds the load balanced.
+TYPED_TEST(CapIterationTest, TheExactTangentConvergesInOneNewtonStep) {
+  ASSERT_TRUE(this->analyse());
+  EXPECT_EQ(this->status, 0);
+  const auto& e = this->probe.evaluations;
+  ASSERT_EQ(e.size(), 3u);
+  this->expectNear(e[0].U, this->answer(0.0), "first evaluation");
+  this->expectNear(e[1].U, this->answer(1.0), "after one Newton step");
+  this->expectNear(e[2].U, this->answer(1.0), "the check of equilibrium");
+  EXPECT_EQ(this->probe.tangents, 2);
+  this->expectAnswerTabled();
+  EXPECT_EQ(this->probe.table.iterations, 2);
+  EXPECT_EQ(this->probe.recordingPasses, 1);
+  EXPECT_EQ(this->file(".stat"), "    1 ANALYSIS COMPLETED\n");
+  EXPECT_EQ(this->job->py.KSOLCOND, 0);
+}
+
+// A tangent of a quarter of the stiffness takes the cap to 4 K^-1 P.  The
+// correction the same system gives there, -12 K^-1 P, is not smaller than
+// the increment: the cap goes back to 2 K^-1 P, whose correction -4 K^-1 P
+// is still as large, then to K^-1 P, where the residual vanishes and the
+// damping ends.
+TYPED_TEST(CapIterationTest, AnOvershootingIncrementIsHalvedUntilItsCorrectionShrinks) {
+  this->probe.tangentScale = 4.0;
+  ASSERT_TRUE(this->analyse());
+  const auto& e = this->probe.evaluations;
+  ASSERT_EQ(e.size(), 5u);
+  const double at[5] = {0.0, 4.0, 2.0, 1.0, 1.0};
+  for (int i = 0; i < 5; ++i) this->expectNear(e[i].U, this->answer(at[i]), "evaluation " + std::to_string(i + 1));
+  this->expectAnswerTabled();
+  EXPECT_EQ(this->file(".stat"), "    1 ANALYSIS COMPLETED\n");
+}
+
+// An evaluation whose piles do not close cuts its step: the increment is
+// halved and the step retried from the last accepted state (here the
+// unloaded cap) at half the load; the next step reaches the full load.
+TYPED_TEST(CapIterationTest, AFailedEvaluationCutsTheStep) {
+  this->probe.notClosedAt = 1;
+  ASSERT_TRUE(this->analyse());
+  const auto& e = this->probe.evaluations;
+  ASSERT_EQ(e.size(), 7u);
+  const double fraction[7] = {1.0, 0.5, 0.5, 0.5, 1.0, 1.0, 1.0};
+  const double at[7] = {0.0, 0.0, 0.5, 0.5, 0.5, 1.0, 1.0};
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(e[i].T, fraction[i]) << "evaluation " << i + 1;
+    this->expectNear(e[i].U, this->answer(at[i]), "evaluation " + std::to_string(i + 1));
+  }
+  this->expectAnswerTabled();
+  EXPECT_EQ(this->file(".stat"), "    1 ANALYSIS COMPLETED\n");
+  EXPECT_EQ(this->job->py.KSOLCOND, 0);
+}
+
+// Attempts that keep failing halve the increment down to FACMIN (1, 0.5,
+// 0.25 and 0.125 tried, 0.0625 below 0.1) and end the analysis without
+// results, with the status line of what ended the last attempt and that
+// condition in the flag block; a singular system has its own warning at
+// every attempt, not the one that the cap did not converge.
+TYPED_TEST(CapIterationTest, PilesThatNeverCloseEndTheAnalysisWithoutResults) {
+  this->probe.notClosedAt = -1;
+  this->expectNoResults("    6 NO CONVERGENCE ON PILES   \n", model::condition::NOT_CLOSED, 1, 0);
+}
+
+TYPED_TEST(CapIterationTest, ASingularSystemEndsTheAnalysisWithoutResults) {
+  this->probe.singular = true;
+  this->expectNoResults("    7 SINGULAR STIFFNESS MATRIX \n", model::condition::SINGULAR_CAP, 0, 4);
+}
+
+// An evaluation whose pile fails ends the analysis at once with that
+// pile's status, with no result stage and no status line; the analysis
+// hands its status to the run status word, which it sets alone, and a
+// word that already holds a status runs nothing.
+TYPED_TEST(CapIterationTest, AFailedPileEndsTheAnalysisAtOnce) {
+  this->probe.failWith = 23;
+  std::int32_t word = 0;
+  EXPECT_FALSE(solveAnalysis<TypeParam>(Solution(*this->job), 0, word, this->la));
+  EXPECT_EQ(word, 23);
+  EXPECT_EQ(this->probe.evaluations.size(), 1u);
+  word = status::STOPPED;
+  EXPECT_FALSE(solveAnalysis<TypeParam>(Solution(*this->job), 0, word, this->la));
+  EXPECT_EQ(word, status::STOPPED);
+  EXPECT_EQ(this->probe.evaluations.size(), 1u);
+  EXPECT_EQ(this->file(".stat"), "");
 }
 
 }  // namespace

@@ -124,11 +124,15 @@ class CapGroup3D : public pile::LateralJob {
     Mat6x6 K;
     CapPassiveData table;
   };
+  // The terms of an iteration at U; the status word keeps the status of
+  // the first evaluation that failed.
   Terms iteration(const Vec6& U) {
     Terms t;
-    FVEC(*job, t.F, U, status);
-    STIFF(*job, t.K, U, status, Closure::SameSolves);
-    embeddedCap3D(*job, U, t.F, t.K, t.table, status);
+    EvaluationStatus e;
+    e.add(FVEC(Solution(*job), t.F, U));
+    e.add(STIFF(Solution(*job), t.K, U, Closure::SameSolves));
+    e.add(embeddedCap3D(Solution(*job), U, t.F, t.K, t.table));
+    status = e.status;
     return t;
   }
 };
@@ -144,8 +148,7 @@ class CapGroup3D : public pile::LateralJob {
 TEST_F(CapGroup3D, NoSidewaysMovementGivesNoLoadAndAFiniteTangent) {
   const Vec6 U = vec({0.0, 0.0, 0.0, 0.0, 0.0, 1e-4});
   Vec6 F;
-  FVEC(*job, F, U, status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(FVEC(Solution(*job), F, U).status, 0);
   EXPECT_DOUBLE_EQ(job->grp.CAPPASZ, -21.5);
   EXPECT_GT(job->grp.CAPPASF, 0.0);
   EXPECT_DOUBLE_EQ(capBottom(*job), kBottom);
@@ -153,13 +156,12 @@ TEST_F(CapGroup3D, NoSidewaysMovementGivesNoLoadAndAFiniteTangent) {
   ASSERT_GT(L.FP, 0.0);
 
   Mat6x6 K;
-  STIFF(*job, K, U, status);
+  ASSERT_EQ(STIFF(Solution(*job), K, U).status, 0);
   const double K22 = at(K, 2, 2);
   Terms t;
   t.F = F;
   t.K = K;
-  embeddedCap3D(*job, U, t.F, t.K, t.table, status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(embeddedCap3D(Solution(*job), U, t.F, t.K, t.table).status, 0);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(t.F(i), F(i)) << i;
   for (int i = 1; i <= 36; ++i) EXPECT_TRUE(std::isfinite(t.K(i))) << i;
   EXPECT_EQ(at(t.K, 2, 2), K22);
@@ -176,20 +178,18 @@ TEST_F(CapGroup3D, NoSidewaysMovementGivesNoLoadAndAFiniteTangent) {
 TEST_F(CapGroup3D, StartingToMoveGivesTheTangentOfTheResistance) {
   const Vec6 U = vec({0.0, 1e-9, 0.0, 0.0, 0.0, 1e-4});
   Vec6 F;
-  FVEC(*job, F, U, status);
+  ASSERT_EQ(FVEC(Solution(*job), F, U).status, 0);
   Mat6x6 K;
-  STIFF(*job, K, U, status);
+  ASSERT_EQ(STIFF(Solution(*job), K, U).status, 0);
   Vec6 Fp;
   CapPassiveData table;
-  CAPPASV(*job, Fp, U, status, &table);
+  ASSERT_EQ(CAPPASV(Solution(*job), Fp, U, &table).status, 0);
   Mat6x6 Kp;
-  PASVSTF(*job, Kp, U, status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(PASVSTF(Solution(*job), Kp, U).status, 0);
   const PassiveLoad L = passiveLoad(job->grp.CAPPASZ, job->grp.CAPPASF, kThick, kBottom);
   EXPECT_LT(Fp(2), 0.0);
   EXPECT_NEAR(table.FpY, std::fabs(Fp(2)), 0.0);
-  double ht = 0, hr = 0;
-  pileSteps(*job, ht, hr);
+  const double ht = pileSteps(*job).translation;
   EXPECT_LT(at(Kp, 2, 2), 0.0);
   EXPECT_LT(std::fabs(at(Kp, 2, 2)), 1e-3 * L.FP / ht);
   EXPECT_NEAR(at(Kp, 6, 2), table.position * at(Kp, 2, 2), 1e-9 * std::fabs(at(Kp, 6, 2)));
@@ -237,7 +237,7 @@ TEST_F(CapGroup3D, SameAtAnyThreadCount) {
     job->grp.capMeansKept = false;
     Terms t = iteration(U);
     EXPECT_EQ(status, 0);
-    capReactionBlock(*job, U, status);
+    EXPECT_EQ(capReactionBlock(Solution(*job), U).status, 0);
     return t;
   };
   for (auto [opt, spr] : {std::pair{1, 0}, {2, 1}}) {

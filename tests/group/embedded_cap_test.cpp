@@ -163,11 +163,13 @@ class CapSprings : public pile::LateralJob {
   struct Reaction {
     double Vy = 0, Vz = 0, Mz = 0, My = 0;
   };
+  // The status word keeps the status of the first step that failed.
   Reaction reaction(double uy, double thz, double uz, double thy, bool block = false) {
     Reaction r;
     if (!prepareCapPile(*job, status)) return r;
-    placeCapNodes(*job, status);
-    CAPSPRDST(*job, uy, thz, uz, thy, r.Vy, r.Vz, r.Mz, r.My, status, {}, block);
+    EvaluationStatus e = placeCapNodes(Solution(*job));
+    if (!e.failed()) e.add(CAPSPRDST(Solution(*job), uy, thz, uz, thy, r.Vy, r.Vz, r.Mz, r.My, {}, block));
+    status = e.status;
     return r;
   }
 };
@@ -247,14 +249,12 @@ TEST_F(CapSprings, EqualTranslationsTakeTheModulusAtTheResultant) {
 // so dFs2/dthz = -E (X t + t^2 / 2) = -1000 (-1.44 + 0.72) = 720 = dFs6/dU2.
 TEST_F(CapSprings, ReactionAndTangentAtTheOrigin) {
   Vec6 Fs;
-  CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01})).status, 0);
   EXPECT_NEAR(Fs(2), -12.0, 1e-10);
   EXPECT_NEAR(Fs(6), 7.2, 1e-10);
   for (const int i : {1, 3, 4, 5}) EXPECT_NEAR(Fs(i), 0.0, 1e-12) << i;
   Mat6x6 Ks;
-  CAPSPRSTF(*job, Ks, vec({0.0, 0.01}), status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(CAPSPRSTF(Solution(*job), Ks, vec({0.0, 0.01})).status, 0);
   auto K = [&](int i, int j) { return Ks(6 * (j - 1) + i); };
   EXPECT_NEAR(K(2, 2), -E * t, 1e-5 * E * t);
   EXPECT_NEAR(K(6, 2), 720.0, 1e-5 * 720.0);
@@ -266,25 +266,18 @@ TEST_F(CapSprings, ReactionAndTangentAtTheOrigin) {
 // A cap whose bottom lies below the deepest layer (its bottom at X = 0,
 // the soil ending at -0.5): the fatal message of a pile below the soil,
 // with the cap thickness as the length, on the results file and the run
-// log, status 3, and no reaction.  A status already set is kept.
+// log, status 3, and no reaction.
 TEST_F(CapSprings, CapBelowTheDeepestLayerIsFatal) {
   layer(12, -2.0, -0.5, E / b, 0.0);
   Vec6 Fs;
-  CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
-  EXPECT_EQ(status, status::BELOW_DEEPEST_LAYER);
+  Fs.fill(1.0);
+  EXPECT_EQ(CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01})).status, status::BELOW_DEEPEST_LAYER);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
   const std::string msg =
       "\n\n\n     **** FATAL ERROR ****\n     THE PILE LENGTH,   0.12E+01(  M), EXTENDS BELOW THE\n"
       "     BOTTOM OF THE DEEPEST LAYER.\n";
   EXPECT_EQ(count(results(), msg), 1);
   EXPECT_EQ(count(runLog(), msg), 1);
-
-  std::int32_t earlier = status::BEYOND_STRENGTH;
-  Vec6 f;
-  f.fill(1.0);
-  CAPSPRLOC(*job, f, vec({0.0, 0.01}), earlier);
-  EXPECT_EQ(earlier, status::BEYOND_STRENGTH);
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(f(i), 0.0) << i;
 }
 
 // User p-y jobs: the cap has no P-Y CURVE set, so it takes the soil
@@ -295,17 +288,16 @@ TEST_F(CapSprings, UserCurveJobsGiveTheCapTheLayersCurves) {
   job->opt.IUSRPY = 1;
   job->piles.PPYCRV(1) = 1;
   Vec6 Fs;
-  CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01})).status, 0);
   EXPECT_NEAR(Fs(2), -12.0, 1e-10);
 
   layer(5, -2.0, 100.0, E / b, 0.0);
   for (int call = 0; call < 2; ++call) {
-    CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
-    ASSERT_EQ(status, 0);
+    const EvaluationStatus e = CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01}));
+    ASSERT_EQ(e.status, 0);
+    EXPECT_FALSE(e.notClosed);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
   }
-  EXPECT_NE(job->py.KSOLCOND, model::condition::NOT_CLOSED);
   const std::string warning =
       "\n                             **** WARNING ****\n     THE EMBEDDED PILE CAP MEETS NO SOIL WITH GENERATED P-Y "
       "CURVES:\n     ITS SOIL SPRINGS ADD NO LOAD AND NO STIFFNESS\n";
@@ -319,8 +311,7 @@ TEST_F(CapSprings, UserCurveJobsGiveTheCapTheLayersCurves) {
 TEST_F(CapSprings, CapAboveTheGroundGetsTheWarning) {
   layer(12, 0.0, 100.0, E / b, 0.0);
   Vec6 Fs;
-  CAPSPRVEC(*job, Fs, vec({0.0, 0.01}), status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01})).status, 0);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
   EXPECT_EQ(count(results(), "THE EMBEDDED PILE CAP MEETS NO SOIL"), 1);
 }
@@ -338,12 +329,10 @@ TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
   Mat6x6 K;
   K.fill(0.0);
   CapPassiveData table;
-  embeddedCap3D(*job, vec({0.0, 0.01}), F, K, table, status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(embeddedCap3D(Solution(*job), vec({0.0, 0.01}), F, K, table).status, 0);
   EXPECT_NEAR(F(2), -12.0, 1e-10);
   EXPECT_NEAR(K(6 * 1 + 2), -E * t, 1e-5 * E * t);
-  capReactionBlock(*job, vec({0.0, 0.01}), status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(capReactionBlock(Solution(*job), vec({0.0, 0.01})).status, 0);
   const std::string res = results();
   EXPECT_EQ(count(res, "REACTIONS CAP"), 1);
   const std::string block =
@@ -363,7 +352,7 @@ TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
   EXPECT_NE(res.find(block), std::string::npos) << res;
   // Other models write none.
   job->capin.ICAPSPR = 0;
-  capReactionBlock(*job, vec({0.0, 0.01}), status);
+  EXPECT_EQ(capReactionBlock(Solution(*job), vec({0.0, 0.01})).status, 0);
 }
 
 // The rows of the virtual pile that prepareCapPile set (in SetUp, as the
@@ -393,27 +382,24 @@ TEST_F(CapSprings, TheSpringsReadTheVirtualPileAsItWasSet) {
   model::Evaluation ev;
   ev.pass = model::Pass::Record;
   Vec6 Fs;
-  CAPSPRVEC(sol, Fs, vec({0.0, 0.01}), status, ev);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(CAPSPRVEC(sol, Fs, vec({0.0, 0.01}), ev).status, 0);
   EXPECT_NEAR(Fs(2), -12.0, 1e-10);
   EXPECT_NEAR(Fs(6), 7.2, 1e-10);
   Mat6x6 Ks;
-  CAPSPRSTF(sol, Ks, vec({0.0, 0.01}), status, ev);
+  ASSERT_EQ(CAPSPRSTF(sol, Ks, vec({0.0, 0.01}), ev).status, 0);
   EXPECT_NEAR(Ks(6 * 1 + 2), -E * t, 1e-5 * E * t);
   Vec6 F;
   F.fill(0.0);
   CapPassiveData table;
-  embeddedCapForce3D(sol, vec({0.0, 0.01}), F, table, status, ev);
+  ASSERT_EQ(embeddedCapForce3D(sol, vec({0.0, 0.01}), F, table, ev).status, 0);
   EXPECT_NEAR(F(2), -12.0, 1e-10);
-  capReactionBlock(sol, vec({0.0, 0.01}), status, ev);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(capReactionBlock(sol, vec({0.0, 0.01}), ev).status, 0);
   EXPECT_EQ(rows(), set);
 
   job->capin.NCAPINC = 2;
-  EXPECT_THROW(CAPSPRVEC(sol, Fs, vec({0.0, 0.01}), status), std::logic_error);
+  EXPECT_THROW((void)CAPSPRVEC(sol, Fs, vec({0.0, 0.01})), std::logic_error);
   ASSERT_TRUE(prepareCapPile(*job, status));
-  CAPSPRVEC(sol, Fs, vec({0.0, 0.01}), status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(CAPSPRVEC(sol, Fs, vec({0.0, 0.01})).status, 0);
   EXPECT_NEAR(Fs(2), -12.0, 1e-10);
 }
 

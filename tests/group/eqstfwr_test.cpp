@@ -53,7 +53,7 @@ const std::string kPile2 =
     "            0.00000000       0.00000000 \n";
 
 TEST_F(Eqstfwr, TwoDimensionalRecords) {
-  EQSTFWR2D(*job);
+  EQSTFWR2D(Solution(*job));
   EXPECT_EQ(file(),
             "* PILE GROUP *     1\n"
             "       * PILE TOP EQUIVALENT STIFFNESSES\n"
@@ -70,7 +70,7 @@ TEST_F(Eqstfwr, TwoDimensionalRecords) {
 // spacing from EQHINC, the second modulus on each node line.
 TEST_F(Eqstfwr, ThreeDimensionalRecords) {
   job->piles.NPILES = 1;
-  EQSTFWR(*job);
+  EQSTFWR(Solution(*job));
   EXPECT_EQ(file(),
             "* PILE GROUP *     1\n"
             "       * PILE TOP EQUIVALENT STIFFNESSES\n"

@@ -107,7 +107,7 @@ class Group2DJob : public pile::LateralJob {
     job->results.resetEnvelopes(job->piles.NPILES);
     job->loop.NENVC = 1;
     status = 0;
-    if (SOLVE2D(*job, kind, status, a)) ++tables;
+    if (SOLVE2D(Solution(*job), kind, status, a)) ++tables;
   }
 
   // One analysis of the loads P at the origin as the run makes it: through

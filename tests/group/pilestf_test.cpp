@@ -85,17 +85,16 @@ TEST_F(Pilestf, LinearPileGivesItsStiffness) {
 // The steps are the fixed ones, whatever the pile tolerance: 1e-7 inch
 // (single precision), its metre value in SI, 1e-11 for the rotations.
 TEST_F(Pilestf, FixedSteps) {
-  double ht = 0.0, hr = 0.0;
   for (const double tol : {1e-12, 1e-6, 1e-3}) {
     job->ctl.TOLPILE = tol;
     job->opt.IUNITS = 1;
-    pileSteps(*job, ht, hr);
-    EXPECT_EQ(ht, 1.0000000116860974e-07);
-    EXPECT_EQ(hr, 9.999999864239723e-12);
+    DifferenceSteps h = pileSteps(*job);
+    EXPECT_EQ(h.translation, 1.0000000116860974e-07);
+    EXPECT_EQ(h.rotation, 9.999999864239723e-12);
     job->opt.IUNITS = 2;
-    pileSteps(*job, ht, hr);
-    EXPECT_EQ(ht, 2.539999998986295e-09);
-    EXPECT_EQ(hr, 9.999999864239723e-12);
+    h = pileSteps(*job);
+    EXPECT_EQ(h.translation, 2.539999998986295e-09);
+    EXPECT_EQ(h.rotation, 9.999999864239723e-12);
   }
 }
 
@@ -111,8 +110,7 @@ TEST_F(Pilestf, PerturbedSolutionsMakeTheSolvesOfTheSolutionAtTheHead) {
   S.SIYTOP(1, 1) = S.SIYBOT(1, 1) = sec.Iz;
   S.SEIYTOP(1, 1) = S.SEIYBOT(1, 1) = sec.EI;
   job->piles.PGROUND(1) = 0.0;
-  double ht = 0.0, hr = 0.0;
-  pileSteps(*job, ht, hr);
+  const double ht = pileSteps(*job).translation;
   const auto solvesAt = [&](double y) {
     Vec6 u;
     u.fill(0.0);

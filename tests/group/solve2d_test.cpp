@@ -230,7 +230,7 @@ TEST_F(Solve2D, FirstIncrementAboveOneReportsTheUnloadedCap) {
   addPile(2, 30.0, 0.0, 2);
   a.Papp(1) = 1.0e5;
   job->ctl.FACINC = 1.5;
-  job->py.KSOLCOND = 1;  // left by an earlier analysis: cleared at the start
+  job->py.KSOLCOND = 1;  // left by an earlier analysis: no part of this one
   solve();
   ASSERT_EQ(status, 0);
   EXPECT_EQ(file(".stat"), "    2 SOLUTION AT     0.00 % OF THE TOTAL LOAD\n");
@@ -509,17 +509,16 @@ TEST(InvertCap, ScaledPivotTest) {
 // 1e-8 for the rotation, whatever the pile tolerance.
 TEST_F(Solve2D, FixedTangentSteps) {
   addPile(1, 0.0, 0.0, 2);
-  double h = 0, hr = 0;
   for (const double tol : {1e-10, 1e-6, 1e-3}) {
     job->ctl.TOLPILE = tol;
     job->opt.IUNITS = 1;
-    tangentSteps(*job, h, hr);
-    EXPECT_EQ(h, 9.999999747378752e-6);
-    EXPECT_EQ(hr, 1.0000000222353253e-8);
+    DifferenceSteps h = tangentSteps(*job);
+    EXPECT_EQ(h.translation, 9.999999747378752e-6);
+    EXPECT_EQ(h.rotation, 1.0000000222353253e-8);
     job->opt.IUNITS = 2;
-    tangentSteps(*job, h, hr);
-    EXPECT_EQ(h, 2.5399999051378116e-7);
-    EXPECT_EQ(hr, 1.0000000222353253e-8);
+    h = tangentSteps(*job);
+    EXPECT_EQ(h.translation, 2.5399999051378116e-7);
+    EXPECT_EQ(h.rotation, 1.0000000222353253e-8);
   }
 }
 

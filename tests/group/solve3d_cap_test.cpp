@@ -71,7 +71,7 @@ class CapGroup3DSolve : public Group3DJob {
     job->loop.NENVC = 1;
     status = 0;
     if (!prepareCapSprings(*job, status)) return;
-    if (SOLVE3D(*job, 0, status, a3)) ++tables;
+    if (SOLVE3D(Solution(*job), 0, status, a3)) ++tables;
   }
 };
 
@@ -93,9 +93,8 @@ TEST_F(CapGroup3DSolve, PilesAndCapBalanceTheLoad) {
     Vec6 U;
     for (int k = 1; k <= 6; ++k) U(k) = job->results.CAPMAX(6 + k);
     Vec6 Fcap;
-    if (c.ICAPSPR == 0) CAPPASV(*job, Fcap, U, status);
-    else CAPSPRVEC(*job, Fcap, U, status);
-    ASSERT_EQ(status, 0);
+    const EvaluationStatus e = c.ICAPSPR == 0 ? CAPPASV(Solution(*job), Fcap, U) : CAPSPRVEC(Solution(*job), Fcap, U);
+    ASSERT_EQ(e.status, 0);
     double Fy = Fcap(2), Fz = Fcap(3);
     for (int p = 1; p <= 4; ++p) {
       Fy += job->grp.pileForce6[static_cast<std::size_t>(p - 1)][1];

@@ -250,16 +250,14 @@ TEST_F(Factors3D, APileEvaluationAppliesTheMultipliersOfItsEvaluation) {
   model::Evaluation ev;
   ev.factors = G.inEffect();
   Vec6 Fev, Fjob, Fown;
-  FVEC(*job, Fown, U, status);
-  FVEC(*job, Fev, U, status, Closure::ToTolerance, ev);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(FVEC(Solution(*job), Fown, U).status, 0);
+  ASSERT_EQ(FVEC(Solution(*job), Fev, U, Closure::ToTolerance, ev).status, 0);
   EXPECT_TRUE(Rows::of(job->piles) == echo);
   for (int p = 1; p <= 4; ++p) {
     job->piles.PFAC(p) = G.PFAC(p);
     job->piles.YFAC(p) = G.YFAC(p);
   }
-  FVEC(*job, Fjob, U, status);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(FVEC(Solution(*job), Fjob, U).status, 0);
   for (int k = 1; k <= 6; ++k) EXPECT_EQ(Fev(k), Fjob(k)) << k;
   EXPECT_GT(std::fabs(Fev(2) - Fown(2)), 0.05 * std::fabs(Fown(2)));
 }

@@ -18,8 +18,8 @@ class SolverRecords : public Group2DJob {};
 
 // The percentage of status line 2 in 8 columns with two decimals.
 TEST_F(SolverRecords, StatusLines) {
-  for (int line : {1, 3, 6, 7, 10}) statusLine(*job, line);
-  statusLine(*job, 2, 0.625);
+  for (int line : {1, 3, 6, 7, 10}) statusLine(Solution(*job), line);
+  statusLine(Solution(*job), 2, 0.625);
   EXPECT_EQ(file(".stat"),
             "    1 ANALYSIS COMPLETED\n"
             "    3 NO CONVERGENCE ON PILE CAP\n"
@@ -42,7 +42,7 @@ std::string lead(int substep) {
 TEST_F(SolverRecords, FlexibilityRecords) {
   job->loop.ISUBSTEP = 3;
   const double U[3] = {0.5, 0.25, 0.125};
-  flexRecords(*job, 2.0, U, false);
+  flexRecords(Solution(*job), 2.0, U, false);
   // U / P = (0.25, 0.125, 0.0625).
   const std::string ratio =
       lead(3) + "    0.25000000    " + kSep + "    0.12500000    " + kSep + "    6.25000000E-02\n";
@@ -56,7 +56,7 @@ TEST_F(SolverRecords, FlexibilityRecords) {
 TEST_F(SolverRecords, FlexibilityRecordsOfAZeroLoad) {
   job->loop.ISUBSTEP = 1;
   const double U[3] = {0.5, 0.25, 0.125};
-  flexRecords(*job, 0.0, U, true);
+  flexRecords(Solution(*job), 0.0, U, true);
   const std::string plain =
       lead(1) + "    0.50000000    " + kSep + "    0.25000000    " + kSep + "    0.12500000    \n";
   EXPECT_EQ(file(".dof"), lead(1) + "     0.0000000    " + kSep + "    0.50000000    " + kSep + "    0.25000000    " +
@@ -69,7 +69,7 @@ TEST_F(SolverRecords, FlexibilityRecordsOfAZeroLoad) {
 TEST_F(SolverRecords, FlexibilityRecordsOfAFailedFirstStep) {
   job->loop.ISUBSTEP = 2;
   job->loop.IPOINT = 2;
-  flexFailed(*job, 3);
+  flexFailed(Solution(*job), 3);
   const std::string z = "     0.0000000    ";
   EXPECT_EQ(file(".dof"), lead(-2) + z + kSep + z + kSep + z + kSep + z + "\n" + lead(-2) + z + kSep + z + kSep + z + "\n");
   EXPECT_EQ(file(".flex"), lead(2) + z + kSep + "     1.0000000    " + kSep + z + "\n");
@@ -84,11 +84,11 @@ TEST_F(SolverRecords, ProgressForms) {
   job->loop.NPOINTS = 3;
   job->loop.IPOINT = 2;
   job->loop.ISUBSTEP = 5;
-  progressLine(*job, 0, 7, 0.5, 9, true);
+  progressLine(Solution(*job), 0, 7, 0.5, 9, true);
   EXPECT_EQ(file(".prog"),
             "- ANALYSIS FOR LOAD CASE   3/  1 ( 1/ 4 proc.)\n DOF:  2/  5 STEP:    7 TCUR:    0.5000 ITERATION:    9\n\n");
   job->grp.KESTMODE = 1;
-  progressLine(*job, 1, 7, 0.5, 9, true);
+  progressLine(Solution(*job), 1, 7, 0.5, 9, true);
   EXPECT_EQ(file(".prog"),
             "- ANALYSIS FOR LOAD COMB   3/  4 ( 1/ 4 proc.)\n POINT:  2/  5 STEP:    7 TCUR:    0.500 ITERATION:    9\n\n");
 }
@@ -97,7 +97,7 @@ TEST_F(SolverRecords, ProgressForms) {
 // file: three records per counted warning, each as a 256-column field.
 TEST_F(SolverRecords, PileWarningsAreCopiedFromTheScratchFile) {
   test::writeFile(dir / "job.wscr", "B1\nB2\nB3\nP1\nP2\nP3\nNOT COUNTED\n");
-  EXPECT_TRUE(copyPileWarnings(*job, 1, 1, 0, true));
+  EXPECT_TRUE(copyPileWarnings(Solution(*job), 1, 1, 0, true));
   const auto pad = [](const std::string& s) { return s + std::string(256 - s.size(), ' ') + "\n"; };
   const std::string blocks = pad("B1") + pad("B2") + pad("B3") + pad("P1") + pad("P2") + pad("P3");
   EXPECT_EQ(results(),
@@ -115,7 +115,7 @@ TEST_F(SolverRecords, PileWarningsAreCopiedFromTheScratchFile) {
 }
 
 TEST_F(SolverRecords, NoFailingPileWritesNothing) {
-  EXPECT_FALSE(copyPileWarnings(*job, 0, 0, 0, true));
+  EXPECT_FALSE(copyPileWarnings(Solution(*job), 0, 0, 0, true));
   EXPECT_EQ(results(), "");
 }
 
@@ -125,7 +125,7 @@ TEST_F(SolverRecords, NoFailingPileWritesNothing) {
 TEST_F(SolverRecords, CapSummary) {
   const double P[3] = {1.0, 2.5, 0.0};
   const double U[3] = {0.0, 0.0, 0.0};
-  capSummary(*job, P, U, true);
+  capSummary(Solution(*job), P, U, true);
   const std::string text = file(".caps");
   EXPECT_NE(text.find("\n     * EQUIVALENT CONCENTRATED LOAD AT ORIGIN *\n"
                       "           LOAD X,LBS     LOAD Y,LBS    MOM Z,IN-LBS\n"),
@@ -192,19 +192,19 @@ TEST(PassiveResistance, NoForce) {
 TEST_F(SolverRecords, TraceAndDumpEndAtTheBoundOfTheStepRecords) {
   auto& io = job->io;
   ASSERT_TRUE(io.open(unit::RUNFILE, (dir / "job.runlog").string()));
-  traceHeading(*job);
-  traceStep(*job, 1, 0.5, 0.5);
-  dumpIteration(*job, 1);
+  traceHeading(Solution(*job));
+  traceStep(Solution(*job), 1, 0.5, 0.5);
+  dumpIteration(Solution(*job), 1);
   io.writeRaw(unit::ITERDUMP, std::string(model::kStepRecordBytes, 'x') + "\n");
-  traceStep(*job, 2, 1.0, 0.5);
-  dumpIteration(*job, 1);
+  traceStep(Solution(*job), 2, 1.0, 0.5);
+  dumpIteration(Solution(*job), 1);
   const double K[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, v[3] = {1, 2, 3};
-  dumpStiffness(*job, K, 3, true);
-  dumpVectors(*job, {v, v, v, v, v, v}, false, true);
-  traceIteration(*job, 1, IterationNorms{});
-  traceIterationCount(*job, 1);
-  traceHeading(*job);
-  traceStep(*job, 1, 1.0, 1.0);
+  dumpStiffness(Solution(*job), K, 3, true);
+  dumpVectors(Solution(*job), {v, v, v, v, v, v}, false, true);
+  traceIteration(Solution(*job), 1, IterationNorms{});
+  traceIterationCount(Solution(*job), 1);
+  traceHeading(Solution(*job));
+  traceStep(Solution(*job), 1, 1.0, 1.0);
 
   const std::string log = file(".runlog");
   EXPECT_EQ(log,

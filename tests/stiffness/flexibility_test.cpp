@@ -129,12 +129,12 @@ class StepTables : public Flexibility {
   void level(int d, int k, double P, const std::vector<double>& U) {
     job->loop.IPOINT = d;
     job->loop.ISUBSTEP = k;
-    group::flexRecords(*job, P, U, false);
+    group::flexRecords(group::Solution(*job), P, U, false);
   }
   void failedLevel(int d, int k) {
     job->loop.IPOINT = d;
     job->loop.ISUBSTEP = k;
-    group::flexFailed(*job, ndof());
+    group::flexFailed(group::Solution(*job), ndof());
   }
   void tables(int d, int NLEV) {
     status = 0;

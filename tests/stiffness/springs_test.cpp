@@ -51,9 +51,9 @@ class EquivalentSprings : public test::StiffnessJob {
     io.write(unit::EQSTFFILE, R"((5X,"* EQV. STIFFNESS MATRIX AT ORIGIN *"))");
     for (int i = 1; i <= NDOF; ++i) io.write(unit::EQSTFFILE, R"((5X,6F19.5))", {1.0, 2.0, 3.0, 4.0, 5.0, 6.0});
     if (job->opt.KANALYS == 2)
-      group::EQSTFWR2D(*job);
+      group::EQSTFWR2D(group::Solution(*job));
     else
-      group::EQSTFWR(*job);
+      group::EQSTFWR(group::Solution(*job));
     io.close(unit::EQSTFFILE);
     status = 0;
     RDEQVSTF(*job, status);

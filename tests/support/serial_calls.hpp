@@ -15,9 +15,10 @@ namespace quorl::test {
 // the status word: a routine that returns as soon as its pile has failed
 // sees the earlier code.  Afterwards the records are written to the files,
 // the status word holds the first code (and the job the reason of a new
-// fault) and a pile that did not close sets KSOLCOND (an axial force
-// distribution that did not converge sets it to 4 unless it holds a code), as
-// the loop over the piles and the group solver do.
+// fault), as the loop over the piles leaves them.  The flags of the pile's
+// diagnostics are noted in KSOLCOND for the tests that read them there (a
+// pile that did not close 1, an axial force distribution that did not
+// converge 4 unless it holds a code).
 template <class F>
 void onPile(model::Job& job, model::PileState& state, std::int32_t& status, F&& f) {
   state.diag.clear();
