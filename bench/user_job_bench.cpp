@@ -15,9 +15,10 @@
 // many analyses completed, and the peak resident memory of the process so
 // far (run one figure per process, --benchmark_filter, for the memory of
 // that job alone).  The 5 x 5 job is the same job, small enough for a
-// profiler.  BM_AllocationsPerPileSolve counts the heap allocations of the
-// 13 solutions of every pile of a Newton iteration of the 20 x 20 job with
-// the distribution.
+// profiler.  BM_PileSolutions times the 13 solutions of every pile of a
+// Newton iteration of the 20 x 20 job, with the distribution and without,
+// with the solves per lateral closure and the heap allocations per pile
+// solution.
 //
 //   ./build-release/bench/quorl_user_job_bench
 //   ./build-release/bench/quorl_user_job_bench --benchmark_filter='BM_Job/20/1/1$'
@@ -209,20 +210,23 @@ BENCHMARK(BM_Job)
 
 // The solutions of one Newton iteration of every pile on one thread, as
 // the tangent of a flexible cap's springs makes them: at the head
-// displacement of a cap displacement in the nonlinear range of the soil,
-// then twelve more (PILESTF), on the job prepared as the analysis loop
-// prepares load case 1.  The heap allocations per pile solution.
-void BM_AllocationsPerPileSolve(benchmark::State& state) {
-  std::unique_ptr<model::Job> job = bench::preparedJob(jobText(20, 1, 1));
+// displacement of the cap displacement of the dead load's step at the full
+// load, then twelve more (PILESTF), on the job prepared as the analysis
+// loop prepares load case 1, with the distribution (argument 1) or without
+// (0).  The time per pile solution, the solves per lateral closure and the
+// heap allocations per pile solution.
+void BM_PileSolutions(benchmark::State& state) {
+  std::unique_ptr<model::Job> job = bench::preparedJob(jobText(20, 1, static_cast<int>(state.range(0))));
   pile::ensureThreads(job->work, 1);
   Vec6 U;
-  U.fill(0.0);
-  U(1) = 6.0e-3;
-  U(2) = 4.0e-3;
-  U(3) = -2.0e-3;
-  U(5) = 1.0e-5;
-  U(6) = -2.0e-5;
+  U(1) = 3.88e-3;
+  U(2) = 1.086e-2;
+  U(3) = 5.40e-3;
+  U(4) = 3.87e-6;
+  U(5) = 5.62e-6;
+  U(6) = 2.52e-5;
   int failed = 0;
+  std::int64_t closures = 0, solves = 0;
   const auto iteration = [&] {
     for (int p = 1; p <= job->piles.NPILES; ++p) {
       model::PileState& s = job->work.pile(p);
@@ -234,23 +238,31 @@ void BM_AllocationsPerPileSolve(benchmark::State& state) {
       pile::LateralPile c{{*job, p, s, {}}, pile::work(job->work, 0), nullptr};
       pile::PILESOL(c, F, u);
       if (!s.diag.notClosed) c.fixedSolves = c.work.lateral.solves;
+      ++closures;
+      solves += c.work.lateral.solves;
       group::PILESTF(c, K, u);
       benchmark::DoNotOptimize(K);
       if (s.diag.failed() && failed == 0) failed = p;
     }
   };
   iteration();  // the records of the curves
-  std::int64_t allocations = 0, solves = 0;
+  closures = solves = 0;
+  std::int64_t allocations = 0, solutions = 0;
+  double seconds = 0.0;
   for (auto _ : state) {
     const std::int64_t before = bench::allocations();
+    const auto start = std::chrono::steady_clock::now();
     iteration();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     allocations += bench::allocations() - before;
-    solves += 13 * job->piles.NPILES;
+    solutions += 13 * job->piles.NPILES;
   }
   if (failed != 0) state.SkipWithError(("pile " + std::to_string(failed) + " failed").c_str());
-  state.counters["allocs_per_pile_solve"] = static_cast<double>(allocations) / static_cast<double>(solves);
+  state.counters["allocs_per_pile_solve"] = static_cast<double>(allocations) / static_cast<double>(solutions);
+  state.counters["solves_per_closure"] = static_cast<double>(solves) / static_cast<double>(closures);
+  state.counters["us_per_pile_solution"] = 1e6 * seconds / static_cast<double>(solutions);
 }
-BENCHMARK(BM_AllocationsPerPileSolve)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PileSolutions)->Arg(1)->Arg(0)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
