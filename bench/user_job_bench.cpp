@@ -81,12 +81,12 @@ std::string pileGroup(int side) {
 }
 
 // The control records of a case or combination: the thread count, the
-// tolerances and first increment, and the print record with the
-// distribution switch (KAXDIST, its seventh value for a case, sixth for a
-// combination).
+// tolerances of the examples and the first increment.  The print record
+// that follows carries the distribution switch (KAXDIST, its seventh value
+// for a case, sixth for a combination).
 std::string control(int threads) {
   return "1 0 " + std::to_string(threads) + " 1 1 100 100  static - iteration limits\n" +
-         "0.00001 0.00001 0.2 0.01  tolerances - load factors\n";
+         "0.000001 0.000001 0.2 0.1  tolerances - load factors\n";
 }
 
 // The job of side x side piles; the load scales with the number of piles.
