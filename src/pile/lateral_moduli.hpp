@@ -160,6 +160,9 @@ class CurveModuli {
   }
   void row(int i) { rows_.row(i); }
   bool finish() { return rows_.finish(); }
+  // Whether the moduli of the solves after the first come with the moving
+  // soil's loads, which change the planes' loads w.
+  bool formsLoads() const { return loads_; }
 
  private:
   const LateralCall& c_;

@@ -241,7 +241,8 @@ void notClosed(const pile::LateralCall& c);
 // number, or MAXITPILE solves without closure, calls notClosed() and gives
 // false; moduli formed in the rows of a solve are tested after it, as a
 // whole evaluation's are before it (the first solve's moduli alone, without
-// the loads, are the caller's to test).  N is the axial force of the
+// the loads, are the caller's to test; loads that only the set-up formed,
+// former.formsLoads() false, are tested once).  N is the axial force of the
 // bending stiffness.  With the pile's fixedSolves > 0 the iteration ends
 // after exactly that many solves instead of at closure.
 template <int n, class Former, class NotClosed>
@@ -254,13 +255,22 @@ bool closePlanes(const pile::LateralCall& c, double N, Moduli first, Former& for
   if constexpr (n == 2) L[1] = &c.Lz;
   const bool mphi = job.opt.IUSRMPHI == 1;
   for (pile::LateralWork* P : L) rows(*P, t, h);
+  // The loads of the planes change only where the former forms them:
+  // without, the test of the first solve after the first holds for all.
+  const bool loadsMove = former.formsLoads();
+  bool loadsTested = false;
+  const auto loadsFinite = [&] {
+    if (loadsTested && !loadsMove) return true;
+    loadsTested = true;
+    return finiteLoads<n>(L, t);
+  };
   Moduli moduli = first;
   for (int iteration = 1;;) {
     bool finiteDeflections[n];
     if (moduli == Moduli::InRows) {
       solvePlanes<n>(L, t, h, finiteDeflections, [&](int i) { former.row(i); });
       if (!former.finish()) return false;
-      if (!finite(c.Ly.Es, 4, t) || (iteration != 1 && !finiteLoads<n>(L, t))) {
+      if (!finite(c.Ly.Es, 4, t) || (iteration != 1 && !loadsFinite())) {
         notClosed();
         return false;
       }
@@ -285,7 +295,7 @@ bool closePlanes(const pile::LateralCall& c, double N, Moduli first, Former& for
     }
     moduli = former.next(moduli);
     if (moduli == Moduli::Failed) return false;
-    if (moduli == Moduli::Formed && (!finite(c.Ly.Es, 4, t) || !finiteLoads<n>(L, t))) {
+    if (moduli == Moduli::Formed && (!finite(c.Ly.Es, 4, t) || !loadsFinite())) {
       notClosed();
       return false;
     }

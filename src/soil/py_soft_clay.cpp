@@ -115,9 +115,10 @@ class SoftClay final : public RecordedModel<SoftClay, kRead> {
     const double pu = c.pu;
     if (!(pu > 0.0)) return 0.0;
     const double y50 = c.q[kY50];
-    const double cubeRoot = 0.5 * pu * std::pow(y / y50, kThird);
-    if (y <= 3.0 * y50) return cubeRoot;
-    if (c.q[kStatic] != 0.0) return y <= 8.0 * y50 ? cubeRoot : pu;
+    // The cube-root curve, formed only on the branches that take it.
+    const auto cubeRoot = [&] { return 0.5 * pu * std::pow(y / y50, kThird); };
+    if (y <= 3.0 * y50) return cubeRoot();
+    if (c.q[kStatic] != 0.0) return y <= 8.0 * y50 ? cubeRoot() : pu;
     const double pc = kCyclic * pu;
     if (c.q[kX] >= c.q[kXr]) return pc;
     const double p15 = c.q[kP15];

@@ -421,6 +421,34 @@ TEST_F(Llp2d, NonFiniteValuesAreANonClosure) {
                        "\n\n     ** WARNING **  NO CLOSURE OF A LLP AFTER   100  ITERATIONS          PILE GROUP    1\n");
 }
 
+// A distributed load that is not a number: the solution does not close,
+// whether the loads stand from the set-up alone or the moving soil's join
+// them at every solve.
+TEST_F(Llp2d, NonFiniteDistributedLoadIsANonClosure) {
+  for (const bool movement : {false, true}) {
+    SCOPED_TRACE(movement ? "with soil movement" : "without");
+    job->py.KSOLCOND = 0;
+    auto& P = job->piles;
+    const int n = job->props.PRINC(1) + 1;
+    P.PDLNPT(1) = n;
+    for (int k = 1; k <= n; ++k) {
+      P.PDLDEP(1, k) = (k - 1) * h();
+      P.PDLVALY(1, k) = k == n / 2 ? std::nan("") : 2.0;
+    }
+    if (movement) {
+      auto& O = job->optin;
+      O.NSMOV = 2;
+      O.SMDEP(1) = -10.0;
+      O.SMDEP(2) = 2000.0;
+      O.SMOVY(1) = 0.2;
+      O.SMOVY(2) = 0.0;
+    }
+    EXPECT_FALSE(run(1.0, 0.0));
+    EXPECT_EQ(H, -999.0);
+    EXPECT_EQ(job->py.KSOLCOND, 1);
+  }
+}
+
 // A status already set (by the axial solution) ends the call at once.
 TEST_F(Llp2d, EarlierStatusEndsTheCall) {
   status = status::BEYOND_STRENGTH;
