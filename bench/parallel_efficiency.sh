@@ -127,6 +127,13 @@ job_s() {
   awk -F, -v t="$2" '$1 ~ "^\"BM_Job/20/" t "/1/.*real_time\"$" { if (best == "" || $3 + 0 < best + 0) best = $3 } END { print best }' "$1"
 }
 
+# The least time (s) of the loops over the piles of those runs, the column
+# parallel_s of the CSV output in file $1.
+loops_s() {
+  awk -F, -v t="$2" 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "\"parallel_s\"") c = i }
+    $1 ~ "^\"BM_Job/20/" t "/1/.*real_time\"$" { if (best == "" || $c + 0 < best + 0) best = $c } END { print best }' "$1"
+}
+
 userjob() {
   taskset -c "$cpu" "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' --benchmark_repetitions="$reps" \
     --benchmark_format=csv >"$tmp/j-1.csv" 2>/dev/null
@@ -134,9 +141,13 @@ userjob() {
     --benchmark_format=csv >"$tmp/j-n.csv" 2>/dev/null
   t1=$(job_s "$tmp/j-1.csv" 1)
   tn=$(job_s "$tmp/j-n.csv" "$n")
-  awk -v t1="$t1" -v tn="$tn" -v m="$machine" -v n="$n" 'BEGIN {
+  l1=$(loops_s "$tmp/j-1.csv" 1)
+  ln=$(loops_s "$tmp/j-n.csv" "$n")
+  awk -v t1="$t1" -v tn="$tn" -v l1="$l1" -v ln="$ln" -v m="$machine" -v n="$n" 'BEGIN {
     s = t1 / tn
     printf "user job run: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio\n", t1, tn, n, s, s / m
+    s = l1 / ln
+    printf "  its loops over the piles: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio\n", l1, ln, n, s, s / m
   }'
 }
 

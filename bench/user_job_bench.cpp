@@ -12,8 +12,9 @@
 // reading of its input to the end-of-run report, in a fresh folder, and
 // gives its wall time, the Newton iterations of its three analyses (counted
 // from the run log), the time per iteration and per pile and iteration, how
-// many analyses completed, and the peak resident memory of the process so
-// far (run one figure per process, --benchmark_filter, for the memory of
+// many analyses completed, the run's own timing report (the loops over the
+// piles, the result writer, the rest), and the peak resident memory of the
+// process so far (run one figure per process, --benchmark_filter, for the memory of
 // that job alone).  The 5 x 5 job is the same job, small enough for a
 // profiler.  BM_PileSolutions times the 13 solutions of every pile of a
 // Newton iteration of the 20 x 20 job, with the distribution and without,
@@ -152,6 +153,15 @@ std::string slurp(const char* name) {
   return s.str();
 }
 
+// The sum over the analyses of the seconds the run log gives after `what`
+// (the timing report of each analysis: "Serial processing :" and the like).
+double seconds(const std::string& log, const std::string& what) {
+  double sum = 0.0;
+  for (auto at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
+    sum += std::strtod(log.c_str() + at + what.size(), nullptr);
+  return sum;
+}
+
 int count(const std::string& text, const std::string& what) {
   int n = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -170,11 +180,11 @@ void BM_Job(benchmark::State& state) {
   const int distribution = static_cast<int>(state.range(2));
   bench::preparedJob(jobText(side, threads, distribution));  // the job's folder, Names.dat and input
   int analyses = 0, completed = 0, iterations = 0;
-  double seconds = 0.0;
+  double elapsed = 0.0, parallel = 0.0, serial = 0.0, print = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const int rc = control::runJob(platform::systemClock());
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (rc != 0) {
       state.SkipWithError("the run did not complete");
       return;
@@ -183,14 +193,23 @@ void BM_Job(benchmark::State& state) {
     analyses = count(sta, "LOAD CASE :") + count(sta, "LOAD COMB. :");
     completed = count(sta, "1 ANALYSIS COMPLETED");
     iterations = count(run, "     ITERATION ");
+    parallel = seconds(run, "Paral. processing :");
+    serial = seconds(run, "Serial processing :");
+    print = seconds(run, "Print. processing :");
   }
   state.counters["analyses"] = analyses;
   state.counters["completed"] = completed;
-  state.counters["iterations"] = iterations;
+  state.counters["newton_iterations"] = iterations;
   if (iterations > 0) {
-    state.counters["ms_per_iteration"] = 1e3 * seconds / iterations;
-    state.counters["us_per_pile_iteration"] = 1e6 * seconds / (static_cast<double>(iterations) * side * side);
+    state.counters["ms_per_iteration"] = 1e3 * elapsed / iterations;
+    state.counters["us_per_pile_iteration"] = 1e6 * elapsed / (static_cast<double>(iterations) * side * side);
   }
+  // The run's own timing report, summed over its analyses: the loops over
+  // the piles, the result writer and the rest (the reading and echo of the
+  // input within the first analysis).
+  state.counters["parallel_s"] = parallel;
+  state.counters["print_s"] = print;
+  state.counters["serial_s"] = serial;
   state.counters["peak_RSS_MB"] = peakMegabytes();
   char here[4096];
   if (::getcwd(here, sizeof here)) state.SetLabel(here);  // the job's folder, with its reports
