@@ -38,12 +38,34 @@ inline CurveRecords curveRecords(model::Job& job) {
   return r;
 }
 
-// The text of an example job.
-inline std::string exampleText(const std::string& name) {
-  std::ifstream in(std::string(QUORL_EXAMPLES_DIR) + "/" + name);
+// The text of a file (empty when it cannot be read).
+inline std::string fileText(const std::string& name) {
+  std::ifstream in(name);
   std::stringstream all;
   all << in.rdbuf();
   return all.str();
+}
+
+// The text of an example job.
+inline std::string exampleText(const std::string& name) { return fileText(std::string(QUORL_EXAMPLES_DIR) + "/" + name); }
+
+// How often `what` stands in `text`.
+inline int occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// What the run of the job in the working folder reported: its analyses (the
+// load cases and combinations of its status file), how many of them
+// completed, and the Newton iterations of its run log.
+struct RunCounts {
+  int analyses = 0, completed = 0, iterations = 0;
+};
+inline RunCounts runCounts() {
+  const std::string sta = fileText("job.sta"), run = fileText("job.run");
+  return {occurrences(sta, "LOAD CASE :") + occurrences(sta, "LOAD COMB. :"),
+          occurrences(sta, "1 ANALYSIS COMPLETED"), occurrences(run, "     ITERATION ")};
 }
 
 // The example's text with the rows between "PILE GROUP" and "PILE

@@ -45,33 +45,18 @@ std::string withIncrement(const std::string& text, const std::string& facinc) {
   return out;
 }
 
-std::string slurp(const char* name) {
-  std::ifstream f(name);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 void wholeRun(benchmark::State& state, const char* example, const char* facinc) {
   const std::string input = withIncrement(bench::exampleText(example), facinc);
   bench::preparedJob(input);  // the job's folder, Names.dat and input
-  int analyses = 0, completed = 0, iterations = 0;
+  bench::RunCounts r;
   for (auto _ : state) {
     if (control::runJob(platform::systemClock()) != 0) {
       state.SkipWithError("the run did not complete");
       return;
     }
-    const std::string sta = slurp("job.sta"), run = slurp("job.run");
-    analyses = count(sta, "LOAD CASE :") + count(sta, "LOAD COMB. :");
-    completed = count(sta, "1 ANALYSIS COMPLETED");
-    iterations = count(run, "     ITERATION ");
+    r = bench::runCounts();
   }
+  const int analyses = r.analyses, completed = r.completed, iterations = r.iterations;
   state.counters["analyses"] = analyses;
   state.counters["completed"] = completed;
   state.counters["iterations_per_analysis"] = analyses > 0 ? static_cast<double>(iterations) / analyses : 0.0;

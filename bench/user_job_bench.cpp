@@ -31,9 +31,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "alloc_count.hpp"
@@ -146,13 +144,6 @@ std::string jobText(int side, int threads, int distribution) {
   return t;
 }
 
-std::string slurp(const char* name) {
-  std::ifstream f(name);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
 // The sum over the analyses of the seconds the run log gives after `what`
 // (the timing report of each analysis: "Serial processing :" and the like).
 double seconds(const std::string& log, const std::string& what) {
@@ -160,12 +151,6 @@ double seconds(const std::string& log, const std::string& what) {
   for (auto at = log.find(what); at != std::string::npos; at = log.find(what, at + 1))
     sum += std::strtod(log.c_str() + at + what.size(), nullptr);
   return sum;
-}
-
-int count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
 }
 
 double peakMegabytes() {
@@ -179,7 +164,7 @@ void BM_Job(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(1));
   const int distribution = static_cast<int>(state.range(2));
   bench::preparedJob(jobText(side, threads, distribution));  // the job's folder, Names.dat and input
-  int analyses = 0, completed = 0, iterations = 0;
+  bench::RunCounts r;
   double elapsed = 0.0, parallel = 0.0, serial = 0.0, print = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -189,20 +174,18 @@ void BM_Job(benchmark::State& state) {
       state.SkipWithError("the run did not complete");
       return;
     }
-    const std::string sta = slurp("job.sta"), run = slurp("job.run");
-    analyses = count(sta, "LOAD CASE :") + count(sta, "LOAD COMB. :");
-    completed = count(sta, "1 ANALYSIS COMPLETED");
-    iterations = count(run, "     ITERATION ");
+    r = bench::runCounts();
+    const std::string run = bench::fileText("job.run");
     parallel = seconds(run, "Paral. processing :");
     serial = seconds(run, "Serial processing :");
     print = seconds(run, "Print. processing :");
   }
-  state.counters["analyses"] = analyses;
-  state.counters["completed"] = completed;
-  state.counters["newton_iterations"] = iterations;
-  if (iterations > 0) {
-    state.counters["ms_per_iteration"] = 1e3 * elapsed / iterations;
-    state.counters["us_per_pile_iteration"] = 1e6 * elapsed / (static_cast<double>(iterations) * side * side);
+  state.counters["analyses"] = r.analyses;
+  state.counters["completed"] = r.completed;
+  state.counters["newton_iterations"] = r.iterations;
+  if (r.iterations > 0) {
+    state.counters["ms_per_iteration"] = 1e3 * elapsed / r.iterations;
+    state.counters["us_per_pile_iteration"] = 1e6 * elapsed / (static_cast<double>(r.iterations) * side * side);
   }
   // The run's own timing report, summed over its analyses: the loops over
   // the piles, the result writer and the rest (the reading and echo of the
