@@ -230,9 +230,10 @@ TEST_F(PileRace, RecordedCurvesOnPlainThreadsGiveTheCurvesComputedAfresh) {
 // piles of three properties with heads and ground lines of their own, on
 // a load-transfer relation and a head curve given for each property; the
 // head displacements of both signs.  The threads fill the records at the
-// first evaluation of each sign and march on them afterwards; every
-// evaluation gives what the piles without records give one after the
-// other.
+// first evaluation of each sign and march on them afterwards, and every
+// pile is evaluated twice at its displacement, the second time from its
+// memo; every evaluation gives what the piles without records give one
+// after the other.
 class AxialRace : public test::SoilJob {
  protected:
   static constexpr int kAxialPiles = 120;
@@ -326,27 +327,31 @@ TEST_F(AxialRace, RecordedTablesOnPlainThreadsGiveTheTablesBuiltAfresh) {
   const model::Job& shared = *job;
   model::PileStore& store = job->work;
   for (int i = 0; i < kRounds; ++i) {
-    std::vector<Axial> parallel(kAxialPiles + 1);
+    std::vector<Axial> parallel(kAxialPiles + 1), again(kAxialPiles + 1);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
       pile::PileWork& w = pile::work(store, t);
-      threads.emplace_back([&shared, &store, &parallel, &w, t, i] {
-        for (int p = 1 + t; p <= kAxialPiles; p += kThreads)
+      threads.emplace_back([&shared, &store, &parallel, &again, &w, t, i] {
+        for (int p = 1 + t; p <= kAxialPiles; p += kThreads) {
           solve(shared, p, store.pile(p), w, parallel[static_cast<std::size_t>(p)], i);
+          solve(shared, p, store.pile(p), w, again[static_cast<std::size_t>(p)], i);
+        }
       });
     }
     for (auto& th : threads) th.join();
     int recorded = 0;
     for (int p = 1; p <= kAxialPiles; ++p) {
       const Axial& a = afresh[i][static_cast<std::size_t>(p)];
-      const Axial& b = parallel[static_cast<std::size_t>(p)];
-      ASSERT_EQ(b.status, 0) << "pile " << p;
       ASSERT_EQ(a.status, 0) << "pile " << p;
-      ASSERT_EQ(b.N, a.N) << "round " << i << ", pile " << p;
-      ASSERT_NE(b.N, 0.0) << "round " << i << ", pile " << p;
-      for (int k = model::NodeVec::first; k <= model::NodeVec::last; ++k) {
-        ASSERT_EQ(b.movement(k), a.movement(k)) << "round " << i << ", pile " << p << ", slot " << k;
-        ASSERT_EQ(b.force(k), a.force(k)) << "round " << i << ", pile " << p << ", slot " << k;
+      for (const std::vector<Axial>* v : {&parallel, &again}) {
+        const Axial& b = (*v)[static_cast<std::size_t>(p)];
+        ASSERT_EQ(b.status, 0) << "pile " << p;
+        ASSERT_EQ(b.N, a.N) << "round " << i << ", pile " << p;
+        ASSERT_NE(b.N, 0.0) << "round " << i << ", pile " << p;
+        for (int k = model::NodeVec::first; k <= model::NodeVec::last; ++k) {
+          ASSERT_EQ(b.movement(k), a.movement(k)) << "round " << i << ", pile " << p << ", slot " << k;
+          ASSERT_EQ(b.force(k), a.force(k)) << "round " << i << ", pile " << p << ", slot " << k;
+        }
       }
       const model::AxialRecord& rec = store.pile(p).axialRecord;
       recorded += rec.stations && rec.tip[0] == (i > 0 || p % 2 == 0) && rec.tip[1] == (i > 0 || p % 2 == 1);
