@@ -1,5 +1,6 @@
 // The depth-only tables of a pile's axial force distribution, kept between
-// evaluations.
+// evaluations, and the memo of the distributions of its current Newton
+// iteration.
 //
 // The axial force distribution along a pile on a generated load-settlement
 // curve builds, at every evaluation, the t-z curves at the stations along
@@ -18,7 +19,8 @@
 // without room computes its tables afresh at every evaluation, in its
 // thread's workspace.  A fill that fails the pile or writes a warning makes
 // no record, so that the next evaluation fails and warns again.  See
-// pile/axfdist.cpp for the rules.
+// pile/axfdist.cpp for the rules, and pile/axforce.cpp for those of the
+// memo, which has its room beside the record's.
 #pragma once
 
 #include <bit>

@@ -162,10 +162,7 @@ void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, pi
   const model::QwCurve& qw = recorded && R.tip[signOf(x)] ? R.tables.front().qw[signOf(x)] : w.qw;
   MarchSpec m{&tz, &stiffness, L, N, kPi * D * h, 1.0, movementReference(job)};
   // Every march of the search reads the same frames of its segments.
-  if (N >= 1 && N <= static_cast<int>(work.axial.frames.size())) {
-    segmentFrames(m, work.axial.frames.data());
-    m.frames = work.axial.frames.data();
-  }
+  frameSegments(m, work.axial.frames);
 
   // Start from the load-transfer relation of the property's curve.
   const auto& C = job.curves;

@@ -160,7 +160,8 @@ void LSCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status
   }
 
   axialStiffness(job, prop, w.stiffness);
-  const MarchSpec m{&w.tz, &w.stiffness, Lp, N, kPi * D * h, 1.0, movementReference(job)};
+  MarchSpec m{&w.tz, &w.stiffness, Lp, N, kPi * D * h, 1.0, movementReference(job)};
+  frameSegments(m, w.frames);
   BranchPoints wt, TL;
   bool settled = true;
   for (int k = 1; k <= kPoints; ++k) {
@@ -247,7 +248,8 @@ void TRCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status
   const int N = job.props.PRINC(prop);
   const double h = Lp / N;
   torsionalStiffness(job, prop, w.stiffness);
-  const MarchSpec m{&w.tz, &w.stiffness, Lp, N, kPi * D * r * h, r, movementReference(job) / r};
+  MarchSpec m{&w.tz, &w.stiffness, Lp, N, kPi * D * r * h, r, movementReference(job) / r};
+  frameSegments(m, w.frames);
   BranchPoints theta;
   bool settled = true;
   for (int k = 1; k <= kPoints; ++k) {

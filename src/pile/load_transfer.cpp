@@ -486,6 +486,12 @@ void segmentFrames(const MarchSpec& m, SegmentFrame* frames) {
   for (int s = 1; s <= m.N; ++s) frames[s - 1] = segmentFrame(m, s);
 }
 
+void frameSegments(MarchSpec& m, std::span<SegmentFrame> frames) {
+  if (m.N < 1 || static_cast<std::size_t>(m.N) > frames.size()) return;
+  segmentFrames(m, frames.data());
+  m.frames = frames.data();
+}
+
 Segment marchSegment(const MarchSpec& m, int s, double Qb, double zb) {
   Segment g;
   marchSegments(m, s, 1, &Qb, &zb, &g);

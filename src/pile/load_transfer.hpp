@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -235,6 +236,11 @@ SegmentFrame segmentFrame(const MarchSpec& m, int s);
 // (at least m.N of them); the marches of m that name them read them instead
 // of forming them again.
 void segmentFrames(const MarchSpec& m, SegmentFrame* frames);
+
+// The frames of m's segments formed in `frames` and named in m, for the
+// several marches of the same tables, when the N of them fit; else m is
+// left to form them in every march.
+void frameSegments(MarchSpec& m, std::span<SegmentFrame> frames);
 
 struct Segment {
   double Qt = 0.0, zt = 0.0;

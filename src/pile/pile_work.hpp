@@ -40,8 +40,8 @@ struct LoadTransferWork {
   model::TzStations tz;
   model::StiffnessList stiffness;
   model::QwCurve qw;
-  // The frames of the segments of the distribution's marches, formed once
-  // per call for all of them (segment s in frames[s - 1]).
+  // The frames of the segments of the marches of a call on these tables,
+  // formed once for all of them (segment s in frames[s - 1]).
   std::array<SegmentFrame, model::kNodeSlots> frames;
 };
 
