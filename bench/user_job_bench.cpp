@@ -14,15 +14,15 @@
 // from the run log), the time per iteration and per pile and iteration, how
 // many analyses completed, the run's own timing report (the loops over the
 // piles, the result writer, the rest), and the peak resident memory of the
-// process so far (run one figure per process, --benchmark_filter, for the memory of
-// that job alone).  The 5 x 5 job is the same job, small enough for a
-// profiler.  BM_PileSolutions times the 13 solutions of every pile of a
+// process so far (run one figure per process, --benchmark_filter, for the
+// memory of that job alone).  The 5 x 5 job is the same job, small enough
+// for a profiler.  BM_PileSolutions times the 13 solutions of every pile of a
 // Newton iteration of the 20 x 20 job, with the distribution and without,
 // with the solves per lateral closure and the heap allocations per pile
 // solution.
 //
 //   ./build-release/bench/quorl_user_job_bench
-//   ./build-release/bench/quorl_user_job_bench --benchmark_filter='BM_Job/20/1/1$'
+//   ./build-release/bench/quorl_user_job_bench --benchmark_filter='BM_Job/20/1/1/'
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -94,7 +94,8 @@ std::string jobText(int side, int threads, int distribution) {
   const double width = kSpacing * side;
   const std::string d = std::to_string(distribution);
   std::string t;
-  t += "A 20 X 20 GROUP OF 914 MM STEEL PIPE PILES - OUTER ROWS BATTERED - 3D\n";
+  t += "A " + std::to_string(side) + " X " + std::to_string(side) +
+       " GROUP OF 914 MM STEEL PIPE PILES - OUTER ROWS BATTERED - 3D\n";
   t += "SI UNITS - KILONEWTONS AND METRES - RIGID CAP NOT EMBEDDED\n";
   t += "OPTIONS\n2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0  SI - 3D - all options off\n";
   t += "PILE CAP\n" + number(width) + " " + number(width) + " 2.5  cap length Y - width Z - thickness X\n";
