@@ -260,9 +260,8 @@ EvaluationStatus placeCapNodes(const Solution& sol) {
     for (int l = 1; l <= jb.soil.NLAYWK; ++l)
       if (jb.soil.LAYTYPE(l) == kUserCurveLayer) s.NDLAYF(l) = 0;
   };
-  std::int32_t status = 0;  // the summary has it
   EvaluationStatus e;
-  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, place));
+  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, place));
   if (e.failed()) return e;
   auto& grp = sol.grp;
   if (!grp.capNoSoilWarned && !meetsSoil(sol.job, sol.work.pile(c))) {
@@ -305,9 +304,8 @@ EvaluationStatus CAPSPRDST(const Solution& sol, double uy, double thz, double uz
     soil::PYGEN({jb, p, s, capEval}, mode, kCapProp, a);
     for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
   };
-  std::int32_t status = 0;  // the summary has it
   EvaluationStatus e;
-  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, springs));
+  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, springs));
   if (e.failed()) return e;
 
   auto& io = sol.io;
