@@ -67,7 +67,7 @@ Vec6 capDisplacement() {
 // The pile solutions of one evaluation on exactly `threads` threads.
 void loop(model::Job& job, int threads, std::int32_t& status) {
   const Vec6 U = capDisplacement();
-  pile::forEachPile(job, 1, job.piles.NPILES, threads, status,
+  const pile::PileLoopSummary sum = pile::forEachPile(job, 1, job.piles.NPILES, threads,
                     [&U](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
                       pile::Mat6 TT, T, RT, R;
                       pile::PTRANS(jb.piles, p, TT, T, RT, R);
@@ -77,6 +77,7 @@ void loop(model::Job& job, int threads, std::int32_t& status) {
                       pile::PILESOL(lp, f, u);
                       benchmark::DoNotOptimize(f);
                     });
+  if (status == 0) status = sum.status;
 }
 
 void report(benchmark::State& state, const model::Job& job, std::int32_t status) {

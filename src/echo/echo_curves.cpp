@@ -796,7 +796,7 @@ void generateAxialCurves(model::Job& job, std::int32_t& status) {
     int n = 0;
     for (int mode = 1; mode <= 2; ++mode) {
       pile::BranchPoints loads, movements;
-      pile::LSCURVE(job, q, mode, pile, status, n, loads, movements);
+      status = pile::LSCURVE(job, q, mode, pile, n, loads, movements);
       if (status != 0) return;
       fileBranch(C.AXDISPG, C.AXLOADG, q, mode, n, movements, loads);
     }
@@ -823,7 +823,7 @@ void generateTorsionCurves(model::Job& job, std::int32_t& status) {
     for (int mode = 1; mode <= 2; ++mode) {
       pile::BranchPoints torques, rotations;
       job.io.flush(unit::RUNFILE);
-      pile::TRCURVE(job, q, mode, pile, status, n, torques, rotations);
+      status = pile::TRCURVE(job, q, mode, pile, n, torques, rotations);
       if (status != 0) return;
       fileBranch(C.TQROTG, C.TQTORG, q, mode, n, rotations, torques);
     }

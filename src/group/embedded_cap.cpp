@@ -260,9 +260,8 @@ EvaluationStatus placeCapNodes(const Solution& sol) {
     for (int l = 1; l <= jb.soil.NLAYWK; ++l)
       if (jb.soil.LAYTYPE(l) == kUserCurveLayer) s.NDLAYF(l) = 0;
   };
-  std::int32_t status = 0;  // the summary has it
   EvaluationStatus e;
-  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, place));
+  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, place));
   if (e.failed()) return e;
   auto& grp = sol.grp;
   if (!grp.capNoSoilWarned && !meetsSoil(sol.job, sol.work.pile(c))) {
@@ -273,9 +272,9 @@ EvaluationStatus placeCapNodes(const Solution& sol) {
   return e;
 }
 
-EvaluationStatus CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz,
-                           double& Mz, double& My, const model::Evaluation& ev, bool block) {
-  Vy = Vz = Mz = My = 0.0;
+CapReaction CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, const model::Evaluation& ev,
+                      bool block) {
+  CapReaction r;
   // The cap's curves belong to the evaluation, with the cap's own
   // multipliers (its row: 1): it is no pile of a closely spaced group.
   model::Evaluation capEval = ev;
@@ -305,10 +304,8 @@ EvaluationStatus CAPSPRDST(const Solution& sol, double uy, double thz, double uz
     soil::PYGEN({jb, p, s, capEval}, mode, kCapProp, a);
     for (int k = 1; k <= n + 1; ++k) es(k) = w.ES(k);
   };
-  std::int32_t status = 0;  // the summary has it
-  EvaluationStatus e;
-  e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, status, springs));
-  if (e.failed()) return e;
+  r.evaluation.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, springs));
+  if (r.evaluation.failed()) return r;
 
   auto& io = sol.io;
   if (block) io.write(unit::RESFILE, kBlockHead);
@@ -343,11 +340,11 @@ EvaluationStatus CAPSPRDST(const Solution& sol, double uy, double thz, double uz
     io.write(unit::RESFILE, kBlockPair, {std::string_view("FORCE "), SY, SZ});
     io.write(unit::RESFILE, kBlockPair, {std::string_view("MOMENT"), S1, S2});
   }
-  Vy = -SY;
-  Vz = -SZ;
-  Mz = -S1;
-  My = -S2;
-  return e;
+  r.Vy = -SY;
+  r.Vz = -SZ;
+  r.Mz = -S1;
+  r.My = -S2;
+  return r;
 }
 
 EvaluationStatus CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, const model::Evaluation& ev, bool block) {
@@ -362,16 +359,16 @@ EvaluationStatus CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, const mo
   times6(R, u, uloc);
   EvaluationStatus e = placeCapNodes(sol);
   if (e.failed()) return e;
-  double Vy = 0, Vz = 0, Mz = 0, My = 0;
-  e.add(CAPSPRDST(sol, uloc(2), uloc(6), uloc(3), uloc(5), Vy, Vz, Mz, My, ev, block));
+  const CapReaction r = CAPSPRDST(sol, uloc(2), uloc(6), uloc(3), uloc(5), ev, block);
+  e.add(r.evaluation);
   if (e.failed()) return e;
   const double m = P.PNPILE(c);
   Vec6 floc;
   floc.fill(0.0);
-  floc(2) = Vy * m;
-  floc(3) = Vz * m;
-  floc(5) = My * m;
-  floc(6) = Mz * m;
+  floc(2) = r.Vy * m;
+  floc(3) = r.Vz * m;
+  floc(5) = r.My * m;
+  floc(6) = r.Mz * m;
   times6(RT, floc, f);
   return e;
 }

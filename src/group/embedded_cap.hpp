@@ -171,7 +171,11 @@ EvaluationStatus CAPSPRLOC(const Solution& sol, Vec6& f, const Vec6& u, const mo
 // The soil reaction on the virtual pile, whose nodes are placed, for the
 // head translations and rotations in its own axes (uy with thz in the x'-y'
 // plane, uz with thy in the x'-z' plane).
-EvaluationStatus CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy, double& Vy, double& Vz,
-                           double& Mz, double& My, const model::Evaluation& ev = {}, bool block = false);
+struct CapReaction {
+  EvaluationStatus evaluation;                    // what the cap's curves came to
+  double Vy = 0.0, Vz = 0.0, Mz = 0.0, My = 0.0;  // the reaction at the cap top, 0 when they failed
+};
+[[nodiscard]] CapReaction CAPSPRDST(const Solution& sol, double uy, double thz, double uz, double thy,
+                                    const model::Evaluation& ev = {}, bool block = false);
 
 }  // namespace quorl::group

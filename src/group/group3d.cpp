@@ -25,9 +25,8 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, Closure 
   std::array<double, 6>* out = sol.grp.pileForce6.data();
   const Vec6 Uc = U;  // one copy that every thread reads
 
-  std::int32_t status = 0;  // the summary has it
   pile::PileLoopSummary sum = pile::forEachPile(
-      sol.job, sol.piles(), 1, L.n, L.threads, status,
+      sol.job, sol.piles(), 1, L.n, L.threads,
       [&, out](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 6>& slot = out[p - 1];
         slot.fill(0.0);
@@ -61,9 +60,8 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, Closu
   const Vec6 Uc = U;
   const model::Evaluation e = L.ev;
 
-  std::int32_t status = 0;  // the summary has it
   pile::PileLoopSummary sum = pile::forEachPile(
-      sol.job, sol.piles(), 1, n, L.threads, status,
+      sol.job, sol.piles(), 1, n, L.threads,
       [out, &Uc, solves, same, e](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 36>& slot = out[p - 1];
         slot.fill(0.0);

@@ -43,9 +43,8 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, Closur
   std::array<double, 3>* out = sol.grp.pileForce.data();
   const double U1 = U(1), U2 = U(2), U3 = U(3);
 
-  std::int32_t status = 0;  // the summary has it
   pile::PileLoopSummary sum = pile::forEachPile(
-      sol.job, sol.piles(), 1, L.n, L.threads, status,
+      sol.job, sol.piles(), 1, L.n, L.threads,
       [&, out](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         std::array<double, 3>& f = out[p - 1];
         f = {0.0, 0.0, 0.0};

@@ -97,8 +97,7 @@ bool controlRealsOk(InputReader& in, std::string_view table, int row, bool plate
     if (steps <= bounds::kMaxLoadSteps) return true;
     const std::string count = steps < 1e9 ? std::to_string(static_cast<long>(std::ceil(steps))) : roundText(steps);
     return in.refuse(&v, name(what, k) + " = " + realText(v) + " TAKES " + count + " STEPS TO THE WHOLE LOAD, ABOVE " +
-                             std::to_string(bounds::kMaxLoadSteps) +
-                             ": THE STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS");
+                             std::to_string(bounds::kMaxLoadSteps) + ", THE MOST LOAD STEPS OF AN ANALYSIS");
   };
   return in.within(value(1), bounds::kPositive, name("TOLERANCE ON THE CAP MOVEMENT", 1)) &&
          in.within(value(2), bounds::kPositive, name("TOLERANCE ON THE PILE DEFLECTIONS", 2)) &&

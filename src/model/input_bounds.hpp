@@ -20,9 +20,9 @@
 // needs to be positive.
 //
 // The work of an analysis stays finite: the load is applied in at most
-// 99999 steps (a first and a smallest load increment of at least 1/99999,
-// about 1.00001E-5; with a flexible cap at most 9999.9999, the fields of
-// the plate deck) and every iteration limit is at most 10000.  A target-deflection search
+// 10000 steps (a first and a smallest load increment of at least 1E-4;
+// with a flexible cap at most 9999.9999, the fields of the plate deck) and
+// every iteration limit is at most 10000.  A target-deflection search
 // keeps its trials of a level in a table of 20 pairs: at most 19 search
 // iterations.
 //
@@ -143,12 +143,13 @@ inline constexpr Range kPositive{0.0, kNoUpperLimit, true};          // toleranc
 // The first load fraction (above 1 no step is run) and the smallest load
 // increment: the increment of a step is never below the smaller of the two,
 // so the whole load takes at most 1 / min(first, smallest) steps, and each
-// of the two takes at most kMaxLoadSteps: the step numbers of the run log,
-// the progress file and the plate listing and log have five digits.  The
+// of the two takes at most kMaxLoadSteps: ten thousand steps are more than
+// any analysis needs, and a run of ten times as many takes minutes even
+// for a few piles (the step numbers of the reports would hold 99999).  The
 // plate run of a flexible cap counts its steps alike, from the increments
 // of its deck's stepping record, which holds them in F10.4 fields.
 inline constexpr Range kLoadIncrement{0.0, kNoUpperLimit, true};
-inline constexpr std::int32_t kMaxLoadSteps = 99999;
+inline constexpr std::int32_t kMaxLoadSteps = 10000;
 constexpr double loadSteps(double increment) { return 1.0 / increment; }
 inline constexpr double kMaxPlateStepValue = 9999.9999;
 inline constexpr Range kPlateLoadIncrement{0.0, kMaxPlateStepValue, true,

@@ -86,27 +86,13 @@ void warn(model::Diagnostics& d, const platform::Layout& layout, std::initialize
   d.write(kRunLog, layout, items);
 }
 
-// The status word joins the diagnostics' first code on leaving, and the
-// reason of a fault found here (with the placing pile) goes with it.
-class StatusJoin {
- public:
-  StatusJoin(model::Job& job, std::int32_t& status, int pile) : job_(job), d_(job.io), status_(status) {
-    d_.pile = pile;
-    if (status != 0) d_.fail(status);
-  }
-  ~StatusJoin() {
-    if (status_ == 0 && d_.failed() && !d_.detail().empty()) job_.faultDetail = d_.detail();
-    status_ = d_.status();
-  }
-  StatusJoin(const StatusJoin&) = delete;
-  StatusJoin& operator=(const StatusJoin&) = delete;
-  model::Diagnostics& d() { return d_; }
-
- private:
-  model::Job& job_;
-  model::Diagnostics d_;
-  std::int32_t& status_;
-};
+// The run status of a curve's diagnostics (written to the job's files at
+// once), with the reason of a fault found there, and its placing pile, in
+// the fault detail.
+std::int32_t curveStatus(model::Job& job, const model::Diagnostics& d) {
+  if (d.failed() && !d.detail().empty()) job.faultDetail = d.detail();
+  return d.status();
+}
 
 // The t-z (t-q) listing: per station its number, points and depth, then
 // its points, each value times `tScale` and the movement over `zScale`.
@@ -119,13 +105,9 @@ void listStations(model::Job& job, const model::TzStations& s, double tScale, do
   }
 }
 
-}  // namespace
-
-void LSCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status, int& count, BranchPoints& loads,
-             BranchPoints& movements) {
-  StatusJoin join(job, status, pile);
-  model::Diagnostics& d = join.d();
-  if (d.failed()) return;
+// One branch of the load-settlement curve, its faults in d.
+void loadSettlement(model::Job& job, int prop, int mode, int pile, model::Diagnostics& d, int& count,
+                    BranchPoints& loads, BranchPoints& movements) {
   auto& io = job.io;
   const auto& L = job.lbl;
   const bool uplift = mode == 1;
@@ -197,11 +179,9 @@ void LSCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status
   count = kPoints;
 }
 
-void TRCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status, int& count, BranchPoints& torques,
-             BranchPoints& rotations) {
-  StatusJoin join(job, status, pile);
-  model::Diagnostics& d = join.d();
-  if (d.failed()) return;
+// One branch of the torque-rotation curve, its faults in d.
+void torqueRotation(model::Job& job, int prop, int mode, int pile, model::Diagnostics& d, int& count,
+                    BranchPoints& torques, BranchPoints& rotations) {
   auto& io = job.io;
   const auto& L = job.lbl;
   const auto& T = job.SECTAB;
@@ -278,6 +258,24 @@ void TRCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status
     io.write(kCurves, kTorsionHeadRow, {listed(sign, torques(k)), listed(sign, rotations(k)), listed(sign, theta(k)), 0.0});
   if (rigid && !settled) warn(d, kUnsettled, {"TR", prop, negative ? "NEGATIVE" : "POSITIVE", kSegmentPasses});
   count = kPoints;
+}
+
+}  // namespace
+
+std::int32_t LSCURVE(model::Job& job, int prop, int mode, int pile, int& count, BranchPoints& loads,
+                     BranchPoints& movements) {
+  model::Diagnostics d(job.io);
+  d.pile = pile;
+  loadSettlement(job, prop, mode, pile, d, count, loads, movements);
+  return curveStatus(job, d);
+}
+
+std::int32_t TRCURVE(model::Job& job, int prop, int mode, int pile, int& count, BranchPoints& torques,
+                     BranchPoints& rotations) {
+  model::Diagnostics d(job.io);
+  d.pile = pile;
+  torqueRotation(job, prop, mode, pile, d, count, torques, rotations);
+  return curveStatus(job, d);
 }
 
 }  // namespace quorl::pile

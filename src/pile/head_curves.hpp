@@ -37,9 +37,11 @@ using BranchPoints = Table<double, 9>;
 // load-movement table of every tip movement (unit 27) and the head table
 // (unit 20); uplift values are listed negated.  Status 32 or 33 for a
 // driven pile's tip in clay or rock without a strain at 50 % stress or
-// without capacity, or the code of a soil lookup beyond the profile.
-void LSCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status, int& count, BranchPoints& loads,
-             BranchPoints& movements);
+// without capacity, or the code of a soil lookup beyond the profile, is
+// returned (0 when the branch was made), with the reason of the fault in
+// the job's fault detail.
+[[nodiscard]] std::int32_t LSCURVE(model::Job& job, int prop, int mode, int pile, int& count, BranchPoints& loads,
+                                   BranchPoints& movements);
 
 // One branch of the torque-rotation curve of property prop: mode 1 the
 // negative, mode 2 the positive branch.  Returns count = 9, the head
@@ -52,8 +54,8 @@ void LSCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status
 // or less, carries no torque: zero torques at the tip rotations.  Status 34
 // or 35 for a driven pile's tip in clay or rock without a strain at 50 %
 // stress or without capacity, or the code of a soil lookup beyond the
-// profile.
-void TRCURVE(model::Job& job, int prop, int mode, int pile, std::int32_t& status, int& count, BranchPoints& torques,
-             BranchPoints& rotations);
+// profile, is returned as LSCURVE's.
+[[nodiscard]] std::int32_t TRCURVE(model::Job& job, int prop, int mode, int pile, int& count, BranchPoints& torques,
+                                   BranchPoints& rotations);
 
 }  // namespace quorl::pile

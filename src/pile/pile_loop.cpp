@@ -43,7 +43,7 @@ PileLoopSummary summaryOf(const PileReports& r) {
 
 }  // namespace
 
-PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed, std::int32_t& ISTAT) {
+PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed) {
   PileReports all;
   const int upto = failed <= last ? failed : last;
   for (int p = first; p <= upto; ++p) {
@@ -56,10 +56,7 @@ PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int f
     const model::Diagnostics& d = out.store.pile(failed).diag;
     sum.failedPile = failed;
     sum.status = d.status();
-    if (ISTAT == 0) {
-      ISTAT = d.status();
-      if (!d.detail().empty()) out.faultDetail = d.detail();
-    }
+    if (!d.detail().empty()) out.faultDetail = d.detail();
   }
   return sum;
 }

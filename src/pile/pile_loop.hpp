@@ -26,9 +26,9 @@
 //     warning records of every pile up to the lowest failing one, sums the
 //     failure counters and merges the not-closed and not-converged flags
 //     of those piles (when none failed, from the sums each thread made of
-//     its own piles as they ended), and stores the status of the lowest
-//     failing pile (with the reason of its fault) in the run status word
-//     unless it already holds one.
+//     its own piles as they ended), and returns the status of the lowest
+//     failing pile in its summary, the reason of its fault in the fault
+//     detail of the tables it was given.
 // So the reports and the status are the same at any thread count: they are
 // those of the piles taken one after the other, stopping at the first
 // failure.
@@ -88,7 +88,7 @@ inline void prefetchRows(const model::PileState& rows) {
 void checkRange(int first, int last);
 
 // The merge after the loop: see forEachPile.
-PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed, std::int32_t& ISTAT);
+PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed);
 
 // The same merge after a loop in which no pile failed, from what the
 // threads merged of their piles: the records of the piles, in pile order,
@@ -115,8 +115,8 @@ int threadsForWork(const model::Job& job, int first, int last, int threads);
 // the workspaces of the threads not made yet are made first, on the
 // calling thread.
 template <class Body>
-PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out, int first, int last, int threads,
-                            std::int32_t& ISTAT, Body&& body) {
+[[nodiscard]] PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out, int first, int last,
+                                          int threads, Body&& body) {
   detail::checkRange(first, last);
   if (threads > last - first + 1) threads = last - first + 1;
   if (threads < 1) threads = 1;
@@ -177,13 +177,13 @@ PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out,
   // after one, the piles up to the lowest failing one are merged here.
   const int lowest = failed.load();
   if (lowest > last) return detail::mergeShares(out, first, last, works, threads);
-  return detail::mergePiles(out, first, last, lowest, ISTAT);
+  return detail::mergePiles(out, first, last, lowest);
 }
 
 // The same on the job's own rows, workspaces, files and fault detail.
 template <class Body>
-PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, std::int32_t& ISTAT, Body&& body) {
-  return forEachPile(job, {job.work, job.io, job.faultDetail}, first, last, threads, ISTAT, std::forward<Body>(body));
+[[nodiscard]] PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, Body&& body) {
+  return forEachPile(job, {job.work, job.io, job.faultDetail}, first, last, threads, std::forward<Body>(body));
 }
 
 // The sum of per-pile slots after a loop, in pile order whatever the

@@ -73,11 +73,11 @@ inline constexpr std::int32_t kMaxFrontWidth = 6000;
 // and a load case or combination when its stepping values would not
 // (model/input_bounds.hpp): the deck generated from a job the reader
 // accepts passes CHECK1, whose count of steps from TINI = 0 to TEND = 1 is
-// the reader's.
+// the reader's (which allows fewer steps than the plate run would).
 static_assert(kMaxDeckCount == model::bounds::kMaxPlateNodes);
 static_assert(kMaxCoordinate == model::bounds::kMaxPlateCoordinate);
 static_assert(kMaxFrontWidth == model::bounds::kMaxPlateFront);
-static_assert(kMaxPlateSteps == model::bounds::kMaxLoadSteps);
+static_assert(kMaxPlateSteps >= model::bounds::kMaxLoadSteps);
 static_assert(kMaxPlateLevel == model::bounds::kMaxPlateStepValue);
 static_assert(kMaxPlateIterations == model::bounds::kMaxIterations);
 

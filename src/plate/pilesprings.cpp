@@ -88,9 +88,8 @@ Fault PileGroupSprings::solve(int n, bool tangent, bool warnings) {
   const std::int32_t threads = pile::SETTHREADS(t, job_.ctl.NTHREQ, t.NPROCS, n, false);
   const double start = job_.clock->wallSeconds();
   Slot* slots = slots_.data();
-  std::int32_t status = 0;
   const pile::PileLoopSummary sum = pile::forEachPile(
-      job_, 1, n, pile::threadsForWork(job_, 1, n, threads), status,
+      job_, 1, n, pile::threadsForWork(job_, 1, n, threads),
       [slots, tangent, warnings](const model::Job& jb, int p, model::PileState& state, pile::PileWork& work) {
         Slot& s = slots[p - 1];
         // A solving pass without soil movement (load fraction 0) or embedded

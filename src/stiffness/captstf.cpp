@@ -180,10 +180,11 @@ void CAPTSTF(model::Job& job, std::int32_t& status, std::int32_t axialLoad, int 
   if (static_cast<int>(slots.size()) < n) slots.resize(static_cast<std::size_t>(n));
   std::array<double, 36>* out = slots.data();
   const pile::PileLoopSummary s = pile::forEachPile(
-      job, 1, n, pile::threadsForWork(job, 1, n, threads), status,
+      job, 1, n, pile::threadsForWork(job, 1, n, threads),
       [out, axialLoad](const model::Job& jb, int p, model::PileState&, pile::PileWork&) {
         pileAtOrigin(jb, p, axialLoad, out[p - 1]);
       });
+  if (status == 0) status = s.status;
   pile::Mat6 sum;
   sum.fill(0.0);
   pile::sumInPileOrder(slots, s, n, sum);

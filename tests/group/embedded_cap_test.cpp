@@ -168,7 +168,11 @@ class CapSprings : public pile::LateralJob {
     Reaction r;
     if (!prepareCapPile(*job, status)) return r;
     EvaluationStatus e = placeCapNodes(Solution(*job));
-    if (!e.failed()) e.add(CAPSPRDST(Solution(*job), uy, thz, uz, thy, r.Vy, r.Vz, r.Mz, r.My, {}, block));
+    if (!e.failed()) {
+      const CapReaction cap = CAPSPRDST(Solution(*job), uy, thz, uz, thy, {}, block);
+      e.add(cap.evaluation);
+      r = {cap.Vy, cap.Vz, cap.Mz, cap.My};
+    }
     status = e.status;
     return r;
   }

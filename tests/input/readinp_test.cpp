@@ -1402,7 +1402,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"OneCapIteration", {put(9, "1 0 0 1 1 1 100")}},
         ValueCase{"NoCapIterations", {put(9, "1 0 0 1 1 0 100")}, kLine9,
                   "CAP ITERATIONS LCINT(1,6) = 0 IS OUTSIDE 1 TO 10000"},
-        ValueCase{"SmallestTolerancesAndIncrements", {put(10, "4.9E-324 4.9E-324 1.00002E-5 1.00002E-5")}},
+        ValueCase{"SmallestTolerancesAndIncrements", {put(10, "4.9E-324 4.9E-324 1.0E-4 1.0E-4")}},
         ValueCase{"FirstLoadFractionAboveOne", {put(10, "0.001 0.002 1.5 0.1")}},
         ValueCase{"ZeroCapTolerance", {put(10, "0.0 0.002 1.0 0.1")},
                   "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
@@ -1512,36 +1512,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Runs that would not end: increments and iteration limits whose run no
 // user could want are refused at their record, with the bound: at most
-// 99999 load steps of the whole load (1 over each increment, so that the
-// step numbers keep their five digits), iteration limits at most 10000.
-// The first increment of 1E-5 is one of them, 1.00002E-5 (99998.0 steps)
-// is not.
+// 10000 load steps of the whole load (1 over each increment), iteration
+// limits at most 10000.  The first increment of 1E-5 is one of them, 1E-4
+// (10000 steps) is not.
 INSTANTIATE_TEST_SUITE_P(
     RunsThatDoNotEnd, ReadInputValue,
     ::testing::Values(
         ValueCase{"FirstIncrementOf1Em30", {put(10, "0.001 0.002 1.0E-30 0.1")}, kLine10,
-                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-30 TAKES 1E+30 STEPS TO THE WHOLE LOAD, ABOVE 99999: THE "
-                  "STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-30 TAKES 1E+30 STEPS TO THE WHOLE LOAD, ABOVE 10000, THE MOST "
+                  "LOAD STEPS OF AN ANALYSIS"},
         ValueCase{"FirstIncrementOf1Em6", {put(10, "0.001 0.002 1.0E-6 0.1")}, kLine10,
-                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-06 TAKES 1000000 STEPS TO THE WHOLE LOAD, ABOVE 99999: THE "
-                  "STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-06 TAKES 1000000 STEPS TO THE WHOLE LOAD, ABOVE 10000, THE MOST "
+                  "LOAD STEPS OF AN ANALYSIS"},
         ValueCase{"FirstIncrementOf1Em5", {put(10, "0.001 0.002 1.0E-5 0.1")}, kLine10,
-                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-05 TAKES 100000 STEPS TO THE WHOLE LOAD, ABOVE 99999: THE "
-                  "STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
-        // 1 / 1.00001E-5 = 99999.00001: a last step of the rest of the load
-        // makes it 100000.
-        ValueCase{"SmallestIncrementJustBelowTheBound", {put(10, "0.001 0.002 1.0 1.00001E-5")}, kLine10,
-                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 1.00001E-05 TAKES 100000 STEPS TO THE WHOLE LOAD, "
-                  "ABOVE 99999: THE STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+                  "LOAD INCREMENT FACTOR LCREAL(1,3) = 1E-05 TAKES 100000 STEPS TO THE WHOLE LOAD, ABOVE 10000, THE MOST "
+                  "LOAD STEPS OF AN ANALYSIS"},
+        // 1 / 0.99999E-4 = 10000.1: a last step of the rest of the load
+        // makes it 10001.
+        ValueCase{"SmallestIncrementJustBelowTheBound", {put(10, "0.001 0.002 1.0 0.99999E-4")}, kLine10,
+                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 9.9999E-05 TAKES 10001 STEPS TO THE WHOLE LOAD, "
+                  "ABOVE 10000, THE MOST LOAD STEPS OF AN ANALYSIS"},
         ValueCase{"SmallestIncrementOf1Em30", {put(10, "0.001 0.002 1.0 1.0E-30")}, kLine10,
-                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 1E-30 TAKES 1E+30 STEPS TO THE WHOLE LOAD, ABOVE 99999: "
-                  "THE STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 1E-30 TAKES 1E+30 STEPS TO THE WHOLE LOAD, ABOVE 10000, THE MOST "
+                  "LOAD STEPS OF AN ANALYSIS"},
         ValueCase{"SmallestIncrementOfTheSmallestReal", {put(10, "0.001 0.002 1.0 4.9E-324")}, kLine10,
-                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 5E-324 TAKES INF STEPS TO THE WHOLE LOAD, ABOVE 99999: "
-                  "THE STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+                  "MINIMUM LOAD INCREMENT FACTOR LCREAL(1,4) = 5E-324 TAKES INF STEPS TO THE WHOLE LOAD, ABOVE 10000, THE MOST "
+                  "LOAD STEPS OF AN ANALYSIS"},
         ValueCase{"FirstIncrementOfACombination", {put(23, "0.001 0.002 5.0E-6 0.1")}, kLine23,
-                  "LOAD INCREMENT FACTOR CMREAL(1,3) = 5E-06 TAKES 200000 STEPS TO THE WHOLE LOAD, ABOVE 99999: THE "
-                  "STEP NUMBERS OF THE REPORTS HAVE FIVE DIGITS"},
+                  "LOAD INCREMENT FACTOR CMREAL(1,3) = 5E-06 TAKES 200000 STEPS TO THE WHOLE LOAD, ABOVE 10000, THE MOST "
+                  "LOAD STEPS OF AN ANALYSIS"},
         // The stepping record of a flexible cap's plate deck holds both
         // increments in F10.4 fields; a rigid cap, and a two-dimensional
         // job whose flexible cap is analysed rigid, have no upper bound.

@@ -17,6 +17,7 @@
 #include "pile/axforce.hpp"
 #include "pile/pile_loop.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/loop_status.hpp"
 #include "support/serial_calls.hpp"
 
 namespace quorl::pile {
@@ -406,12 +407,12 @@ TEST_F(HeadForces, WarningsOfTheLoopInPileOrder) {
     Table<double, model::kPileSlots> N, T;
     status = 0;
     const PileLoopSummary sum =
-        forEachPile(*job, 1, kPiles, threads, status, [&](const model::Job& j, int p, model::PileState& s,
+        test::intoStatus(status, forEachPile(*job, 1, kPiles, threads, [&](const model::Job& j, int p, model::PileState& s,
                                                           pile::PileWork& w) {
           model::NodeVec mv, fv;
           AXFORCE({{j, p, s, ev}, w, nullptr}, x(p), N(p), mv, fv);
           TORQROT({j, p, s, ev}, twist(p), T(p));
-        });
+        }));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(sum.NFAILB, 20);  // p = 1, 4, ..., 58
     EXPECT_EQ(sum.NFAILP, 20);  // p = 2, 5, ..., 59
@@ -436,12 +437,12 @@ TEST_F(HeadForces, DistributionStatusThroughTheLoop) {
     SCOPED_TRACE(threads);
     status = 0;
     const PileLoopSummary sum =
-        forEachPile(*job, 1, 20, threads, status, [&](const model::Job& j, int p, model::PileState& s,
+        test::intoStatus(status, forEachPile(*job, 1, 20, threads, [&](const model::Job& j, int p, model::PileState& s,
                                                       pile::PileWork& w) {
           model::NodeVec mv, fv;
           double N = 0;
           AXFORCE({{j, p, s, ev}, w, nullptr}, 0.125, N, mv, fv);
-        });
+        }));
     EXPECT_EQ(status, status::LS_CURVE_NO_COHESION);
     EXPECT_EQ(sum.failedPile, 9);
   }

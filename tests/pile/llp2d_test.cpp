@@ -29,6 +29,7 @@
 #include "model/status_codes.hpp"
 #include "pile/lateral_test_support.hpp"
 #include "pile/pile_loop.hpp"
+#include "support/loop_status.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -571,7 +572,7 @@ TEST_F(Llp2d, PileLoopGivesTheSameForcesAndWarningsAtAnyThreadCount) {
     std::vector<int> ok(kPiles, 0);
     std::int32_t ISTAT = 0;
     model::ResultStore& store = job->results;
-    const auto sum = forEachPile(*job, 1, kPiles, threads, ISTAT,
+    const auto sum = test::intoStatus(ISTAT, forEachPile(*job, 1, kPiles, threads,
                                  [&](const model::Job& shared, int p, model::PileState& s, pile::PileWork& w) {
                                    NODE2D({shared, p, s, {}});
                                    LateralHead head;
@@ -582,7 +583,7 @@ TEST_F(Llp2d, PileLoopGivesTheSameForcesAndWarningsAtAnyThreadCount) {
                                        LLP2D({{shared, p, s, {Pass::Solve}}, w, &store.pile(p)}, head, T, um, nf, Hp, Mp);
                                    f[2 * (p - 1)] = Hp;
                                    f[2 * (p - 1) + 1] = Mp;
-                                 });
+                                 }));
     EXPECT_EQ(ISTAT, 0);
     EXPECT_TRUE(sum.notClosed);
     forces.push_back(f);

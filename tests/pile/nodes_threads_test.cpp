@@ -12,6 +12,7 @@
 #include "pile/node_test_support.hpp"
 #include "pile/nodes.hpp"
 #include "pile/pile_loop.hpp"
+#include "support/loop_status.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -66,13 +67,13 @@ class NodeThreads : public test::NodeJob {
   }
 
   PileLoopSummary run(bool threeD, std::int32_t& status, int threads) {
-    return forEachPile(*job, 1, kPiles, threads, status,
+    return test::intoStatus(status, forEachPile(*job, 1, kPiles, threads,
                        [threeD](const model::Job& J, int p, model::PileState& s, pile::PileWork&) {
                          if (threeD)
                            NODE({J, p, s, {}});
                          else
                            NODE2D({J, p, s, {}});
-                       });
+                       }));
   }
 
   static std::string message() {

@@ -14,6 +14,7 @@
 #include "model/unit_table.hpp"
 #include "pile/pile_loop.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/loop_status.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -29,7 +30,7 @@ class PileLoop : public test::SoilJob {
 
   template <class Body>
   PileLoopSummary run(int threads, Body&& body) {
-    return forEachPile(*job, 1, kPiles, threads, status, body);
+    return test::intoStatus(status, forEachPile(*job, 1, kPiles, threads, body));
   }
 
   std::int32_t status = 0;
@@ -229,9 +230,9 @@ TEST_F(PileLoop, ThreadsForWorkGiveEveryThreadItsShareOfSegments) {
 
 TEST_F(PileLoop, PilesOutsideTheSlotsAreRefusedBeforeTheLoop) {
   const auto nothing = [](const model::Job&, int, model::PileState&, pile::PileWork&) {};
-  EXPECT_THROW(forEachPile(*job, 0, 3, 2, status, nothing), TableIndexError);
-  EXPECT_THROW(forEachPile(*job, 1, model::kPileSlots + 1, 2, status, nothing), TableIndexError);
-  EXPECT_EQ(forEachPile(*job, 5, 4, 2, status, nothing).failedPile, 0);
+  EXPECT_THROW(test::intoStatus(status, forEachPile(*job, 0, 3, 2, nothing)), TableIndexError);
+  EXPECT_THROW(test::intoStatus(status, forEachPile(*job, 1, model::kPileSlots + 1, 2, nothing)), TableIndexError);
+  EXPECT_EQ(test::intoStatus(status, forEachPile(*job, 5, 4, 2, nothing)).failedPile, 0);
 }
 
 }  // namespace

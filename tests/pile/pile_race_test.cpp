@@ -20,6 +20,7 @@
 #include "soil/lookups.hpp"
 #include "soil/pyframe.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/loop_status.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -164,11 +165,11 @@ TEST_F(PileRace, PilesOfTheParallelLoopGiveTheSerialResults) {
       solve(jb, p, s, w, out[static_cast<std::size_t>(p)]);
     };
   };
-  const PileLoopSummary one = forEachPile(*job, 1, kPiles, 1, serialStatus, body(serial));
+  const PileLoopSummary one = test::intoStatus(serialStatus, forEachPile(*job, 1, kPiles, 1, body(serial)));
   const std::string serialOut = results();
   ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
   ASSERT_TRUE(job->io.open(unit::RUNFILE, (dir / "job.run").string()));
-  const PileLoopSummary many = forEachPile(*job, 1, kPiles, kThreads, parallelStatus, body(parallel));
+  const PileLoopSummary many = test::intoStatus(parallelStatus, forEachPile(*job, 1, kPiles, kThreads, body(parallel)));
   ASSERT_NE(one.failedPile, 0);
   EXPECT_EQ(many.failedPile, one.failedPile);
   EXPECT_EQ(parallelStatus, serialStatus);

@@ -19,6 +19,7 @@
 #include "model/status_codes.hpp"
 #include "pile/pile_loop.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/loop_status.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -36,10 +37,10 @@ class PileWorkspaces : public test::SoilJob {
   std::vector<const PileWork*> workspacesOfLoop(model::Job& j, int threads) {
     std::vector<const PileWork*> of(kPiles + 1, nullptr);
     std::int32_t status = 0;
-    forEachPile(j, 1, kPiles, threads, status, [&](const model::Job&, int p, model::PileState&, PileWork& w) {
+    test::intoStatus(status, forEachPile(j, 1, kPiles, threads, [&](const model::Job&, int p, model::PileState&, PileWork& w) {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
       of[static_cast<std::size_t>(p)] = &w;
-    });
+    }));
     EXPECT_EQ(status, 0);
     return of;
   }
@@ -86,12 +87,12 @@ TEST_F(PileWorkspaces, ALoopOnMoreThreadsMakesTheMissingOnesAndMovesNone) {
 TEST_F(PileWorkspaces, ASecondJobStartsWithWorkspacesOfItsOwn) {
   constexpr int kThreads = 4;
   std::int32_t status = 0;
-  forEachPile(*job, 1, kPiles, kThreads, status, [](const model::Job&, int p, model::PileState&, PileWork& w) {
+  test::intoStatus(status, forEachPile(*job, 1, kPiles, kThreads, [](const model::Job&, int p, model::PileState&, PileWork& w) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     for (int k = 1; k <= model::kNodeSlots; ++k) w.Y(k) = w.ES(k) = w.AXMOV(k) = w.lateral.y(k) = w.lateralZ.M(k) = p;
     w.axial.tz.X(1) = w.axial.qw.Q(2) = p;
     w.lateral.solves = p;
-  });
+  }));
   ASSERT_EQ(status, 0);
   ASSERT_EQ(workspaces(job->work).threads(), kThreads);
 
@@ -99,14 +100,14 @@ TEST_F(PileWorkspaces, ASecondJobStartsWithWorkspacesOfItsOwn) {
   job = std::make_unique<model::Job>(clock);
   job->piles.NPILES = kPiles;
   std::atomic<int> unclean{0};
-  forEachPile(*job, 1, kPiles, kThreads, status, [&](const model::Job&, int, model::PileState&, PileWork& w) {
+  test::intoStatus(status, forEachPile(*job, 1, kPiles, kThreads, [&](const model::Job&, int, model::PileState&, PileWork& w) {
     std::this_thread::sleep_for(std::chrono::microseconds(200));
     bool clean = w.lateral.solves == 0 && w.axial.tz.X(1) == 0.0 && w.axial.qw.Q(2) == 0.0;
     for (int k = 1; k <= model::kNodeSlots; ++k)
       clean = clean && w.Y(k) == 0.0 && w.ES(k) == 0.0 && w.AXMOV(k) == 0.0 && w.lateral.y(k) == 0.0 &&
               w.lateralZ.M(k) == 0.0;
     if (!clean) ++unclean;
-  });
+  }));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(unclean.load(), 0);
   EXPECT_EQ(workspaces(job->work).threads(), kThreads);
@@ -134,13 +135,13 @@ TEST_F(PileWorkspaces, AFaultInAWorkspaceTableNamesItsThreadAndTable) {
       std::int32_t status = 0;
       job->faultDetail.clear();
       const PileWork* faulty = nullptr;
-      forEachPile(*job, 1, kPiles, threads, status, [&](const model::Job&, int p, model::PileState&, PileWork& w) {
+      test::intoStatus(status, forEachPile(*job, 1, kPiles, threads, [&](const model::Job&, int p, model::PileState&, PileWork& w) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
         if (p == 33) {
           faulty = &w;
           c.access(w);
         }
-      });
+      }));
       EXPECT_EQ(status, status::INTERNAL);
       const int t = threadOf(faulty);
       ASSERT_GE(t, 0);

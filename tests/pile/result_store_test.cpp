@@ -16,6 +16,7 @@
 #include "pile/lateral_test_support.hpp"
 #include "pile/pile_loop.hpp"
 #include "pile/result_store.hpp"
+#include "support/loop_status.hpp"
 
 namespace quorl::pile {
 namespace {
@@ -253,7 +254,7 @@ TEST_F(ResultStore, RecordingPassesThroughThePileLoop) {
     std::vector<int> ok(kPiles, 0);
     for (int a = 1; a <= 2; ++a) {
       std::int32_t ISTAT = 0;
-      forEachPile(*job, 1, kPiles, threads, ISTAT,
+      test::intoStatus(ISTAT, forEachPile(*job, 1, kPiles, threads,
                   [&](const model::Job& shared, int p, model::PileState& s, pile::PileWork& w) {
                     NODE2D({shared, p, s, {}});
                     LateralHead head;
@@ -262,7 +263,7 @@ TEST_F(ResultStore, RecordingPassesThroughThePileLoop) {
                     double Hp = 0.0, Mp = 0.0;
                     if (LLP2D({{shared, p, s, {Pass::Record}}, w, &store.pile(p)}, head, T, um, nf, Hp, Mp))
                       ok[static_cast<std::size_t>(p - 1)] |= 1 << (a - 1);
-                  });
+                  }));
       EXPECT_EQ(ISTAT, 0);
       ++job->loop.NENVC;
     }

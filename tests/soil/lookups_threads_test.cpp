@@ -15,6 +15,7 @@
 #include "pile/pile_loop.hpp"
 #include "soil/lookups.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/loop_status.hpp"
 #include "support/serial_calls.hpp"
 
 namespace quorl::soil {
@@ -129,7 +130,7 @@ TEST_F(SoilLookupsThreads, WarningsComeOutInPileOrder) {
     SCOPED_TRACE(threads);
     ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
     std::int32_t status = 0;
-    const pile::PileLoopSummary sum = pile::forEachPile(*job, 1, n, threads, status, body);
+    const pile::PileLoopSummary sum = test::intoStatus(status, pile::forEachPile(*job, 1, n, threads, body));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(sum.failedPile, 0);
     EXPECT_EQ(results(), serial);
@@ -163,7 +164,7 @@ TEST_F(SoilLookupsThreads, TheLowestFailingPileSetsTheStatus) {
     for (int round = 0; round < 10; ++round) {
       ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
       std::int32_t status = 0;
-      const pile::PileLoopSummary sum = pile::forEachPile(*job, 1, n, threads, status, body);
+      const pile::PileLoopSummary sum = test::intoStatus(status, pile::forEachPile(*job, 1, n, threads, body));
       EXPECT_EQ(status, 24);
       EXPECT_EQ(sum.failedPile, firstFailing);
       EXPECT_EQ(results(), serial);

@@ -24,6 +24,7 @@
 #include "report/units.hpp"
 #include "soil/pyframe.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/loop_status.hpp"
 #include "support/serial_calls.hpp"
 
 namespace quorl::soil {
@@ -598,13 +599,13 @@ TEST_F(WeakRock, ParallelCallsGiveTheSerialResult) {
   for (int round = 0; round < 10; ++round) {
     std::vector<NodeVec> parallel(kPiles + 1);
     std::int32_t loopStatus = 0;
-    pile::forEachPile(*job, 1, kPiles, 8, loopStatus,
+    test::intoStatus(loopStatus, pile::forEachPile(*job, 1, kPiles, 8,
                       [&](const model::Job& J, int p, model::PileState& s, pile::PileWork& w) {
                         prepare(w, p);
                         PyArrays arrays = arraysOf(w);
                         PYGEN({J, p, s, {}}, analysis, 1, arrays);
                         parallel[static_cast<std::size_t>(p)] = w.ES;
-                      });
+                      }));
     ASSERT_EQ(loopStatus, 0);
     for (int p = 1; p <= kPiles; ++p)
       for (int k = 1; k <= 11; ++k)

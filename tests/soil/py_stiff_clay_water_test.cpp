@@ -27,6 +27,7 @@
 #include "model/status_codes.hpp"
 #include "pile/pile_loop.hpp"
 #include "soil/clay_test_support.hpp"
+#include "support/loop_status.hpp"
 
 namespace quorl::soil {
 namespace {
@@ -446,13 +447,13 @@ TEST_F(StiffClayWater, ParallelCallsGiveTheSerialResult) {
   for (int round = 0; round < 10; ++round) {
     std::vector<Result> parallel(kPiles + 1);
     std::int32_t loopStatus = 0;
-    pile::forEachPile(*job, 1, kPiles, round % 2 == 0 ? 8 : 3, loopStatus,
+    test::intoStatus(loopStatus, pile::forEachPile(*job, 1, kPiles, round % 2 == 0 ? 8 : 3,
                       [&](const model::Job& J, int p, model::PileState& s, pile::PileWork& w) {
                         prepare(w, p);
                         PyArrays arrays = arraysOf(w);
                         PYGEN({J, p, s, {}}, analysis, 1, arrays);
                         parallel[static_cast<std::size_t>(p)] = {w.ES, s.LAYPUSUM(1), s.LAYPUSUM(2)};
-                      });
+                      }));
     ASSERT_EQ(loopStatus, 0);
     for (int p = 1; p <= kPiles; ++p) {
       const Result& one = serial[static_cast<std::size_t>(p)];

@@ -22,6 +22,7 @@
 #include "soil/pyframe.hpp"
 #include "pile/pile_loop.hpp"
 #include "soil/soil_test_support.hpp"
+#include "support/loop_status.hpp"
 #include "support/serial_calls.hpp"
 
 namespace quorl::soil {
@@ -861,13 +862,13 @@ TEST_F(PyFrame, ParallelCallsForDifferentPilesGiveTheSerialResult) {
   for (int round = 0; round < kRounds; ++round) {
     std::vector<Result> parallel(kPiles + 1);
     std::int32_t loopStatus = 0;
-    pile::forEachPile(*job, 1, kPiles, round % 2 == 0 ? 8 : 3, loopStatus,
+    test::intoStatus(loopStatus, pile::forEachPile(*job, 1, kPiles, round % 2 == 0 ? 8 : 3,
                       [&](const model::Job& J, int p, model::PileState& s, pile::PileWork& w) {
                         prepare(w, p);
                         PyArrays arrays = arraysOf(w);
                         PYGEN({J, p, s, {}}, analysis, 1, arrays);
                         keep(w, s, parallel[static_cast<std::size_t>(p)]);
-                      });
+                      }));
     ASSERT_EQ(loopStatus, 0);
     for (int p = 1; p <= kPiles; ++p) {
       const Result& one = serial[static_cast<std::size_t>(p)];
