@@ -244,8 +244,13 @@ TEST_F(FlexibleCap, OptionTwoWritesTheDecksOnly) {
 // case.  The front end writes 1 into the stop-request file a second and a
 // half after the plate deck has been written (the plate run then reads and
 // checks it and begins its first iteration); the run ends with the status 4
-// within a second of that, inside the first iteration.
-TEST_F(FlexibleCap, StopDuringTheFrontalSolutionOfALargeCapTakesEffectWithinASecond) {
+// inside that first iteration: the log holds the step but no iteration's
+// norms.  The plate polls the request every 0.1 s; the bound on the time
+// from the request to the return is kept coarse (3 s, against about 4 s an
+// iteration takes in a plain build and much more under the sanitizers), so
+// that a machine loaded by the rest of the suite does not fail it, while
+// the log shows where the run stopped whatever the load.
+TEST_F(FlexibleCap, StopDuringTheFrontalSolutionOfALargeCapTakesEffectInsideTheFirstIteration) {
   std::string input = job(1);
   const auto replace = [&input](const std::string& from, const std::string& to) {
     ASSERT_NE(input.find(from), std::string::npos) << from;
@@ -279,7 +284,7 @@ TEST_F(FlexibleCap, StopDuringTheFrontalSolutionOfALargeCapTakesEffectWithinASec
 
   ASSERT_TRUE(running) << file("job.run");
   EXPECT_EQ(status, 4) << file("job.run");
-  EXPECT_LT(std::chrono::duration<double>(returned - asked).count(), 1.0);
+  EXPECT_LT(std::chrono::duration<double>(returned - asked).count(), 3.0);
   const std::string log = file("job.LC001.plate.log");
   EXPECT_NE(log.find("STEP     1"), std::string::npos) << log;
   EXPECT_EQ(log.find("ITER ="), std::string::npos) << log;
