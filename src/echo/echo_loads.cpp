@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/analysis_plan.hpp"
 #include "model/data_error.hpp"
 #include "echo/echo.hpp"
 #include "loads/loads.hpp"
@@ -239,14 +240,11 @@ void foundationStiffness(model::Job& job, int ic, std::int32_t& status) {
     job.ctl.NINCCUR = n;
     return;
   }
-  if (n == 0) {
-    // Default levels: 0.1, then log10(k) for k = 2 to 10, as if input.
-    job.ctl.NINCCUR = 10;
-    L.LCINT(ic, 17) = 10;
-    L.LCINC(ic, 1) = static_cast<double>(0.1f);
-    for (int k = 2; k <= 10; ++k) L.LCINC(ic, k) = std::log10(static_cast<double>(k));
+  // No value: the default levels, written into the case's list as if input.
+  if (model::fillDefaultLevels(job, ic)) {
+    job.ctl.NINCCUR = model::kDefaultLevels;
     stiffnessLevelsHeading(job);
-    levelRows(job, ic, 10);
+    levelRows(job, ic, model::kDefaultLevels);
     return;
   }
   if (n <= 10) {

@@ -1,16 +1,35 @@
 #include "model/analysis_plan.hpp"
 
+#include <cmath>
+
 namespace quorl::model {
 
 int capDofs(const Job& job) { return job.opt.KANALYS == 2 ? 3 : 6; }
 
 int levelCount(int n) { return n > 12 ? n - 12 : n; }
 
+bool takesDefaultLevels(const Job& job, int i) { return job.loads.LCINT(i, 9) > 0 && job.loads.LCINT(i, 17) == 0; }
+
+double defaultLevel(int k) { return k == 1 ? static_cast<double>(0.1f) : std::log10(static_cast<double>(k)); }
+
+int factorCount(const Job& job, int i) { return takesDefaultLevels(job, i) ? kDefaultLevels : job.loads.LCINT(i, 17); }
+
+double factorValue(const Job& job, int i, int k) {
+  return takesDefaultLevels(job, i) ? defaultLevel(k) : job.loads.LCINC(i, k);
+}
+
+bool fillDefaultLevels(Job& job, int i) {
+  if (!takesDefaultLevels(job, i)) return false;
+  for (int k = 1; k <= kDefaultLevels; ++k) job.loads.LCINC(i, k) = defaultLevel(k);
+  job.loads.LCINT(i, 17) = kDefaultLevels;
+  return true;
+}
+
 CasePoints casePoints(const Job& job, int i) {
   const std::int32_t KSTFMODE = job.loads.LCINT(i, 9);
   if (KSTFMODE <= 0) return {};
   CasePoints p;
-  p.levels = levelCount(job.loads.LCINT(i, 17));
+  p.levels = levelCount(factorCount(job, i));
   p.mode = KSTFMODE <= 10 ? CaseMode::PerDof : CaseMode::Estimation;
   p.points = (p.mode == CaseMode::PerDof ? capDofs(job) : p.levels) + 1;
   return p;
@@ -39,7 +58,7 @@ std::vector<PlannedAnalysis> plannedAnalyses(const Job& job) {
       for (int d = 1; d <= capDofs(job); ++d)
         for (int k = 1; k <= p.levels; ++k) plan.push_back({false, i, Kind::DofPoint, d, k});
     } else if (p.mode == CaseMode::Estimation) {
-      for (int k = 1; k <= p.levels; ++k) plan.push_back({false, i, Kind::Level, 0, k, job.loads.LCINC(i, k)});
+      for (int k = 1; k <= p.levels; ++k) plan.push_back({false, i, Kind::Level, 0, k, factorValue(job, i, k)});
     }
     plan.push_back({false, i, Kind::TotalLoad});
   }

@@ -35,6 +35,23 @@ int capDofs(const Job& job);
 // The load levels of a factor list of n values: the levels and then twelve
 // parameters when there are more than twelve, else the levels alone.
 int levelCount(int n);
+
+// A load case in a foundation-stiffness mode whose factor list gives no
+// value takes ten default levels, as if input: 0.1 (held in single
+// precision) and then log10(k) for k = 2 to 10.  The echo of the case
+// writes them into its factor list before the run; a reader of the input
+// tables alone (the console's plan) takes them from the same rule.
+inline constexpr int kDefaultLevels = 10;
+bool takesDefaultLevels(const Job& job, int i);
+// Level k (1 to kDefaultLevels) of the default levels.
+double defaultLevel(int k);
+// The factor list of load case i as the run takes it: its count of values
+// (LCINT 17) and its value k (LCINC), the default levels where it takes them.
+int factorCount(const Job& job, int i);
+double factorValue(const Job& job, int i, int k);
+// Writes the default levels into the factor list of load case i when it
+// takes them: true when it did.
+bool fillDefaultLevels(Job& job, int i);
 // The points of load case i (1 to NLCASE).
 CasePoints casePoints(const Job& job, int i);
 // The input marks load case i, or combination m, as not to be analysed.

@@ -15,11 +15,13 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "echo/echo.hpp"
 #include "control/run.hpp"
 #include "input/readinp.hpp"
+#include "model/analysis_plan.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "support/fake_clock.hpp"
@@ -275,6 +277,42 @@ TEST_F(EchoLoads2D, StiffnessCaseWithoutLevelsGetsTheDefaultList) {
   EXPECT_EQ(L.LCINC(1, 1), 0.100000001490116119384765625);
   for (int k = 2; k <= 10; ++k) EXPECT_DOUBLE_EQ(L.LCINC(1, k), std::log10(static_cast<double>(k))) << k;
   EXPECT_EQ(L.LCINC(1, 11), 0.0);
+}
+
+// The plan of the analyses from the input tables as the reader fills them
+// (what a front end reads before the run) is the plan after the echo has
+// written the default levels into them (what the run takes).  By hand:
+// case 1 takes the ten default levels and its total load, case 2 has two
+// levels and then its twelve parameters, and its total load, case 3 is not
+// analysed, then the two combinations: 11 + 3 + 1 + 2 analyses.
+TEST_F(EchoLoads, ThePlanOfTheInputTablesIsThePlanAfterTheEcho) {
+  using Kind = model::PlannedAnalysis::Kind;
+  test::writeJob(dir.path(), "job", fixture("loads_2d.inp"));
+  control::OPENFILES(*job, status);
+  ASSERT_EQ(status, 0);
+  input::READINP(*job, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(job->loads.LCINT(1, 17), 0);
+  const auto before = model::plannedAnalyses(*job);
+  ECHOINP(*job, status);
+  ASSERT_EQ(status, 0);
+  const auto after = model::plannedAnalyses(*job);
+
+  auto fields = [](const model::PlannedAnalysis& p) {
+    return std::make_tuple(p.comb, p.number, static_cast<int>(p.kind), p.dof, p.level, p.factor);
+  };
+  ASSERT_EQ(before.size(), 17u);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(fields(before[i]), fields(after[i])) << "analysis " << i + 1;
+  for (int k = 1; k <= 10; ++k) {
+    const auto& p = before[static_cast<std::size_t>(k - 1)];
+    EXPECT_EQ(fields(p), std::make_tuple(false, 1, static_cast<int>(Kind::Level), 0, k, job->loads.LCINC(1, k)));
+  }
+  EXPECT_EQ(before[0].factor, 0.100000001490116119384765625);
+  EXPECT_EQ(fields(before[10]), std::make_tuple(false, 1, static_cast<int>(Kind::TotalLoad), 0, 0, 0.0));
+  EXPECT_EQ(fields(before[13]), std::make_tuple(false, 2, static_cast<int>(Kind::TotalLoad), 0, 0, 0.0));
+  EXPECT_EQ(fields(before[14]), std::make_tuple(false, 3, static_cast<int>(Kind::NotAnalysed), 0, 0, 0.0));
+  EXPECT_TRUE(before[15].comb && before[16].comb);
 }
 
 TEST_F(EchoLoads2D, PointOfDefinitionAndTargetDeflection) {
