@@ -863,29 +863,61 @@ TEST(CliExamples, EveryExampleIsRun) {
   }
 }
 
+// A job whose plan is checked: its name and input, and for the jobs made
+// here the count of its analyses, worked out by hand (0: not given).
+struct PlanJob {
+  std::string name;
+  std::string input;
+  std::size_t analyses = 0;
+};
+
+// Every example, and the two stiffness examples with a factor list of no
+// value, which take the ten default levels: the per-DOF run 3 degrees of
+// freedom times 10 levels and the total load (31 analyses), the estimation
+// 10 levels and the total load (11).
+std::vector<PlanJob> planJobs() {
+  std::vector<PlanJob> jobs;
+  for (const auto& c : kExamples) jobs.push_back({c.name, example(std::string(c.name) + ".inp")});
+  jobs.push_back({"per_dof_default_levels_2d",
+                  replaced(example("stiffness_per_dof_2d.inp"),
+                           "2  two load levels\n0.5  level 1: half the load of each DOF\n1.0  level 2: the whole load\n",
+                           "0  no levels: the default ones\n"),
+                  31});
+  const std::string estimation = example("stiffness_estimation_2d.inp");
+  const std::string from = "14  two load levels and twelve parameters\n";
+  const std::string to = "0  parameter 12: every load component scaled by the level\n";
+  const auto begin = estimation.find(from), end = estimation.find(to);
+  EXPECT_NE(begin, std::string::npos);
+  EXPECT_NE(end, std::string::npos);
+  jobs.push_back({"estimation_default_levels_2d",
+                  estimation.substr(0, begin) + "0  no levels: the default ones\n" + estimation.substr(end + to.size()),
+                  11});
+  return jobs;
+}
+
 // What the console takes a job to run, the engine's plan of its input
-// tables, is what the run does: for every example, the analyses of its
-// status file, in order, are those of the plan, and each ended (with a
-// numbered status line, or for a flexible cap with its plate run's step
-// data).
+// tables, is what the run does: for every job, the analyses of its status
+// file, in order, are those of the plan, and each ended (with a numbered
+// status line, or for a flexible cap with its plate run's step data).
 TEST(CliExamples, ThePlanOfEveryExampleIsWhatItsStatusFileEndsWith) {
   using quorl::model::PlannedAnalysis;
   auto key = [](const PlannedAnalysis& p) {
     return std::make_tuple(p.comb, p.number, static_cast<int>(p.kind), p.dof, p.level);
   };
-  for (const auto& c : kExamples) {
+  for (const auto& c : planJobs()) {
     SCOPED_TRACE(c.name);
     TempDir tmp;
-    const std::string input = std::string(c.name) + ".inp";
-    writeFile(tmp / input, example(input));
-    ASSERT_EQ(quorl({"run", input}, tmp.path()).code, 0);
+    const std::string input = c.name + ".inp";
+    writeFile(tmp / input, c.input);
+    const Outcome o = quorl({"run", input}, tmp.path());
+    ASSERT_EQ(o.code, 0) << o.out << o.err;
 
     quorl::cli::Job job;
     job.dir = tmp.path();
     job.records[quorl::rec::INPFILE - 1] = input;
     const quorl::cli::JobPlan plan = quorl::cli::planOf(job);
     ASSERT_TRUE(plan.read);
-    const quorl::cli::StatusFile status = quorl::cli::statusOf(tmp / (std::string(c.name) + ".sta"));
+    const quorl::cli::StatusFile status = quorl::cli::statusOf(tmp / (c.name + ".sta"));
     std::vector<decltype(key(plan.analyses.front()))> planned, ran;
     for (const auto& p : plan.analyses) planned.push_back(key(p));
     for (const auto& b : status.blocks)
@@ -896,11 +928,16 @@ TEST(CliExamples, ThePlanOfEveryExampleIsWhatItsStatusFileEndsWith) {
         } else {
           const std::string tag = std::string(a.point.comb ? "CB" : "LC") + (a.point.number < 10 ? "00" : "0") +
                                   std::to_string(a.point.number);
-          EXPECT_TRUE(holds(readFile(tmp / (std::string(c.name) + "." + tag + ".plate.stp")), "END_STEP_DATA"));
+          EXPECT_TRUE(holds(readFile(tmp / (c.name + "." + tag + ".plate.stp")), "END_STEP_DATA"));
         }
       }
     EXPECT_EQ(ran, planned);
     EXPECT_FALSE(planned.empty());
+    if (c.analyses > 0) {
+      EXPECT_EQ(planned.size(), c.analyses);
+      const std::string n = std::to_string(c.analyses);
+      EXPECT_TRUE(o.out.ends_with("\n" + n + " of " + n + " analyses completed\n")) << o.out;
+    }
   }
 }
 
