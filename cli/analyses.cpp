@@ -11,6 +11,7 @@
 #include "input/readinp.hpp"
 #include "model/plate_files.hpp"
 #include "report/report_texts.hpp"
+#include "report/status_file.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "platform/clock.hpp"
@@ -236,14 +237,15 @@ std::map<Key, std::vector<std::string>> warningsOf(const fs::path& runtime) {
 }
 
 Ending endingOfStatus(int status) {
+  namespace sta = report::statusfile;
   switch (status) {
-    case 1:
+    case sta::kCompletedNumber:
       return Ending::Completed;
-    case 5:
-    case 9:
+    case sta::kDofWithoutLoadNumber:
+    case sta::kNotPerformedNumber:
       return Ending::NotPerformed;
-    case -1:
-    case 10:  // a trial of a target-deflection search, the next one not run
+    case kNoStatusLine:
+    case sta::kAnotherTrialNumber:  // a trial of a target-deflection search, the next one not run
       return Ending::Unfinished;
     default:
       return Ending::Failed;
@@ -406,7 +408,7 @@ RunAnalyses analysesOf(const Job& job, const JobPlan& plan, std::int32_t code) {
     a.ending = endingOfStatus(f.status);
     a.text = f.line;
     a.warnedIn = results;
-    if (plates && f.status == -1 && f.point.kind == Kind::TotalLoad) {
+    if (plates && f.status == kNoStatusLine && f.point.kind == Kind::TotalLoad) {
       plateEnding(run, plan.cap, &f == last, code, a);
       a.warnedIn = run.file(pf::Kind::Listing);
     }

@@ -35,12 +35,14 @@ struct JobPlan {
 };
 JobPlan planOf(const Job& job);
 
-// One analysis as the status file tells it: its point, the last numbered
-// status line written for it (-1 when none), and that line.
+// One analysis as the status file tells it: its point, the number of the
+// last numbered status line written for it (kNoStatusLine when none), and
+// that line.
+inline constexpr int kNoStatusLine = -1;
 struct StatusAnalysis {
   model::PlannedAnalysis point;  // comb, number, kind and its dof, level
   std::string heading;           // the heading of the point, blanks collapsed ("" for the total load)
-  int status = -1;
+  int status = kNoStatusLine;
   std::string line;
 };
 struct StatusBlock {

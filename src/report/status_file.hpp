@@ -45,6 +45,27 @@ inline constexpr Layout kPilesNotConverged = R"(("    6 NO CONVERGENCE ON PILES 
 inline constexpr Layout kSingular = R"(("    7 SINGULAR STIFFNESS MATRIX "))";
 inline constexpr Layout kAnotherTrial = R"(("    10 ANALYSIS COMPLETED"))";
 
+// The number a status line begins with, which a reader of the file takes
+// for the ending of the analysis: the leading integer of its first text.
+constexpr int statusNumber(const Layout& line) {
+  const std::string_view text = line.text();
+  std::size_t at = text.find('"') + 1;
+  while (at < text.size() && text[at] == ' ') ++at;
+  int n = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) n = 10 * n + (text[at] - '0');
+  return n;
+}
+// The numbers of the status lines that a reader tells apart: an analysis
+// completed; a degree of freedom without load, skipped; a case or
+// combination not analysed as the input asks; a trial of a target search
+// that completed, another trial to follow.
+inline constexpr int kCompletedNumber = statusNumber(kCompleted);
+inline constexpr int kDofWithoutLoadNumber = statusNumber(kDofWithoutLoad);
+inline constexpr int kNotPerformedNumber = statusNumber(kNotPerformed);
+inline constexpr int kAnotherTrialNumber = statusNumber(kAnotherTrial);
+static_assert(kCompletedNumber == 1 && kDofWithoutLoadNumber == 5 && kNotPerformedNumber == 9 &&
+              kAnotherTrialNumber == 10);
+
 // An envelope: its kind and number on one line, its name on the next (the
 // texts below), then its own status line.
 inline constexpr Layout kEnvelope = "(A,A,/,6X,A)";
