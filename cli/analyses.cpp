@@ -352,16 +352,16 @@ bool removeEarlierPlateFiles(const Job& job) {
   for (fs::directory_iterator it(base.dir, ec), end; !ec && it != end; it.increment(ec))
     names.insert(it->path().filename().string());
   // A plate listing JOB.LC001.plate.lst is also the load-movement table of
-  // a job named JOB.LC001.plate: it is left alone when another file of that
-  // name with an extension of no plate file stands beside it.
+  // a job named JOB.LC001.plate: it is left alone when a file of such a job
+  // stands beside it, its input JOB.LC001.plate.inp or another of the files
+  // "run JOB.LC001.plate.inp" names (JOB.LC001.plate.out, .run, ...).  No
+  // other name counts: a user's JOB.LC001.plate.lst.bak is no job's file.
   auto anotherJobs = [&](const std::string& name) {
-    const std::string stem = name.substr(0, name.size() - pf::extension(pf::Kind::Listing).size());
-    for (auto it = names.lower_bound(stem); it != names.end() && it->starts_with(stem); ++it) {
-      const std::string ext = it->substr(stem.size());
-      bool plate = false;
-      for (const pf::Kind k : pf::kKinds) plate = plate || ext == pf::extension(k);
-      if (!plate) return true;
-    }
+    const std::string own = "." + std::string(pf::extension(pf::Kind::Listing));
+    const std::string stem = name.substr(0, name.size() - own.size());
+    if (names.contains(stem + ".inp")) return true;
+    for (const std::string_view ext : kExtensions)
+      if (ext != own && names.contains(stem + std::string(ext))) return true;
     return false;
   };
   for (const std::string& name : names) {

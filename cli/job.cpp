@@ -16,11 +16,6 @@
 namespace quorl::cli {
 namespace {
 
-// Extensions of the files of records 6 to 26, after the input's stem.
-constexpr std::array<std::string_view, kRecords - rec::INPFILE> kExtensions{
-    ".echo", ".out", ".sum", ".plt", ".run", ".sta",  ".rdat", ".prog", ".axc",  ".flx", ".dof",
-    ".pscr", ".stop", ".eqk", ".capk", ".wscr", ".itr", ".lst",  ".gra",  ".stfd", ".csum"};
-
 // Records 1 to 4: version, banner lines.
 constexpr std::array<std::string_view, 4> kHeader{QUORL_VERSION, "QUORL pile-group foundation analysis",
                                                   "Command-line front end", "quorl"};

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -21,6 +22,12 @@ namespace fs = std::filesystem;
 // one (model/unit_table.hpp numbers the records: rec::INPFILE, ...).
 inline constexpr int kRecords = rec::LAST;
 inline constexpr std::size_t kMaxName = rec::NAME_WIDTH;
+
+// The extensions of the files of records 6 to 26 that "run JOB.inp" names
+// after the input's stem.
+inline constexpr std::array<std::string_view, kRecords - rec::INPFILE> kExtensions{
+    ".echo", ".out", ".sum", ".plt", ".run", ".sta",  ".rdat", ".prog", ".axc",  ".flx", ".dof",
+    ".pscr", ".stop", ".eqk", ".capk", ".wscr", ".itr", ".lst",  ".gra",  ".stfd", ".csum"};
 
 void complain(const std::string& text);
 

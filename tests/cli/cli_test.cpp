@@ -1193,18 +1193,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A job run with two load cases, then edited to one and run again in the
 // same folder: no plate file of the first run's load case 2 is left for a
-// reader of JOB.*.plate.lst to take for this run's; the files of another
-// job in the folder stay.
-TEST(CliRerun, NoPlateFileOfAnEarlierRunIsLeft) {
+// reader of JOB.*.plate.lst to take for this run's, but for a listing that
+// is also the load-movement table of another job, job.LC002.plate, whose
+// files stand beside it.  A user's file, and another job's, whose names
+// begin like the job's plate files stay.
+struct RerunCase {
+  const char* label;
+  // What stands in the folder between the two runs, besides the first
+  // run's files: files written, and another job run there.
+  std::vector<std::pair<std::string, std::string>> files;
+  const char* otherJob;  // the input of the other job run in the folder, or nullptr
+  bool listingStays;     // job.LC002.plate.lst is the other job's
+};
+
+class PlateRerun : public ::testing::TestWithParam<RerunCase> {};
+
+TEST_P(PlateRerun, NoPlateFileOfAnEarlierRunIsLeft) {
+  const RerunCase& c = GetParam();
   TempDir tmp;
   writeFile(tmp / "job.inp", flexcap());
   const Outcome first = quorl({"run", "job.inp"}, tmp.path());
   ASSERT_EQ(first.code, 0) << first.out << first.err;
   ASSERT_TRUE(fs::exists(tmp / "job.LC002.plate.lst"));
-  // Another job's files, and a user's, whose names begin like the job's.
-  writeFile(tmp / "job.LC002.plate.inp", "");
+  // A user's file and another job's whose names begin like the job's.
   writeFile(tmp / "job.LC002.plate.lst.bak", "kept");
   writeFile(tmp / "jobs.LC002.plate.lst", "kept");
+  for (const auto& [name, content] : c.files) writeFile(tmp / name, content);
+  if (c.otherJob) {
+    writeFile(tmp / c.otherJob, example("two_piles_2d.inp"));
+    const Outcome other = quorl({"run", c.otherJob}, tmp.path());
+    ASSERT_EQ(other.code, 0) << other.out << other.err;
+    ASSERT_TRUE(fs::exists(tmp / "job.LC002.plate.out"));
+  }
+  const std::string listing = readFile(tmp / "job.LC002.plate.lst");
 
   // Load case 1 alone.
   const std::string in = replaced(flexcap(), "2 0 0 0 0  two load cases", "1 0 0 0 0  one load case");
@@ -1217,16 +1238,34 @@ TEST(CliRerun, NoPlateFileOfAnEarlierRunIsLeft) {
   EXPECT_TRUE(o.out.ends_with("\n1 of 1 analyses completed\n")) << o.out;
   for (const char* kind : {"dat", "key", "stp", "log"})
     EXPECT_FALSE(fs::exists(tmp / (std::string("job.LC002.plate.") + kind))) << kind;
-  // The listing of case 2 could be the load-movement table of the job
-  // job.LC002.plate beside it: it stays, and is not listed.
-  EXPECT_TRUE(fs::exists(tmp / "job.LC002.plate.lst"));
+  EXPECT_EQ(fs::exists(tmp / "job.LC002.plate.lst"), c.listingStays);
+  if (c.listingStays) {
+    EXPECT_EQ(readFile(tmp / "job.LC002.plate.lst"), listing);
+  }
   EXPECT_TRUE(lacks(o.out, "LC002"));
   EXPECT_TRUE(fs::exists(tmp / "job.LC001.plate.lst"));
   EXPECT_EQ(readFile(tmp / "job.LC002.plate.lst.bak"), "kept");
   EXPECT_EQ(readFile(tmp / "jobs.LC002.plate.lst"), "kept");
+  for (const auto& [name, content] : c.files) EXPECT_EQ(readFile(tmp / name), content) << name;
+  if (c.otherJob) {
+    EXPECT_TRUE(holds(readFile(tmp / "job.LC002.plate.out"), "COMPUTATION RESULTS"));
+  }
   EXPECT_TRUE(holds(readFile(tmp / "job.plate.trc"), "STEP "));
   EXPECT_TRUE(lacks(readFile(tmp / "job.plate.trc"), "STEP     2"));  // one analysis of one step
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, PlateRerun,
+    ::testing::Values(
+        // Nothing but the user's files: the stale listing goes.
+        RerunCase{"APlainRerun", {}, nullptr, false},
+        // The input of a job job.LC002.plate, not run yet.
+        RerunCase{"AnotherJobsInput", {{"job.LC002.plate.inp", ""}}, nullptr, true},
+        // The job job.LC002.plate run from an input of another extension:
+        // its report names alone tell it, and its load-movement table is
+        // job.LC002.plate.lst.
+        RerunCase{"AnotherJobsRun", {}, "job.LC002.plate.txt", true}),
+    [](const auto& p) { return std::string(p.param.label); });
 
 // Two piles on axial curves of their own: pile 1's ends at 0.1 in and
 // 100000 lb, beyond which it may fail in bearing, pile 2's is the sample's.
