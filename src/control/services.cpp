@@ -3,6 +3,7 @@
 #include "group/embedded_cap.hpp"
 #include "group/solve2d.hpp"
 #include "group/solve3d.hpp"
+#include "model/analysis_plan.hpp"
 #include "model/data_error.hpp"
 #include "model/status_codes.hpp"
 #include "plate/capflex.hpp"
@@ -76,8 +77,8 @@ class EngineServices final : public AnalysisServices {
     // A flexible cap is analysed as a plate on the piles: no rigid-cap
     // solution, table, status line or envelope (deck generation alone, with
     // IFLEXCAP 2, solves no pile).
-    if (job.opt.IFLEXCAP > 0) {
-      if (job.opt.IFLEXCAP != 2 && !everyPileHasAxialCurve(job, status)) return;
+    if (const model::CapAnalysis cap = model::capAnalysis(job); cap != model::CapAnalysis::Rigid) {
+      if (cap == model::CapAnalysis::Plate && !everyPileHasAxialCurve(job, status)) return;
       plate::CAPFLEX(job, v.PAPP, status);
       return;
     }

@@ -10,6 +10,7 @@
 
 #include "input/input_reader.hpp"
 #include "input/readinp.hpp"
+#include "model/analysis_plan.hpp"
 #include "model/named_files.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
@@ -76,7 +77,7 @@ std::string roundText(double x) {
 
 // A three-dimensional job with a flexible cap hands every analysis to the
 // plate path as a plate data deck.
-bool plateDeck(const model::Job& job) { return job.opt.IFLEXCAP > 0 && job.opt.KANALYS == 3; }
+bool plateDeck(const model::Job& job) { return model::capAnalysis(job) != model::CapAnalysis::Rigid; }
 
 // Reals 1 to 4 of a load case or combination (real(k)): the tolerances on
 // the cap movement and on the pile deflections, the first load fraction and

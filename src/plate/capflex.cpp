@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/analysis_plan.hpp"
 #include "model/plate_files.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
@@ -56,7 +57,7 @@ void CAPFLEX(model::Job& job, const Vec6& loads, std::int32_t& status) {
     return;
   }
   std::string deck;
-  if (job.opt.IFLEXCAP == 2) {
+  if (model::capAnalysis(job) == model::CapAnalysis::DecksOnly) {
     if (const std::int32_t st = CAPMESH(job, loads, files, deck); st != 0) status = st;
     return;
   }
