@@ -129,7 +129,8 @@ inline constexpr int COUNT = 50;               // numbers in use: 1 to 50 (21 is
 
 // What an error of the plate data deck means, in words for the user of the
 // job, and what causes it in a deck generated from the job's flexible cap
-// (empty where the input reader refuses every cap that would make it).
+// (empty where the input reader refuses every cap and every load increment
+// that would make it).
 struct DeckErrorText {
   int number;
   std::string_view meaning;
@@ -180,11 +181,9 @@ inline constexpr std::array<DeckErrorText, 49> kDeckErrors{{
     {deckerr::POISSON, "a material's Poisson's ratio outside -1 to 1", ""},
     {deckerr::THICKNESS, "a material's thickness of 0 or less", ""},
     {deckerr::FRONT_TOO_WIDE, "a front of the plate equations wider than the frontal solver holds", ""},
-    {deckerr::TOO_MANY_STEPS, "more load steps than the plate run takes",
-     "the first or least load increment (FACINC, FACMIN) is too small for the plate run"},
+    {deckerr::TOO_MANY_STEPS, "more load steps than the plate run takes", ""},
     {deckerr::ITERATION_LIMIT, "an iteration limit MAXITER outside what the plate run takes", ""},
-    {deckerr::LEVEL_FIELD, "a load level or increment beyond what its F10.4 field shows",
-     "the first or least load increment (FACINC, FACMIN) is too large for the plate run"},
+    {deckerr::LEVEL_FIELD, "a load level or increment beyond what its F10.4 field shows", ""},
     {deckerr::NODE_LABEL, "a node label beyond what its I5 field shows", ""},
     {deckerr::ELEMENT_LABEL, "an element label beyond what its I5 field shows", ""},
     {deckerr::COORDINATE, "a coordinate beyond what its F10.4 field shows", ""},
