@@ -24,7 +24,6 @@ namespace quorl::group {
 namespace {
 
 // Single-precision constants of the tests, as the double values compared.
-constexpr double kSingular = model::sp(1.0e-14f);
 constexpr double kGroundTol = model::sp(-1.0e-6f);
 
 double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
@@ -102,7 +101,7 @@ bool invertCap(const Mat3& K, Mat3& Kinv) {
   const double c12 = s(3, 1) * s(2, 3) - s(3, 3) * s(2, 1);
   const double c13 = s(3, 2) * s(2, 1) - s(3, 1) * s(2, 2);
   const double det = s(1, 1) * c11 + s(1, 2) * c12 + s(1, 3) * c13;
-  if (!std::isfinite(det) || std::fabs(det) <= kSingular) return false;
+  if (!std::isfinite(det) || std::fabs(det) <= model::TOL14) return false;
   // S^-1 = adj(S) / det, and K^-1 = D S^-1 D.
   Mat3 adj;
   at(adj, 1, 1) = c11;
@@ -261,7 +260,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
   // by zero.
   bool flexZeroLoad(int k, double P) const {
     const double full = k >= 1 && k <= 3 ? a_.Papp(k) : 0.0;
-    return std::fabs(full) < kSingular || P == 0.0;
+    return std::fabs(full) < model::TOL14 || P == 0.0;
   }
 
   // TABLE L: the load at the origin, and at a point of definition the
