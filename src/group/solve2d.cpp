@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "group/cap_newton.hpp"
@@ -30,6 +31,10 @@ double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
 double at(const Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
 
 bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) && std::isfinite(x(3)); }
+
+// The first three components of a table vector of six: the plane's in
+// TABLE L.
+std::span<double, 3> first3(Vec6& v) { return std::span<double, 3>(v.raw(), 3); }
 
 }  // namespace
 
@@ -278,16 +283,12 @@ class Plane : public CapPolicyDefaults<Cap3> {
       PTORIG2D(s.U, P0, a_.Xpt, up, pp, Ptp, a_.flags, shown);
       PTLABEL2D(a_.flags, t.loadMarks, t.displacementMarks);
       t.point = shown;
-      for (int k = 1; k <= 3; ++k) {
-        t.up(k) = up(k);
-        t.pp(k) = pp(k);
-      }
+      COPY3(values(up), first3(t.up));
+      COPY3(values(pp), first3(t.pp));
       for (int k = 1; k <= 2; ++k) t.Xpt(k) = a_.Xpt(k);
     }
-    for (int k = 1; k <= 3; ++k) {
-      t.P(k) = P0(k);
-      t.U(k) = s.U(k);
-    }
+    COPY3(values(P0), first3(t.P));
+    COPY3(values(s.U), first3(t.U));
     return t;
   }
 
