@@ -447,8 +447,8 @@ static_assert(CapPolicy<Plane>);
 
 }  // namespace
 
-bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a) {
-  return solveAnalysis<Plane>(sol, kind, status, a);
+AnalysisEnd SOLVE2D(const Solution& sol, std::int32_t kind, ResultStage stage, Analysis2D& a) {
+  return solveAnalysis<Plane>(sol, kind, stage, a);
 }
 
 }  // namespace quorl::group

@@ -412,8 +412,8 @@ static_assert(CapPolicy<Space>);
 
 }  // namespace
 
-bool SOLVE3D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a) {
-  return solveAnalysis<Space>(sol, kind, status, a);
+AnalysisEnd SOLVE3D(const Solution& sol, std::int32_t kind, ResultStage stage, Analysis3D& a) {
+  return solveAnalysis<Space>(sol, kind, stage, a);
 }
 
 }  // namespace quorl::group

@@ -408,20 +408,52 @@ TYPED_TEST(CapIterationTest, ASingularSystemEndsTheAnalysisWithoutResults) {
 }
 
 // An evaluation whose pile fails ends the analysis at once with that
-// pile's status, with no result stage and no status line; the analysis
-// hands its status to the run status word, which it sets alone, and a
-// word that already holds a status runs nothing.
+// pile's status, with no result stage and no status line, whatever stage
+// its caller named; the analysis returns that status.
 TYPED_TEST(CapIterationTest, AFailedPileEndsTheAnalysisAtOnce) {
-  this->probe.failWith = 23;
-  std::int32_t word = 0;
-  EXPECT_FALSE(solveAnalysis<TypeParam>(Solution(*this->job), 0, word, this->la));
-  EXPECT_EQ(word, 23);
-  EXPECT_EQ(this->probe.evaluations.size(), 1u);
-  word = status::STOPPED;
-  EXPECT_FALSE(solveAnalysis<TypeParam>(Solution(*this->job), 0, word, this->la));
-  EXPECT_EQ(word, status::STOPPED);
-  EXPECT_EQ(this->probe.evaluations.size(), 1u);
+  for (const ResultStage stage : {ResultStage::CapTables, ResultStage::Flexibility, ResultStage::EstimationTrial}) {
+    this->probe = Probe{};
+    this->probe.failWith = 23;
+    const AnalysisEnd end = solveAnalysis<TypeParam>(Solution(*this->job), 0, stage, this->la);
+    EXPECT_EQ(end.status, 23);
+    EXPECT_FALSE(end.recorded);
+    EXPECT_EQ(this->probe.evaluations.size(), 1u);
+    EXPECT_FALSE(this->probe.tabled);
+    EXPECT_EQ(this->probe.recordingPasses, 0);
+  }
   EXPECT_EQ(this->file(".stat"), "");
+  EXPECT_EQ(this->file(".flex"), "");
+}
+
+// The iteration runs the result stage its caller names, whatever the
+// run's modes (here those of an ordinary analysis): the cap table with its
+// recording pass, the records of a flexibility level, or the loads and
+// the displacement K^-1 P that a stiffness-estimation trial hands back.
+// Only the recording pass stores pile results.
+TYPED_TEST(CapIterationTest, TheCallerNamesTheResultStage) {
+  struct Case {
+    ResultStage stage;
+    bool tables, handsBack;
+  };
+  const Case cases[] = {{ResultStage::CapTables, true, false},
+                        {ResultStage::Flexibility, false, false},
+                        {ResultStage::EstimationTrial, false, true}};
+  this->job->loop.IPOINT = 1;  // the flexibility level's loaded degree of freedom
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.stage));
+    this->probe = Probe{};
+    this->la.Pout.fill(0.0);
+    this->la.Uout.fill(0.0);
+    const AnalysisEnd end = solveAnalysis<TypeParam>(Solution(*this->job), 0, c.stage, this->la);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.recorded, c.tables);
+    EXPECT_EQ(this->probe.tabled, c.tables);
+    EXPECT_EQ(this->probe.recordingPasses, c.tables ? 1 : 0);
+    const std::vector<double> U(this->la.Uout.raw(), this->la.Uout.raw() + TestFixture::N);
+    this->expectNear(U, this->answer(c.handsBack ? 1.0 : 0.0), "the displacement handed back");
+    EXPECT_EQ(this->la.Pout(1), c.handsBack ? kLoad[0] : 0.0);
+  }
+  EXPECT_NE(this->file(".flex"), "");
 }
 
 }  // namespace
