@@ -62,12 +62,18 @@ class EngineServices final : public AnalysisServices {
   void SOLVE2D(model::Job& job, std::int32_t kind, std::int32_t&, std::int32_t& status,
                AnalysisVectors& v) override {
     if (!everyPileHasAxialCurve(job, status)) return;
+    // A status already set runs nothing.
+    if (status != 0) return;
     group::Analysis2D a;
     takeVectors(v, a, 3, 2);
+    const group::AnalysisEnd end = group::SOLVE2D(group::Solution(job), kind, group::resultStageOf(job), a);
+    // The loop's status word takes the status the analysis came to here
+    // alone.
+    status = end.status;
     // The pile tables of an analysis whose piles recorded their results;
     // an analysis of a load case or combination whose pile tables were
     // written counts in the envelopes.
-    if (group::SOLVE2D(group::Solution(job), kind, status, a)) {
+    if (end.recorded) {
       ENVEWR2D(job, 0, 0, status);
       if (status == 0 && job.loop.KDOFMODE == 0) job.loop.NENVC += 1;
     }
@@ -86,11 +92,17 @@ class EngineServices final : public AnalysisServices {
     // The virtual pile of a cap on soil springs: its rows follow from the
     // input alone.
     if (!group::prepareCapSprings(job, status)) return;
+    // A status already set runs nothing.
+    if (status != 0) return;
     group::Analysis3D a;
     takeVectors(v, a, 6, 3);
+    const group::AnalysisEnd end = group::SOLVE3D(group::Solution(job), kind, group::resultStageOf(job), a);
+    // The loop's status word takes the status the analysis came to here
+    // alone.
+    status = end.status;
     // The pile tables of an analysis whose piles recorded their results,
     // which then counts in the envelopes.
-    if (group::SOLVE3D(group::Solution(job), kind, status, a)) {
+    if (end.recorded) {
       ENVEWR(job, 0, 0, status);
       if (status == 0) job.loop.NENVC += 1;
     }

@@ -12,9 +12,9 @@ Closure AcceptedBalance::closure(const Solution& sol, bool accepted, int piles) 
   return Closure::SameSolves;
 }
 
-ResultStage resultStageOf(const Solution& sol) {
-  if (sol.job.loop.KDOFMODE == 2) return ResultStage::Flexibility;
-  if (sol.grp.KESTMODE == 1) return ResultStage::EstimationTrial;
+ResultStage resultStageOf(const model::Job& job) {
+  if (job.loop.KDOFMODE == 2) return ResultStage::Flexibility;
+  if (job.grp.KESTMODE == 1) return ResultStage::EstimationTrial;
   return ResultStage::CapTables;
 }
 

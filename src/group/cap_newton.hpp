@@ -24,6 +24,7 @@
 #include <array>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -367,19 +368,33 @@ struct CapPolicyDefaults {
   Outcome beforePileTables(const CapState<Vec>&) { return Outcome::Continue; }
 };
 
-// The result stage an analysis runs after its stepping: a level of a
-// per-degree-of-freedom flexibility run (its records), a trial of a
-// stiffness estimation (its target test and stiffness pass), or an
-// ordinary analysis (its cap table, envelopes and recording pass).
+// The result stage an analysis runs after its stepping, which its caller
+// names: a level of a per-degree-of-freedom flexibility run (its records),
+// a trial of a stiffness estimation (its target test and stiffness pass),
+// or an ordinary analysis (its cap table, envelopes and recording pass).
 enum class ResultStage { Flexibility, EstimationTrial, CapTables };
-ResultStage resultStageOf(const Solution& sol);
+
+// The stage that the run's analysis loop calls for with the modes it has
+// set: a per-degree-of-freedom run (KDOFMODE 2) its flexibility level, a
+// stiffness estimation (KESTMODE 1) its trial, any other analysis its cap
+// tables.  For callers that take their stage from the loop's modes.
+ResultStage resultStageOf(const model::Job& job);
+
+// What an analysis came to, by value: its run status (0, or the status of
+// what ended it) and whether its recording pass stored the results of
+// every pile, whose tables the caller then writes.
+struct [[nodiscard]] AnalysisEnd {
+  std::int32_t status = 0;
+  bool recorded = false;
+};
 
 // ---- The iteration ------------------------------------------------------
 
 // The load-stepping Newton iteration of the dimension P and its result
 // stages.  step() runs the stepping; then the caller runs the result stage
-// of its analysis.  The run status the analysis comes to is its own
-// (status()), which the caller hands on.
+// of its analysis (one of the three below, or report() with the stage
+// named).  The run status the analysis comes to is its own (status()),
+// which the caller hands on.
 template <CapPolicy P>
 class CapIteration {
  public:
@@ -435,12 +450,18 @@ class CapIteration {
     return ran;
   }
 
+  // The result stage `stage`; true when its recording pass stored the
+  // pile results (only the cap tables of an ordinary analysis have one).
+  [[nodiscard]] bool report(ResultStage stage) {
+    return (this->*kStages[static_cast<std::size_t>(stage)])();
+  }
+
   // The result stage of a level of a flexibility run: its records, or
-  // those of a level without results.
-  void flexibilityLevel() {
+  // those of a level without results.  No recording pass: false.
+  [[nodiscard]] bool flexibilityLevel() {
     if (!settle().results) {
       flexFailed(sol_, P::kNdof);
-      return;
+      return false;
     }
     restoreAccepted();
     const int k = job_.loop.IPOINT;
@@ -448,16 +469,18 @@ class CapIteration {
     flexRecords(sol_, Pk, values(s_.U), policy_.flexZeroLoad(k, Pk));
     warnIfUnbalanced();
     statusLine(sol_, line::COMPLETED);
+    return false;
   }
 
   // The result stage of a trial of a stiffness estimation: the loads and
   // the displacement of the trial, its target test and the stiffness pass;
-  // a trial whose piles may fail, or without results, has failed.
-  void estimationTrial() {
+  // a trial whose piles may fail, or without results, has failed.  No
+  // recording pass: false.
+  [[nodiscard]] bool estimationTrial() {
     const Settled settled = settle();
     auto& g = sol_.grp;
     if (settled.mayFail || !settled.results) g.KESTATE = -1;
-    if (!settled.results) return;
+    if (!settled.results) return false;
     restoreAccepted();
     warnIfUnbalanced();
     a_.Pout = s_.Pt;
@@ -465,11 +488,12 @@ class CapIteration {
     if (g.KESTATE > 0) {
       const int k = g.IDOFTARG;
       if (targetTest(sol_, k >= 1 && k <= P::kNdof ? s_.U(k) : 0.0)) stiffnessPass();
-      return;
+      return false;
     }
     // A trial whose piles may fail ends without results: no table, no
     // envelope, no recording pass.
     resultsOutcome(sol_, steps_.reached);
+    return false;
   }
 
   // The result stage of an ordinary analysis: TABLE L, the trace of the
@@ -512,6 +536,14 @@ class CapIteration {
   }
 
  private:
+  // The result stages in the order of ResultStage.
+  using Stage = bool (CapIteration::*)();
+  static constexpr std::array<Stage, 3> kStages{&CapIteration::flexibilityLevel, &CapIteration::estimationTrial,
+                                                &CapIteration::capTables};
+  static_assert(static_cast<std::size_t>(ResultStage::Flexibility) == 0 &&
+                static_cast<std::size_t>(ResultStage::EstimationTrial) == 1 &&
+                static_cast<std::size_t>(ResultStage::CapTables) == 2);
+
   // The analysis has a point of definition when it is a load case that
   // gives one (LCSPEC above 0).
   static bool hasPoint(const model::Job& job, std::int32_t kind) {
@@ -781,35 +813,14 @@ class CapIteration {
   Accepted acc_;
 };
 
-// The stepping of the iteration c and the result stage of its kind of
-// analysis; true when the recording pass stored the pile results.
+// One analysis by the dimension P of the analysis a, with the result
+// stage its caller names: its run status and whether the recording pass
+// stored the pile results.
 template <CapPolicy P>
-bool stepAndReport(CapIteration<P>& c, ResultStage stage) {
-  if (!c.step()) return false;
-  switch (stage) {
-    case ResultStage::Flexibility:
-      c.flexibilityLevel();
-      return false;
-    case ResultStage::EstimationTrial:
-      c.estimationTrial();
-      return false;
-    case ResultStage::CapTables:
-      break;
-  }
-  return c.capTables();
-}
-
-// One analysis by the dimension P of the analysis a; true when the
-// recording pass stored the pile results.  The run status word is set
-// here alone, from the status the analysis came to; a status already set
-// runs nothing.
-template <CapPolicy P>
-bool solveAnalysis(const Solution& sol, std::int32_t kind, std::int32_t& status, typename P::Analysis& a) {
-  if (status != 0) return false;
+AnalysisEnd solveAnalysis(const Solution& sol, std::int32_t kind, ResultStage stage, typename P::Analysis& a) {
   CapIteration<P> c(sol, kind, a);
-  const bool recorded = stepAndReport(c, resultStageOf(sol));
-  status = c.status();
-  return recorded;
+  const bool recorded = c.step() && c.report(stage);
+  return {c.status(), recorded};
 }
 
 }  // namespace quorl::group

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "group/cap_newton.hpp"
@@ -24,13 +25,16 @@ namespace quorl::group {
 namespace {
 
 // Single-precision constants of the tests, as the double values compared.
-constexpr double kSingular = model::sp(1.0e-14f);
 constexpr double kGroundTol = model::sp(-1.0e-6f);
 
 double& at(Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
 double at(const Mat3& K, int i, int j) { return K.raw()[colMajor(i, j, 3)]; }
 
 bool finite3(const Cap3& x) { return std::isfinite(x(1)) && std::isfinite(x(2)) && std::isfinite(x(3)); }
+
+// The first three components of a table vector of six: the plane's in
+// TABLE L.
+std::span<double, 3> first3(Vec6& v) { return std::span<double, 3>(v.raw(), 3); }
 
 }  // namespace
 
@@ -102,7 +106,7 @@ bool invertCap(const Mat3& K, Mat3& Kinv) {
   const double c12 = s(3, 1) * s(2, 3) - s(3, 3) * s(2, 1);
   const double c13 = s(3, 2) * s(2, 1) - s(3, 1) * s(2, 2);
   const double det = s(1, 1) * c11 + s(1, 2) * c12 + s(1, 3) * c13;
-  if (!std::isfinite(det) || std::fabs(det) <= kSingular) return false;
+  if (!std::isfinite(det) || std::fabs(det) <= model::TOL14) return false;
   // S^-1 = adj(S) / det, and K^-1 = D S^-1 D.
   Mat3 adj;
   at(adj, 1, 1) = c11;
@@ -261,7 +265,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
   // by zero.
   bool flexZeroLoad(int k, double P) const {
     const double full = k >= 1 && k <= 3 ? a_.Papp(k) : 0.0;
-    return std::fabs(full) < kSingular || P == 0.0;
+    return std::fabs(full) < model::TOL14 || P == 0.0;
   }
 
   // TABLE L: the load at the origin, and at a point of definition the
@@ -279,16 +283,12 @@ class Plane : public CapPolicyDefaults<Cap3> {
       PTORIG2D(s.U, P0, a_.Xpt, up, pp, Ptp, a_.flags, shown);
       PTLABEL2D(a_.flags, t.loadMarks, t.displacementMarks);
       t.point = shown;
-      for (int k = 1; k <= 3; ++k) {
-        t.up(k) = up(k);
-        t.pp(k) = pp(k);
-      }
+      COPY3(values(up), first3(t.up));
+      COPY3(values(pp), first3(t.pp));
       for (int k = 1; k <= 2; ++k) t.Xpt(k) = a_.Xpt(k);
     }
-    for (int k = 1; k <= 3; ++k) {
-      t.P(k) = P0(k);
-      t.U(k) = s.U(k);
-    }
+    COPY3(values(P0), first3(t.P));
+    COPY3(values(s.U), first3(t.U));
     return t;
   }
 
@@ -447,8 +447,8 @@ static_assert(CapPolicy<Plane>);
 
 }  // namespace
 
-bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a) {
-  return solveAnalysis<Plane>(sol, kind, status, a);
+AnalysisEnd SOLVE2D(const Solution& sol, std::int32_t kind, ResultStage stage, Analysis2D& a) {
+  return solveAnalysis<Plane>(sol, kind, stage, a);
 }
 
 }  // namespace quorl::group

@@ -43,15 +43,16 @@ namespace quorl::group {
 // The point of definition of the analysis, and what the driver returns.
 using Analysis2D = CapAnalysis<Cap3, Point2, Flags3>;
 
-// One analysis: kind 0 a load case, 1 a combination.  The solution reads
-// the job as const and changes only its bundle (group/solution.hpp).  True
-// when the recording pass stored the results of every pile, whose tables
-// the caller then writes (results/result_writer.hpp); an analysis of a
-// load case or combination then counts in the envelopes.  The curve-print
-// switch rests at 0 while the analyses run (the run clears it before
-// them).  The run status word is set once, at the end, from the status the
-// analysis came to; a status already set on entry runs nothing.
-bool SOLVE2D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis2D& a);
+// One analysis: kind 0 a load case, 1 a combination, with the result
+// stage the caller names (resultStageOf gives the one of the run's modes).
+// The solution reads the job as const and changes only its bundle
+// (group/solution.hpp).  It returns its run status (0, or the status of
+// what ended it) and whether the recording pass stored the results of
+// every pile, whose tables the caller then writes
+// (results/result_writer.hpp); an analysis of a load case or combination
+// then counts in the envelopes.  The curve-print switch rests at 0 while
+// the analyses run (the run clears it before them).
+AnalysisEnd SOLVE2D(const Solution& sol, std::int32_t kind, ResultStage stage, Analysis2D& a);
 
 // The group force F at the cap displacement U, and what the pile loop
 // merged (failure counters, whether a pile did not close, and the status

@@ -24,8 +24,6 @@
 namespace quorl::group {
 namespace {
 
-// Single-precision constants of the tests, as the double values compared.
-constexpr double kZeroLoad = model::sp(1.0e-14f);
 constexpr double kPivot = 1e-12;  // smallest pivot of the scaled cap matrix
 
 double at(const Mat6x6& K, int i, int j) { return K(6 * (j - 1) + i); }
@@ -245,7 +243,7 @@ class Space : public CapPolicyDefaults<Vec6> {
   }
 
   // ---- The result stages
-  bool flexZeroLoad(int, double P) const { return std::fabs(P) < kZeroLoad; }
+  bool flexZeroLoad(int, double P) const { return std::fabs(P) < model::TOL14; }
 
   void beforeCapTable() {
     if (job_.opt.IGRPRED > 0) reductionFactors();
@@ -414,8 +412,8 @@ static_assert(CapPolicy<Space>);
 
 }  // namespace
 
-bool SOLVE3D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a) {
-  return solveAnalysis<Space>(sol, kind, status, a);
+AnalysisEnd SOLVE3D(const Solution& sol, std::int32_t kind, ResultStage stage, Analysis3D& a) {
+  return solveAnalysis<Space>(sol, kind, stage, a);
 }
 
 }  // namespace quorl::group

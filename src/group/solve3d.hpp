@@ -34,21 +34,22 @@ namespace quorl::group {
 // driver returns.
 using Analysis3D = CapAnalysis<Vec6, Point3, Flags6>;
 
-// One analysis: kind 0 a load case, 1 a combination.  The solution reads
-// the job as const and changes only its bundle (group/solution.hpp); a cap
-// on soil springs needs the rows of its virtual pile set before
-// (prepareCapPile, group/embedded_cap.hpp).  True when the recording pass
-// stored the results of every pile, whose tables the caller then writes
-// (results/result_writer.hpp) and counts in the envelopes.  The run status
-// word is set once, at the end, from the status the analysis came to; a
-// status already set on entry runs nothing.
+// One analysis: kind 0 a load case, 1 a combination, with the result
+// stage the caller names (resultStageOf gives the one of the run's modes).
+// The solution reads the job as const and changes only its bundle
+// (group/solution.hpp); a cap on soil springs needs the rows of its
+// virtual pile set before (prepareCapPile, group/embedded_cap.hpp).  It
+// returns its run status (0, or the status of what ended it) and whether
+// the recording pass stored the results of every pile, whose tables the
+// caller then writes (results/result_writer.hpp) and counts in the
+// envelopes.
 //
 // With IGRPRED > 0 the multipliers of closely spaced piles are recombined
 // at every Newton iteration for the direction of the cap movement, into
 // the solver's tables (grp.factors, model/group_state.hpp), which its
 // evaluations apply and its table of reduction factors lists; the job's
 // rows PFAC, YFAC, PFACY, YFACY, PFACZ, YFACZ keep the echo's values.
-bool SOLVE3D(const Solution& sol, std::int32_t kind, std::int32_t& status, Analysis3D& a);
+AnalysisEnd SOLVE3D(const Solution& sol, std::int32_t kind, ResultStage stage, Analysis3D& a);
 
 // Norms of a six-component vector: DRNORM translation |(v1, v2, v3)|,
 // rotation |(v4, v5, v6)|; DRMAXAB the largest magnitudes of the same

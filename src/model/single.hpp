@@ -8,4 +8,9 @@ namespace quorl::model {
 // coefficients were computed with.
 constexpr double sp(float v) { return static_cast<double>(v); }
 
+// 1.0E-14 in single precision: the tolerance of the tests of a zero load,
+// of a singular pivot or determinant and of no movement (below it a
+// capacity, a displacement or a deflection counts as 0).
+inline constexpr double TOL14 = sp(1.0e-14f);
+
 }  // namespace quorl::model

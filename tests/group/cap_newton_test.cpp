@@ -5,8 +5,9 @@
 // on a linear cap whose group force is K U with a spring matrix K of known
 // inverse, so that the answer is K^-1 P by hand: the Newton steps with the
 // exact tangent and with one that overshoots, the cut of a step whose
-// evaluation fails, and how an analysis ends when its attempts keep
-// failing.
+// evaluation fails, how an analysis ends when its attempts keep failing,
+// and that it runs the result stage its caller names.  A linear cap
+// without one of its hooks is checked to be no policy.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -147,9 +148,13 @@ constexpr double kAinv[3][3] = {{2.0 / 3.0, -1.0 / 3.0, 0.0}, {-1.0 / 3.0, 2.0 /
 constexpr double kLoad[3] = {3.0 * kSpring, 0.0, 4.0 * kSpring};
 constexpr double kAnswer[3] = {2.0, -1.0, 1.0};
 
+// The hooks a linear cap can be made without, so that the concept's check
+// of a policy that lacks one is itself tested.
+enum class Hook { None, Failures, Tangent, CapTable };
+
 // A cap of N degrees of freedom (3: the plane, 6: space) on linear springs,
-// with the step-test rules of dimension D.
-template <int N, StepTest::Dim D>
+// with the step-test rules of dimension D; without the hook `Omit`.
+template <int N, StepTest::Dim D, Hook Omit = Hook::None>
 class LinearCap : public CapPolicyDefaults<Table<double, N>> {
  public:
   using Vec = Table<double, N>;
@@ -181,7 +186,11 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
     }
     return sum;
   }
-  static PileFailures failures(const pile::PileLoopSummary&) { return {}; }
+  static PileFailures failures(const pile::PileLoopSummary&)
+    requires(Omit != Hook::Failures)
+  {
+    return {};
+  }
   Outcome residual(double T, State& s, Vec& R) {
     for (int k = 1; k <= N; ++k) {
       s.Pt(k) = T * a_.Papp(k);
@@ -192,7 +201,9 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
   Vec atPoint(const Vec& R) const { return R; }
   double largestPileForce() const { return 0.0; }
 
-  Outcome tangent(const State&, int, Mat& formed) {
+  Outcome tangent(const State&, int, Mat& formed)
+    requires(Omit != Hook::Tangent)
+  {
     ++probe_.tangents;
     for (int b = 0; b < N; b += 3)
       for (int i = 0; i < 3; ++i)
@@ -231,7 +242,9 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
   void cut(State& s) { s.U = U0_; }
 
   bool flexZeroLoad(int, double) const { return false; }
-  results::CapTable capTable(double r, const State& s) const {
+  results::CapTable capTable(double r, const State& s) const
+    requires(Omit != Hook::CapTable)
+  {
     results::CapTable t;
     t.ndof = N;
     for (int k = 1; k <= N; ++k) {
@@ -265,6 +278,22 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
 
 static_assert(CapPolicy<LinearCap<3, StepTest::Dim::Plane>>);
 static_assert(CapPolicy<LinearCap<6, StepTest::Dim::Space>>);
+
+// A policy that lacks a required hook is no policy, and the group of
+// requirements it falls short of is the one that fails; the hooks that
+// CapPolicyDefaults gives (prepare, retreat, ...) the linear cap never
+// writes.
+template <Hook H>
+using Lacking = LinearCap<3, StepTest::Dim::Plane, H>;
+static_assert(!CapPolicy<Lacking<Hook::Failures>>);
+static_assert(!CapGroupForce<Lacking<Hook::Failures>> && CapIncrement<Lacking<Hook::Failures>> &&
+              CapResultStages<Lacking<Hook::Failures>>);
+static_assert(!CapPolicy<Lacking<Hook::Tangent>>);
+static_assert(CapGroupForce<Lacking<Hook::Tangent>> && !CapIncrement<Lacking<Hook::Tangent>> &&
+              CapResultStages<Lacking<Hook::Tangent>>);
+static_assert(!CapPolicy<LinearCap<6, StepTest::Dim::Space, Hook::CapTable>>);
+static_assert(CapIncrement<LinearCap<6, StepTest::Dim::Space, Hook::CapTable>> &&
+              !CapResultStages<LinearCap<6, StepTest::Dim::Space, Hook::CapTable>>);
 
 template <class P>
 class CapIterationTest : public Group2DJob {
@@ -408,20 +437,52 @@ TYPED_TEST(CapIterationTest, ASingularSystemEndsTheAnalysisWithoutResults) {
 }
 
 // An evaluation whose pile fails ends the analysis at once with that
-// pile's status, with no result stage and no status line; the analysis
-// hands its status to the run status word, which it sets alone, and a
-// word that already holds a status runs nothing.
+// pile's status, with no result stage and no status line, whatever stage
+// its caller named; the analysis returns that status.
 TYPED_TEST(CapIterationTest, AFailedPileEndsTheAnalysisAtOnce) {
-  this->probe.failWith = 23;
-  std::int32_t word = 0;
-  EXPECT_FALSE(solveAnalysis<TypeParam>(Solution(*this->job), 0, word, this->la));
-  EXPECT_EQ(word, 23);
-  EXPECT_EQ(this->probe.evaluations.size(), 1u);
-  word = status::STOPPED;
-  EXPECT_FALSE(solveAnalysis<TypeParam>(Solution(*this->job), 0, word, this->la));
-  EXPECT_EQ(word, status::STOPPED);
-  EXPECT_EQ(this->probe.evaluations.size(), 1u);
+  for (const ResultStage stage : {ResultStage::CapTables, ResultStage::Flexibility, ResultStage::EstimationTrial}) {
+    this->probe = Probe{};
+    this->probe.failWith = 23;
+    const AnalysisEnd end = solveAnalysis<TypeParam>(Solution(*this->job), 0, stage, this->la);
+    EXPECT_EQ(end.status, 23);
+    EXPECT_FALSE(end.recorded);
+    EXPECT_EQ(this->probe.evaluations.size(), 1u);
+    EXPECT_FALSE(this->probe.tabled);
+    EXPECT_EQ(this->probe.recordingPasses, 0);
+  }
   EXPECT_EQ(this->file(".stat"), "");
+  EXPECT_EQ(this->file(".flex"), "");
+}
+
+// The iteration runs the result stage its caller names, whatever the
+// run's modes (here those of an ordinary analysis): the cap table with its
+// recording pass, the records of a flexibility level, or the loads and
+// the displacement K^-1 P that a stiffness-estimation trial hands back.
+// Only the recording pass stores pile results.
+TYPED_TEST(CapIterationTest, TheCallerNamesTheResultStage) {
+  struct Case {
+    ResultStage stage;
+    bool tables, handsBack;
+  };
+  const Case cases[] = {{ResultStage::CapTables, true, false},
+                        {ResultStage::Flexibility, false, false},
+                        {ResultStage::EstimationTrial, false, true}};
+  this->job->loop.IPOINT = 1;  // the flexibility level's loaded degree of freedom
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.stage));
+    this->probe = Probe{};
+    this->la.Pout.fill(0.0);
+    this->la.Uout.fill(0.0);
+    const AnalysisEnd end = solveAnalysis<TypeParam>(Solution(*this->job), 0, c.stage, this->la);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.recorded, c.tables);
+    EXPECT_EQ(this->probe.tabled, c.tables);
+    EXPECT_EQ(this->probe.recordingPasses, c.tables ? 1 : 0);
+    const std::vector<double> U(this->la.Uout.raw(), this->la.Uout.raw() + TestFixture::N);
+    this->expectNear(U, this->answer(c.handsBack ? 1.0 : 0.0), "the displacement handed back");
+    EXPECT_EQ(this->la.Pout(1), c.handsBack ? kLoad[0] : 0.0);
+  }
+  EXPECT_NE(this->file(".flex"), "");
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ class EstimationTrial : public Trial<Group2DJob> {
  protected:
   void trial() {
     begin();
-    if (SOLVE2D(Solution(*job), 0, status, a)) ++tables;
+    take(SOLVE2D(Solution(*job), 0, resultStageOf(*job), a));
   }
 };
 
@@ -189,7 +189,7 @@ class EstimationTrial3D : public Trial<Group3DJob> {
   void trial() {
     begin();
     if (!prepareCapSprings(*job, status)) return;
-    if (SOLVE3D(Solution(*job), 0, status, a3)) ++tables;
+    take(SOLVE3D(Solution(*job), 0, resultStageOf(*job), a3));
   }
   // Four fixed piles at (Y, Z) = (+-30, +-30), battered by `batter` in
   // their planes of Y.

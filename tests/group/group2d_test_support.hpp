@@ -107,7 +107,14 @@ class Group2DJob : public pile::LateralJob {
     job->results.resetEnvelopes(job->piles.NPILES);
     job->loop.NENVC = 1;
     status = 0;
-    if (SOLVE2D(Solution(*job), kind, status, a)) ++tables;
+    take(SOLVE2D(Solution(*job), kind, resultStageOf(*job), a));
+  }
+
+  // What an analysis came to: its status, and a table counted when its
+  // piles recorded their results.
+  void take(const AnalysisEnd& end) {
+    status = end.status;
+    if (end.recorded) ++tables;
   }
 
   // One analysis of the loads P at the origin as the run makes it: through

@@ -78,7 +78,7 @@ class Group3DJob : public Group2DJob {
     // A cap on soil springs has the rows of its virtual pile set first,
     // as the run does.
     if (!prepareCapSprings(*job, status)) return;
-    if (SOLVE3D(Solution(*job), kind, status, a3)) ++tables;
+    take(SOLVE3D(Solution(*job), kind, resultStageOf(*job), a3));
   }
 
   double U(int k) const { return job->results.CAPMAX(6 + k); }

@@ -71,7 +71,7 @@ class CapGroup3DSolve : public Group3DJob {
     job->loop.NENVC = 1;
     status = 0;
     if (!prepareCapSprings(*job, status)) return;
-    if (SOLVE3D(Solution(*job), 0, status, a3)) ++tables;
+    take(SOLVE3D(Solution(*job), 0, resultStageOf(*job), a3));
   }
 };
 
