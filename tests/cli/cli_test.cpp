@@ -953,7 +953,7 @@ TEST(CliErrors, AnInputErrorNamesTheFileAndTheLine) {
 
   EXPECT_EQ(o.code, quorl::status::INPUT_ERROR);
   EXPECT_TRUE(o.err.starts_with("quorl: job.inp:4: FATAL ERROR IN THE INPUT DATA FILE: SECTION OPTIONS; ")) << o.err;
-  EXPECT_TRUE(holds(o.err, "FOUND \"x\" [status 48]\n"));
+  EXPECT_TRUE(holds(o.err, "FOUND \"x\"; THE RECORD HOLDS 7 OF ITS 16 VALUES BEFORE THAT WORD [status 48]\n"));
   EXPECT_TRUE(lacks(o.out, "ERROR"));
 }
 
