@@ -19,6 +19,10 @@ const char* kindText(platform::FreeTarget::Kind k) {
   return "A VALUE";
 }
 
+bool beginsWithLetter(std::string_view s) {
+  return !s.empty() && ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
+}
+
 std::string upper(std::string_view s) {
   std::string u(s);
   for (auto& c : u)
@@ -96,6 +100,12 @@ bool InputReader::read(std::string_view record, std::span<const platform::FreeTa
         fail(where, "RECORD " + std::string(record) + " ENDS ON LINE " + std::to_string(before) + " AFTER " +
                         std::to_string(k) + " OF ITS " + std::to_string(list.size()) + " VALUES; LINE " +
                         std::to_string(r.line) + " BEGINS WITH \"" + r.value + "\", NOT " + expected);
+      else if (before > 0 && beginsWithLetter(r.value))
+        // A word on the line of the record's last value: often a comment
+        // after a record one value short, which the reader cannot tell from
+        // a mistyped value; the count of the values before it says which.
+        fail(where, item + expected + " WAS EXPECTED, FOUND \"" + r.value + "\"; THE RECORD HOLDS " +
+                        std::to_string(k) + " OF ITS " + std::to_string(list.size()) + " VALUES BEFORE THAT WORD");
       else
         fail(where, item + expected + " WAS EXPECTED, FOUND \"" + r.value + "\"");
       break;

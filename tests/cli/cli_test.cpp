@@ -25,6 +25,7 @@
 #include <regex>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -981,6 +982,100 @@ INSTANTIATE_TEST_SUITE_P(
                                        "0.0289 8.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0", quorl::status::BEYOND_STRENGTH, true}),
     [](const auto& p) { return std::string(p.param.label); });
 
+// Which fault refuses a tip below the deepest layer depends on the pile's
+// curves: a generated load-settlement or torque-rotation curve is formed
+// before the analyses and meets the end of the profile there (23 or 56,
+// the pile and the depth named, an empty status file); a pile on input
+// curves only reaches its first analysis, whose placing of the nodes
+// refuses it (13 in two dimensions, 3 in three), after the heading lines
+// of that analysis.
+struct TipBelowCase {
+  const char* label;
+  const char* example;
+  std::vector<std::pair<std::string, std::string>> edits;  // every occurrence replaced, in order
+  std::string appended;                                     // optional sections after the last
+  std::int32_t code;
+  std::string message;  // the end of the error stream's line, before " [status n]"
+};
+
+constexpr const char* kAxialCurveSI =
+    "AXIAL LOAD-DISPLACEMENT CURVES\n1  one curve\n1 5  curve 1 - five points\n-2000.0 -0.05\n-800.0 -0.005\n"
+    "0.0 0.0\n1500.0 0.005\n3000.0 0.05\n";
+
+class TipBelowTheDeepestLayer : public ::testing::TestWithParam<TipBelowCase> {};
+
+TEST_P(TipBelowTheDeepestLayer, IsRefusedWhereTheSoilBelowIsFirstRead) {
+  const TipBelowCase& c = GetParam();
+  TempDir tmp;
+  std::string in = example(c.example);
+  for (const auto& [from, to] : c.edits) {
+    EXPECT_NE(in.find(from), std::string::npos) << from;
+    for (auto at = in.find(from); at != std::string::npos; at = in.find(from, at + to.size()))
+      in.replace(at, from.size(), to);
+  }
+  writeFile(tmp / "job.inp", in + c.appended);
+
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+
+  EXPECT_EQ(o.code, c.code) << o.err;
+  EXPECT_TRUE(holds(o.err, c.message + " [status " + std::to_string(c.code) + "]\n")) << o.err;
+  const std::string sta = readFile(tmp / "job.sta");
+  if (c.code == quorl::status::BELOW_DEEPEST_LAYER || c.code == quorl::status::BELOW_DEEPEST_LAYER_2D)
+    EXPECT_TRUE(sta.ends_with("LOAD CASE :     1\n      ANALYSIS DUE TO TOTAL LOAD\n")) << sta;
+  else
+    EXPECT_EQ(sta, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, TipBelowTheDeepestLayer,
+    ::testing::Values(
+        TipBelowCase{"InputAxialCurvesBelowASand",
+                     "two_piles_2d_axial_curve.inp",
+                     {{"120.0 720.0  top and bottom X", "120.0 590.0"}},
+                     "",
+                     quorl::status::BELOW_DEEPEST_LAYER_2D,
+                     "PILE LENGTH EXTENDS BELOW THE BOTTOM OF THE DEEPEST LAYER, NODE2D"},
+        TipBelowCase{"InputAxialCurvesBelowAClay",
+                     "two_piles_2d_axial_curve.inp",
+                     {{"120.0 720.0  top and bottom X", "120.0 590.0"},
+                      {"2 4  layer 2 - sand", "2 1"},
+                      {"0.0347 0.0 32.0 60.0 0.0 0.0 0.0 0.0 0.0", "0.0289 6.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0"},
+                      {"0.0347 0.0 35.0 60.0 0.0 0.0 0.0 0.0 0.0", "0.0289 8.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0"}},
+                     "",
+                     quorl::status::BELOW_DEEPEST_LAYER_2D,
+                     "PILE LENGTH EXTENDS BELOW THE BOTTOM OF THE DEEPEST LAYER, NODE2D"},
+        // The second row on the load-settlement curve generated for its
+        // property: the generation refuses it before the analyses.
+        TipBelowCase{"OnePileOnAGeneratedAxialCurve",
+                     "two_piles_2d_axial_curve.inp",
+                     {{"120.0 720.0  top and bottom X", "120.0 590.0"},
+                      {"2 1 1 0 1 0  fixed head - one pile - property 1 - axial curve 1\n"
+                       "0.0 0.0 1.0 1.0 1.0  spring - spacing - multipliers - axial factor\n0.0 36.0",
+                       "2 1 1 0 0 0\n0.0 0.0 1.0 1.0 1.0\n0.0 36.0"}},
+                     "",
+                     quorl::status::BELOW_SOIL_PROFILE,
+                     ": PILE 2, DEPTH X = 600 IN; THE DEEPEST SOIL LAYER ENDS AT X = 590 IN"},
+        TipBelowCase{"InputAxialAndTorqueCurvesInThreeDimensions",
+                     "torque_rotation_3d.inp",
+                     {{"10.0 25.0  top and bottom X", "10.0 17.0"},
+                      {"2 3 0 0 0 0 1 0 0 0 0 0 0 0 0 0 ", "2 3 0 0 0 1 1 0 0 0 0 0 0 0 0 0 "},
+                      {"2 2 1 0 0 1 0 0  pile", "2 2 1 0 1 1 0 0  pile"},
+                      {"TORQUE-ROTATION CURVES\n", std::string(kAxialCurveSI) + "TORQUE-ROTATION CURVES\n"}},
+                     "",
+                     quorl::status::BELOW_DEEPEST_LAYER,
+                     "PILE LENGTH EXTENDS BELOW THE BOTTOM OF THE DEEPEST LAYER, NODE"},
+        // Input axial curves but the torque-rotation curve generated for
+        // the property: its generation meets the end of the profile.
+        TipBelowCase{"InputAxialCurvesAndAGeneratedTorqueCurve",
+                     "four_piles_3d.inp",
+                     {{"10.0 25.0  top and bottom X", "10.0 17.0"},
+                      {"2 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ", "2 3 0 0 0 1 0 0 0 0 0 0 0 0 0 0 "},
+                      {"2 2 1 0 0 0 0 0  pile", "2 2 1 0 1 0 0 0  pile"}},
+                     kAxialCurveSI,
+                     quorl::status::BEYOND_STRENGTH,
+                     ": PILE 1, DEPTH X = 18 M; THE DEEPEST SOIL LAYER ENDS AT X = 17 M"}),
+    [](const auto& p) { return std::string(p.param.label); });
+
 // A fatal input error goes to the error stream as FILE:LINE: message.
 TEST(CliErrors, AnInputErrorNamesTheFileAndTheLine) {
   TempDir tmp;
@@ -990,7 +1085,7 @@ TEST(CliErrors, AnInputErrorNamesTheFileAndTheLine) {
 
   EXPECT_EQ(o.code, quorl::status::INPUT_ERROR);
   EXPECT_TRUE(o.err.starts_with("quorl: job.inp:4: FATAL ERROR IN THE INPUT DATA FILE: SECTION OPTIONS; ")) << o.err;
-  EXPECT_TRUE(holds(o.err, "FOUND \"x\" [status 48]\n"));
+  EXPECT_TRUE(holds(o.err, "FOUND \"x\"; THE RECORD HOLDS 7 OF ITS 16 VALUES BEFORE THAT WORD [status 48]\n"));
   EXPECT_TRUE(lacks(o.out, "ERROR"));
 }
 

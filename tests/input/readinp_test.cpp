@@ -1099,13 +1099,22 @@ INSTANTIATE_TEST_SUITE_P(
               "INPUT DATA FILE, LINE 22, SECTION LOAD COMBINATIONS",
               "RECORD CMINT(1,1..7), VALUE 6: AN INTEGER WAS EXPECTED, FOUND \"2*1.5\""},
         Fault{"TextForReal", {put(10, "0.001 abc 1.0 0.1")}, "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
-              "RECORD LCREAL(1,1..4), VALUE 2: A REAL NUMBER WAS EXPECTED, FOUND \"abc\""},
+              "RECORD LCREAL(1,1..4), VALUE 2: A REAL NUMBER WAS EXPECTED, FOUND \"abc\"; THE RECORD HOLDS 1 OF ITS 4 "
+              "VALUES BEFORE THAT WORD"},
         Fault{"CommentBeforeTheLastOption", {put(4, "1 2 0 0 0 0 0 0 0 0 0 0 0 0 0  all off")},
               "INPUT DATA FILE, LINE 4, SECTION OPTIONS",
-              "RECORD OPTREC(1..16), VALUE 16: AN INTEGER WAS EXPECTED, FOUND \"all\""},
+              "RECORD OPTREC(1..16), VALUE 16: AN INTEGER WAS EXPECTED, FOUND \"all\"; THE RECORD HOLDS 15 OF ITS 16 "
+              "VALUES BEFORE THAT WORD"},
+        // A record one value short whose line goes on with its comment: the
+        // comment's first word stands where the last value belongs.
+        Fault{"RecordShortBeforeItsComment", {put(17, "1.0 2.0 3.0 0 0 0 0 0  FX FY MZ FZ MY MX X Y Z")},
+              "INPUT DATA FILE, LINE 17, SECTION LOAD CASES",
+              "RECORD LCCONC(1,1,1..9), VALUE 9: A REAL NUMBER WAS EXPECTED, FOUND \"FX\"; THE RECORD HOLDS 8 OF ITS 9 "
+              "VALUES BEFORE THAT WORD"},
         Fault{"BadValueOnTheSecondLineOfARead", {put(57, "0.035\n0.0 x32")},
               "INPUT DATA FILE, LINE 58, SECTION SOIL LAYERS",
-              "RECORD TOP VALUES OF LAYER 1, VALUE 3: A REAL NUMBER WAS EXPECTED, FOUND \"x32\""},
+              "RECORD TOP VALUES OF LAYER 1, VALUE 3: A REAL NUMBER WAS EXPECTED, FOUND \"x32\"; THE RECORD HOLDS 2 OF "
+              "ITS 3 VALUES BEFORE THAT WORD"},
         Fault{"DirectionRecordMissing", {put(4, optrec({{8, 3}}))}, "INPUT DATA FILE, LINE 5, SECTION OPTIONS",
               "RECORD GRPDIR(1..2), VALUE 1: A REAL NUMBER WAS EXPECTED, FOUND \"CAP\""},
         // A record whose values run out with its line, and the next line

@@ -179,6 +179,33 @@ TEST_F(SectionLookups, GapBetweenSections) {
   EXPECT_EQ(SECEMOD(*job, kPile, kProp, at(12.0)), 20.0);
 }
 
+// Sections 0 to 10 and 6 to 20 overlap from 6 to 10: there the bending
+// stiffness comes from the first section that ends at or below the depth,
+// on its own line, but the modulus and the moment-curvature set from the
+// later section.
+TEST_F(SectionLookups, OverlappingSections) {
+  sections(20.0, {{0.0, 10.0}, {6.0, 20.0}});
+  auto& T = job->SECTAB;
+  T.SEIZTOP(kProp, 1) = 100.0;
+  T.SEIZBOT(kProp, 1) = 200.0;
+  T.SEIZTOP(kProp, 2) = 1000.0;
+  T.SEIZBOT(kProp, 2) = 3000.0;
+  T.SEMOD(kProp, 1) = 10.0;
+  T.SEMOD(kProp, 2) = 20.0;
+  T.SMPHIY(kProp, 1) = 1;
+  T.SMPHIY(kProp, 2) = 2;
+  // 100 + 8 * (200 - 100) / 10
+  EXPECT_DOUBLE_EQ(SECEI(*job, kPile, kProp, at(8.0), BendingAxis::Z), 180.0);
+  EXPECT_DOUBLE_EQ(SECROW(*job, kPile, kProp, at(8.0)).EIz, 180.0);
+  EXPECT_EQ(SECEMOD(*job, kPile, kProp, at(8.0)), 20.0);
+  EXPECT_EQ(SECMCSET(*job, kPile, kProp, at(8.0), BendingAxis::Y), 2);
+  // Above the overlap both rules take the first section; below it the second.
+  EXPECT_EQ(SECEMOD(*job, kPile, kProp, at(5.0)), 10.0);
+  EXPECT_EQ(SECMCSET(*job, kPile, kProp, at(5.0), BendingAxis::Y), 1);
+  // 1000 + (12 - 6) * 2000 / 14
+  EXPECT_DOUBLE_EQ(SECEI(*job, kPile, kProp, at(12.0), BendingAxis::Z), 1000.0 + 6.0 * 2000.0 / 14.0);
+}
+
 // A section of zero length gives its top value, at its depth and in the gap
 // above it, instead of dividing by zero.
 TEST_F(SectionLookups, ZeroLengthSectionGivesItsTopValue) {
