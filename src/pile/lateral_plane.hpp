@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "model/diagnostics.hpp"
@@ -102,8 +103,12 @@ void headRows(pile::LateralWork& L, std::int32_t connection, double k, double d0
 // or Q change.
 void rows(pile::LateralWork& L, int t, double h);
 
-// The two points below the tip of one plane after its elimination.
-void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double& u2);
+// The two points below the tip of one plane after its elimination: u1 =
+// y(t + 1) and u2 = y(t + 2).
+struct TipPoints {
+  double u1 = 0.0, u2 = 0.0;
+};
+TipPoints tipPoints(const pile::LateralWork& L, int t, double h2);
 
 // One solve of each of n planes with its current rows (see rows), Es and
 // w, side by side: each plane's arithmetic is that of a solve of its own,
@@ -172,8 +177,7 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
   double ynext[n];
   for (int p = 0; p < n; ++p) {
     copy(L[p]->y, L[p]->yold, 4, t);
-    double u1 = 0.0, u2 = 0.0;
-    tipPoints(*L[p], t, h2, u1, u2);
+    const auto [u1, u2] = tipPoints(*L[p], t, h2);
     y[p] = slots(L[p]->y, 1, t + 3);
     y[p][t + 1] = u1;
     y[p][t + 2] = u2;
@@ -209,10 +213,10 @@ bool ended(pile::LateralWork* const (&L)[n], int t, double tol, int iteration, s
   return true;
 }
 
-// Moment, slope, shear and soil reaction Es y along the pile, the head
-// force H (the integral of P - w) and the head moment Mh; false when one
-// of them is not a finite number.
-bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh);
+// Moment, slope, shear and soil reaction Es y along the pile, and the
+// plane's head forces: the shear H (the integral of P - w) and the moment
+// Mh; none when one of them is not a finite number.
+std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h);
 
 // How the moduli of a solve are formed: before it (Formed), in its rows
 // (InRows: the former's row(i) before row i, its finish() after the
