@@ -218,6 +218,56 @@ bool ended(pile::LateralWork* const (&L)[n], int t, double tol, int iteration, s
 // Mh; none when one of them is not a finite number.
 std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h);
 
+// The loads of the n planes of call c (the plane y alone, or y and z),
+// set before their first moduli: the axial movement um and force nf of the
+// axial solution, kept with the plane y; with soil movement, the pile's
+// movement table and the movement at its nodes, projected on the pile's y
+// axis (plane y) and z axis (plane z); with a distributed load, the load of
+// the analysis at the nodes (wd) and at slots 4 to t (w) of each plane.
+template <int n>
+void planeLoads(const pile::LateralCall& c, const model::NodeVec& um, const model::NodeVec& nf) {
+  static_assert(n == 1 || n == 2, "a pile bends in one plane or two");
+  const model::Job& job = c.job;
+  pile::LateralWork& Ly = c.Ly;
+  pile::LateralWork& Lz = c.Lz;
+  Ly.um = um;
+  Ly.nf = nf;
+  if (c.movement) {
+    SMOVTAB(c.lp);
+    SOILMOV1(c.lp, Ly.m);
+    if constexpr (n == 2) SOILMOV2(c.lp, Lz.m);
+  }
+  if (job.piles.PDLNPT(c.p) != 0) {
+    NODEDLOAD(job, c.prop, c.p, Ly.wd);
+    if constexpr (n == 2) NODEDLOADZ(job, c.prop, c.p, Lz.wd);
+    for (int k = 4; k <= c.t; ++k) {
+      Ly.w(k) = Ly.wd(nodeOf(k));
+      if constexpr (n == 2) Lz.w(k) = Lz.wd(nodeOf(k));
+    }
+  }
+}
+
+// The axial force Q of the P-delta terms at the t + 2 points of the n
+// planes of call c, the same in both: with the axial force distribution
+// the force along the pile (Ly.nf, planeLoads), the points beyond the head
+// and the tip taking that of the end node; without, the head's axial
+// force N everywhere.
+template <int n>
+void axialForce(const pile::LateralCall& c, double N) {
+  static_assert(n == 1 || n == 2, "a pile bends in one plane or two");
+  pile::LateralWork& Ly = c.Ly;
+  const int t = c.t;
+  if (c.axialDistribution) {
+    for (int k = 4; k <= t; ++k) Ly.Q(k) = Ly.nf(k);
+    Ly.Q(3) = Ly.nf(4);
+    Ly.Q(t + 1) = Ly.Q(t + 2) = Ly.nf(t);
+  } else {
+    for (int k = 3; k <= t + 2; ++k) Ly.Q(k) = N;
+  }
+  if constexpr (n == 2)
+    for (int k = 3; k <= t + 2; ++k) c.Lz.Q(k) = Ly.Q(k);
+}
+
 // How the moduli of a solve are formed: before it (Formed), in its rows
 // (InRows: the former's row(i) before row i, its finish() after the
 // solve), or not at all, the former having stored a fault (Failed).

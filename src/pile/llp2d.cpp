@@ -150,16 +150,7 @@ std::optional<HeadForces> LLP2D(const LateralPile& lp, const LateralHead& head, 
     plane::zero(*v, 1, N + 7);
   plane::zero(L.m, 1, N + 1);
   plane::zero(L.wd, 1, N + 1);
-  L.um = um;
-  L.nf = nf;
-  if (c.movement) {
-    SMOVTAB(lp);
-    SOILMOV1(lp, L.m);
-  }
-  if (P.PDLNPT(p) != 0) {
-    NODEDLOAD(job, prop, p, L.wd);
-    for (int k = 4; k <= t; ++k) L.w(k) = L.wd(nodeOf(k));
-  }
+  plane::planeLoads<1>(c, um, nf);
 
   // First moduli: a modulus growing with the depth below the head for user
   // curves, otherwise the curves at a deflection falling linearly from y0
@@ -180,13 +171,7 @@ std::optional<HeadForces> LLP2D(const LateralPile& lp, const LateralHead& head, 
   }
 
   // Axial force of the P-delta terms and flexural rigidity.
-  if (c.axialDistribution) {
-    for (int k = 4; k <= t; ++k) L.Q(k) = L.nf(k);
-    L.Q(3) = L.nf(4);
-    L.Q(t + 1) = L.Q(t + 2) = L.nf(t);
-  } else {
-    for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
-  }
+  plane::axialForce<1>(c, head.N);
   // The section of every node, looked up once for the whole call.
   plane::sections(L, lp.work.sections, job, p, prop, lp.state, t);
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.y0, head.theta, h);

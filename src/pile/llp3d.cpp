@@ -224,22 +224,8 @@ std::optional<HeadForces3D> LLP3D(const LateralPile& lp, const LateralHead3D& he
     for (pile::LateralWork::Vec* v : {&L->y, &L->Q, &L->EI, &L->Es, &L->w, &L->A, &L->B, &L->C, &L->yold, &L->m,
                                       &L->wd, &L->M, &L->S, &L->V, &L->P})
       v->fill(0.0);
-  Ly.um = um;
-  Ly.nf = nf;
   for (pile::LateralWork::Vec* v : {&Ly.stress, &Ly.DCM, &Ly.DCV}) v->fill(0.0);
-  if (c.movement) {
-    SMOVTAB(lp);
-    SOILMOV1(lp, Ly.m);
-    SOILMOV2(lp, Lz.m);
-  }
-  if (P.PDLNPT(p) != 0) {
-    NODEDLOAD(job, prop, p, Ly.wd);
-    NODEDLOADZ(job, prop, p, Lz.wd);
-    for (int k = 4; k <= t; ++k) {
-      Ly.w(k) = Ly.wd(nodeOf(k));
-      Lz.w(k) = Lz.wd(nodeOf(k));
-    }
-  }
+  plane::planeLoads<2>(c, um, nf);
   // The section of every node, looked up once for the pile's calls: the
   // rigidities of the solves and the quantities of the section checks.
   const pile::LateralSections& sec = plane::sectionsOf(lp.work.sections, job, p, prop, lp.state, t);
@@ -255,16 +241,9 @@ std::optional<HeadForces3D> LLP3D(const LateralPile& lp, const LateralHead3D& he
 
   // Axial force of the P-delta terms, the same in both planes, and the
   // flexural rigidities.
-  if (c.axialDistribution) {
-    for (int k = 4; k <= t; ++k) Ly.Q(k) = Ly.nf(k);
-    Ly.Q(3) = Ly.nf(4);
-    Ly.Q(t + 1) = Ly.Q(t + 2) = Ly.nf(t);
-  } else {
-    for (int k = 3; k <= t + 2; ++k) Ly.Q(k) = head.N;
-  }
+  plane::axialForce<2>(c, head.N);
   plane::rigidities(sec.EIz, Ly, t);
   plane::rigidities(sec.EIy, Lz, t);
-  for (int k = 3; k <= t + 2; ++k) Lz.Q(k) = Ly.Q(k);
   // The head rows with the head slope -r of each plane.
   plane::headRows(Ly, P.PCONY(p), P.PSPRY(p), head.y0, -head.ry, c.h);
   plane::headRows(Lz, P.PCONZ(p), P.PSPRZ(p), head.z0, -head.rz, c.h);
