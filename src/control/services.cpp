@@ -84,7 +84,8 @@ class EngineServices final : public AnalysisServices {
     if (!everyPileHasAxialCurve(job, status)) return;
     // The virtual pile of a cap on soil springs: its rows follow from the
     // input alone.
-    if (!group::prepareCapSprings(job, status)) return;
+    status = group::prepareCapSprings(job);
+    if (status != 0) return;
     group::Analysis3D a;
     takeVectors(v, a, 6, 3);
     // The pile tables of an analysis whose piles recorded their results,
