@@ -128,7 +128,12 @@ void solve(benchmark::State& s, bool nodesInside, bool curvesInRows) {
     if (nodesInside) pile::NODE2D({j, 1, st, {}});
     pile::LateralPile lp{{j, 1, st, {pile::Pass::Solve}}, w, nullptr};
     lp.curvesInRows = curvesInRows;
-    if (!pile::LLP2D(lp, head, T, um, nf, H, Mh)) ++failures;
+    if (const auto f = pile::LLP2D(lp, head, T, um, nf)) {
+      H = f->H;
+      Mh = f->Mh;
+    } else {
+      ++failures;
+    }
     solves += w.lateral.solves;
     ++calls;
     benchmark::DoNotOptimize(H);

@@ -1,5 +1,9 @@
 #include "control/services.hpp"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "group/embedded_cap.hpp"
 #include "group/solve2d.hpp"
 #include "group/solve3d.hpp"
@@ -29,6 +33,22 @@ bool everyPileHasAxialCurve(model::Job& job, std::int32_t& status) {
       return false;
     }
   return true;
+}
+
+// The end-of-run curve output into the run's status word, the one place
+// its routines' statuses enter it: the word keeps the run's first code and
+// the fault detail that code's reason, so a routine that fails after an
+// earlier code leaves both as they were; each routine runs whatever the
+// word holds.
+template <class Routine>
+void keepFirst(model::Job& job, std::int32_t& status, Routine&& routine) {
+  if (status == 0) {
+    status = routine();
+    return;
+  }
+  std::vector<std::string> reason = std::move(job.faultDetail);
+  static_cast<void>(routine());
+  job.faultDetail = std::move(reason);
 }
 
 // The vectors of the analysis in the solver's form: ndof components (two
@@ -91,8 +111,9 @@ class EngineServices final : public AnalysisServices {
     if (!everyPileHasAxialCurve(job, status)) return;
     // The virtual pile of a cap on soil springs: its rows follow from the
     // input alone.
-    if (!group::prepareCapSprings(job, status)) return;
     // A status already set runs nothing.
+    if (status != 0) return;
+    status = group::prepareCapSprings(job);
     if (status != 0) return;
     group::Analysis3D a;
     takeVectors(v, a, 6, 3);
@@ -139,12 +160,22 @@ class EngineServices final : public AnalysisServices {
                double factor, const Vec6& load, const Vec6& displacement, Table<double, 36>& matrix) override {
     stiffness::CAPTSTF(job, status, KAXLOAD, NLEV, point, factor, load, displacement, matrix);
   }
-  void PYPRINT(model::Job& job, std::int32_t& status) override { soil::PYPRINT(job, status); }
+  void PYPRINT(model::Job& job, std::int32_t& status) override {
+    keepFirst(job, status, [&] { return soil::PYPRINT(job); });
+  }
   // The graphics file: geometry, p-y, axial and torsional blocks of pile p.
-  void PLTGEOM(model::Job& job, std::int32_t p, std::int32_t& status) override { soil::PLTGEOM(job, p, status); }
-  void PYPLOT(model::Job& job, std::int32_t p, std::int32_t& status) override { soil::PYPLOT(job, p, status); }
-  void AXRESP(model::Job& job, std::int32_t p, std::int32_t& status) override { pile::AXRESP(job, p, status); }
-  void TORRESP(model::Job& job, std::int32_t p, std::int32_t& status) override { pile::TORRESP(job, p, status); }
+  void PLTGEOM(model::Job& job, std::int32_t p, std::int32_t& status) override {
+    keepFirst(job, status, [&] { return soil::PLTGEOM(job, p); });
+  }
+  void PYPLOT(model::Job& job, std::int32_t p, std::int32_t& status) override {
+    keepFirst(job, status, [&] { return soil::PYPLOT(job, p); });
+  }
+  void AXRESP(model::Job& job, std::int32_t p, std::int32_t& status) override {
+    keepFirst(job, status, [&] { return pile::AXRESP(job, p); });
+  }
+  void TORRESP(model::Job& job, std::int32_t p, std::int32_t& status) override {
+    keepFirst(job, status, [&] { return pile::TORRESP(job, p); });
+  }
 };
 
 }  // namespace

@@ -66,7 +66,8 @@ class AnalysisServices {
                        Table<double, 36>& matrix) = 0;
 
   // End-of-run curve output: the listing of requested p-y curves and the
-  // per-pile records of the graphics file.
+  // per-pile records of the graphics file.  Each runs whatever the status
+  // word holds and stores its own code there only when none is there yet.
   virtual void PYPRINT(model::Job& job, std::int32_t& status) = 0;
   virtual void PLTGEOM(model::Job& job, std::int32_t pile, std::int32_t& status) = 0;
   virtual void PYPLOT(model::Job& job, std::int32_t pile, std::int32_t& status) = 0;

@@ -99,9 +99,9 @@ void estimated3D(model::Job& job, std::int32_t& status, Source source, double al
                  double cz) {
   const double senseY = soil::movementSense(along);
   const double senseZ = soil::movementSense(across);
-  soil::GRPRED(job, senseY, status);
+  status = soil::GRPRED(job, senseY);
   if (status != 0) return;
-  soil::GRPREDZ(job, senseZ, status);
+  status = soil::GRPREDZ(job, senseZ);
   if (status != 0) return;
 
   auto& P = job.piles;
@@ -165,9 +165,9 @@ void twoDimensional(model::Job& job, std::int32_t& status) {
   if (o.IGRPRED == 1) {
     Vec6 V;
     loads::EQLOAD(job, 1, V);
-    soil::GRPRED(job, soil::movementSense(V(2)), status);
+    status = soil::GRPRED(job, soil::movementSense(V(2)));
   } else if (o.IGRPRED == 3) {
-    soil::GRPRED(job, soil::movementSense(o.GRPDIR(1)), status);
+    status = soil::GRPRED(job, soil::movementSense(o.GRPDIR(1)));
   }
   if (status != 0) return;
 

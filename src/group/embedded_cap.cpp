@@ -212,17 +212,18 @@ EvaluationStatus PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, const m
   });
 }
 
-bool prepareCapPile(model::Job& job, std::int32_t& status) {
+std::int32_t prepareCapPile(model::Job& job) {
   const auto& ci = job.capin;
+  std::int32_t status = 0;
   if (!(ci.CAPTHK > 0.0) || !std::isfinite(ci.CAPTHK)) {
     model::dataError(job, status, "THE EMBEDDED CAP HAS NO THICKNESS (CAPDIM(3) = " + std::to_string(ci.CAPTHK) + ")",
                      "THE CAP ON SOIL SPRINGS");
-    return false;
+    return status;
   }
   if (ci.NCAPINC < 1 || ci.NCAPINC > model::kNodeSlots - 7) {
     model::dataError(job, status, "THE EMBEDDED CAP HAS " + std::to_string(ci.NCAPINC) + " SEGMENTS (NCAPINC)",
                      "THE CAP ON SOIL SPRINGS: 1 TO 100 SEGMENTS");
-    return false;
+    return status;
   }
   // Set at the entry of every analysis that needs them, alike after the
   // first: the revision of the input tables advances only when they change,
@@ -247,7 +248,7 @@ bool prepareCapPile(model::Job& job, std::int32_t& status) {
   P.PPYCRV(c) = 0;
   P.PRFSET(c) = 0;
   P.PFAC(c) = P.YFAC(c) = 1.0;
-  return true;
+  return 0;
 }
 
 EvaluationStatus placeCapNodes(const Solution& sol) {

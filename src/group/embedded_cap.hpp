@@ -144,15 +144,17 @@ EvaluationStatus PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, const m
 // read, from the input alone.  Set by the entry of the three-dimensional
 // solver before an analysis of a cap on soil springs; every evaluation of
 // the springs reads them (one whose rows were not set, or no longer match
-// CAPTHK and NCAPINC, is a fault of the program).  False (and a data error)
-// when the cap has no thickness or NCAPINC lies outside 1 to 100.
-bool prepareCapPile(model::Job& job, std::int32_t& status);
+// CAPTHK and NCAPINC, is a fault of the program).  Returns the run status:
+// 0 when the rows are set, the data error (with its reason in the job's
+// fault detail) when the cap has no thickness or NCAPINC lies outside 1 to
+// 100.
+[[nodiscard]] std::int32_t prepareCapPile(model::Job& job);
 
 // Before a three-dimensional analysis: the virtual pile of a cap on soil
-// springs (ICAPOPT >= 1, ICAPSPR = 1) set by prepareCapPile.  True when
-// the cap has none or its rows are set.
-inline bool prepareCapSprings(model::Job& job, std::int32_t& status) {
-  return !(job.opt.ICAPOPT >= 1 && job.capin.ICAPSPR == 1) || prepareCapPile(job, status);
+// springs (ICAPOPT >= 1, ICAPSPR = 1) set by prepareCapPile.  0 when the
+// cap has none or its rows are set, else prepareCapPile's status.
+[[nodiscard]] inline std::int32_t prepareCapSprings(model::Job& job) {
+  return job.opt.ICAPOPT >= 1 && job.capin.ICAPSPR == 1 ? prepareCapPile(job) : 0;
 }
 
 // The nodes and soil layers of the virtual pile (status 3 and the fatal

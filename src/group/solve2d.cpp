@@ -69,7 +69,12 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, Closur
         head.y0 = head.u(2);
         head.theta = head.u(3);
         head.N = N;
-        const bool closed = pile::LLP2D(lp, head, A, work.AXMOV, work.AXFRC, V, M);
+        const std::optional<pile::HeadForces> lateral = pile::LLP2D(lp, head, A, work.AXMOV, work.AXFRC);
+        const bool closed = lateral.has_value();
+        if (lateral) {
+          V = lateral->H;
+          M = lateral->Mh;
+        }
         if (state.diag.failed()) return;
         L.closed(p, closed, work);
         const double k = P.PNPILE(p);

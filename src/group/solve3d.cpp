@@ -342,8 +342,8 @@ class Space : public CapPolicyDefaults<Vec6> {
       if (cy == 0.0 && cz == 0.0) cy = cz = 1.0;
     } else {
       if (o.IGRPRED == 1) {
-        soil::GRPRED(job_, s.U(2) < 0.0 ? -1.0 : 1.0, F.PFACY, F.YFACY, sol_.faultDetail, status);
-        soil::GRPREDZ(job_, s.U(3) < 0.0 ? -1.0 : 1.0, F.PFACZ, F.YFACZ, sol_.faultDetail, status);
+        status = soil::GRPRED(job_, s.U(2) < 0.0 ? -1.0 : 1.0, F.PFACY, F.YFACY, sol_.faultDetail);
+        if (status == 0) status = soil::GRPREDZ(job_, s.U(3) < 0.0 ? -1.0 : 1.0, F.PFACZ, F.YFACZ, sol_.faultDetail);
       }
       cy = std::fabs(s.U(2));
       cz = std::fabs(s.U(3));

@@ -47,12 +47,12 @@ void momentCurvature(const model::Job& job, int pile, const model::PileState& st
   const auto& C = job.curves;
   const int prop = job.piles.PPROP(pile);
   const double h = job.nodes.HINC(prop);
-  const int t = job.props.PRINC(prop) + 4;
+  const int t = slotOf(job.props.PRINC(prop) + 1);
   int c = 0;
   for (int i = 4; i <= t; ++i) {
     double phi = std::fabs(y(i + 1) - 2.0 * y(i) + y(i - 1)) / (h * h);
     if (phi < kNoCurvature) phi = 0.0;
-    const int s = soil::SECMCSET(job, pile, prop, state.NODEDEP(i - 3), axis);
+    const int s = soil::SECMCSET(job, pile, prop, state.NODEDEP(nodeOf(i)), axis);
     if (s < 1 || s > model::cap::NMPSET) continue;
     const int g = std::min(C.MPNC(s), NMPCRV);
     if (g > 0) {

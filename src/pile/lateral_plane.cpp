@@ -93,7 +93,7 @@ void rigidities(const pile::LateralWork::Vec& EI, pile::LateralWork& L, int t) {
   L.EI(t + 1) = L.EI(t + 2) = L.EI(t);
 }
 
-void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double& u2) {
+TipPoints tipPoints(const pile::LateralWork& L, int t, double h2) {
   // The tip: zero moment y(t-1) - 2 y(t) + y(t+1) = 0 and zero shear
   // y(t+2) + G y(t+1) - G y(t-1) - y(t-2) = 0, in the two points u1 =
   // y(t+1), u2 = y(t+2) below it.
@@ -106,11 +106,12 @@ void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double&
   const double P12 = L.C(t - 2) * L.B(t) + (L.B(t - 1) * L.B(t) + L.C(t - 1)) * g - G;
   const double R1 = L.A(t - 2) + L.A(t) * L.C(t - 2) + (L.A(t - 1) + L.B(t - 1) * L.A(t)) * g;
   const double DET = P11 * P22 - P12 * P21;
-  u1 = u2 = 0.0;
+  TipPoints u;
   if (DET != 0.0) {
-    u1 = (P21 * R1 - P11 * R2) / DET;
-    u2 = (P12 * R2 - P22 * R1) / DET;
+    u.u1 = (P21 * R1 - P11 * R2) / DET;
+    u.u2 = (P12 * R2 - P22 * R1) / DET;
   }
+  return u;
 }
 
 bool closed(const pile::LateralWork& L, int t, double tol) {
@@ -119,7 +120,7 @@ bool closed(const pile::LateralWork& L, int t, double tol) {
   return true;
 }
 
-bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh) {
+std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h) {
   const double h2 = h * h;
   const auto EI = slots(std::as_const(L.EI), 4, t + 1), Q = slots(std::as_const(L.Q), 4, t);
   const auto y = slots(std::as_const(L.y), 3, t + 2), Es = slots(std::as_const(L.Es), 4, t),
@@ -137,9 +138,10 @@ bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh) {
   // trapezoid rule for both: the force that holds the pile in equilibrium.
   double sum = 0.5 * (P[4] - w[4]) + 0.5 * (P[t] - w[t]);
   for (int k = 5; k <= t - 1; ++k) sum += P[k] - w[k];
-  H = h * sum;
-  Mh = M[4];
-  return std::isfinite(H) && std::isfinite(Mh) && finite(L.M, 4, t) && finite(L.V, 4, t) && finite(L.P, 4, t);
+  const pile::HeadForces f{h * sum, M[4]};
+  if (std::isfinite(f.H) && std::isfinite(f.Mh) && finite(L.M, 4, t) && finite(L.V, 4, t) && finite(L.P, 4, t))
+    return f;
+  return std::nullopt;
 }
 
 bool finite(const pile::LateralWork::Vec& v, int first, int last) {

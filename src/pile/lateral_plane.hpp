@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "model/diagnostics.hpp"
@@ -102,8 +103,12 @@ void headRows(pile::LateralWork& L, std::int32_t connection, double k, double d0
 // or Q change.
 void rows(pile::LateralWork& L, int t, double h);
 
-// The two points below the tip of one plane after its elimination.
-void tipPoints(const pile::LateralWork& L, int t, double h2, double& u1, double& u2);
+// The two points below the tip of one plane after its elimination: u1 =
+// y(t + 1) and u2 = y(t + 2).
+struct TipPoints {
+  double u1 = 0.0, u2 = 0.0;
+};
+TipPoints tipPoints(const pile::LateralWork& L, int t, double h2);
 
 // One solve of each of n planes with its current rows (see rows), Es and
 // w, side by side: each plane's arithmetic is that of a solve of its own,
@@ -172,8 +177,7 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
   double ynext[n];
   for (int p = 0; p < n; ++p) {
     copy(L[p]->y, L[p]->yold, 4, t);
-    double u1 = 0.0, u2 = 0.0;
-    tipPoints(*L[p], t, h2, u1, u2);
+    const auto [u1, u2] = tipPoints(*L[p], t, h2);
     y[p] = slots(L[p]->y, 1, t + 3);
     y[p][t + 1] = u1;
     y[p][t + 2] = u2;
@@ -209,10 +213,60 @@ bool ended(pile::LateralWork* const (&L)[n], int t, double tol, int iteration, s
   return true;
 }
 
-// Moment, slope, shear and soil reaction Es y along the pile, the head
-// force H (the integral of P - w) and the head moment Mh; false when one
-// of them is not a finite number.
-bool forces(pile::LateralWork& L, int t, double h, double& H, double& Mh);
+// Moment, slope, shear and soil reaction Es y along the pile, and the
+// plane's head forces: the shear H (the integral of P - w) and the moment
+// Mh; none when one of them is not a finite number.
+std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h);
+
+// The loads of the n planes of call c (the plane y alone, or y and z),
+// set before their first moduli: the axial movement um and force nf of the
+// axial solution, kept with the plane y; with soil movement, the pile's
+// movement table and the movement at its nodes, projected on the pile's y
+// axis (plane y) and z axis (plane z); with a distributed load, the load of
+// the analysis at the nodes (wd) and at slots 4 to t (w) of each plane.
+template <int n>
+void planeLoads(const pile::LateralCall& c, const model::NodeVec& um, const model::NodeVec& nf) {
+  static_assert(n == 1 || n == 2, "a pile bends in one plane or two");
+  const model::Job& job = c.job;
+  pile::LateralWork& Ly = c.Ly;
+  pile::LateralWork& Lz = c.Lz;
+  Ly.um = um;
+  Ly.nf = nf;
+  if (c.movement) {
+    SMOVTAB(c.lp);
+    SOILMOV1(c.lp, Ly.m);
+    if constexpr (n == 2) SOILMOV2(c.lp, Lz.m);
+  }
+  if (job.piles.PDLNPT(c.p) != 0) {
+    NODEDLOAD(job, c.prop, c.p, Ly.wd);
+    if constexpr (n == 2) NODEDLOADZ(job, c.prop, c.p, Lz.wd);
+    for (int k = 4; k <= c.t; ++k) {
+      Ly.w(k) = Ly.wd(nodeOf(k));
+      if constexpr (n == 2) Lz.w(k) = Lz.wd(nodeOf(k));
+    }
+  }
+}
+
+// The axial force Q of the P-delta terms at the t + 2 points of the n
+// planes of call c, the same in both: with the axial force distribution
+// the force along the pile (Ly.nf, planeLoads), the points beyond the head
+// and the tip taking that of the end node; without, the head's axial
+// force N everywhere.
+template <int n>
+void axialForce(const pile::LateralCall& c, double N) {
+  static_assert(n == 1 || n == 2, "a pile bends in one plane or two");
+  pile::LateralWork& Ly = c.Ly;
+  const int t = c.t;
+  if (c.axialDistribution) {
+    for (int k = 4; k <= t; ++k) Ly.Q(k) = Ly.nf(k);
+    Ly.Q(3) = Ly.nf(4);
+    Ly.Q(t + 1) = Ly.Q(t + 2) = Ly.nf(t);
+  } else {
+    for (int k = 3; k <= t + 2; ++k) Ly.Q(k) = N;
+  }
+  if constexpr (n == 2)
+    for (int k = 3; k <= t + 2; ++k) c.Lz.Q(k) = Ly.Q(k);
+}
 
 // How the moduli of a solve are formed: before it (Formed), in its rows
 // (InRows: the former's row(i) before row i, its finish() after the

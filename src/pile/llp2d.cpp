@@ -19,20 +19,15 @@ using plane::finite;
 using plane::kTiny;
 
 // Moment, slope, shear, soil reaction, head forces and, with checks (the
-// recording pass, the only one that keeps them), the section checks;
-// false when a force or moment is not a finite number.
-bool results(const LateralCall& c, bool checks, double& H, double& Mh) {
+// recording pass, the only one that keeps them), the section checks; no
+// head forces when a force or moment is not a finite number.
+std::optional<HeadForces> results(const LateralCall& c, bool checks) {
   auto& L = c.Ly;
   const model::Job& job = c.job;
   const int t = c.t;
   const double h = c.h;
-  double Hc = 0.0, Mc = 0.0;
-  if (!plane::forces(L, t, h, Hc, Mc)) return false;
-  if (!checks) {
-    H = Hc;
-    Mh = Mc;
-    return true;
-  }
+  const std::optional<HeadForces> f = plane::forces(L, t, h);
+  if (!f || !checks) return f;
 
   const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;
   const pile::LateralSections& sec = c.W.sections;
@@ -50,19 +45,18 @@ bool results(const LateralCall& c, bool checks, double& H, double& Mh) {
     L.DCM(k) = Mn > kTiny && BENDRF > 0.0 ? std::fabs(L.M(k)) / Mn / BENDRF : 0.0;
     L.DCV(k) = Vn > kTiny && SHEARRF > 0.0 ? std::fabs(L.V(k)) / Vn / SHEARRF : 0.0;
   }
-  H = Hc;
-  Mh = Mc;
-  return true;
+  return f;
 }
 
 // The recording pass: the pile-top row and the node table, folded into the
 // pile's envelopes.
-void record(const LateralCall& c, model::PileResults& R, const LateralHead& head, const Transform2D& T, double H,
-            double Mh) {
+void record(const LateralCall& c, model::PileResults& R, const LateralHead& head, const Transform2D& T,
+            const HeadForces& hf) {
   auto& L = c.Ly;
   const model::Job& job = c.job;
   const int t = c.t;
   const double N = head.N, u1 = head.u(1);
+  const double H = hf.H, Mh = hf.Mh;
   // The head forces in the cap's axes.
   const double f[3] = {N, H, Mh};
   double Fg[3] = {0.0, 0.0, 0.0};
@@ -135,14 +129,14 @@ bool startPass(const LateralPile& lp, const char* solver) {
   return !lp.state.diag.failed();
 }
 
-bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T, const model::NodeVec& um,
-           const model::NodeVec& nf, double& H, double& Mh) {
+std::optional<HeadForces> LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
+                                const model::NodeVec& um, const model::NodeVec& nf) {
   const Pass pass = lp.eval.pass;
   pile::LateralWork& L = lp.work.lateral;
   L.solves = 0;
 
   model::PileResults* R = lp.results;
-  if (!startPass(lp, "LLP2D")) return false;
+  if (!startPass(lp, "LLP2D")) return std::nullopt;
 
   const LateralCall c(lp);
   const model::Job& job = c.job;
@@ -156,16 +150,7 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
     plane::zero(*v, 1, N + 7);
   plane::zero(L.m, 1, N + 1);
   plane::zero(L.wd, 1, N + 1);
-  L.um = um;
-  L.nf = nf;
-  if (c.movement) {
-    SMOVTAB(lp);
-    SOILMOV1(lp, L.m);
-  }
-  if (P.PDLNPT(p) != 0) {
-    NODEDLOAD(job, prop, p, L.wd);
-    for (int k = 4; k <= t; ++k) L.w(k) = L.wd(nodeOf(k));
-  }
+  plane::planeLoads<1>(c, um, nf);
 
   // First moduli: a modulus growing with the depth below the head for user
   // curves, otherwise the curves at a deflection falling linearly from y0
@@ -178,37 +163,29 @@ bool LLP2D(const LateralPile& lp, const LateralHead& head, const Transform2D& T,
   } else {
     for (int i = 1; i <= N + 1; ++i) lp.work.Y(i) = head.y0 * (1.0 - static_cast<double>(i - 1) / N);
     first = moduli.form(Deflections::Given, false);
-    if (first == plane::Moduli::Failed) return false;
+    if (first == plane::Moduli::Failed) return std::nullopt;
   }
   if (first == plane::Moduli::Formed && !finite(L.Es, 4, t)) {
     notClosed();
-    return false;
+    return std::nullopt;
   }
 
   // Axial force of the P-delta terms and flexural rigidity.
-  if (c.axialDistribution) {
-    for (int k = 4; k <= t; ++k) L.Q(k) = L.nf(k);
-    L.Q(3) = L.nf(4);
-    L.Q(t + 1) = L.Q(t + 2) = L.nf(t);
-  } else {
-    for (int k = 3; k <= t + 2; ++k) L.Q(k) = head.N;
-  }
+  plane::axialForce<1>(c, head.N);
   // The section of every node, looked up once for the whole call.
   plane::sections(L, lp.work.sections, job, p, prop, lp.state, t);
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.y0, head.theta, h);
 
-  if (!plane::closePlanes<1>(c, head.N, first, moduli, notClosed)) return false;
+  if (!plane::closePlanes<1>(c, head.N, first, moduli, notClosed)) return std::nullopt;
 
-  double Hc = 0.0, Mc = 0.0;
-  if (!results(c, pass == Pass::Record, Hc, Mc)) {
+  const std::optional<HeadForces> f = results(c, pass == Pass::Record);
+  if (!f) {
     notClosed();
-    return false;
+    return std::nullopt;
   }
-  H = Hc;
-  Mh = Mc;
-  if (pass == Pass::Record) record(c, *R, head, T, Hc, Mc);
+  if (pass == Pass::Record) record(c, *R, head, T, *f);
   if (pass == Pass::Stiffness) springs(c, *R, head);
-  return true;
+  return f;
 }
 
 }  // namespace quorl::pile

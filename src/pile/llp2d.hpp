@@ -41,12 +41,11 @@
 // moments are not finite numbers, writes the non-closure warning (to the
 // results file and the run log, through the pile's diagnostics), marks the
 // pile not closed in its diagnostics (the pile loop's summary carries the
-// flag to the group solver) and returns false without
-// touching H and Mh; in a recording pass the pile's rows are then cleared
+// flag to the group solver) and returns no head forces; in a recording pass the pile's rows are then cleared
 // and marked as not recorded, and its envelopes are not folded; in a
 // stiffness pass its springs are cleared.  A p-y curve that fails (a soil
 // lookup beyond the profile, bad layer data) leaves its status in the
-// pile's diagnostics and the call returns false at once.
+// pile's diagnostics and the call returns no head forces at once.
 //
 // The call keeps nothing between calls: it reads the job, writes the
 // pile's own state (node layer sums, soil-movement table, diagnostics), its
@@ -55,6 +54,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "model/job.hpp"
 #include "pile/pile_work.hpp"
@@ -99,6 +99,13 @@ struct LateralHead {
   Table<double, 3> u;
 };
 
+// The head forces of one bending plane: the lateral force (head shear) H,
+// the integral of P - w along the pile, and the head moment Mh.
+struct HeadForces {
+  double H = 0;
+  double Mh = 0;
+};
+
 // The pile's transformation from pile axes to the cap's axes at the
 // origin (PTRANS2D); the recording pass turns the head forces with it.
 
@@ -109,10 +116,10 @@ struct LateralHead {
 // False when the pile already holds a status.
 bool startPass(const LateralPile& c, const char* solver);
 
-// The lateral solution of pile c.pile; true when it closed, with H and Mh
-// stored.  um and nf: axial movement and axial force by node slot, from
-// the axial solution (used when the axial force distribution ran).
-bool LLP2D(const LateralPile& c, const LateralHead& head, const Transform2D& T,
-           const model::NodeVec& um, const model::NodeVec& nf, double& H, double& Mh);
+// The lateral solution of pile c.pile: its head forces when it closed,
+// none otherwise.  um and nf: axial movement and axial force by node slot,
+// from the axial solution (used when the axial force distribution ran).
+[[nodiscard]] std::optional<HeadForces> LLP2D(const LateralPile& c, const LateralHead& head, const Transform2D& T,
+                                              const model::NodeVec& um, const model::NodeVec& nf);
 
 }  // namespace quorl::pile

@@ -203,15 +203,15 @@ double TQSLOPE(const model::Job& job, int pile, std::int32_t mode) {
   return slope(model::torsionCurve(job.curves, job.piles.KTQCURV(pile)), mode);
 }
 
-bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, const model::NodeVec& um,
-           const model::NodeVec& nf, HeadForces3D& f) {
+std::optional<HeadForces3D> LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT,
+                                  const model::NodeVec& um, const model::NodeVec& nf) {
   const Pass pass = lp.eval.pass;
   pile::LateralWork& Ly = lp.work.lateral;
   pile::LateralWork& Lz = lp.work.lateralZ;
   Ly.solves = 0;
 
   model::PileResults* R = lp.results;
-  if (!startPass(lp, "LLP3D")) return false;
+  if (!startPass(lp, "LLP3D")) return std::nullopt;
 
   const LateralCall c(lp);
   const model::Job& job = c.job;
@@ -224,22 +224,8 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
     for (pile::LateralWork::Vec* v : {&L->y, &L->Q, &L->EI, &L->Es, &L->w, &L->A, &L->B, &L->C, &L->yold, &L->m,
                                       &L->wd, &L->M, &L->S, &L->V, &L->P})
       v->fill(0.0);
-  Ly.um = um;
-  Ly.nf = nf;
   for (pile::LateralWork::Vec* v : {&Ly.stress, &Ly.DCM, &Ly.DCV}) v->fill(0.0);
-  if (c.movement) {
-    SMOVTAB(lp);
-    SOILMOV1(lp, Ly.m);
-    SOILMOV2(lp, Lz.m);
-  }
-  if (P.PDLNPT(p) != 0) {
-    NODEDLOAD(job, prop, p, Ly.wd);
-    NODEDLOADZ(job, prop, p, Lz.wd);
-    for (int k = 4; k <= t; ++k) {
-      Ly.w(k) = Ly.wd(nodeOf(k));
-      Lz.w(k) = Lz.wd(nodeOf(k));
-    }
-  }
+  plane::planeLoads<2>(c, um, nf);
   // The section of every node, looked up once for the pile's calls: the
   // rigidities of the solves and the quantities of the section checks.
   const pile::LateralSections& sec = plane::sectionsOf(lp.work.sections, job, p, prop, lp.state, t);
@@ -250,39 +236,33 @@ bool LLP3D(const LateralPile& lp, const LateralHead3D& head, const Mat6& RT, con
   firstModuli(c, moduli, lp.work.sections);
   if (!finite(Ly.Es, 4, t)) {
     notClosed();
-    return false;
+    return std::nullopt;
   }
 
   // Axial force of the P-delta terms, the same in both planes, and the
   // flexural rigidities.
-  if (c.axialDistribution) {
-    for (int k = 4; k <= t; ++k) Ly.Q(k) = Ly.nf(k);
-    Ly.Q(3) = Ly.nf(4);
-    Ly.Q(t + 1) = Ly.Q(t + 2) = Ly.nf(t);
-  } else {
-    for (int k = 3; k <= t + 2; ++k) Ly.Q(k) = head.N;
-  }
+  plane::axialForce<2>(c, head.N);
   plane::rigidities(sec.EIz, Ly, t);
   plane::rigidities(sec.EIy, Lz, t);
-  for (int k = 3; k <= t + 2; ++k) Lz.Q(k) = Ly.Q(k);
   // The head rows with the head slope -r of each plane.
   plane::headRows(Ly, P.PCONY(p), P.PSPRY(p), head.y0, -head.ry, c.h);
   plane::headRows(Lz, P.PCONZ(p), P.PSPRZ(p), head.z0, -head.rz, c.h);
 
-  if (!plane::closePlanes<2>(c, head.N, plane::Moduli::Formed, moduli, notClosed)) return false;
+  if (!plane::closePlanes<2>(c, head.N, plane::Moduli::Formed, moduli, notClosed)) return std::nullopt;
 
-  HeadForces3D r;
-  if (!plane::forces(Ly, t, c.h, r.Hy, r.Mhy) || !plane::forces(Lz, t, c.h, r.Hz, r.Mhz)) {
+  const std::optional<HeadForces> fy = plane::forces(Ly, t, c.h);
+  const std::optional<HeadForces> fz = fy ? plane::forces(Lz, t, c.h) : std::nullopt;
+  if (!fz) {
     notClosed();
-    return false;
+    return std::nullopt;
   }
+  const HeadForces3D r{fy->H, fz->H, fy->Mh, fz->Mh};
   // Both shears carry the P-delta term of the one axial force.  The
   // section checks belong to the pile's record alone.
   if (pass == Pass::Record) sectionChecks(c);
-  f = r;
   if (pass == Pass::Record) record(c, *R, head, RT, r);
   if (pass == Pass::Stiffness) springs(c, *R, head);
-  return true;
+  return r;
 }
 
 }  // namespace quorl::pile

@@ -22,12 +22,14 @@
 // and pile axes) and the node record with its resultants and folds them
 // into the pile's envelopes; Stiffness stores the pile's equivalent
 // springs.  Failures as LLP2D: non-closure or numbers that are not finite
-// write the non-closure warning, mark the pile not closed and return false
-// without touching the results; a failed p-y curve returns false with the
-// pile's status.  Nothing is kept between calls and nothing is allocated.
+// write the non-closure warning, mark the pile not closed and return no
+// head forces, leaving the results untouched; a failed p-y curve returns
+// none with the pile's status.  Nothing is kept between calls and nothing
+// is allocated.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "model/job.hpp"
 #include "pile/llp2d.hpp"
@@ -52,11 +54,12 @@ struct HeadForces3D {
   double Hy = 0, Hz = 0, Mhy = 0, Mhz = 0;
 };
 
-// The lateral solution of pile c.pile in two planes; true when it closed,
-// with f set.  RT turns pile axes into global axes (PTRANS); um and nf:
-// axial movement and axial force by node slot from the axial solution.
-bool LLP3D(const LateralPile& c, const LateralHead3D& head, const Mat6& RT, const model::NodeVec& um,
-           const model::NodeVec& nf, HeadForces3D& f);
+// The lateral solution of pile c.pile in two planes: its head forces when
+// it closed, none otherwise.  RT turns pile axes into global axes (PTRANS);
+// um and nf: axial movement and axial force by node slot from the axial
+// solution.
+[[nodiscard]] std::optional<HeadForces3D> LLP3D(const LateralPile& c, const LateralHead3D& head, const Mat6& RT,
+                                                const model::NodeVec& um, const model::NodeVec& nf);
 
 // The translation (a0 axial, b0 along y, c0 along z) of a point of the
 // pile in global axes.

@@ -73,8 +73,9 @@ void times(const Mat6& A, const Vec6& x, Vec6& y) {
 }
 
 // The report of the pile's head in the recording and stiffness passes.
-void report(const LateralCall& c, const PlaneHead& head, const Mat6& toGlobal, double H, double Mh) {
+void report(const LateralCall& c, const PlaneHead& head, const Mat6& toGlobal, const HeadForces& f) {
   const model::Job& job = c.job;
+  const double H = f.H, Mh = f.Mh;
   const auto& lb = job.lbl;
   const Vec6& u = head.u;
   const double v = head.v, theta = head.theta;
@@ -132,12 +133,12 @@ void report(const LateralCall& c, const PlaneHead& head, const Mat6& toGlobal, d
 
 }  // namespace
 
-bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal,
-              const model::NodeVec& /*um*/, const model::NodeVec& /*nf*/, double& H, double& Mh) {
+std::optional<HeadForces> LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal,
+                                   const model::NodeVec& /*um*/, const model::NodeVec& /*nf*/) {
   const Pass pass = lp.eval.pass;
   pile::LateralWork& L = lp.work.lateral;
   L.solves = 0;
-  if (lp.state.diag.failed()) return false;
+  if (lp.state.diag.failed()) return std::nullopt;
 
   const LateralCall c(lp);
   const model::Job& job = c.job;
@@ -164,19 +165,17 @@ bool LLPPLANE(const LateralPile& lp, const PlaneHead& head, const Mat6& toGlobal
   // The moduli of every solve after the first from the curves evaluated as
   // a whole before it, without soil movement.
   CurveModuli<1> moduli(c, false, false);
-  if (!plane::closePlanes<1>(c, head.N, plane::Moduli::Formed, moduli, [&] { notClosed(c); })) return false;
+  if (!plane::closePlanes<1>(c, head.N, plane::Moduli::Formed, moduli, [&] { notClosed(c); })) return std::nullopt;
 
-  double Hc = 0.0, Mc = 0.0;
-  if (!plane::forces(L, t, h, Hc, Mc)) {
+  const std::optional<HeadForces> f = plane::forces(L, t, h);
+  if (!f) {
     notClosed(c);
-    return false;
+    return std::nullopt;
   }
   // The stresses belong to the report of the head alone.
   if (pass != Pass::Solve) stresses(c, head.N);
-  H = Hc;
-  Mh = Mc;
-  if (pass != Pass::Solve) report(c, head, toGlobal, Hc, Mc);
-  return true;
+  if (pass != Pass::Solve) report(c, head, toGlobal, *f);
+  return f;
 }
 
 }  // namespace quorl::pile

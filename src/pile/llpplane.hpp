@@ -29,6 +29,8 @@
 // nothing.
 #pragma once
 
+#include <optional>
+
 #include "model/job.hpp"
 #include "pile/llp2d.hpp"
 #include "pile/ptrans.hpp"
@@ -43,10 +45,10 @@ struct PlaneHead {
   Vec6 u;            // head displacements in pile axes (the report)
 };
 
-// The lateral solution of pile c.pile in its one plane; true when it
-// closed, with H and Mh stored.  toGlobal turns pile axes into global axes
-// (the report).  um and nf (axial movement and force) are not used.
-bool LLPPLANE(const LateralPile& c, const PlaneHead& head, const Mat6& toGlobal,
-              const model::NodeVec& um, const model::NodeVec& nf, double& H, double& Mh);
+// The lateral solution of pile c.pile in its one plane: its head forces
+// when it closed, none otherwise.  toGlobal turns pile axes into global
+// axes (the report).  um and nf (axial movement and force) are not used.
+[[nodiscard]] std::optional<HeadForces> LLPPLANE(const LateralPile& c, const PlaneHead& head, const Mat6& toGlobal,
+                                                 const model::NodeVec& um, const model::NodeVec& nf);
 
 }  // namespace quorl::pile

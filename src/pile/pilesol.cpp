@@ -51,8 +51,9 @@ void PILESOL(const LateralPile& c, Vec6& F, const Vec6& u) {
     plane.N = N;
     plane.T = 0.0;
     plane.u = ul;
-    double H = 0.0, Mh = 0.0;
-    LLPPLANE(c, plane, RT, um, nf, H, Mh);
+    // Without closure the lateral forces stay 0, as in two planes.
+    const HeadForces f = LLPPLANE(c, plane, RT, um, nf).value_or(HeadForces{});
+    const double H = f.H, Mh = f.Mh;
     if (c.state.diag.failed()) return;
     const double n = P.PNPILE(p);
     Vec6 fl;
@@ -69,10 +70,9 @@ void PILESOL(const LateralPile& c, Vec6& F, const Vec6& u) {
   head.rz = ul(5);
   head.N = N;
   head.T = Tq;
-  HeadForces3D h;
   // Without closure the lateral forces stay 0: the group solver discards
   // the iteration.
-  LLP3D(c, head, RT, um, nf, h);
+  const HeadForces3D h = LLP3D(c, head, RT, um, nf).value_or(HeadForces3D{});
   if (c.state.diag.failed()) return;
 
   const double n = P.PNPILE(p);

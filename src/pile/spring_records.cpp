@@ -183,21 +183,17 @@ class SpringBlock {
   bool tip_ = false;
 };
 
-void keepFirst(model::Job& job, std::int32_t& status, const model::Diagnostics& d) {
-  if (status != 0 || !d.failed()) return;
-  status = d.status();
-  if (!d.detail().empty()) job.faultDetail = d.detail();
-}
-
-void block(model::Job& job, int p, Kind kind, std::int32_t& status) {
+std::int32_t block(model::Job& job, int p, Kind kind) {
   auto b = std::make_unique<SpringBlock>(job, p, kind);
   b->run();
-  keepFirst(job, status, b->diagnostics());
+  const model::Diagnostics& d = b->diagnostics();
+  if (d.failed() && !d.detail().empty()) job.faultDetail = d.detail();
+  return d.status();
 }
 
 }  // namespace
 
-void AXRESP(model::Job& job, int p, std::int32_t& status) { block(job, p, Kind::Axial, status); }
-void TORRESP(model::Job& job, int p, std::int32_t& status) { block(job, p, Kind::Torsion, status); }
+std::int32_t AXRESP(model::Job& job, int p) { return block(job, p, Kind::Axial); }
+std::int32_t TORRESP(model::Job& job, int p) { return block(job, p, Kind::Torsion); }
 
 }  // namespace quorl::pile

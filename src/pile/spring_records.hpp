@@ -30,10 +30,11 @@
 // a finite number).  After a failure every later station of the block
 // writes 0, 0: the block stays readable by its counts.
 //
-// Each routine keeps its own status: a failed lookup stores its code in
-// the status word unless an earlier code is there (the run ends with the
-// first), and a status left by an earlier routine does not cut the block
-// short.  Both run on the calling thread after the analyses.
+// Each routine returns its own status: the code of the first lookup or
+// check that failed, with its reason in the job's fault detail (0 when
+// none failed); the run keeps the first code of its routines, and an
+// earlier routine's failure does not cut the block short.  Both run on the
+// calling thread after the analyses.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,7 @@
 
 namespace quorl::pile {
 
-void AXRESP(model::Job& job, int pile, std::int32_t& status);
-void TORRESP(model::Job& job, int pile, std::int32_t& status);
+[[nodiscard]] std::int32_t AXRESP(model::Job& job, int pile);
+[[nodiscard]] std::int32_t TORRESP(model::Job& job, int pile);
 
 }  // namespace quorl::pile

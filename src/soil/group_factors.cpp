@@ -99,9 +99,11 @@ double rowOffset(long long p, long long n, double s) {
 }
 
 // The multipliers of every row for movement along the axis in the sense s,
-// into pfac and yfac.  True when they were written.
-bool estimate(const model::Job& job, Axis axis, double s, model::PileColumn& pfac, model::PileColumn& yfac,
-              std::vector<std::string>& faultDetail, std::int32_t& status) {
+// into pfac and yfac.  0 when they were written, else the data error with
+// its reason in faultDetail.
+std::int32_t estimate(const model::Job& job, Axis axis, double s, model::PileColumn& pfac, model::PileColumn& yfac,
+                      std::vector<std::string>& faultDetail) {
+  std::int32_t status = 0;
   const auto& P = job.piles;
   const int rows = P.NPILES;
   const bool twoD = job.opt.KANALYS == 2 && axis == Axis::Y;
@@ -111,7 +113,7 @@ bool estimate(const model::Job& job, Axis axis, double s, model::PileColumn& pfa
   if (total > kMaxExpanded) {
     model::dataError(faultDetail, status, "THE ROWS OF THE PILE GROUP STAND FOR " + num(total) + " PILES",
                      "TABLE K, REDUCTION FACTORS: THE ESTIMATE TAKES AT MOST " + num(kMaxExpanded) + " PILES");
-    return false;
+    return status;
   }
   const auto K = static_cast<std::size_t>(total);
 
@@ -126,7 +128,7 @@ bool estimate(const model::Job& job, Axis axis, double s, model::PileColumn& pfa
                        "SECTION 1 OF PILE PROPERTY " + num(P.PPROP(1)) + " HAS DIAMETER " + value + " AT THE TOP",
                        "TABLE K, REDUCTION FACTORS: THE SPACINGS ARE MEASURED IN THE DIAMETER OF PILE 1, "
                        "WHICH MUST BE GREATER THAN 0");
-      return false;
+      return status;
     }
     std::size_t k = 0;
     for (int i = 1; i <= rows; ++i) {
@@ -140,7 +142,7 @@ bool estimate(const model::Job& job, Axis axis, double s, model::PileColumn& pfa
           model::dataError(faultDetail, status,
                            "PILE " + num(i) + ": ITS POSITION IN PILE DIAMETERS EXCEEDS THE RANGE OF THE REALS",
                            "TABLE K, REDUCTION FACTORS: THE DIAMETER OF PILE 1 IS TOO SMALL FOR THE GROUP");
-          return false;
+          return status;
         }
       }
     }
@@ -165,19 +167,20 @@ bool estimate(const model::Job& job, Axis axis, double s, model::PileColumn& pfa
     pfac(i) = n > 0 ? sum / static_cast<double>(n) : 1.0;
     yfac(i) = 1.0;
   }
-  return true;
+  return 0;
 }
 
 // The estimate into the job's rows, with YHEAD := YPILE for every row that
 // stands for at least one pile.
-void estimateIntoJob(model::Job& job, Axis axis, double s, std::int32_t& status) {
+std::int32_t estimateIntoJob(model::Job& job, Axis axis, double s) {
   auto& P = job.piles;
   const bool twoD = job.opt.KANALYS == 2 && axis == Axis::Y;
-  if (!estimate(job, axis, s, axis == Axis::Y ? P.PFAC : P.PFACZ, axis == Axis::Y ? P.YFAC : P.YFACZ,
-                job.faultDetail, status))
-    return;
+  const std::int32_t status = estimate(job, axis, s, axis == Axis::Y ? P.PFAC : P.PFACZ,
+                                       axis == Axis::Y ? P.YFAC : P.YFACZ, job.faultDetail);
+  if (status != 0) return status;
   for (int i = 1; i <= P.NPILES; ++i)
     if (pilesOfRow(job, i, twoD) > 0) P.YHEAD(i) = P.YPILE(i);
+  return 0;
 }
 
 // The multipliers in effect from the directional ones, for the normalised
@@ -233,18 +236,18 @@ double groupDiameter(const model::Job& job) {
 
 double groupPairFactor(double dt, double du, double s) { return pairFactors(dt, du, s).onK; }
 
-void GRPRED(model::Job& job, double s, std::int32_t& status) { estimateIntoJob(job, Axis::Y, s, status); }
+std::int32_t GRPRED(model::Job& job, double s) { return estimateIntoJob(job, Axis::Y, s); }
 
-void GRPREDZ(model::Job& job, double s, std::int32_t& status) { estimateIntoJob(job, Axis::Z, s, status); }
+std::int32_t GRPREDZ(model::Job& job, double s) { return estimateIntoJob(job, Axis::Z, s); }
 
-void GRPRED(const model::Job& job, double s, model::PileColumn& PFAC, model::PileColumn& YFAC,
-            std::vector<std::string>& faultDetail, std::int32_t& status) {
-  estimate(job, Axis::Y, s, PFAC, YFAC, faultDetail, status);
+std::int32_t GRPRED(const model::Job& job, double s, model::PileColumn& PFAC, model::PileColumn& YFAC,
+                    std::vector<std::string>& faultDetail) {
+  return estimate(job, Axis::Y, s, PFAC, YFAC, faultDetail);
 }
 
-void GRPREDZ(const model::Job& job, double s, model::PileColumn& PFACZ, model::PileColumn& YFACZ,
-             std::vector<std::string>& faultDetail, std::int32_t& status) {
-  estimate(job, Axis::Z, s, PFACZ, YFACZ, faultDetail, status);
+std::int32_t GRPREDZ(const model::Job& job, double s, model::PileColumn& PFACZ, model::PileColumn& YFACZ,
+                     std::vector<std::string>& faultDetail) {
+  return estimate(job, Axis::Z, s, PFACZ, YFACZ, faultDetail);
 }
 
 void combineGroupFactors(model::Job& job, double cy, double cz) {

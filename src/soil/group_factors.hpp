@@ -29,7 +29,8 @@
 // three-dimensional group solver estimates into tables of its own; the
 // echo, which writes the job's, has set YHEAD already).
 //
-// Fatal data errors (status 49, nothing written): more than 2000 expanded
+// Each returns the run status: 0 when the multipliers were written, or a
+// fatal data error (status 49, nothing written): more than 2000 expanded
 // piles; a group of two or more piles whose diameter D is not greater than
 // 0; a pile whose coordinates in diameters exceed the range of the reals
 // (a diameter far too small for the coordinates).  A group of one pile gets
@@ -39,7 +40,7 @@
 // The routines keep their working lists on the calling thread's own
 // storage; they are called by the echo and once per iteration by the
 // three-dimensional group solver, from the calling thread (they store the
-// status and the error text, so not from inside the parallel pile loops).
+// error text, so not from inside the parallel pile loops).
 #pragma once
 
 #include <cstdint>
@@ -73,13 +74,13 @@ double groupPairFactor(double dt, double du, double s);
 
 // The multipliers of every row for movement along Y (PFAC, YFAC) and along
 // Z (PFACZ, YFACZ) in the sense s.
-void GRPRED(model::Job& job, double s, std::int32_t& status);
-void GRPREDZ(model::Job& job, double s, std::int32_t& status);
+[[nodiscard]] std::int32_t GRPRED(model::Job& job, double s);
+[[nodiscard]] std::int32_t GRPREDZ(model::Job& job, double s);
 // The same into the tables PFAC and YFAC (rows 1 to NPILES) of the caller.
-void GRPRED(const model::Job& job, double s, model::PileColumn& PFAC, model::PileColumn& YFAC,
-            std::vector<std::string>& faultDetail, std::int32_t& status);
-void GRPREDZ(const model::Job& job, double s, model::PileColumn& PFACZ, model::PileColumn& YFACZ,
-             std::vector<std::string>& faultDetail, std::int32_t& status);
+[[nodiscard]] std::int32_t GRPRED(const model::Job& job, double s, model::PileColumn& PFAC, model::PileColumn& YFAC,
+                                  std::vector<std::string>& faultDetail);
+[[nodiscard]] std::int32_t GRPREDZ(const model::Job& job, double s, model::PileColumn& PFACZ,
+                                   model::PileColumn& YFACZ, std::vector<std::string>& faultDetail);
 
 // The multipliers in effect from the directional ones, for a movement with
 // the Y and Z components cy and cz (their signs do not matter; both 0 means

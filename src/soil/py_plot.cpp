@@ -169,16 +169,16 @@ class PyBlock {
   } work_;
 };
 
-// Keeps the first code of the run.
-void keepFirst(model::Job& job, std::int32_t& status, const model::Diagnostics& d) {
-  if (status != 0 || !d.failed()) return;
-  status = d.status();
-  if (!d.detail().empty()) job.faultDetail = d.detail();
+// The status of a block's diagnostics, with the reason of its fault in
+// the job's fault detail.
+std::int32_t blockStatus(model::Job& job, const model::Diagnostics& d) {
+  if (d.failed() && !d.detail().empty()) job.faultDetail = d.detail();
+  return d.status();
 }
 
 }  // namespace
 
-void PLTGEOM(model::Job& job, int p, std::int32_t& status) {
+std::int32_t PLTGEOM(model::Job& job, int p) {
   const auto& P = job.piles;
   const auto& O = job.optin;
   const bool threeD = job.opt.KANALYS == 3;
@@ -224,22 +224,20 @@ void PLTGEOM(model::Job& job, int p, std::int32_t& status) {
       xm = xm + h;
     }
   }
-  if (!G.ok() && status == 0) {
-    status = status::FILE_NOT_OPENED;
-    job.faultDetail = {"    GRAPHICS FILE: CANNOT BE WRITTEN"};
-  }
+  if (G.ok()) return 0;
+  job.faultDetail = {"    GRAPHICS FILE: CANNOT BE WRITTEN"};
+  return status::FILE_NOT_OPENED;
 }
 
-void PYPLOT(model::Job& job, int p, std::int32_t& status) {
+std::int32_t PYPLOT(model::Job& job, int p) {
   if (job.optin.NGRSTA < 1) {
     model::Diagnostics d;
     d.fail(status::DATA_ERROR, {"    GRAPHICS OPTIONS: THE NUMBER OF PLOT SEGMENTS NGRSTA MUST BE AT LEAST 1"});
-    keepFirst(job, status, d);
-    return;
+    return blockStatus(job, d);
   }
   auto block = std::make_unique<PyBlock>(job, p);
   block->run();
-  keepFirst(job, status, block->diagnostics());
+  return blockStatus(job, block->diagnostics());
 }
 
 }  // namespace quorl::soil

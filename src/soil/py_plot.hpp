@@ -31,10 +31,12 @@
 // node spacing below it the next, and the node's layer) in a pile state of
 // its own; no row of the job's piles or node tables is written.
 //
-// Both run on the calling thread after the analyses.  A failed soil lookup
-// ends the p-y block's curves (every later station writes 0, 0) and stores
-// its status in the status word unless an earlier code is already there;
-// a status left by an earlier routine does not cut this block short.
+// Both run on the calling thread after the analyses and return their
+// status, with the reason of a fault in the job's fault detail (0 when
+// none): a geometry block that cannot be written, or the first failed soil
+// lookup of the p-y block, which ends its curves (every later station
+// writes 0, 0).  The run keeps the first code of its routines, and an
+// earlier routine's failure does not cut a block short.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +45,7 @@
 
 namespace quorl::soil {
 
-void PLTGEOM(model::Job& job, int pile, std::int32_t& status);
-void PYPLOT(model::Job& job, int pile, std::int32_t& status);
+[[nodiscard]] std::int32_t PLTGEOM(model::Job& job, int pile);
+[[nodiscard]] std::int32_t PYPLOT(model::Job& job, int pile);
 
 }  // namespace quorl::soil

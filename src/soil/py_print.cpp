@@ -84,9 +84,10 @@ int userCurveLayer(const model::SoilTables& S, double X) {
 
 class Listing {
  public:
-  Listing(model::Job& job, std::int32_t& status) : job_(job), io_(job.io), status_(status) {}
+  explicit Listing(model::Job& job) : job_(job), io_(job.io) {}
 
-  void run() {
+  // The listing; its status (see PYPRINT).
+  std::int32_t run() {
     auto& S = job_.soil;
     const auto& O = job_.optin;
     S.NLAYWK = job_.fdn.NLAYIN;
@@ -94,6 +95,7 @@ class Listing {
     io_.write(ECHOFILE, R"((/,/,5X,"* GENERATED P-Y CURVES *",/,/,5X,"NUMBER OF CURVES  :",I5))", {O.NPYPRT});
     io_.write(PLOTFILE, R"((5X,"* GENERATED P-Y CURVES *",/,5X,I5))", {O.NPYPRT});
     for (int i = 1; i <= O.NPYPRT; ++i) request(i, code(i));
+    return status_;
   }
 
  private:
@@ -235,11 +237,13 @@ class Listing {
 
   model::Job& job_;
   platform::FileUnits& io_;
-  std::int32_t& status_;
+  // The code of the listing's first failed curve: the curves after it print
+  // nothing of their models.
+  std::int32_t status_ = 0;
 };
 
 }  // namespace
 
-void PYPRINT(model::Job& job, std::int32_t& status) { Listing(job, status).run(); }
+std::int32_t PYPRINT(model::Job& job) { return Listing(job).run(); }
 
 }  // namespace quorl::soil

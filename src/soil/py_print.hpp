@@ -23,9 +23,10 @@
 // below it the next, and the node's layer) in a pile state of its own,
 // whose diagnostics write at once; no row of the job's piles is written.
 //
-// Runs on the calling thread.  The status word is passed on but not
-// tested: after a failed soil lookup the later requests still print their
-// headers, and their models print nothing.
+// Runs on the calling thread.  Returns the code of the first failed soil
+// lookup, with its reason in the job's fault detail (0 when none failed):
+// after it the later requests still print their headers, and their models
+// print nothing.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,6 @@
 
 namespace quorl::soil {
 
-void PYPRINT(model::Job& job, std::int32_t& status);
+[[nodiscard]] std::int32_t PYPRINT(model::Job& job);
 
 }  // namespace quorl::soil

@@ -213,7 +213,7 @@ TEST_F(CapGroup3D, PileSolutionsPerIteration) {
     job->opt.ICAPOPT = c.ICAPOPT;
     job->capin.ICAPSPR = c.ICAPSPR;
     if (c.ICAPSPR == 1) {
-      ASSERT_TRUE(prepareCapPile(*job, status));
+      ASSERT_EQ(prepareCapPile(*job), 0);
     }
     counter.reads = 0;
     iteration(U);
@@ -232,7 +232,7 @@ TEST_F(CapGroup3D, SameAtAnyThreadCount) {
     job->opt.ICAPOPT = ICAPOPT;
     job->capin.ICAPSPR = ICAPSPR;
     if (ICAPSPR == 1) {
-      EXPECT_TRUE(prepareCapPile(*job, status));
+      EXPECT_EQ(prepareCapPile(*job), 0);
     }
     job->grp.capMeansKept = false;
     Terms t = iteration(U);

@@ -140,7 +140,7 @@ class CapSprings : public pile::LateralJob {
     P.PNPILE(c) = 1.0;
     layer(12, -2.0, 100.0, E / b, 0.0);
     // The rows of the virtual pile, as the solver's entry sets them.
-    EXPECT_TRUE(prepareCapPile(*job, status));
+    EXPECT_EQ(prepareCapPile(*job), 0);
   }
 
   // One soil layer of type `code` from X = top to bottom with the subgrade
@@ -166,7 +166,8 @@ class CapSprings : public pile::LateralJob {
   // The status word keeps the status of the first step that failed.
   Reaction reaction(double uy, double thz, double uz, double thy, bool block = false) {
     Reaction r;
-    if (!prepareCapPile(*job, status)) return r;
+    status = prepareCapPile(*job);
+    if (status != 0) return r;
     EvaluationStatus e = placeCapNodes(Solution(*job));
     if (!e.failed()) {
       const CapReaction cap = CAPSPRDST(Solution(*job), uy, thz, uz, thy, {}, block);
@@ -183,17 +184,17 @@ class CapSprings : public pile::LateralJob {
 // the piles' records of their curves stand through the iterations and are
 // made anew after a change of the cap.
 TEST_F(CapSprings, TheCapAdvancesTheInputRevisionOnlyWhenItChanges) {
-  ASSERT_TRUE(prepareCapPile(*job, status));
+  ASSERT_EQ(prepareCapPile(*job), 0);
   const std::uint64_t first = job->inputRevision;
   reaction(0.01, 0.0, 0.0, 0.0);
   reaction(0.02, 0.0, 0.0, 0.0);
   EXPECT_EQ(job->inputRevision, first);
   job->capin.CAPDIAG = 3.0;
-  ASSERT_TRUE(prepareCapPile(*job, status));
+  ASSERT_EQ(prepareCapPile(*job), 0);
   EXPECT_GT(job->inputRevision, first);
   const std::uint64_t wider = job->inputRevision;
   job->capin.NCAPINC = 6;
-  ASSERT_TRUE(prepareCapPile(*job, status));
+  ASSERT_EQ(prepareCapPile(*job), 0);
   EXPECT_GT(job->inputRevision, wider);
 }
 
@@ -327,7 +328,7 @@ TEST_F(CapSprings, CapAboveTheGroundGetsTheWarning) {
 // change of sign (12 and 7.2 for U2 = 0.01; one segment: slots 4 and 5).
 TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
   job->capin.NCAPINC = 1;
-  ASSERT_TRUE(prepareCapPile(*job, status));
+  ASSERT_EQ(prepareCapPile(*job), 0);
   Vec6 F;
   F.fill(0.0);
   Mat6x6 K;
@@ -402,7 +403,7 @@ TEST_F(CapSprings, TheSpringsReadTheVirtualPileAsItWasSet) {
 
   job->capin.NCAPINC = 2;
   EXPECT_THROW((void)CAPSPRVEC(sol, Fs, vec({0.0, 0.01})), std::logic_error);
-  ASSERT_TRUE(prepareCapPile(*job, status));
+  ASSERT_EQ(prepareCapPile(*job), 0);
   ASSERT_EQ(CAPSPRVEC(sol, Fs, vec({0.0, 0.01})).status, 0);
   EXPECT_NEAR(Fs(2), -12.0, 1e-10);
 }
@@ -412,9 +413,10 @@ TEST_F(CapSprings, TheSpringsReadTheVirtualPileAsItWasSet) {
 TEST_F(CapSprings, SegmentsOutsideTheNodeTableAreADataError) {
   for (const std::int32_t n : {0, 101}) {
     job->capin.NCAPINC = n;
-    status = 0;
-    EXPECT_FALSE(prepareCapPile(*job, status)) << n;
-    EXPECT_EQ(status, status::DATA_ERROR) << n;
+    job->faultDetail.clear();
+    EXPECT_EQ(prepareCapPile(*job), status::DATA_ERROR) << n;
+    ASSERT_EQ(job->faultDetail.size(), 2u) << n;
+    EXPECT_NE(job->faultDetail[0].find("SEGMENTS (NCAPINC)"), std::string::npos) << n;
   }
 }
 

@@ -188,7 +188,8 @@ class EstimationTrial3D : public Trial<Group3DJob> {
  protected:
   void trial() {
     begin();
-    if (!prepareCapSprings(*job, status)) return;
+    status = prepareCapSprings(*job);
+    if (status != 0) return;
     take(SOLVE3D(Solution(*job), 0, resultStageOf(*job), a3));
   }
   // Four fixed piles at (Y, Z) = (+-30, +-30), battered by `batter` in

@@ -77,7 +77,8 @@ class Group3DJob : public Group2DJob {
     status = 0;
     // A cap on soil springs has the rows of its virtual pile set first,
     // as the run does.
-    if (!prepareCapSprings(*job, status)) return;
+    status = prepareCapSprings(*job);
+    if (status != 0) return;
     take(SOLVE3D(Solution(*job), kind, resultStageOf(*job), a3));
   }
 

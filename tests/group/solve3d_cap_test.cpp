@@ -70,7 +70,8 @@ class CapGroup3DSolve : public Group3DJob {
     job->results.resetEnvelopes(job->piles.NPILES);
     job->loop.NENVC = 1;
     status = 0;
-    if (!prepareCapSprings(*job, status)) return;
+    status = prepareCapSprings(*job);
+    if (status != 0) return;
     take(SOLVE3D(Solution(*job), 0, resultStageOf(*job), a3));
   }
 };

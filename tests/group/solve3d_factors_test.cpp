@@ -79,10 +79,8 @@ class Factors3D : public Group3DJob {
   model::GroupFactors estimate(double sy, double sz) {
     model::GroupFactors F;
     std::vector<std::string> detail;
-    std::int32_t st = 0;
-    soil::GRPRED(*job, sy, F.PFACY, F.YFACY, detail, st);
-    soil::GRPREDZ(*job, sz, F.PFACZ, F.YFACZ, detail, st);
-    EXPECT_EQ(st, 0);
+    EXPECT_EQ(soil::GRPRED(*job, sy, F.PFACY, F.YFACY, detail), 0);
+    EXPECT_EQ(soil::GRPREDZ(*job, sz, F.PFACZ, F.YFACZ, detail), 0);
     return F;
   }
 

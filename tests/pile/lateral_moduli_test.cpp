@@ -149,7 +149,12 @@ class CurvesInRows : public LateralJob {
         NODE2D({*job, 1, st, {}});
         LateralHead head;
         head.y0 = head.u(2) = 0.3;
-        s.closed = LLP2D(lp, head, T, um, nf, H, Mh);
+        const auto f = LLP2D(lp, head, T, um, nf);
+        s.closed = f.has_value();
+        if (f) {
+          H = f->H;
+          Mh = f->Mh;
+        }
         s.add(H);
         s.add(Mh);
       } else {
@@ -158,8 +163,9 @@ class CurvesInRows : public LateralJob {
         head.ul.fill(0.0);
         head.y0 = head.ul(2) = 0.3;
         head.z0 = head.ul(3) = 0.2;
-        HeadForces3D f;
-        s.closed = LLP3D(lp, head, RT, um, nf, f);
+        const auto r = LLP3D(lp, head, RT, um, nf);
+        s.closed = r.has_value();
+        const HeadForces3D f = r.value_or(HeadForces3D{});
         for (double v : {f.Hy, f.Hz, f.Mhy, f.Mhz}) s.add(v);
       }
     });

@@ -46,8 +46,7 @@ class LateralRace : public LateralJob {
     head.y0 = head.u(2) = (a == 1 ? 0.04 : -0.03) * (1 + p % 11);
     head.theta = head.u(3) = 1e-4 * (p % 5);
     head.N = 1e3 * p;
-    double Hp = 0.0, Mp = 0.0;
-    LLP2D({{shared, p, s, {Pass::Record}}, w, &rows}, head, T, um, nf, Hp, Mp);
+    static_cast<void>(LLP2D({{shared, p, s, {Pass::Record}}, w, &rows}, head, T, um, nf));
   }
 };
 

@@ -163,7 +163,12 @@ class LateralJob : public test::SoilJob {
     test::onPile(*job, job->work.pile(p), status, [&](model::PileState& s) {
       NODE2D({*job, p, s, {}});
       model::PileResults* rows = pass == Pass::Solve ? nullptr : &job->results.pile(p);
-      ok = LLP2D({{*job, p, s, {pass}}, pile::work(job->work, 0), rows}, head, T, um, nf, H, Mh);
+      const auto f = LLP2D({{*job, p, s, {pass}}, pile::work(job->work, 0), rows}, head, T, um, nf);
+      ok = f.has_value();
+      if (f) {
+        H = f->H;
+        Mh = f->Mh;
+      }
     });
     closedLast = ok;
     return ok;

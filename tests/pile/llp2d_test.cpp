@@ -503,7 +503,12 @@ TEST_F(Llp2d, PrescribedCountsOfSolves) {
       LateralPile lp{{*job, 1, st, {Pass::Solve}}, pile::work(job->work, 0), nullptr};
       lp.fixedSolves = fixed;
       lp.minSolves = least;
-      ok = LLP2D(lp, head, T, um, nf, H, Mh);
+      const auto f = LLP2D(lp, head, T, um, nf);
+      ok = f.has_value();
+      if (f) {
+        H = f->H;
+        Mh = f->Mh;
+      }
     });
     return ok;
   };
@@ -578,11 +583,11 @@ TEST_F(Llp2d, PileLoopGivesTheSameForcesAndWarningsAtAnyThreadCount) {
                                    LateralHead head;
                                    head.y0 = 0.05 * p;
                                    head.u(2) = head.y0;
-                                   double Hp = 0.0, Mp = 0.0;
-                                   ok[static_cast<std::size_t>(p - 1)] =
-                                       LLP2D({{shared, p, s, {Pass::Solve}}, w, &store.pile(p)}, head, T, um, nf, Hp, Mp);
-                                   f[2 * (p - 1)] = Hp;
-                                   f[2 * (p - 1) + 1] = Mp;
+                                   const auto hf = LLP2D({{shared, p, s, {Pass::Solve}}, w, &store.pile(p)}, head, T,
+                                                         um, nf);
+                                   ok[static_cast<std::size_t>(p - 1)] = hf.has_value();
+                                   f[2 * (p - 1)] = hf ? hf->H : 0.0;
+                                   f[2 * (p - 1) + 1] = hf ? hf->Mh : 0.0;
                                  }));
     EXPECT_EQ(ISTAT, 0);
     EXPECT_TRUE(sum.notClosed);

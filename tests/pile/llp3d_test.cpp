@@ -81,7 +81,9 @@ class Llp3d : public LateralJob {
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
       NODE({*job, 1, s, {}});
       model::PileResults* rows = pass == Pass::Solve ? nullptr : &job->results.pile(1);
-      ok = LLP3D({{*job, 1, s, {pass}}, pile::work(job->work, 0), rows}, head, RT, um, nf, f);
+      const auto r = LLP3D({{*job, 1, s, {pass}}, pile::work(job->work, 0), rows}, head, RT, um, nf);
+      ok = r.has_value();
+      if (r) f = *r;
     });
     return ok;
   }

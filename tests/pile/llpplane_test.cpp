@@ -39,7 +39,12 @@ class LlpPlane : public LateralJob {
     bool ok = false;
     test::onPile(*job, job->work.pile(1), status, [&](model::PileState& s) {
       NODE({*job, 1, s, {}});
-      ok = LLPPLANE({{*job, 1, s, {pass}}, pile::work(job->work, 0), nullptr}, head, I, um, nf, Hp, Mp);
+      const auto f = LLPPLANE({{*job, 1, s, {pass}}, pile::work(job->work, 0), nullptr}, head, I, um, nf);
+      ok = f.has_value();
+      if (f) {
+        Hp = f->H;
+        Mp = f->Mh;
+      }
     });
     return ok;
   }

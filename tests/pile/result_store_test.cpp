@@ -260,8 +260,7 @@ TEST_F(ResultStore, RecordingPassesThroughThePileLoop) {
                     LateralHead head;
                     head.y0 = head.u(2) = y0(a, p);
                     head.N = 500.0;
-                    double Hp = 0.0, Mp = 0.0;
-                    if (LLP2D({{shared, p, s, {Pass::Record}}, w, &store.pile(p)}, head, T, um, nf, Hp, Mp))
+                    if (LLP2D({{shared, p, s, {Pass::Record}}, w, &store.pile(p)}, head, T, um, nf))
                       ok[static_cast<std::size_t>(p - 1)] |= 1 << (a - 1);
                   }));
       EXPECT_EQ(ISTAT, 0);

@@ -127,7 +127,7 @@ class SpringRecords : public test::SoilJob {
 void expectClose(double a, double b) { EXPECT_NEAR(a, b, 1e-7 * std::fabs(b) + 1e-12); }
 
 TEST_F(SpringRecords, AxialStationsCarryTheirHalfSegmentsAndTheTip) {
-  AXRESP(*job, 1, status);
+  status = AXRESP(*job, 1);
   EXPECT_EQ(status, 0);
   std::vector<double> head;
   const auto st = block(head);
@@ -171,18 +171,17 @@ TEST_F(SpringRecords, AxialStationsCarryTheirHalfSegmentsAndTheTip) {
 // the rotations z / r; doubling D gives four times the torque at half the
 // rotation (TZCLAY's movements do not depend on D).
 TEST_F(SpringRecords, TorsionIsTheSideFrictionOnTheRadius) {
-  AXRESP(*job, 1, status);
+  EXPECT_EQ(AXRESP(*job, 1), 0);
   std::vector<double> head;
   const auto axial = block(head);
   ASSERT_TRUE(job->io.open(unit::GRAFFILE, (dir / "job.gra").string()));
-  TORRESP(*job, 1, status);
+  EXPECT_EQ(TORRESP(*job, 1), 0);
   const auto torsion = block(head);
   EXPECT_EQ(head, (std::vector<double>{1, 5, 3}));
   diameter(2.0 * kD);
   ASSERT_TRUE(job->io.open(unit::GRAFFILE, (dir / "job.gra").string()));
-  TORRESP(*job, 1, status);
+  EXPECT_EQ(TORRESP(*job, 1), 0);
   const auto doubled = block(head);
-  EXPECT_EQ(status, 0);
   ASSERT_EQ(torsion.size(), 5u);
   ASSERT_EQ(doubled.size(), 5u);
   EXPECT_EQ(torsion[0].header, (std::vector<double>{0, 0}));
@@ -214,7 +213,7 @@ TEST_F(SpringRecords, ATipWithoutE50EndsTheTipStationOnly) {
   // Sand as the tip's soil would give no check: soil type 6 (vuggy
   // limestone) has no default e50.
   job->soil.LAYTYPE(1) = 6;
-  AXRESP(*job, 1, status);
+  status = AXRESP(*job, 1);
   EXPECT_EQ(status, status::LS_CURVE_NO_E50);
   std::vector<double> head;
   const auto st = block(head);
@@ -231,13 +230,12 @@ TEST_F(SpringRecords, ATipWithoutASegmentInTheGroundHasNoCurve) {
   job->piles.PGROUND(1) = 37.0;
   for (auto routine : {&AXRESP, &TORRESP}) {
     ASSERT_TRUE(job->io.open(unit::GRAFFILE, (dir / "job.gra").string()));
-    routine(*job, 1, status);
+    EXPECT_EQ(routine(*job, 1), 0);
     std::vector<double> head;
     const auto st = block(head);
     ASSERT_EQ(st.size(), 5u);
     for (const auto& s : st) EXPECT_EQ(s.header, (std::vector<double>{0, 0}));
   }
-  EXPECT_EQ(status, 0);
 }
 
 // The depth of the side-friction estimates is measured from the pile's
@@ -247,15 +245,14 @@ TEST_F(SpringRecords, ATipWithoutASegmentInTheGroundHasNoCurve) {
 TEST_F(SpringRecords, EstimatesMeasureTheDepthBelowTheHeadsGround) {
   values(job->soil.SLFMAX, {0.0, 0.0});
   values(job->soil.SLSTR, {2.0, 2.0 + 110.0 * 0.1});  // cohesion rising with X
-  AXRESP(*job, 1, status);
+  EXPECT_EQ(AXRESP(*job, 1), 0);
   std::vector<double> head;
   const auto a = block(head);
   auto& P = job->piles;
   P.XHEAD(1) = P.XPILE(1) = 50.0;
   ASSERT_TRUE(job->io.open(unit::GRAFFILE, (dir / "job.gra").string()));
-  AXRESP(*job, 1, status);
+  EXPECT_EQ(AXRESP(*job, 1), 0);
   const auto b = block(head);
-  EXPECT_EQ(status, 0);
   ASSERT_EQ(a.size(), 5u);
   ASSERT_EQ(b.size(), 5u);
   // Same stations in the soil, at the same depths below the ground line.

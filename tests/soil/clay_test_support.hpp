@@ -182,7 +182,7 @@ class ClayJob : public test::SoilJob {
     int k = 0;
     for (double v : y) O.PPY(1, ++k) = v;
     O.PPNY(1) = k;
-    PYPRINT(*job, status);
+    status = PYPRINT(*job);
   }
   std::string echo() {
     job->io.closeAll();

@@ -207,7 +207,7 @@ TEST_P(GroupRows2D, RowMultiplierIsTheMeanOfItsPiles) {
     P.YFAC(r) = 0.5;
   }
   P.NPILES = static_cast<int>(c.rows.size());
-  GRPRED(*job, c.sense, status);
+  status = GRPRED(*job, c.sense);
   ASSERT_EQ(status, 0);
   expectNear(column(P.PFAC), c.expected);
   for (int i = 1; i <= P.NPILES; ++i) EXPECT_EQ(P.YFAC(i), 1.0) << "row " << i;
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GroupJob, YHeadIsSetForRowsThatStandForPiles) {
   rows2D({{1, 0, 0}, {0, 2, 0}, {2, 5, 3}});
-  GRPRED(*job, 1.0, status);
+  status = GRPRED(*job, 1.0);
   ASSERT_EQ(status, 0);
   const auto& P = job->piles;
   EXPECT_EQ(P.YHEAD(1), 0.0);
@@ -276,9 +276,9 @@ TEST_P(GroupSquare3D, LeadingAndTrailingPiles) {
   piles3D({{0, 0}, {0, 3}, {3, 0}, {3, 3}});
   auto& P = job->piles;
   if (c.alongZ)
-    GRPREDZ(*job, c.sense, status);
+    status = GRPREDZ(*job, c.sense);
   else
-    GRPRED(*job, c.sense, status);
+    status = GRPRED(*job, c.sense);
   ASSERT_EQ(status, 0);
   expectNear(column(c.alongZ ? P.PFACZ : P.PFAC), c.expected);
   for (int i = 1; i <= 4; ++i) {
@@ -301,8 +301,8 @@ TEST_F(GroupJob, SkewedPairSwapsItsAxesBetweenYAndZ) {
   // Pile 2 one diameter ahead along Y and two across: steep along Y,
   // flat along Z.
   piles3D({{0, 0}, {1, 2}});
-  GRPRED(*job, 1.0, status);
-  GRPREDZ(*job, 1.0, status);
+  ASSERT_EQ(GRPRED(*job, 1.0), 0);
+  status = GRPREDZ(*job, 1.0);
   ASSERT_EQ(status, 0);
   expectNear(column(job->piles.PFAC), {0.8070, 0.8457});
   expectNear(column(job->piles.PFACZ), {0.6938, 0.8586});
@@ -315,8 +315,8 @@ TEST_F(GroupJob, CapSlotIsNotTouched) {
   P.YFAC(3) = 0.25;
   P.PFACZ(3) = 0.25;
   P.YHEAD(3) = 7.0;
-  GRPRED(*job, 1.0, status);
-  GRPREDZ(*job, 1.0, status);
+  ASSERT_EQ(GRPRED(*job, 1.0), 0);
+  status = GRPREDZ(*job, 1.0);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(P.PFAC(3), 0.25);
   EXPECT_EQ(P.YFAC(3), 0.25);
@@ -333,8 +333,8 @@ TEST_F(GroupJob, TheFormsWithTablesWriteOnlyTheirTables) {
   model::GroupFactors T;
   for (auto* t : {&T.PFACY, &T.YFACY, &T.PFACZ, &T.YFACZ}) t->fill(0.25);
   std::vector<std::string> detail;
-  GRPRED(*job, -1.0, T.PFACY, T.YFACY, detail, status);
-  GRPREDZ(*job, 1.0, T.PFACZ, T.YFACZ, detail, status);
+  ASSERT_EQ(GRPRED(*job, -1.0, T.PFACY, T.YFACY, detail), 0);
+  status = GRPREDZ(*job, 1.0, T.PFACZ, T.YFACZ, detail);
   ASSERT_EQ(status, 0);
   EXPECT_TRUE(detail.empty());
   const auto& P = job->piles;
@@ -349,8 +349,8 @@ TEST_F(GroupJob, TheFormsWithTablesWriteOnlyTheirTables) {
   EXPECT_EQ(T.PFACZ(5), 0.25);
   expectNear(column(T.PFACY), {kLead, kTrail, kLead, kTrail});
   expectNear(column(T.PFACZ), {kTrail, kTrail, kLead, kLead});
-  GRPRED(*job, -1.0, status);
-  GRPREDZ(*job, 1.0, status);
+  ASSERT_EQ(GRPRED(*job, -1.0), 0);
+  status = GRPREDZ(*job, 1.0);
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(T.PFACY(i), P.PFAC(i)) << i;
     EXPECT_EQ(T.YFACY(i), P.YFAC(i)) << i;
@@ -361,7 +361,7 @@ TEST_F(GroupJob, TheFormsWithTablesWriteOnlyTheirTables) {
   // A fault of the data goes to the fault detail given.
   diameter(0.0);
   status = 0;
-  GRPRED(*job, 1.0, T.PFACY, T.YFACY, detail, status);
+  status = GRPRED(*job, 1.0, T.PFACY, T.YFACY, detail);
   EXPECT_EQ(status, status::DATA_ERROR);
   ASSERT_EQ(detail.size(), 2u);
   EXPECT_EQ(detail[0], "    SECTION 1 OF PILE PROPERTY 1 HAS DIAMETER 0.0000 IN AT THE TOP");
@@ -370,11 +370,11 @@ TEST_F(GroupJob, TheFormsWithTablesWriteOnlyTheirTables) {
 
 TEST_F(GroupJob, NothingIsCarriedFromOneCallToTheNext) {
   piles3D({{0, 0}, {3, 0}});
-  GRPRED(*job, -1.0, status);
-  GRPRED(*job, 1.0, status);
+  ASSERT_EQ(GRPRED(*job, -1.0), 0);
+  status = GRPRED(*job, 1.0);
   ASSERT_EQ(status, 0);
   expectNear(column(job->piles.PFAC), {0.7287, 0.9314});
-  GRPRED(*job, 1.0, status);
+  status = GRPRED(*job, 1.0);
   expectNear(column(job->piles.PFAC), {0.7287, 0.9314});
 }
 
@@ -392,10 +392,12 @@ TEST_F(GroupJob, ConcurrentJobsDoNotShareWork) {
   std::int32_t s1 = 0;
   std::int32_t s2 = 0;
   std::thread a([&] {
-    for (int n = 0; n < 200; ++n) GRPRED(*job, 1.0, s1);
+    for (int n = 0; n < 200; ++n)
+      if (const std::int32_t c = GRPRED(*job, 1.0); c != 0) s1 = c;
   });
   std::thread b([&] {
-    for (int n = 0; n < 200; ++n) GRPRED(*other, 1.0, s2);
+    for (int n = 0; n < 200; ++n)
+      if (const std::int32_t c = GRPRED(*other, 1.0); c != 0) s2 = c;
   });
   a.join();
   b.join();
@@ -410,7 +412,7 @@ TEST_F(GroupJob, ConcurrentJobsDoNotShareWork) {
 TEST_F(GroupJob, ZeroDiameterOfAGroupIsAFatalDataError) {
   rows2D({{1, 0, 0}, {1, 3, 0}});
   diameter(0.0);
-  GRPRED(*job, 1.0, status);
+  status = GRPRED(*job, 1.0);
   EXPECT_EQ(status, status::DATA_ERROR);
   ASSERT_EQ(job->faultDetail.size(), 2u);
   EXPECT_EQ(job->faultDetail[0], "    SECTION 1 OF PILE PROPERTY 1 HAS DIAMETER 0.0000 IN AT THE TOP");
@@ -427,7 +429,7 @@ TEST_F(GroupJob, NegativeDiameterIsAFatalDataError) {
   report::UNITLABEL(*job, -1);
   piles3D({{0, 0}, {3, 0}});
   diameter(-0.5);
-  GRPREDZ(*job, 1.0, status);
+  status = GRPREDZ(*job, 1.0);
   EXPECT_EQ(status, status::DATA_ERROR);
   ASSERT_FALSE(job->faultDetail.empty());
   EXPECT_EQ(job->faultDetail[0], "    SECTION 1 OF PILE PROPERTY 1 HAS DIAMETER -0.5000 M AT THE TOP");
@@ -437,7 +439,7 @@ TEST_F(GroupJob, NegativeDiameterIsAFatalDataError) {
 TEST_F(GroupJob, ZeroDiameterOfASinglePileNeedsNoSpacing) {
   rows2D({{1, 0, 0}});
   diameter(0.0);
-  GRPRED(*job, 1.0, status);
+  status = GRPRED(*job, 1.0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(job->piles.PFAC(1), 1.0);
   EXPECT_EQ(job->piles.YFAC(1), 1.0);
@@ -447,8 +449,8 @@ TEST_F(GroupJob, GroupWithoutPilesIsLeftAlone) {
   job->opt.KANALYS = 3;
   job->piles.NPILES = 0;
   job->piles.PFAC(1) = 0.5;  // the cap slot of a job without piles
-  GRPRED(*job, 1.0, status);
-  GRPREDZ(*job, 1.0, status);
+  ASSERT_EQ(GRPRED(*job, 1.0), 0);
+  status = GRPREDZ(*job, 1.0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(job->piles.PFAC(1), 0.5);
   EXPECT_EQ(groupDiameter(*job), 0.0);
@@ -479,7 +481,7 @@ TEST_P(GroupCapacity, MoreThan2000PilesIsAFatalDataError) {
     P.PFAC(r) = 0.5;
   }
   P.NPILES = static_cast<int>(c.counts.size());
-  GRPRED(*job, 1.0, status);
+  status = GRPRED(*job, 1.0);
   if (c.fits) {
     EXPECT_EQ(status, 0);
     for (int r = 1; r <= P.NPILES; ++r) EXPECT_EQ(P.PFAC(r), 1.0) << "row " << r;
@@ -506,7 +508,7 @@ TEST_F(GroupJob, PositionBeyondTheRealsIsAFatalDataError) {
   rows2D({{1, 0, 0}, {1, 3, 0}});
   diameter(1.0e-300);
   job->piles.YPILE(2) = 1.0e10;  // 1e310 diameters
-  GRPRED(*job, 1.0, status);
+  status = GRPRED(*job, 1.0);
   EXPECT_EQ(status, status::DATA_ERROR);
   ASSERT_EQ(job->faultDetail.size(), 2u);
   EXPECT_EQ(job->faultDetail[0], "    PILE 2: ITS POSITION IN PILE DIAMETERS EXCEEDS THE RANGE OF THE REALS");
@@ -522,8 +524,8 @@ TEST_F(GroupJob, SpacingBeyondTheRealsGivesOneNotNaN) {
   job->piles.YPILE(1) = 1.5e8;
   job->piles.YPILE(2) = -1.5e8;
   job->piles.ZPILE(2) = 1.5e8;
-  GRPRED(*job, 1.0, status);
-  GRPREDZ(*job, -1.0, status);
+  ASSERT_EQ(GRPRED(*job, 1.0), 0);
+  status = GRPREDZ(*job, -1.0);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(job->piles.PFAC(1), 1.0);
   EXPECT_EQ(job->piles.PFAC(2), 1.0);

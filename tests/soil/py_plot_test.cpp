@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "control/services.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "report/units.hpp"
@@ -187,7 +188,7 @@ void expectMirrored(const PyStation& st) {
 
 TEST_F(PyPlot, UniformSubgradeGivesEsYhInsideAndHalfAtTheEnds) {
   graphics(true);
-  PYPLOT(*job, 1, status);
+  status = PYPLOT(*job, 1);
   EXPECT_EQ(status, 0);
   GraphicsRecord head;
   const auto st = pyBlock(file(), true, head);
@@ -217,7 +218,7 @@ TEST_F(PyPlot, AGraphicsDeflectionListOfFiveGivesNineRows) {
   O.NGRY = 5;
   const double y[] = {0.0, 0.05, 0.1, 0.2, 0.4};
   for (int k = 1; k <= 5; ++k) O.GRYVAL(k) = y[k - 1];
-  PYPLOT(*job, 1, status);
+  status = PYPLOT(*job, 1);
   EXPECT_EQ(status, 0);
   GraphicsRecord head;
   const auto st = pyBlock(file(), false, head);
@@ -248,7 +249,7 @@ TEST_F(PyPlot, APileFollowsItsOwnGroundAndLeavesTheNodeTablesAlone) {
   const model::PileState before1 = job->work.pile(1);
   const model::PileState before2 = job->work.pile(2);
 
-  PYPLOT(*job, 2, status);
+  status = PYPLOT(*job, 2);
   EXPECT_EQ(status, 0);
   GraphicsRecord head;
   const auto st = pyBlock(file(), true, head);
@@ -285,7 +286,7 @@ TEST_F(PyPlot, APileFollowsItsOwnGroundAndLeavesTheNodeTablesAlone) {
 TEST_F(PyPlot, TheTipHasSoilOnlyWhenItsSegmentHas) {
   graphics(true);
   job->piles.PGROUND(2) = 36.0;
-  PYPLOT(*job, 2, status);
+  status = PYPLOT(*job, 2);
   EXPECT_EQ(status, 0);
   GraphicsRecord head;
   const auto st = pyBlock(file(), true, head);
@@ -300,7 +301,7 @@ TEST_F(PyPlot, TheTipHasSoilOnlyWhenItsSegmentHas) {
 TEST_F(PyPlot, AFailedLookupEndsTheCurvesButNotTheBlock) {
   graphics(true);
   depths({-10.0, 22.0});
-  PYPLOT(*job, 1, status);
+  status = PYPLOT(*job, 1);
   EXPECT_EQ(status, status::BEYOND_STRENGTH);
   GraphicsRecord head;
   const auto st = pyBlock(file(), true, head);
@@ -310,14 +311,17 @@ TEST_F(PyPlot, AFailedLookupEndsTheCurvesButNotTheBlock) {
   for (int i = 3; i <= 5; ++i) EXPECT_EQ(st[static_cast<std::size_t>(i - 1)].header, (GraphicsRecord{0, 0, kCode}));
 }
 
-// A status left by an earlier routine neither cuts the block short nor is
-// replaced by a later one.
+// A status left in the run's status word by an earlier routine neither
+// cuts the block short nor is replaced by the block's own, nor is its
+// reason in the fault detail.
 TEST_F(PyPlot, AnEarlierStatusIsKeptAndTheBlockIsWhole) {
   graphics(true);
   status = status::LS_CURVE_NO_E50;
+  job->faultDetail = {"    THE EARLIER FAULT"};
   depths({-10.0, 22.0});
-  PYPLOT(*job, 1, status);
+  control::engineServices().PYPLOT(*job, 1, status);
   EXPECT_EQ(status, status::LS_CURVE_NO_E50);
+  EXPECT_EQ(job->faultDetail, std::vector<std::string>{"    THE EARLIER FAULT"});
   GraphicsRecord head;
   const auto st = pyBlock(file(), true, head);
   ASSERT_EQ(st.size(), 5u);
@@ -338,7 +342,7 @@ std::string valueRow(std::initializer_list<std::string> fields) {
 
 TEST_F(PyPlot, GeometryOfAVerticalPileInTwoDimensions) {
   graphics(false);
-  PLTGEOM(*job, 2, status);
+  status = PLTGEOM(*job, 2);
   EXPECT_EQ(status, 0);
   // Length 40, head (0, 72); axis rows cos(pi/2) = 6.123233995736766E-17
   // and 1, then -1 and cos(pi/2); stations at the segment middles 5, 15,
@@ -370,9 +374,8 @@ TEST_F(PyPlot, AxisRowsInThreeDimensionsAreARightHandedFrame) {
     job->piles.PALPHA(p) = a[0];
     job->piles.PBETA(p) = a[1];
     job->piles.ZPILE(p) = 1.0;
-    PLTGEOM(*job, p, status);
+    EXPECT_EQ(PLTGEOM(*job, p), 0) << p;
   }
-  EXPECT_EQ(status, 0);
   const std::string bytes = file();
   // Each block: header (12 + 8), length (8 + 8), head (24 + 8), three axis
   // rows (24 + 8 each), four stations (12 + 8) with six values (48 + 8).

@@ -198,7 +198,7 @@ TEST_F(PyPrint, ChecksEveryRequestAndListsTheCurves) {
   s1.CAPPDAT(2) = 9.0;
   const model::PileState before = s1;
 
-  PYPRINT(*job, status);
+  status = PYPRINT(*job);
   EXPECT_EQ(status, 0);
 
   // Request 1: pile 3, z = 50 - 5 - 30 = 15 (1.25 FT), b = 12; points
@@ -257,7 +257,7 @@ TEST_F(PyPrint, ChecksEveryRequestAndListsTheCurves) {
 // p = (pur / 2) 12^0.25 = 19999.9998 * 1.8612097 = 37224.19.
 TEST_F(PyPrint, RequestWithoutDeflectionsListsTheDefaultSchedule) {
   requests({{1, 80.0, {}}});
-  PYPRINT(*job, status);
+  status = PYPRINT(*job);
   EXPECT_EQ(status, 0);
   const std::string e = echo();
   EXPECT_NE(e.find(pileHeader(1, 1, "6.67", 17)), std::string::npos);
@@ -281,7 +281,7 @@ TEST_F(PyPrint, ListingAfterTheAnalysesAppliesTheLatestRecombination) {
   F.PFAC(3) = 0.25;
   F.YFAC(3) = 4.0;
   job->grp.factorsSet = true;
-  PYPRINT(*job, status);
+  status = PYPRINT(*job);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(job->piles.PFAC(3), 0.5);
   EXPECT_EQ(job->piles.YFAC(3), 2.0);
@@ -302,7 +302,7 @@ TEST_F(PyPrint, EmbeddedCapGivesOneCurveAtCapLevel) {
   job->capin.CAPWID = 100.0;
   job->piles.PGROUND(2) = -15.0;
   requests({{2, -5.0, {}}, {2, 3.0, {}}, {2, 12.0, {0.1}}, {2, 15.0, {}}, {2, 20.0, {0.1}}});
-  PYPRINT(*job, status);
+  status = PYPRINT(*job);
   EXPECT_EQ(status, 0);
   const auto onlyOne = [](int i, const std::string& depth) {
     return curveNumber(i) + b9 + "AT PILE CAP LEVEL, DEPTH  =" + d(depth) + "\n\n" + b9 +
@@ -322,7 +322,7 @@ TEST_F(PyPrint, EmbeddedCapGivesOneCurveAtCapLevel) {
 // Without requests only the two listing headers, with the count 0.
 TEST_F(PyPrint, NoRequestsWritesTheHeadersOnly) {
   requests({});
-  PYPRINT(*job, status);
+  status = PYPRINT(*job);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(echo(), listingHeader(0));
   EXPECT_EQ(plot(), plotHeader(0));
@@ -333,7 +333,7 @@ TEST_F(PyPrint, NoRequestsWritesTheHeadersOnly) {
 TEST_F(PyPrint, JobWithoutLayersHasNoSoilBelowItsTop) {
   job->fdn.NLAYIN = 0;
   requests({{1, 50.0, {0.1}}});
-  PYPRINT(*job, status);
+  status = PYPRINT(*job);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(job->soil.NLAYWK, 0);
   EXPECT_EQ(echo(), listingHeader(1) + notGenerated(1, 1, "4.17", true,
@@ -348,7 +348,7 @@ TEST_F(PyPrint, JobWithoutLayersHasNoSoilBelowItsTop) {
 TEST_F(PyPrint, FailedLookupStopsTheLaterCurvesButNotTheListing) {
   job->soil.SLDEP(8) = job->soil.SLDEP2(8) = 230.0;
   requests({{1, 240.0, {0.1}}, {3, 50.0, {0.1}}, {1, 0.0, {}}});
-  PYPRINT(*job, status);
+  status = PYPRINT(*job);
   EXPECT_EQ(status, quorl::status::BEYOND_STRENGTH);
   EXPECT_EQ(echo(), listingHeader(3) + pileHeader(1, 1, "20.00", 1) + pileHeader(2, 3, "4.17", 1) +
                         notGenerated(3, 1, "0.00", false, "IS ABOVE TOP OF REQUIRED PILE, " + d("0.00")));
