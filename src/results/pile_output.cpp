@@ -1,8 +1,12 @@
 #include "results/pile_output.hpp"
 
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "model/unit_table.hpp"
+#include "platform/edit_format.hpp"
 #include "report/print.hpp"
 #include "report/units.hpp"
 
@@ -174,16 +178,25 @@ void NODEMAX(const model::Job& job, platform::FileUnits& io, const PileSet& s) {
   writeExtremeRecords(io, s.p, nodeExtremes(job, s), job.lbl.UOLEN2);
 }
 
-void PLOTROWS(const model::Job& job, platform::FileUnits& io, const PileSet& s) {
+namespace {
+
+// A node line of the results data file: the line as formed.
+constexpr platform::Layout kRowLayout("(A)");
+
+// The columns of the results data file: every column the analysis fills.
+ColumnFlags plotColumns(const model::Job& job, const PileSet& s) {
   ColumnFlags f;
   f.fill(1);
   if (job.opt.KANALYS == 2) clear(f, k2DUnused);
   if (s.KAXCURV > 0 || job.ctl.KAXDIST == 0) clear(f, kAxial);
   if (job.loop.ICOMB == 0) clear(f, kDemand);
-  std::array<platform::FmtItem, model::kNodeCols + 1> items;
-  items[0] = std::int32_t{model::kNodeCols};
-  for (int j = 1; j <= model::kNodeCols; ++j) items[static_cast<std::size_t>(j)] = f(j);
-  io.write(unit::RESDATA, "(I10,30I5)", items);
+  return f;
+}
+
+}  // namespace
+
+void plotRowLines(const model::Job& job, const PileSet& s, std::string& text) {
+  const ColumnFlags f = plotColumns(job, s);
   std::string line;
   for (int slot = 4; slot <= s.lastSlot; ++slot) {
     line.clear();
@@ -192,8 +205,24 @@ void PLOTROWS(const model::Job& job, platform::FileUnits& io, const PileSet& s) 
     report::PUTREAL(line, 16, 8, position(s, slot), pos);
     for (int j = 1; j <= model::kNodeCols; ++j)
       if (f(j) == 1) report::PUTREAL(line, 16, 8, (*s.nodes)(slot, j), pos);
-    io.write(unit::RESDATA, "(A)", {std::string_view(line.data(), static_cast<std::size_t>(pos))});
+    const platform::FmtItem item = std::string_view(line.data(), static_cast<std::size_t>(pos));
+    platform::appendRecords(text, kRowLayout, std::span<const platform::FmtItem>(&item, 1));
   }
+}
+
+void PLOTROWS(const model::Job& job, platform::FileUnits& io, const PileSet& s, const std::string* lines) {
+  const ColumnFlags f = plotColumns(job, s);
+  std::array<platform::FmtItem, model::kNodeCols + 1> items;
+  items[0] = std::int32_t{model::kNodeCols};
+  for (int j = 1; j <= model::kNodeCols; ++j) items[static_cast<std::size_t>(j)] = f(j);
+  io.write(unit::RESDATA, "(I10,30I5)", items);
+  if (lines) {
+    io.writeRaw(unit::RESDATA, *lines);
+    return;
+  }
+  std::string text;
+  plotRowLines(job, s, text);
+  io.writeRaw(unit::RESDATA, text);
 }
 
 namespace {
@@ -289,7 +318,7 @@ void pileTopTables(const model::Job& job, platform::FileUnits& io, const PileSet
 
 }  // namespace
 
-void resultsDataBlock(const model::Job& job, platform::FileUnits& io, const PileSet& s) {
+void resultsDataBlock(const model::Job& job, platform::FileUnits& io, const PileSet& s, const std::string* lines) {
   constexpr int d = unit::RESDATA;
   io.write(d, R"~(("* PILE GROUP *",I6))~", {s.p});
   io.write(d, R"~((7X,"* PILE TOP DISP. AND REACT. GLOBAL"))~");
@@ -297,7 +326,7 @@ void resultsDataBlock(const model::Job& job, platform::FileUnits& io, const Pile
   io.write(d, R"~((7X,"* PILE TOP DISP. AND REACT. LOCAL"))~");
   dataLine(io, s.top, s.top.Ul, s.top.Fl);
   io.write(d, R"~((8X,"* EFFECTS FOR LATERALLY LOADED PILE *   "))~");
-  PLOTROWS(job, io, s);
+  PLOTROWS(job, io, s, lines);
 }
 
 void reportBlock(const model::Job& job, platform::FileUnits& io, const PileSet& s) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "model/job.hpp"
 #include "results/pile_scratch.hpp"
@@ -76,11 +77,20 @@ void NODEMAX(const model::Job& job, platform::FileUnits& io, const PileSet& s);
 
 // The column-flag record and one line per node, head to tip, of the
 // results data file: every column the analysis fills, whatever the input's
-// print flags; positions in input length units; no trailing blanks.
-void PLOTROWS(const model::Job& job, platform::FileUnits& io, const PileSet& s);
+// print flags; positions in input length units; no trailing blanks.  The
+// node lines are those of plotRowLines, formed here or, given `lines`,
+// formed earlier (on another thread) from the same working set.
+void PLOTROWS(const model::Job& job, platform::FileUnits& io, const PileSet& s, const std::string* lines = nullptr);
 
-// Section 0: the pile's block of the results data file.
-void resultsDataBlock(const model::Job& job, platform::FileUnits& io, const PileSet& s);
+// The node lines of PLOTROWS appended to text as records, each ended by
+// '\n'.  Reads the job and the working set only, so that the lines of
+// several piles may be formed at the same time on several threads.
+void plotRowLines(const model::Job& job, const PileSet& s, std::string& text);
+
+// Section 0: the pile's block of the results data file, with the node
+// lines of PLOTROWS formed earlier when `lines` is given.
+void resultsDataBlock(const model::Job& job, platform::FileUnits& io, const PileSet& s,
+                      const std::string* lines = nullptr);
 // Section 1: the pile's scratch records 1 to 4, the report tables the
 // options ask for, then records 5 to 8.
 void reportBlock(const model::Job& job, platform::FileUnits& io, const PileSet& s);

@@ -1,7 +1,10 @@
 #include "results/result_writer.hpp"
 
+#include <atomic>
 #include <exception>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "pile/threads.hpp"
 #include "model/named_files.hpp"
@@ -86,13 +89,18 @@ void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t k
   capData(io, std::span<const double>(cap.raw(), n), std::span<const double>(cap.raw() + 6, n));
 }
 
+// The piles whose node lines of the results data file are formed at one
+// time ahead of their writing: about 40 KB a pile of 100 segments, so that
+// the text held stays near a megabyte and a half.
+constexpr int kRowPiles = 32;
+
 // The two output passes over the piles: pass 0 the results data file,
 // pass 1 the report and the scratch file, on two threads of the job's team
 // (or one after the other on one).  Each file receives the piles in order
 // whichever thread runs its pass; a fault of either pass is thrown again on
 // the calling thread.
-void pilePasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads,
-                platform::ThreadTeam& team) {
+void twoPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads,
+               platform::ThreadTeam& team) {
   const int n = job.piles.NPILES;
   std::exception_ptr fault[2];
   const auto pass = [&](int k) {
@@ -118,6 +126,42 @@ void pilePasses(const model::Job& job, platform::FileUnits& io, std::int32_t kin
     if (f) std::rethrow_exception(f);
 }
 
+// The same on three threads or more, kRowPiles piles at a time: the node
+// lines of the results data file, nearly all of its text, formed on every
+// thread but the calling one while the calling thread writes the report and
+// scratch records of the same piles; then the calling thread writes the
+// piles' blocks of the results data file in pile order with those lines.
+// The files receive the same records in the same order as by twoPasses.
+void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads,
+               platform::ThreadTeam& team) {
+  const int n = job.piles.NPILES;
+  std::vector<std::string> lines(static_cast<std::size_t>(n < kRowPiles ? n : kRowPiles));
+  std::vector<std::exception_ptr> fault(static_cast<std::size_t>(threads));
+  for (int first = 1; first <= n; first += kRowPiles) {
+    const int last = first + kRowPiles - 1 < n ? first + kRowPiles - 1 : n;
+    std::atomic<int> next{first};
+    team.run(threads, [&](int thread) {
+      try {
+        if (thread == 0) {
+          for (int p = first; p <= last; ++p) reportBlock(job, io, pileSet(job, p, kind, env));
+          return;
+        }
+        for (int p = next.fetch_add(1); p <= last; p = next.fetch_add(1)) {
+          std::string& text = lines[static_cast<std::size_t>(p - first)];
+          text.clear();
+          plotRowLines(job, pileSet(job, p, kind, env), text);
+        }
+      } catch (...) {
+        fault[static_cast<std::size_t>(thread)] = std::current_exception();
+      }
+    });
+    for (auto& f : fault)
+      if (f) std::rethrow_exception(f);
+    for (int p = first; p <= last; ++p)
+      resultsDataBlock(job, io, pileSet(job, p, kind, env), &lines[static_cast<std::size_t>(p - first)]);
+  }
+}
+
 void writeResults(model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env,
                   std::int32_t& status, bool threeD) {
   if (status != 0) return;
@@ -132,8 +176,14 @@ void writeResults(model::Job& job, platform::FileUnits& io, std::int32_t kind, s
   io.truncate(unit::PILESCR);
   auto& t = job.timing;
   const std::int32_t threads = pile::SETTHREADS(t, job.ctl.NTHREQ, t.NPROCS, npiles, true);
+  // The node lines are formed on as many threads as the loops over the
+  // piles take for the same piles; the count of the timing report stays
+  // that of the two output passes.
+  const int rowThreads =
+      pile::threadsForWork(job, 1, npiles, pile::chooseThreads(job.ctl.NTHREQ, t.NPROCS, npiles, false));
   const double start = job.clock->wallSeconds();
-  pilePasses(job, io, kind, env, pile::threadsForWork(job, 1, npiles, threads), job.work.team());
+  if (rowThreads >= 3) rowPasses(job, io, kind, env, rowThreads, job.work.team());
+  else twoPasses(job, io, kind, env, pile::threadsForWork(job, 1, npiles, threads), job.work.team());
   t.TPRINT += job.clock->wallSeconds() - start;
   if (!io.close(unit::PILESCR)) {
     status = status::FILE_NOT_OPENED;

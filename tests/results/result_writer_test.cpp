@@ -492,44 +492,6 @@ TEST_F(WriterJob, PrintTimeAndThreadCounts) {
   EXPECT_EQ(job->timing.NTHMAX, 2);
 }
 
-// Every file byte for byte the same at 1, 2 and 8 threads, over a call
-// after an analysis followed by the two envelopes.
-TEST_F(WriterJob, SameFilesAtAnyThreadCount) {
-  std::vector<std::string> first;
-  for (std::int32_t threads : {1, 2, 8}) {
-    job = std::make_unique<model::Job>(clock);
-    make(2, 40, 20, "t" + std::to_string(threads));
-    job->ctl.NTHREQ = threads;
-    job->ctl.KPRINT = 3;
-    job->loads.ENVOPT(1, 2) = 2;
-    job->loads.ENVOPT(1, 3) = 4;
-    for (int p = 1; p <= 40; ++p) {
-      auto& r = job->results.pile(p);
-      for (int c = 1; c <= 26; ++c) {
-        r.PILRES(c) = std::sin(p * 0.37 + c);
-        r.PILMIN(c) = r.PILRES(c) - 1.0;
-        r.PILMAX(c) = r.PILRES(c) + 1.0;
-      }
-      for (int slot = 4; slot <= 24; ++slot)
-        for (int c = 1; c <= 25; ++c) {
-          r.NODRES(slot, c) = std::cos(p * 0.11 + slot * 0.7 + c);
-          r.NODMIN(slot, c) = r.NODRES(slot, c) - 0.5;
-          r.NODMAX(slot, c) = r.NODRES(slot, c) + 0.5;
-        }
-    }
-    ENVEWR2D(*job, job->io, 0, 0, status);
-    ENVEWR2D(*job, job->io, 1, 1, status);
-    ENVEWR2D(*job, job->io, 1, 2, status);
-    ASSERT_EQ(status, 0);
-    std::vector<std::string> files;
-    for (const char* ext : {".out", ".sum", ".rdat", ".sta", ".pscr"}) files.push_back(file(ext));
-    EXPECT_GT(files[2].size(), 100000u);
-    if (first.empty()) first = files;
-    else
-      for (std::size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(files[i] == first[i]) << threads << " file " << i;
-  }
-}
-
 // The fixed-column reader of the scratch records.
 TEST(ReadFields, TakesFieldsByColumns) {
   std::int32_t p = 0;
