@@ -68,8 +68,7 @@ PlateBase plateBaseOf(const Job& job) {
 
 bool isBlankLine(const std::string& s) { return trim(s).empty(); }
 
-bool lastRecordIs(const fs::path& p, std::string_view record) {
-  const auto lines = readLines(p);
+bool lastRecordIs(const std::vector<std::string>& lines, std::string_view record) {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it)
     if (!isBlankLine(*it)) return trim(*it) == record;
   return false;
@@ -81,9 +80,9 @@ bool holdsText(const fs::path& p, std::string_view text) {
   return false;
 }
 
-bool holdsStepBlock(const fs::path& p) {
+bool holdsStepBlock(const std::vector<std::string>& lines) {
   const std::string step = std::string(texts::kStep) + " ";
-  for (const auto& l : readLines(p))
+  for (const auto& l : lines)
     if (l.starts_with(step)) return true;
   return false;
 }
@@ -176,7 +175,9 @@ void plateEnding(const PlateRun& run, model::CapAnalysis cap, bool last, std::in
   const fs::path listing = run.file(pf::Kind::Listing), steps = run.file(pf::Kind::StepData),
                  log = run.file(pf::Kind::Log);
   auto see = [](const fs::path& p) { return p.empty() ? std::string() : ": see " + printable(p.filename().string()); };
-  const bool ended = !steps.empty() && lastRecordIs(steps, texts::kEndOfSteps);
+  // The step data, read once: it grows with the steps of the plate run.
+  const std::vector<std::string> stepLines = steps.empty() ? std::vector<std::string>{} : readLines(steps);
+  const bool ended = lastRecordIs(stepLines, texts::kEndOfSteps);
   // The plate run's own faults end the run inside the analysis.
   if (last && !ended && code >= st::PLATE_DECK_ERROR && code <= st::PLATE_FRONT_FULL) {
     a.ending = Ending::Failed;
@@ -195,7 +196,7 @@ void plateEnding(const PlateRun& run, model::CapAnalysis cap, bool last, std::in
     return;
   }
   if (!ended) return;
-  if (!holdsStepBlock(steps)) {
+  if (!holdsStepBlock(stepLines)) {
     a.ending = Ending::Failed;
     a.text = "the plate run applied no load: its first load step lies beyond the full load" + see(listing);
     return;
