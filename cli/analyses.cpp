@@ -387,9 +387,9 @@ bool removeEarlierPlateFiles(const Job& job) {
 RunAnalyses analysesOf(const Job& job, const JobPlan& plan, std::int32_t code) {
   RunAnalyses r;
   const StatusFile status = statusOf(job.file(rec::STATFILE));
-  const auto warnings = warningsOf(job.file(rec::RUNFILE));
   r.loop = status.loop;
   if (!r.loop) return r;
+  const auto warnings = warningsOf(job.file(rec::RUNFILE));
   const PlateBase base = plateBaseOf(job);
   const bool plates = plan.cap != model::CapAnalysis::Rigid;
   const fs::path results = job.file(rec::RESFILE);
