@@ -255,8 +255,8 @@ class Loop {
     io_.write(unit::ITERDUMP, R"(("LOAD CASE : ",I5))", {i});
     echo::copyControlOfCase(job_, i);
     staticCycles();
-    if (model::casePoints(job_, i).mode != model::CaseMode::Ordinary) {
-      if (!stiffnessCase(i)) return false;
+    if (const model::CasePoints points = model::casePoints(job_, i); points.mode != model::CaseMode::Ordinary) {
+      if (!stiffnessCase(i, points)) return false;
     } else {
       loop.NPOINTS = 1;
       loop.IPOINT = 1;
@@ -277,13 +277,12 @@ class Loop {
 
   static std::int32_t integerPart(double v) { return static_cast<std::int32_t>(std::clamp(v, -1e9, 1e9)); }
 
-  bool stiffnessCase(int i) {
+  bool stiffnessCase(int i, const model::CasePoints& points) {
     auto& loop = job_.loop;
     const int n = job_.ctl.NINCCUR;
     // The case's own list; the places after it read as 0, so a list without
     // parameters never takes those an earlier case left.
     for (int k = 1; k <= model::cap::NINC; ++k) loop.FACPT(k) = k <= n ? job_.loads.LCINC(i, k) : 0.0;
-    const model::CasePoints points = model::casePoints(job_, i);
     NLEV_ = points.levels;
     const bool perDof = points.mode == model::CaseMode::PerDof;
     loop.NPOINTS = points.points;
