@@ -341,8 +341,9 @@ class Loop {
     double tolerance = 0.0;  // of the search (parameter 9)
     int trials = 1;          // of the search, at least 1 (parameter 10)
     std::int32_t axial = 0;  // KESTAXL: 1 with the axial load (parameter 11 above 0)
-    std::int32_t scale = 0;  // KESTSCL: 1 scales the target's component alone (parameter 12, basis 1 only)
-    // The level's (or a trial's) load scales the target's component alone.
+    // The level's (or a trial's) load scales the target's component alone:
+    // KESTSCL (parameter 12, with a basis other than 0) not 0 and a target
+    // of the job's degrees of freedom.
     bool oneComponent = false;
   };
 
@@ -360,8 +361,8 @@ class Loop {
     e.tolerance = e.basis == 1 ? parameter(9) : 1.0;
     e.trials = e.basis == 1 ? std::max(integerPart(parameter(10)), 1) : 1;
     e.axial = parameter(11) > 0.0 ? 1 : 0;
-    e.scale = e.basis != 0 ? integerPart(parameter(12)) : 0;
-    e.oneComponent = e.scale != 0 && e.dof >= 1 && e.dof <= NDOF_;
+    const std::int32_t scale = e.basis != 0 ? integerPart(parameter(12)) : 0;
+    e.oneComponent = scale != 0 && e.dof >= 1 && e.dof <= NDOF_;
     return e;
   }
 
