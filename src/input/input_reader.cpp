@@ -38,6 +38,12 @@ std::string realText(double x) {
   return upper(std::string_view(b.data(), static_cast<std::size_t>(r.ptr - b.data())));
 }
 
+std::string realText(double x, int digits) {
+  std::array<char, 32> b{};
+  const auto r = std::to_chars(b.data(), b.data() + b.size(), x, std::chars_format::general, digits);
+  return upper(std::string_view(b.data(), static_cast<std::size_t>(r.ptr - b.data())));
+}
+
 namespace {
 
 std::string rangeText(const model::bounds::Range& r) { return realText(r.low) + " TO " + realText(r.high); }

@@ -22,6 +22,9 @@ namespace quorl::input {
 // A real value in the fewest digits that give it back, as the messages of
 // the reader show it: 0.035, 500, 1E-320.
 std::string realText(double x);
+// A real value in `digits` significant digits, as the messages show a
+// large one: 1E+30, INF.
+std::string realText(double x, int digits);
 
 class InputReader {
  public:

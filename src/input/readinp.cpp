@@ -2,8 +2,6 @@
 // section by section into the input tables.
 #include <algorithm>
 #include <array>
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -66,15 +64,6 @@ bool controlIntegersOk(InputReader& in, std::string_view table, int row, Int val
          in.within(value(7), bounds::kPileIterations, name("PILE ITERATIONS", 7));
 }
 
-// A large real in six significant digits ("1E+30", "INF").
-std::string roundText(double x) {
-  std::array<char, 32> b{};
-  const auto r = std::to_chars(b.data(), b.data() + b.size(), x, std::chars_format::general, 6);
-  std::string t(b.data(), r.ptr);
-  for (auto& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return t;
-}
-
 // A three-dimensional job with a flexible cap hands every analysis to the
 // plate path as a plate data deck.
 bool plateDeck(const model::Job& job) { return model::capAnalysis(job) != model::CapAnalysis::Rigid; }
@@ -96,7 +85,7 @@ bool controlRealsOk(InputReader& in, std::string_view table, int row, bool plate
       return false;
     const double steps = bounds::loadSteps(v);
     if (steps <= bounds::kMaxLoadSteps) return true;
-    const std::string count = steps < 1e9 ? std::to_string(static_cast<long>(std::ceil(steps))) : roundText(steps);
+    const std::string count = steps < 1e9 ? std::to_string(static_cast<long>(std::ceil(steps))) : realText(steps, 6);
     return in.refuse(&v, name(what, k) + " = " + realText(v) + " TAKES " + count + " STEPS TO THE WHOLE LOAD, ABOVE " +
                              std::to_string(bounds::kMaxLoadSteps) + ", THE MOST LOAD STEPS OF AN ANALYSIS");
   };
