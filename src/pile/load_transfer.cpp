@@ -475,11 +475,8 @@ double tipForce(const model::QwCurve& qw, double w) {
 
 SegmentFrame segmentFrame(const MarchSpec& m, int s) {
   const double h = m.L / m.N;
-  SegmentFrame f;
-  f.x = m.L - (s - 0.5) * h;
-  f.K = stiffnessAt(*m.stiffness, f.x);
-  f.at = transferAt(*m.tz, f.x);
-  return f;
+  const double x = m.L - (s - 0.5) * h;
+  return {stiffnessAt(*m.stiffness, x), transferAt(*m.tz, x)};
 }
 
 void segmentFrames(const MarchSpec& m, SegmentFrame* frames) {

@@ -223,11 +223,11 @@ struct MarchSpec {
 inline constexpr int kSegmentPasses = 100;
 
 // What a segment of a march reads that depends on the segment alone, the
-// same in every pass and every march of the same tables: its mid-depth x
-// below the head, the stiffness K there and the stations of the unit
-// transfer at x.
+// same in every pass and every march of the same tables: the stiffness K
+// at its mid-depth below the head and the stations of the unit transfer
+// there.
 struct SegmentFrame {
-  double x = 0.0, K = 0.0;
+  double K = 0.0;
   TransferAt at;
 };
 SegmentFrame segmentFrame(const MarchSpec& m, int s);
