@@ -320,8 +320,6 @@ double unitTransfer(const TransferAt& at, double z) {
   return t1 + (t2 - t1) * at.a / at.b;
 }
 
-double unitTransfer(const model::TzStations& s, double x, double z) { return unitTransfer(transferAt(s, x), z); }
-
 // ---- Stiffness along the pile -----------------------------------------------
 
 void axialStiffness(const model::Job& job, int prop, model::StiffnessList& k) {
