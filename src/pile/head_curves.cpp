@@ -86,14 +86,6 @@ void warn(model::Diagnostics& d, const platform::Layout& layout, std::initialize
   d.write(kRunLog, layout, items);
 }
 
-// The run status of a curve's diagnostics (written to the job's files at
-// once), with the reason of a fault found there, and its placing pile, in
-// the fault detail.
-std::int32_t curveStatus(model::Job& job, const model::Diagnostics& d) {
-  if (d.failed() && !d.detail().empty()) job.faultDetail = d.detail();
-  return d.status();
-}
-
 // The t-z (t-q) listing: per station its number, points and depth, then
 // its points, each value times `tScale` and the movement over `zScale`.
 void listStations(model::Job& job, const model::TzStations& s, double tScale, double zScale) {
@@ -260,22 +252,30 @@ void torqueRotation(model::Job& job, int prop, int mode, int pile, model::Diagno
   count = kPoints;
 }
 
+// One branch of a head curve (loadSettlement, torqueRotation) with
+// diagnostics of its own, written to the job's files at once: its run
+// status, with the reason of a fault found there, and its placing pile, in
+// the fault detail.
+using Branch = void (*)(model::Job&, int, int, int, model::Diagnostics&, int&, BranchPoints&, BranchPoints&);
+std::int32_t branchStatus(Branch branch, model::Job& job, int prop, int mode, int pile, int& count,
+                          BranchPoints& heads, BranchPoints& movements) {
+  model::Diagnostics d(job.io);
+  d.pile = pile;
+  branch(job, prop, mode, pile, d, count, heads, movements);
+  if (d.failed() && !d.detail().empty()) job.faultDetail = d.detail();
+  return d.status();
+}
+
 }  // namespace
 
 std::int32_t LSCURVE(model::Job& job, int prop, int mode, int pile, int& count, BranchPoints& loads,
                      BranchPoints& movements) {
-  model::Diagnostics d(job.io);
-  d.pile = pile;
-  loadSettlement(job, prop, mode, pile, d, count, loads, movements);
-  return curveStatus(job, d);
+  return branchStatus(loadSettlement, job, prop, mode, pile, count, loads, movements);
 }
 
 std::int32_t TRCURVE(model::Job& job, int prop, int mode, int pile, int& count, BranchPoints& torques,
                      BranchPoints& rotations) {
-  model::Diagnostics d(job.io);
-  d.pile = pile;
-  torqueRotation(job, prop, mode, pile, d, count, torques, rotations);
-  return curveStatus(job, d);
+  return branchStatus(torqueRotation, job, prop, mode, pile, count, torques, rotations);
 }
 
 }  // namespace quorl::pile

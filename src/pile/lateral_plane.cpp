@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "model/diagnostics.hpp"
 #include "model/unit_table.hpp"
 #include "platform/edit_format.hpp"
 #include "soil/lookups.hpp"
@@ -152,14 +153,13 @@ bool finite(const pile::LateralWork::Vec& v, int first, int last) {
   return noneNonFinite(bad);
 }
 
-void notClosed(const pile::LateralCall& c) { notClosed(c.st.diag, c.job.ctl.MAXITPILE, c.p); }
-
-void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile) {
+void notClosed(const pile::LateralCall& c) {
   // Two empty records, then the warning.
   constexpr platform::Layout kNoClosure =
       R"((//,5X,"** WARNING **  ","NO CLOSURE OF A LLP AFTER ",I5,2X,"ITERATIONS",10X,"PILE GROUP",I5))";
-  d.write(unit::RESFILE, kNoClosure, {limit, pile});
-  d.write(unit::RUNFILE, kNoClosure, {limit, pile});
+  model::Diagnostics& d = c.st.diag;
+  d.write(unit::RESFILE, kNoClosure, {c.job.ctl.MAXITPILE, c.p});
+  d.write(unit::RUNFILE, kNoClosure, {c.job.ctl.MAXITPILE, c.p});
   d.notClosed = true;
 }
 

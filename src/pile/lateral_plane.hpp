@@ -13,7 +13,6 @@
 #include <optional>
 #include <utility>
 
-#include "model/diagnostics.hpp"
 #include "model/job.hpp"
 #include "model/single.hpp"
 #include "pile/along_pile.hpp"
@@ -68,11 +67,6 @@ inline bool noneNonFinite(std::uint64_t bits) { return (bits & 0x800000000000000
 
 // Every value of v in slots first to last is a finite number.
 bool finite(const pile::LateralWork::Vec& v, int first, int last);
-
-// The warning of a lateral solution that did not close in `limit`
-// iterations, to the results file and then the run log; the pile is
-// marked not closed.
-void notClosed(model::Diagnostics& d, std::int32_t limit, std::int32_t pile);
 
 // The section values of the nodes of pile `pile` (property prop, tip slot
 // t) in slots 4 to t: those of memo when it holds them for this pile and
@@ -281,7 +275,9 @@ bool finiteLoads(pile::LateralWork* const (&L)[n], int t) {
   return true;
 }
 
-// The non-closure warning of call c's pile (notClosed above).
+// The warning of a lateral solution of call c's pile that did not close
+// in MAXITPILE iterations, to the results file and then the run log; the
+// pile is marked not closed.
 void notClosed(const pile::LateralCall& c);
 
 // The iteration to closure of the n planes of call c (the plane y alone, or

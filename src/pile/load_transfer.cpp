@@ -320,8 +320,6 @@ double unitTransfer(const TransferAt& at, double z) {
   return t1 + (t2 - t1) * at.a / at.b;
 }
 
-double unitTransfer(const model::TzStations& s, double x, double z) { return unitTransfer(transferAt(s, x), z); }
-
 // ---- Stiffness along the pile -----------------------------------------------
 
 void axialStiffness(const model::Job& job, int prop, model::StiffnessList& k) {
@@ -475,11 +473,8 @@ double tipForce(const model::QwCurve& qw, double w) {
 
 SegmentFrame segmentFrame(const MarchSpec& m, int s) {
   const double h = m.L / m.N;
-  SegmentFrame f;
-  f.x = m.L - (s - 0.5) * h;
-  f.K = stiffnessAt(*m.stiffness, f.x);
-  f.at = transferAt(*m.tz, f.x);
-  return f;
+  const double x = m.L - (s - 0.5) * h;
+  return {stiffnessAt(*m.stiffness, x), transferAt(*m.tz, x)};
 }
 
 void segmentFrames(const MarchSpec& m, SegmentFrame* frames) {

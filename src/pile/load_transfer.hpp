@@ -106,20 +106,14 @@ bool stationCurves(const model::Job& job, int p, Transfer kind, model::TzStation
 // The station depths made depths below the head of pile p.
 void stationsBelowHead(const model::Job& job, int p, model::TzStations& s);
 
-// The unit load transfer at depth x below the head for the movement z: the
-// curve of the first station at or below x, interpolated in depth from the
-// station above it; none above the first station, the last station's curve
-// below the last.  On a curve: linear between its points, the last point's
-// value beyond it.
-double unitTransfer(const model::TzStations& s, double x, double z);
-
-// Where the unit transfer at a depth x reads the stations, which depends on
-// x alone: no curve (above the first station, or without stations), the
-// curve of one station, its movements z1 and unit transfers t1 (at a
-// station, or below the last), or the curves of the stations above (z1,
-// t1) and below (z2, t2), interpolated over the depth `a` of x below the
-// station above in the span `b` between the two.  The curves are rows of
-// kTzPoints of the stations' tables, read where they stand.
+// Where the unit transfer at a depth x below the head reads the stations,
+// which depends on x alone: no curve (above the first station, or without
+// stations), the curve of one station, its movements z1 and unit transfers
+// t1 (at a station, or the last station's below the last), or the curves of
+// the stations above (z1, t1) and below (z2, t2), interpolated over the
+// depth `a` of x below the station above in the span `b` between the two.
+// The curves are rows of kTzPoints of the stations' tables, read where they
+// stand.
 struct TransferAt {
   const double* z1 = nullptr;
   const double* t1 = nullptr;
@@ -130,8 +124,9 @@ struct TransferAt {
 TransferAt transferAt(const model::TzStations& s, double x);
 
 // The unit load transfer for the movement z at the depth whose curves are
-// `at`: unitTransfer(s, x, z) is unitTransfer(transferAt(s, x), z), bit
-// for bit.
+// `at`: 0 without a curve, the one curve's value at z, or the values of the
+// two interpolated in depth.  On a curve: linear between its points, the
+// last point's value beyond it.
 double unitTransfer(const TransferAt& at, double z);
 
 // ---- Stiffness along the pile -----------------------------------------------
@@ -223,11 +218,11 @@ struct MarchSpec {
 inline constexpr int kSegmentPasses = 100;
 
 // What a segment of a march reads that depends on the segment alone, the
-// same in every pass and every march of the same tables: its mid-depth x
-// below the head, the stiffness K there and the stations of the unit
-// transfer at x.
+// same in every pass and every march of the same tables: the stiffness K
+// at its mid-depth below the head and the stations of the unit transfer
+// there.
 struct SegmentFrame {
-  double x = 0.0, K = 0.0;
+  double K = 0.0;
   TransferAt at;
 };
 SegmentFrame segmentFrame(const MarchSpec& m, int s);
