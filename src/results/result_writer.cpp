@@ -8,7 +8,6 @@
 
 #include "pile/threads.hpp"
 #include "model/named_files.hpp"
-#include "report/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "report/status_file.hpp"
