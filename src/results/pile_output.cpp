@@ -1,6 +1,7 @@
 #include "results/pile_output.hpp"
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -202,6 +203,13 @@ void plotRowLines(const model::Job& job, const PileSet& s, std::string& text) {
       if (f(j) == 1) report::PUTREAL(text, 16, 8, (*s.nodes)(slot, j), pos);
     text.push_back('\n');
   }
+}
+
+std::size_t plotRowRoom(const PileSet& s) {
+  // A line of 6 blanks, the position and at most every column, 16
+  // characters each, ended.
+  const std::size_t rows = s.lastSlot >= 4 ? static_cast<std::size_t>(s.lastSlot - 3) : 0;
+  return rows * (6 + 16 * (model::kNodeCols + 1) + 1);
 }
 
 void PLOTROWS(const model::Job& job, platform::FileUnits& io, const PileSet& s, const std::string* lines) {
