@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -56,13 +55,12 @@ void wholeRun(benchmark::State& state, const char* example, const char* facinc) 
     }
     r = bench::runCounts();
   }
-  const int analyses = r.analyses, completed = r.completed, iterations = r.iterations;
-  state.counters["analyses"] = analyses;
-  state.counters["completed"] = completed;
-  state.counters["iterations_per_analysis"] = analyses > 0 ? static_cast<double>(iterations) / analyses : 0.0;
+  state.counters["analyses"] = r.analyses;
+  state.counters["completed"] = r.completed;
+  state.counters["iterations_per_analysis"] = r.analyses > 0 ? static_cast<double>(r.iterations) / r.analyses : 0.0;
   // Seconds of processor time per analysis.
   state.counters["s_per_analysis"] = benchmark::Counter(
-      analyses, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      r.analyses, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(wholeRun, two_piles_2d_facinc_1, "two_piles_2d.inp", "1.0")->Unit(benchmark::kMillisecond);

@@ -24,7 +24,6 @@
 #include <array>
 #include <cmath>
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -453,15 +452,25 @@ class CapIteration {
   // The result stage `stage`; true when its recording pass stored the
   // pile results (only the cap tables of an ordinary analysis have one).
   [[nodiscard]] bool report(ResultStage stage) {
-    return (this->*kStages[static_cast<std::size_t>(stage)])();
+    switch (stage) {
+      case ResultStage::Flexibility:
+        flexibilityLevel();
+        return false;
+      case ResultStage::EstimationTrial:
+        estimationTrial();
+        return false;
+      case ResultStage::CapTables:
+        break;
+    }
+    return capTables();
   }
 
   // The result stage of a level of a flexibility run: its records, or
-  // those of a level without results.  No recording pass: false.
-  [[nodiscard]] bool flexibilityLevel() {
+  // those of a level without results.
+  void flexibilityLevel() {
     if (!settle().results) {
       flexFailed(sol_, P::kNdof);
-      return false;
+      return;
     }
     restoreAccepted();
     const int k = job_.loop.IPOINT;
@@ -469,18 +478,16 @@ class CapIteration {
     flexRecords(sol_, Pk, values(s_.U), policy_.flexZeroLoad(k, Pk));
     warnIfUnbalanced();
     statusLine(sol_, line::COMPLETED);
-    return false;
   }
 
   // The result stage of a trial of a stiffness estimation: the loads and
   // the displacement of the trial, its target test and the stiffness pass;
-  // a trial whose piles may fail, or without results, has failed.  No
-  // recording pass: false.
-  [[nodiscard]] bool estimationTrial() {
+  // a trial whose piles may fail, or without results, has failed.
+  void estimationTrial() {
     const Settled settled = settle();
     auto& g = sol_.grp;
     if (settled.mayFail || !settled.results) g.KESTATE = -1;
-    if (!settled.results) return false;
+    if (!settled.results) return;
     restoreAccepted();
     warnIfUnbalanced();
     a_.Pout = s_.Pt;
@@ -488,12 +495,11 @@ class CapIteration {
     if (g.KESTATE > 0) {
       const int k = g.IDOFTARG;
       if (targetTest(sol_, k >= 1 && k <= P::kNdof ? s_.U(k) : 0.0)) stiffnessPass();
-      return false;
+      return;
     }
     // A trial whose piles may fail ends without results: no table, no
     // envelope, no recording pass.
     resultsOutcome(sol_, steps_.reached);
-    return false;
   }
 
   // The result stage of an ordinary analysis: TABLE L, the trace of the
@@ -536,14 +542,6 @@ class CapIteration {
   }
 
  private:
-  // The result stages in the order of ResultStage.
-  using Stage = bool (CapIteration::*)();
-  static constexpr std::array<Stage, 3> kStages{&CapIteration::flexibilityLevel, &CapIteration::estimationTrial,
-                                                &CapIteration::capTables};
-  static_assert(static_cast<std::size_t>(ResultStage::Flexibility) == 0 &&
-                static_cast<std::size_t>(ResultStage::EstimationTrial) == 1 &&
-                static_cast<std::size_t>(ResultStage::CapTables) == 2);
-
   // The analysis has a point of definition when it is a load case that
   // gives one (LCSPEC above 0).
   static bool hasPoint(const model::Job& job, std::int32_t kind) {

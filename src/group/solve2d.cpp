@@ -59,7 +59,7 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, Closur
         head.u(1) = A(1) * U1 + A(2) * U2 + A(3) * U3;
         head.u(2) = A(4) * U1 + A(5) * U2 + A(6) * U3;
         head.u(3) = U3;
-        double N = 0.0, V = 0.0, M = 0.0;
+        double N = 0.0;
         pile::LateralPile lp = L.lateral(jb, p, state, work);
         pile::AXFORCE(lp, head.u(1), N, work.AXMOV, work.AXFRC);
         if (state.diag.failed()) return;
@@ -70,15 +70,12 @@ pile::PileLoopSummary FVEC2D(const Solution& sol, Cap3& F, const Cap3& U, Closur
         head.theta = head.u(3);
         head.N = N;
         const std::optional<pile::HeadForces> lateral = pile::LLP2D(lp, head, A, work.AXMOV, work.AXFRC);
-        const bool closed = lateral.has_value();
-        if (lateral) {
-          V = lateral->H;
-          M = lateral->Mh;
-        }
         if (state.diag.failed()) return;
-        L.closed(p, closed, work);
+        L.closed(p, lateral.has_value(), work);
+        // No head forces from a pile that did not close.
+        const pile::HeadForces hm = lateral.value_or(pile::HeadForces{});
         const double k = P.PNPILE(p);
-        const double fn = N * k, fv = V * k, fm = M * k;
+        const double fn = N * k, fv = hm.H * k, fm = hm.Mh * k;
         f = {A(1) * fn + A(4) * fv, A(2) * fn + A(5) * fv, A(3) * fn + A(6) * fv + fm};
       });
   pile::sumInPileOrder(sol.grp.pileForce, sum, L.n, F);

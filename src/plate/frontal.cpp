@@ -228,8 +228,9 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       // whose neighbours are free), so only a pivot of exactly 0 or one
       // that is not finite stops the solution there.
       const bool held = w.KFIXV(v) == 1;
-      if (held ? (pivot == 0.0 || !std::isfinite(pivot)) : singular(pivot, w.FRDIAG(p))) {
-        if (pivot == 0.0 || !std::isfinite(pivot))
+      const bool zero = pivot == 0.0 || !std::isfinite(pivot);
+      if (held ? zero : singular(pivot, w.FRDIAG(p))) {
+        if (zero)
           ctx.listing.write(plateunit::LISTING, kPivotStop, {static_cast<std::int32_t>(v), pivot});
         else
           ctx.listing.write(plateunit::LISTING, kPivotRounding, {static_cast<std::int32_t>(v), pivot, w.FRDIAG(p)});

@@ -1,12 +1,11 @@
 #include "results/pile_output.hpp"
 
 #include <array>
-#include <span>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "model/unit_table.hpp"
-#include "platform/edit_format.hpp"
 #include "report/print.hpp"
 #include "report/units.hpp"
 
@@ -180,9 +179,6 @@ void NODEMAX(const model::Job& job, platform::FileUnits& io, const PileSet& s) {
 
 namespace {
 
-// A node line of the results data file: the line as formed.
-constexpr platform::Layout kRowLayout("(A)");
-
 // The columns of the results data file: every column the analysis fills.
 ColumnFlags plotColumns(const model::Job& job, const PileSet& s) {
   ColumnFlags f;
@@ -197,17 +193,23 @@ ColumnFlags plotColumns(const model::Job& job, const PileSet& s) {
 
 void plotRowLines(const model::Job& job, const PileSet& s, std::string& text) {
   const ColumnFlags f = plotColumns(job, s);
-  std::string line;
+  // Each line is formed in place at the end of the text, so that a text
+  // with room made beforehand takes the lines without allocating.
   for (int slot = 4; slot <= s.lastSlot; ++slot) {
-    line.clear();
-    int pos = 0;
-    report::PUTBLANK(line, 6, pos);
-    report::PUTREAL(line, 16, 8, position(s, slot), pos);
+    int pos = static_cast<int>(text.size());
+    report::PUTBLANK(text, 6, pos);
+    report::PUTREAL(text, 16, 8, position(s, slot), pos);
     for (int j = 1; j <= model::kNodeCols; ++j)
-      if (f(j) == 1) report::PUTREAL(line, 16, 8, (*s.nodes)(slot, j), pos);
-    const platform::FmtItem item = std::string_view(line.data(), static_cast<std::size_t>(pos));
-    platform::appendRecords(text, kRowLayout, std::span<const platform::FmtItem>(&item, 1));
+      if (f(j) == 1) report::PUTREAL(text, 16, 8, (*s.nodes)(slot, j), pos);
+    text.push_back('\n');
   }
+}
+
+std::size_t plotRowRoom(const PileSet& s) {
+  // A line of 6 blanks, the position and at most every column, 16
+  // characters each, ended.
+  const std::size_t rows = s.lastSlot >= 4 ? static_cast<std::size_t>(s.lastSlot - 3) : 0;
+  return rows * (6 + 16 * (model::kNodeCols + 1) + 1);
 }
 
 void PLOTROWS(const model::Job& job, platform::FileUnits& io, const PileSet& s, const std::string* lines) {

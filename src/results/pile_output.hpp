@@ -8,6 +8,7 @@
 // RESFILE, so they may run at the same time on two threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -86,6 +87,9 @@ void PLOTROWS(const model::Job& job, platform::FileUnits& io, const PileSet& s, 
 // '\n'.  Reads the job and the working set only, so that the lines of
 // several piles may be formed at the same time on several threads.
 void plotRowLines(const model::Job& job, const PileSet& s, std::string& text);
+// The most text plotRowLines appends for the working set s: so much room
+// made beforehand lets it form the lines without allocating.
+std::size_t plotRowRoom(const PileSet& s);
 
 // Section 0: the pile's block of the results data file, with the node
 // lines of PLOTROWS formed earlier when `lines` is given.

@@ -8,7 +8,6 @@
 
 #include "pile/threads.hpp"
 #include "model/named_files.hpp"
-#include "report/report_texts.hpp"
 #include "model/status_codes.hpp"
 #include "model/unit_table.hpp"
 #include "report/status_file.hpp"
@@ -94,16 +93,6 @@ void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t k
 // the text held stays below a megabyte.
 constexpr int kRowPiles = 16;
 
-// Room for the node lines of pile p: a line of 6 blanks and at most 26
-// fields of 16 columns, ended.  Made on the calling thread, so that the
-// threads that form the lines write into it and allocate nothing.
-void reserveRows(const model::Job& job, int p, std::string& text) {
-  const int prop = job.piles.PPROP(p);
-  if (prop < 1 || prop > model::kPropRows) return;
-  const std::size_t rows = static_cast<std::size_t>(job.props.PRINC(prop)) + 1;
-  text.reserve(rows * (6 + 16 * (model::kNodeCols + 1) + 1));
-}
-
 // The two output passes over the piles: pass 0 the results data file,
 // pass 1 the report and the scratch file, on two threads of the job's team
 // (or one after the other on one).  Each file receives the piles in order
@@ -149,7 +138,10 @@ void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
   std::vector<std::exception_ptr> fault(static_cast<std::size_t>(threads));
   for (int first = 1; first <= n; first += kRowPiles) {
     const int last = first + kRowPiles - 1 < n ? first + kRowPiles - 1 : n;
-    for (int p = first; p <= last; ++p) reserveRows(job, p, lines[static_cast<std::size_t>(p - first)]);
+    // The room for the lines made here, so that the threads that form them
+    // allocate nothing.
+    for (int p = first; p <= last; ++p)
+      lines[static_cast<std::size_t>(p - first)].reserve(plotRowRoom(pileSet(job, p, kind, env)));
     std::atomic<int> next{first};
     team.run(threads, [&](int thread) {
       try {
