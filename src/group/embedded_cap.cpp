@@ -19,7 +19,7 @@ namespace {
 
 // Single-precision constants, as the double values compared.
 constexpr double kGroundTol = model::sp(-1.0e-6f);
-constexpr double kNoMovement = model::TOL14;
+constexpr double kNoMovement = model::kSingleTol14;
 constexpr double kBelowGround = model::sp(1.0e-6f);
 constexpr int kUserCurveLayer = 5;
 

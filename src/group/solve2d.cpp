@@ -108,7 +108,7 @@ bool invertCap(const Mat3& K, Mat3& Kinv) {
   const double c12 = s(3, 1) * s(2, 3) - s(3, 3) * s(2, 1);
   const double c13 = s(3, 2) * s(2, 1) - s(3, 1) * s(2, 2);
   const double det = s(1, 1) * c11 + s(1, 2) * c12 + s(1, 3) * c13;
-  if (!std::isfinite(det) || std::fabs(det) <= model::TOL14) return false;
+  if (!std::isfinite(det) || std::fabs(det) <= model::kSingleTol14) return false;
   // S^-1 = adj(S) / det, and K^-1 = D S^-1 D.
   Mat3 adj;
   at(adj, 1, 1) = c11;
@@ -267,7 +267,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
   // by zero.
   bool flexZeroLoad(int k, double P) const {
     const double full = k >= 1 && k <= 3 ? a_.Papp(k) : 0.0;
-    return std::fabs(full) < model::TOL14 || P == 0.0;
+    return std::fabs(full) < model::kSingleTol14 || P == 0.0;
   }
 
   // TABLE L: the load at the origin, and at a point of definition the

@@ -243,7 +243,7 @@ class Space : public CapPolicyDefaults<Vec6> {
   }
 
   // ---- The result stages
-  bool flexZeroLoad(int, double P) const { return std::fabs(P) < model::TOL14; }
+  bool flexZeroLoad(int, double P) const { return std::fabs(P) < model::kSingleTol14; }
 
   void beforeCapTable() {
     if (job_.opt.IGRPRED > 0) reductionFactors();

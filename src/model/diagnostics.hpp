@@ -37,6 +37,12 @@ class Diagnostics {
   std::int32_t status() const { return status_; }
   bool failed() const { return status_ != 0; }
   const std::vector<std::string>& detail() const { return detail_; }
+  // The status, the reason of a fault (when there is one) given to a job's
+  // fault detail: how a block with diagnostics of its own ends.
+  std::int32_t statusInto(std::vector<std::string>& faultDetail) const {
+    if (failed() && !detail_.empty()) faultDetail = detail_;
+    return status_;
+  }
 
   // Formatted and free-format records on a unit.
   void write(int unit, const platform::Layout& layout, std::span<const platform::FmtItem> items);

@@ -10,7 +10,8 @@ constexpr double sp(float v) { return static_cast<double>(v); }
 
 // 1.0E-14 in single precision: the tolerance of the tests of a zero load,
 // of a singular pivot or determinant and of no movement (below it a
-// capacity, a displacement or a deflection counts as 0).
-inline constexpr double TOL14 = sp(1.0e-14f);
+// capacity, a displacement or a deflection counts as 0).  Not the shared
+// constant TOL14 of the job (1.0E-14 itself), which the p-y curves take.
+inline constexpr double kSingleTol14 = sp(1.0e-14f);
 
 }  // namespace quorl::model

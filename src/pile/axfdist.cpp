@@ -14,7 +14,7 @@ namespace {
 using model::sp;
 
 constexpr double kPi = sp(3.1416f);
-constexpr double kZeroDisplacement = model::TOL14;
+constexpr double kZeroDisplacement = model::kSingleTol14;
 constexpr double kTolerance = sp(1e-4f);
 constexpr double kLooseTolerance = 10.0 * sp(1e-4f);
 constexpr double kStep = sp(1e-6f);  // of the tip movement, for the Newton slope

@@ -262,8 +262,7 @@ std::int32_t branchStatus(Branch branch, model::Job& job, int prop, int mode, in
   model::Diagnostics d(job.io);
   d.pile = pile;
   branch(job, prop, mode, pile, d, count, heads, movements);
-  if (d.failed() && !d.detail().empty()) job.faultDetail = d.detail();
-  return d.status();
+  return d.statusInto(job.faultDetail);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace quorl::pile::plane {
 
 // Below this (1.0E-14 in single precision) a capacity, an axial
 // displacement or a deflection counts as 0.
-inline constexpr double kTiny = model::TOL14;
+inline constexpr double kTiny = model::kSingleTol14;
 
 // The slots first to last of a node vector as plain memory, checked once:
 // s[k] is slot k.  The inner loops of a solve run on these.

@@ -66,7 +66,7 @@ constexpr double kMediumTipSI = sp(1530.0f);
 constexpr double kDenseTipEnglish = sp(555.56f);
 constexpr double kDenseTipSI = sp(3830.0f);
 constexpr double kUpliftArea = sp(1e-4f);
-constexpr double kTipZero = model::TOL14;
+constexpr double kTipZero = model::kSingleTol14;
 
 // q-w curves.
 constexpr int kQw = model::kQwPoints;

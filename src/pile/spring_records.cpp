@@ -186,9 +186,7 @@ class SpringBlock {
 std::int32_t block(model::Job& job, int p, Kind kind) {
   auto b = std::make_unique<SpringBlock>(job, p, kind);
   b->run();
-  const model::Diagnostics& d = b->diagnostics();
-  if (d.failed() && !d.detail().empty()) job.faultDetail = d.detail();
-  return d.status();
+  return b->diagnostics().statusInto(job.faultDetail);
 }
 
 }  // namespace

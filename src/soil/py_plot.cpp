@@ -169,13 +169,6 @@ class PyBlock {
   } work_;
 };
 
-// The status of a block's diagnostics, with the reason of its fault in
-// the job's fault detail.
-std::int32_t blockStatus(model::Job& job, const model::Diagnostics& d) {
-  if (d.failed() && !d.detail().empty()) job.faultDetail = d.detail();
-  return d.status();
-}
-
 }  // namespace
 
 std::int32_t PLTGEOM(model::Job& job, int p) {
@@ -233,11 +226,11 @@ std::int32_t PYPLOT(model::Job& job, int p) {
   if (job.optin.NGRSTA < 1) {
     model::Diagnostics d;
     d.fail(status::DATA_ERROR, {"    GRAPHICS OPTIONS: THE NUMBER OF PLOT SEGMENTS NGRSTA MUST BE AT LEAST 1"});
-    return blockStatus(job, d);
+    return d.statusInto(job.faultDetail);
   }
   auto block = std::make_unique<PyBlock>(job, p);
   block->run();
-  return blockStatus(job, block->diagnostics());
+  return block->diagnostics().statusInto(job.faultDetail);
 }
 
 }  // namespace quorl::soil
