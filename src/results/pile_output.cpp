@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "model/unit_table.hpp"
+#include "platform/edit_format.hpp"
 #include "report/print.hpp"
 #include "report/units.hpp"
 
@@ -179,6 +181,9 @@ void NODEMAX(const model::Job& job, platform::FileUnits& io, const PileSet& s) {
 
 namespace {
 
+// A node line of the results data file: the line as formed.
+constexpr platform::Layout kRowLayout("(A)");
+
 // The columns of the results data file: every column the analysis fills.
 ColumnFlags plotColumns(const model::Job& job, const PileSet& s) {
   ColumnFlags f;
@@ -193,15 +198,19 @@ ColumnFlags plotColumns(const model::Job& job, const PileSet& s) {
 
 void plotRowLines(const model::Job& job, const PileSet& s, std::string& text) {
   const ColumnFlags f = plotColumns(job, s);
-  // Each line is formed in place at the end of the text, so that a text
-  // with room made beforehand takes the lines without allocating.
+  // A line is formed in a short text of its own, then appended as a record:
+  // forming the fields in the long text itself, which grows by each field,
+  // takes a third longer.
+  std::string line;
   for (int slot = 4; slot <= s.lastSlot; ++slot) {
-    int pos = static_cast<int>(text.size());
-    report::PUTBLANK(text, 6, pos);
-    report::PUTREAL(text, 16, 8, position(s, slot), pos);
+    line.clear();
+    int pos = 0;
+    report::PUTBLANK(line, 6, pos);
+    report::PUTREAL(line, 16, 8, position(s, slot), pos);
     for (int j = 1; j <= model::kNodeCols; ++j)
-      if (f(j) == 1) report::PUTREAL(text, 16, 8, (*s.nodes)(slot, j), pos);
-    text.push_back('\n');
+      if (f(j) == 1) report::PUTREAL(line, 16, 8, (*s.nodes)(slot, j), pos);
+    const platform::FmtItem item = std::string_view(line.data(), static_cast<std::size_t>(pos));
+    platform::appendRecords(text, kRowLayout, std::span<const platform::FmtItem>(&item, 1));
   }
 }
 

@@ -88,7 +88,7 @@ void PLOTROWS(const model::Job& job, platform::FileUnits& io, const PileSet& s, 
 // several piles may be formed at the same time on several threads.
 void plotRowLines(const model::Job& job, const PileSet& s, std::string& text);
 // The most text plotRowLines appends for the working set s: so much room
-// made beforehand lets it form the lines without allocating.
+// made beforehand lets the text take the lines without growing.
 std::size_t plotRowRoom(const PileSet& s);
 
 // Section 0: the pile's block of the results data file, with the node

@@ -138,8 +138,8 @@ void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
   std::vector<std::exception_ptr> fault(static_cast<std::size_t>(threads));
   for (int first = 1; first <= n; first += kRowPiles) {
     const int last = first + kRowPiles - 1 < n ? first + kRowPiles - 1 : n;
-    // The room for the lines made here, so that the threads that form them
-    // allocate nothing.
+    // The room for the piles' texts made here, so that the threads that
+    // form the lines never grow them (a thread's line of its own is short).
     for (int p = first; p <= last; ++p)
       lines[static_cast<std::size_t>(p - first)].reserve(plotRowRoom(pileSet(job, p, kind, env)));
     std::atomic<int> next{first};
