@@ -32,8 +32,9 @@ inline constexpr int kNodeCols = 25;    // columns of a node row
 inline constexpr int kPileCols = 26;    // columns of a pile-top row
 inline constexpr int kCapEnvCols = 12;  // cap envelope: loads 1 to 6, displacements 7 to 12
 
-// A node table of one pile: node slot by column.
-using NodeRecord = Table2<double, kNodeSlots, kNodeCols>;
+// A node table of one pile: node slot by column, its elements inline (the
+// store keeps the rows of all piles in one block).
+using NodeRecord = Table2<double, kNodeSlots, kNodeCols, 1, false>;
 // A pile-top row.
 using PileTopRow = Table<double, kPileCols>;
 
@@ -143,7 +144,9 @@ class ResultStore {
     if (p < 1 || p > piles()) throwTableIndex(p, 1, piles());
     return static_cast<std::size_t>(p - 1);
   }
-  std::vector<PileResults> rows_;
+  // The rows of all piles in one block of zeroed row pages: made at once
+  // and released at once (PageBlockAllocator).
+  std::vector<PileResults, PageBlockAllocator<PileResults>> rows_;
 };
 
 }  // namespace quorl::model

@@ -1,6 +1,9 @@
 #include "model/table.hpp"
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace quorl {
 namespace {
@@ -28,6 +31,26 @@ void* zeroedPages(std::size_t bytes) {
   void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) throw std::bad_alloc();
   return p;
+}
+
+void* zeroedRowPages(std::size_t bytes) {
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  if (bytes < kHuge) return zeroedPages(bytes);
+  // A mapping one large page longer than the block, cut to the block from
+  // its first 2 MB boundary on: what lies before and after is unmapped.
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t length = (bytes + page - 1) / page * page;
+  void* raw = ::mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (raw == MAP_FAILED) throw std::bad_alloc();
+  const auto start = reinterpret_cast<std::uintptr_t>(raw);
+  const std::uintptr_t aligned = (start + kHuge - 1) & ~(std::uintptr_t{kHuge} - 1);
+  const std::size_t head = aligned - start;
+  if (head > 0) ::munmap(raw, head);
+  if (kHuge - head > 0) ::munmap(reinterpret_cast<void*>(aligned + length), kHuge - head);
+  void* block = reinterpret_cast<void*>(aligned);
+  // Only a hint: without large pages the block is one of small pages.
+  (void)::madvise(block, length, MADV_HUGEPAGE);
+  return block;
 }
 
 void releasePages(void* block, std::size_t bytes) noexcept {

@@ -67,14 +67,28 @@ inline constexpr bool kZeroBytesAreZero =
 void* zeroedPages(std::size_t bytes);
 void releasePages(void* block, std::size_t bytes) noexcept;
 
+// The same for a large array of rows (the rows of every pile of a job),
+// released by releasePages: from 2 MB on, the block starts on a 2 MB
+// boundary and asks the system for pages of that size, so that the first
+// writes of the rows take one page fault every 2 MB instead of every 4 KB
+// (a system without them gives pages of 4 KB, as zeroedPages).
+void* zeroedRowPages(std::size_t bytes);
+
+// Whether a table of N elements of T keeps them out of line by default:
+// more than kInlineTableBytes of numbers.
+template <class T, std::size_t N>
+inline constexpr bool kOutOfLine = kZeroBytesAreZero<T> && (sizeof(T) * N > kInlineTableBytes);
+
 // The N elements of a table, every one 0 at the start.  Inline for small
 // tables and for elements that are objects; for more than
 // kInlineTableBytes of numbers, an array in zeroed pages of its own: the
 // array (an implicit-lifetime type) is created there with the bytes the
 // system gives, all zero, and a page costs only when the job writes it
 // (a block from the heap would be written with zeros over its whole
-// capacity).  Copies copy the elements.
-template <class T, std::size_t N, bool OutOfLine = kZeroBytesAreZero<T> && (sizeof(T) * N > kInlineTableBytes)>
+// capacity).  A table that is itself kept in such a block (the rows of
+// every pile in one, PageBlock) asks for its elements inline.  Copies copy
+// the elements.
+template <class T, std::size_t N, bool OutOfLine = kOutOfLine<T, N>>
 class TableData {
  public:
   T& operator[](std::size_t k) { return a_[k]; }
@@ -138,7 +152,8 @@ class Table {
 
 // Two-dimensional table of R rows (1-based) by C columns, the columns
 // indexed from CFirst (1 unless the table has a column 0).
-template <class T, int R, int C, int CFirst = 1>
+template <class T, int R, int C, int CFirst = 1,
+          bool OutOfLine = detail::kOutOfLine<T, static_cast<std::size_t>(R) * C>>
 class Table2 {
  public:
   static constexpr int rows = R;
@@ -157,7 +172,7 @@ class Table2 {
     if (j < CFirst || j > lastCol) throwTableIndex(this, 2, 2, i, j, 0, CFirst, lastCol);
     return static_cast<std::size_t>(i - 1) * C + static_cast<std::size_t>(j - CFirst);
   }
-  detail::TableData<T, static_cast<std::size_t>(R) * C> data_;
+  detail::TableData<T, static_cast<std::size_t>(R) * C, OutOfLine> data_;
 };
 
 // Three-dimensional table: the first two indices 1-based, the third from
@@ -185,5 +200,27 @@ class Table3 {
 
 // Six components at the origin: force X, Y, Z, moment about X, Y, Z.
 using Vec6 = Table<double, 6>;
+
+// The allocator of a std::vector of rows kept in one block of zeroed row
+// pages (detail::zeroedRowPages): a job's per-pile rows made at once on the
+// calling thread cost one mapping and, on their release, one unmapping,
+// instead of one of each for every large table of every pile.  Rows kept
+// so ask for their tables inline (Table2's OutOfLine false).
+template <class T>
+struct PageBlockAllocator {
+  using value_type = T;
+  PageBlockAllocator() = default;
+  template <class U>
+  PageBlockAllocator(const PageBlockAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    if (n > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(detail::zeroedRowPages(n * sizeof(T)));
+  }
+  void deallocate(T* block, std::size_t n) noexcept { detail::releasePages(block, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const PageBlockAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 }  // namespace quorl

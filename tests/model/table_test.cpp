@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "model/job.hpp"
 #include "platform/clock.hpp"
@@ -125,6 +126,39 @@ TEST(Tables, AJobCostsThePagesItWrites) {
   j->piles.XPILE(1) = 1.0;
   j->SECTAB.SDTOP(1, 1) = 2.0;
   EXPECT_LT(pagesFaulted() - before, 100);
+}
+
+// Rows kept in one block of row pages: their tables inline, every row 0 at
+// the start, the block of a large array on a 2 MB boundary (where the
+// system gives pages of that size, the rows' first writes take one fault
+// every 2 MB), and the values kept when the array grows into a new block.
+TEST(Tables, RowsInOneBlockStartAtZeroAndKeepTheirValuesWhenTheyGrow) {
+  using Inline = Table2<double, 107, 25, 1, false>;
+  static_assert(sizeof(Inline) == sizeof(double) * 107 * 25);
+  static_assert(sizeof(Table2<double, 107, 25>) == sizeof(void*));
+  struct Row {
+    Inline nodes;
+    bool recorded = false;
+  };
+  for (const std::size_t n : {std::size_t{3}, std::size_t{400}}) {  // 64 KB and 8.6 MB
+    SCOPED_TRACE(n);
+    std::vector<Row, PageBlockAllocator<Row>> rows(n);
+    if (n * sizeof(Row) >= (std::size_t{2} << 20)) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(rows.data()) % (std::uintptr_t{2} << 20), 0u);
+    }
+    EXPECT_EQ(rows.front().nodes(1, 1), 0.0);
+    EXPECT_EQ(rows.back().nodes(107, 25), 0.0);
+    EXPECT_FALSE(rows.back().recorded);
+    rows.front().nodes(1, 1) = 1.5;
+    rows.back().nodes(107, 25) = -2.5;
+    rows.back().recorded = true;
+    rows.resize(2 * n + 1);
+    EXPECT_EQ(rows[0].nodes(1, 1), 1.5);
+    EXPECT_EQ(rows[n - 1].nodes(107, 25), -2.5);
+    EXPECT_TRUE(rows[n - 1].recorded);
+    EXPECT_EQ(rows.back().nodes(107, 25), 0.0);
+    EXPECT_THROW(rows.back().nodes(108, 1), TableIndexError);
+  }
 }
 
 }  // namespace
