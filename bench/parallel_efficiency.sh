@@ -9,8 +9,10 @@
 #     benchmarks (2000 piles) at N threads over 1 thread, and that of the
 #     whole run of the user's job (quorl_user_job_bench, 400 piles with the
 #     axial force distribution);
-#   - each speed-up as a fraction of the machine's ratio (the goal is at
-#     least 0.97).
+#   - what the machine gives the user's job itself: the throughput of N
+#     single-thread copies of the job at once over that of one alone;
+#   - each speed-up as a fraction of the machine's ratio, and the job's
+#     also as a fraction of the ratio for the job.
 #
 #   bench/parallel_efficiency.sh [BUILD_DIR [N [REPS [CPU]]]]
 #
@@ -143,11 +145,40 @@ userjob() {
   tn=$(job_s "$tmp/j-n.csv" "$n")
   l1=$(loops_s "$tmp/j-1.csv" 1)
   ln=$(loops_s "$tmp/j-n.csv" "$n")
-  awk -v t1="$t1" -v tn="$tn" -v l1="$l1" -v ln="$ln" -v m="$machine" -v n="$n" 'BEGIN {
+  # What the machine gives this job's own work (its memory traffic is not
+  # that of the lateral-pile benchmark, whose pile stays in the caches): N
+  # single-thread copies of the job at once, each in a process of its own,
+  # against the one alone on processor CPU.  The copies of a round start
+  # together and run once, so that every one runs beside all the others;
+  # the best of REPS rounds.
+  mj=0
+  ml=0
+  r=1
+  while [ "$r" -le "$reps" ]; do
+    i=1
+    while [ "$i" -le "$n" ]; do
+      "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' --benchmark_format=csv >"$tmp/jc$i.csv" 2>/dev/null &
+      i=$((i + 1))
+    done
+    wait
+    jsum=0
+    lsum=0
+    i=1
+    while [ "$i" -le "$n" ]; do
+      jsum=$(awk -v s="$jsum" -v t="$(job_s "$tmp/jc$i.csv" 1)" 'BEGIN { print s + 1 / t }')
+      lsum=$(awk -v s="$lsum" -v t="$(loops_s "$tmp/jc$i.csv" 1)" 'BEGIN { print s + 1 / t }')
+      i=$((i + 1))
+    done
+    mj=$(awk -v m="$mj" -v s="$jsum" -v t="$t1" 'BEGIN { print (s * t > m ? s * t : m) }')
+    ml=$(awk -v m="$ml" -v s="$lsum" -v t="$l1" 'BEGIN { print (s * t > m ? s * t : m) }')
+    r=$((r + 1))
+  done
+  awk -v t1="$t1" -v tn="$tn" -v l1="$l1" -v ln="$ln" -v m="$machine" -v n="$n" -v mj="$mj" -v ml="$ml" 'BEGIN {
+    printf "machine, for the user job: %d single-thread copies of it give %.2f times the throughput of one (%.2f for their loops over the piles)\n", n, mj, ml
     s = t1 / tn
-    printf "user job run: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio\n", t1, tn, n, s, s / m
+    printf "user job run: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio, %.3f of that for the job\n", t1, tn, n, s, s / m, s / mj
     s = l1 / ln
-    printf "  its loops over the piles: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio\n", l1, ln, n, s, s / m
+    printf "  its loops over the piles: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio, %.3f of that for the job\n", l1, ln, n, s, s / m, s / ml
   }'
 }
 
