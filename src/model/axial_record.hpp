@@ -30,6 +30,7 @@
 
 #include "model/load_transfer.hpp"
 #include "model/nodes.hpp"
+#include "model/record_arena.hpp"
 #include "model/record_key.hpp"
 #include "model/table.hpp"
 
@@ -105,12 +106,15 @@ struct AxialMemo {
 };
 
 struct AxialRecord {
-  // Makes the room of the tables and of the memo; called on the calling
-  // thread, before the analyses.
-  void reserve() {
-    tables.resize(1);
-    memo.resize(1);
+  // Makes the room of the tables and of the memo in the arena; called on
+  // the calling thread, before the analyses.
+  void reserve(RecordArena& arena) {
+    tables = recordVector<AxialTables>(arena, 1);
+    memo = recordVector<AxialMemo>(arena, 1);
   }
+  // The bytes of the arena that reserve takes.
+  static constexpr std::size_t kRoomBytes =
+      RecordArena::footprint(sizeof(AxialTables)) + RecordArena::footprint(sizeof(AxialMemo));
   bool room() const { return !tables.empty(); }
 
   // What the record holds for its key: the stations and the stiffness, and
@@ -120,8 +124,8 @@ struct AxialRecord {
   bool tip[2] = {false, false};
   // The size of the pile's buffered warning records when the fill began.
   std::size_t bytesAtFill = 0;
-  std::vector<AxialTables> tables;  // one with room, none without
-  std::vector<AxialMemo> memo;      // one with room, none without
+  RecordVector<AxialTables> tables;  // one with room, none without
+  RecordVector<AxialMemo> memo;      // one with room, none without
 };
 
 }  // namespace quorl::model

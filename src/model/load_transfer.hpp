@@ -26,14 +26,16 @@ inline constexpr int kQwPoints = 10;
 // the generator makes it a depth below the pile head), with its soil type,
 // ultimate unit side friction, friction angle in degrees and a curve of
 // kTzPoints points (movement z, unit load transfer t), point 1 at (0, 0).
+// The curves are kept inline: the stations of a pile's axial record lie in
+// the block of the piles' records (model/record_arena.hpp).
 struct TzStations {
   std::int32_t count = 0;
   Table<double, kTzStations> X;
   Table<std::int32_t, kTzStations> type;
   Table<double, kTzStations> fmax;
   Table<double, kTzStations> phiDeg;
-  Table2<double, kTzStations, kTzPoints> z;
-  Table2<double, kTzStations, kTzPoints> t;
+  Table2<double, kTzStations, kTzPoints, 1, false> z;
+  Table2<double, kTzStations, kTzPoints, 1, false> t;
 };
 
 // Stiffness at the section ends: entries 2s-1 and 2s are the top and the

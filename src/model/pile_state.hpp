@@ -30,6 +30,7 @@
 #include "model/nodes.hpp"
 #include "model/piles.hpp"
 #include "model/py_cache.hpp"
+#include "model/record_arena.hpp"
 #include "model/table.hpp"
 #include "platform/thread_team.hpp"
 
@@ -112,7 +113,13 @@ class PileStore {
   // The job's worker threads, which run the parallel loops over piles.
   platform::ThreadTeam& team() { return team_; }
 
+  // The room of the piles' curve and axial records, made on the calling
+  // thread before the analyses and released with the store.
+  RecordArena& records() { return records_; }
+
  private:
+  // Before the slots: released after their records.
+  RecordArena records_;
   std::deque<PileState> piles_;
   std::unique_ptr<ThreadWorkspaces> works_;
   const PileState unmade_{};

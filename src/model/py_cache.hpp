@@ -23,8 +23,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "model/record_arena.hpp"
 #include "model/record_key.hpp"
 
 namespace quorl::model {
@@ -85,15 +85,22 @@ struct PyCacheKey {
 };
 
 struct PyCurveCache {
-  // Makes room for nv node visits with nx values and nl layers of a pile
-  // of nn nodes; called on the calling thread, before the analyses.
-  void reserve(int nv, int nx, int nl, int nn) {
-    visits.resize(static_cast<std::size_t>(nv));
-    values.resize(static_cast<std::size_t>(nx));
-    layers.resize(static_cast<std::size_t>(nl));
-    nodeDepths.resize(static_cast<std::size_t>(nn));
-    layerNodes.resize(2 * static_cast<std::size_t>(nl));
-    layerDepths.resize(2 * static_cast<std::size_t>(nl));
+  // Makes room in the arena for nv node visits with nx values and nl
+  // layers of a pile of nn nodes (all at least 0); called on the calling
+  // thread, before the analyses.
+  void reserve(RecordArena& arena, int nv, int nx, int nl, int nn) {
+    visits = recordVector<PyNodeVisit>(arena, count(nv));
+    values = recordVector<double>(arena, count(nx));
+    layers = recordVector<PyLayerVisit>(arena, count(nl));
+    nodeDepths = recordVector<double>(arena, count(nn));
+    layerNodes = recordVector<std::int32_t>(arena, 2 * count(nl));
+    layerDepths = recordVector<double>(arena, 2 * count(nl));
+  }
+  // The bytes of the arena that reserve takes.
+  static std::size_t roomBytes(int nv, int nx, int nl, int nn) {
+    const auto f = [](std::size_t n, std::size_t size) { return RecordArena::footprint(n * size); };
+    return f(count(nv), sizeof(PyNodeVisit)) + f(count(nx), sizeof(double)) + f(count(nl), sizeof(PyLayerVisit)) +
+           f(count(nn), sizeof(double)) + f(2 * count(nl), sizeof(std::int32_t)) + f(2 * count(nl), sizeof(double));
   }
 
   // Whether the record serves the next evaluation, and what it was made
@@ -110,15 +117,18 @@ struct PyCurveCache {
   // aboveGround of nodes 1 to the tip, and no node below them (-1 when the
   // node depths say otherwise).
   int aboveGround = -1;
-  std::vector<PyNodeVisit> visits;
-  std::vector<double> values;
-  std::vector<PyLayerVisit> layers;
+  RecordVector<PyNodeVisit> visits;
+  RecordVector<double> values;
+  RecordVector<PyLayerVisit> layers;
   // The node tables the record was made on: NODEDEP(1 .. tip), then
   // NDLAYF and NDLAYL (1 .. NLAYWK) side by side; the layer depths after
   // the fill: LAYEQD and LAYPUSUM (1 .. NLAYWK) side by side.
-  std::vector<double> nodeDepths;
-  std::vector<std::int32_t> layerNodes;
-  std::vector<double> layerDepths;
+  RecordVector<double> nodeDepths;
+  RecordVector<std::int32_t> layerNodes;
+  RecordVector<double> layerDepths;
+
+ private:
+  static std::size_t count(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 };
 
 }  // namespace quorl::model

@@ -85,15 +85,27 @@ bool stationsRecorded(const model::Job& job, int p, const model::PileState& stat
 
 }  // namespace
 
-void reserveAxialRecords(model::Job& job) {
+bool distributionAsked(const model::Job& job) {
   const auto& L = job.loads;
   bool distributes = false;
   for (int i = 1; i <= std::min(L.NLCASE, model::cap::NLCASE); ++i) distributes = distributes || L.LCINT(i, 21) == 1;
   for (int m = 1; m <= std::min(L.NLCOMB, model::cap::NLCOMB); ++m) distributes = distributes || L.CMINT(m, 12) == 1;
-  if (!distributes) return;
+  return distributes;
+}
+
+bool keepsAxialRecord(const model::Job& job, int p, bool distributes) {
+  return distributes && p >= 1 && p <= std::min(job.piles.NPILES, model::kPileSlots - 1) && job.piles.KAXCURV(p) < 0;
+}
+
+void reserveAxialRecords(model::Job& job) {
+  const bool distributes = distributionAsked(job);
   const int piles = std::clamp(job.piles.NPILES, 0, model::kPileSlots - 1);
+  std::size_t bytes = 0;
   for (int p = 1; p <= piles; ++p)
-    if (job.piles.KAXCURV(p) < 0) job.work.pile(p).axialRecord.reserve();
+    if (keepsAxialRecord(job, p, distributes)) bytes += model::AxialRecord::kRoomBytes;
+  job.work.records().reserve(bytes);
+  for (int p = 1; p <= piles; ++p)
+    if (keepsAxialRecord(job, p, distributes)) job.work.pile(p).axialRecord.reserve(job.work.records());
 }
 
 void AXTZGEN(const model::Job& job, int p, model::PileState& state, pile::PileWork& work) {

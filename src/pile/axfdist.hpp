@@ -42,8 +42,13 @@ namespace quorl::pile {
 // the distribution: a pile on a generated load-settlement curve (KAXCURV
 // negative) in a job of which a load case or a combination asks for the
 // distribution (KAXDIST 1).  Called once on the calling thread, before the
-// analyses (reserveCurveRecords).
+// analyses, from the job's record arena (reserveCurveRecords makes them
+// beside the curve records; this makes them alone).
 void reserveAxialRecords(model::Job& job);
+// Whether a load case or a combination of the job asks for the
+// distribution, and whether pile p then keeps a record of its tables.
+bool distributionAsked(const model::Job& job);
+bool keepsAxialRecord(const model::Job& job, int p, bool distributes);
 
 // The t-z curves of pile p (its property, its soil), at the stations of the
 // property's curve as coordinates X.  A soil lookup beyond the profile

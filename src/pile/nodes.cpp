@@ -109,22 +109,42 @@ void reserveCurveRecords(model::Job& job) {
     if (m) slots = std::max(slots, soil::recordedSlots(*m));
   }
   const int perVisit = 4 + slots;
-  const auto reserve = [&](int p, int nodes) {
-    const int visits = nodes + nl + 1;
-    job.work.pile(p).pyCache.reserve(visits, visits * perVisit, nl, nodes);
-  };
+  // The nodes of the record of pile p, 0 for none; the embedded cap as the
+  // virtual pile is in the slot after the piles.
   const int piles = std::clamp(P.NPILES, 0, model::kPileSlots - 1);
-  for (int p = 1; p <= piles; ++p) {
-    if (job.opt.IUSRPY == 1 && P.PPYCRV(p) > 0) continue;  // the pile's curves are the user's
+  const auto nodesOf = [&](int p) {
+    if (p == piles + 1) return job.opt.ICAPOPT >= 1 ? model::kNodeSlots : 0;
+    if (job.opt.IUSRPY == 1 && P.PPYCRV(p) > 0) return 0;  // the pile's curves are the user's
     const int prop = P.PPROP(p);
-    if (prop < 1 || prop > model::kPropRows) continue;
+    if (prop < 1 || prop > model::kPropRows) return 0;
     const int N = std::min(job.props.PRINC(prop), model::kNodeSlots - 1);
-    if (N >= 1) reserve(p, N + 1);
+    return N >= 1 ? N + 1 : 0;
+  };
+  const auto room = [&](int nodes) {
+    const int visits = nodes + nl + 1;
+    return model::PyCurveCache::roomBytes(visits, visits * perVisit, nl, nodes);
+  };
+  // The records of every pile in one block, pile after pile: its curve
+  // record and the t-z and q-w tables of its axial force distribution.
+  const bool distributes = distributionAsked(job);
+  std::size_t bytes = 0;
+  for (int p = 1; p <= piles + 1; ++p) {
+    if (const int nodes = nodesOf(p); nodes > 0) bytes += room(nodes);
+    if (keepsAxialRecord(job, p, distributes)) bytes += model::AxialRecord::kRoomBytes;
   }
-  // The embedded cap as the virtual pile, in the slot after the piles.
-  if (job.opt.ICAPOPT >= 1) reserve(piles + 1, model::kNodeSlots);
-  // The t-z and q-w tables of the axial force distribution.
-  reserveAxialRecords(job);
+  model::RecordArena& arena = job.work.records();
+  arena.reserve(bytes);
+  for (int p = 1; p <= piles + 1; ++p) {
+    const int nodes = nodesOf(p);
+    const bool axial = keepsAxialRecord(job, p, distributes);
+    if (nodes <= 0 && !axial) continue;
+    model::PileState& state = job.work.pile(p);
+    if (nodes > 0) {
+      const int visits = nodes + nl + 1;
+      state.pyCache.reserve(arena, visits, visits * perVisit, nl, nodes);
+    }
+    if (axial) state.axialRecord.reserve(arena);
+  }
 }
 
 void NODE2D(const model::PileEvaluation& c) {

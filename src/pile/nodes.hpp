@@ -64,8 +64,9 @@ void prepareNodeTables(model::Job& job);
 // pyCache), and of the embedded cap's under an embedded cap: a visit per
 // node and layer of the pile; and the room of the record of the axial
 // distribution's tables of the piles that can use it
-// (reserveAxialRecords).  Called by prepareNodeTables; the records are
-// filled inside the parallel loops, which allocate nothing.
+// (reserveAxialRecords), all in one block of the job's record arena.
+// Called by prepareNodeTables; the records are filled inside the parallel
+// loops, which allocate nothing.
 void reserveCurveRecords(model::Job& job);
 
 // The nodes of pile c.pile of a two-dimensional analysis, from its head X

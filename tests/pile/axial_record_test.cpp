@@ -31,6 +31,7 @@
 #include "model/unit_table.hpp"
 #include "pile/axfdist.hpp"
 #include "pile/axforce.hpp"
+#include "pile/nodes.hpp"
 #include "soil/soil_test_support.hpp"
 #include "support/soil_layers.hpp"
 
@@ -464,6 +465,33 @@ TEST_F(AxialTablesRecord, RoomOnlyForThePilesThatCanUseIt) {
   job->loads.CMINT(1, 12) = 1;
   reserveAxialRecords(*job);
   EXPECT_TRUE(room(1));
+}
+
+// The records of every pile, the curve records and the axial records, take
+// the one block their room was reserved for, pile after pile.
+TEST_F(AxialTablesRecord, TheRecordsOfEveryPileTakeTheOneBlockReservedForThem) {
+  model::RecordArena& arena = job->work.records();
+  const std::size_t before = arena.blocks();
+  reserveCurveRecords(*job);
+  EXPECT_EQ(arena.blocks(), before + 1);
+  const bool distributes = distributionAsked(*job);
+  const char* last = nullptr;
+  for (int p = 1; p <= job->piles.NPILES; ++p) {
+    SCOPED_TRACE(p);
+    const model::PileState& s = job->work.pile(p);
+    ASSERT_FALSE(s.pyCache.visits.empty());
+    EXPECT_EQ(s.pyCache.values.get_allocator().arena(), &arena);
+    const auto* at = reinterpret_cast<const char*>(s.pyCache.visits.data());
+    if (last) {
+      EXPECT_GT(at, last);
+    }
+    last = at;
+    EXPECT_EQ(s.axialRecord.room(), keepsAxialRecord(*job, p, distributes));
+    if (s.axialRecord.room()) {
+      EXPECT_EQ(s.axialRecord.memo.get_allocator().arena(), &arena);
+      EXPECT_GT(reinterpret_cast<const char*>(s.axialRecord.tables.data()), at);
+    }
+  }
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace {
 using quorl::model::sp;
 constexpr std::int32_t kEnglish = 1, kSI = 2, kGeneric = 3;
 
-std::vector<double> column(const Table2<double, model::kTzStations, model::kTzPoints>& t, int i) {
+std::vector<double> column(const decltype(model::TzStations::z)& t, int i) {
   std::vector<double> v;
   for (int m = 1; m <= model::kTzPoints; ++m) v.push_back(t(i, m));
   return v;
