@@ -127,30 +127,43 @@ void twoPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
 
 // The same on three threads or more, kRowPiles piles at a time: the node
 // lines of the results data file, nearly all of its text, formed on every
-// thread but the calling one while the calling thread writes the report and
-// scratch records of the same piles; then the calling thread writes the
-// piles' blocks of the results data file in pile order with those lines.
-// The files receive the same records in the same order as by twoPasses.
+// thread but the calling one, and the files written by the calling thread
+// meanwhile.  While the threads form the lines of one run of piles, the
+// calling thread writes the blocks of the results data file of the run
+// before, in pile order with the lines formed for it, then the report and
+// scratch records of the run in hand.  The files receive the same records
+// in the same order as by twoPasses.
 void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads,
                platform::ThreadTeam& team) {
   const int n = job.piles.NPILES;
-  std::vector<std::string> lines(static_cast<std::size_t>(n < kRowPiles ? n : kRowPiles));
+  const auto rows = static_cast<std::size_t>(n < kRowPiles ? n : kRowPiles);
+  // The texts of two runs: the run being formed and the run being written.
+  std::vector<std::string> lines[2] = {std::vector<std::string>(rows), std::vector<std::string>(rows)};
   std::vector<std::exception_ptr> fault(static_cast<std::size_t>(threads));
-  for (int first = 1; first <= n; first += kRowPiles) {
+  const int runs = (n + kRowPiles - 1) / kRowPiles;
+  // Step s forms run s (none at the last step) and writes run s - 1 (none
+  // at the first).
+  for (int s = 0; s <= runs; ++s) {
+    const int first = 1 + s * kRowPiles;
     const int last = first + kRowPiles - 1 < n ? first + kRowPiles - 1 : n;
+    const int writtenFirst = first - kRowPiles;
+    std::vector<std::string>& forming = lines[s % 2];
+    const std::vector<std::string>& formed = lines[(s + 1) % 2];
     // The room for the piles' texts made here, so that the threads that
     // form the lines never grow them (a thread's line of its own is short).
     for (int p = first; p <= last; ++p)
-      lines[static_cast<std::size_t>(p - first)].reserve(plotRowRoom(pileSet(job, p, kind, env)));
+      forming[static_cast<std::size_t>(p - first)].reserve(plotRowRoom(pileSet(job, p, kind, env)));
     std::atomic<int> next{first};
-    team.run(threads, [&](int thread) {
+    team.run(first <= n ? threads : 1, [&](int thread) {
       try {
         if (thread == 0) {
+          for (int p = writtenFirst; s > 0 && p < first && p <= n; ++p)
+            resultsDataBlock(job, io, pileSet(job, p, kind, env), &formed[static_cast<std::size_t>(p - writtenFirst)]);
           for (int p = first; p <= last; ++p) reportBlock(job, io, pileSet(job, p, kind, env));
           return;
         }
         for (int p = next.fetch_add(1); p <= last; p = next.fetch_add(1)) {
-          std::string& text = lines[static_cast<std::size_t>(p - first)];
+          std::string& text = forming[static_cast<std::size_t>(p - first)];
           text.clear();
           plotRowLines(job, pileSet(job, p, kind, env), text);
         }
@@ -160,8 +173,6 @@ void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
     });
     for (auto& f : fault)
       if (f) std::rethrow_exception(f);
-    for (int p = first; p <= last; ++p)
-      resultsDataBlock(job, io, pileSet(job, p, kind, env), &lines[static_cast<std::size_t>(p - first)]);
   }
 }
 
