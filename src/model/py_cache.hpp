@@ -23,6 +23,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 
 #include "model/record_arena.hpp"
 #include "model/record_key.hpp"
@@ -89,18 +91,19 @@ struct PyCurveCache {
   // layers of a pile of nn nodes (all at least 0); called on the calling
   // thread, before the analyses.
   void reserve(RecordArena& arena, int nv, int nx, int nl, int nn) {
-    visits = recordVector<PyNodeVisit>(arena, count(nv));
-    values = recordVector<double>(arena, count(nx));
-    layers = recordVector<PyLayerVisit>(arena, count(nl));
-    nodeDepths = recordVector<double>(arena, count(nn));
-    layerNodes = recordVector<std::int32_t>(arena, 2 * count(nl));
-    layerDepths = recordVector<double>(arena, 2 * count(nl));
+    eachVector(nv, nx, nl, nn, [&](auto member, std::size_t n) {
+      auto& v = this->*member;
+      v = recordVector<typename std::remove_reference_t<decltype(v)>::value_type>(arena, n);
+    });
   }
   // The bytes of the arena that reserve takes.
   static std::size_t roomBytes(int nv, int nx, int nl, int nn) {
-    const auto f = [](std::size_t n, std::size_t size) { return RecordArena::footprint(n * size); };
-    return f(count(nv), sizeof(PyNodeVisit)) + f(count(nx), sizeof(double)) + f(count(nl), sizeof(PyLayerVisit)) +
-           f(count(nn), sizeof(double)) + f(2 * count(nl), sizeof(std::int32_t)) + f(2 * count(nl), sizeof(double));
+    std::size_t bytes = 0;
+    eachVector(nv, nx, nl, nn, [&](auto member, std::size_t n) {
+      using V = std::remove_reference_t<decltype(std::declval<PyCurveCache&>().*member)>;
+      bytes += RecordArena::footprint(n * sizeof(typename V::value_type));
+    });
+    return bytes;
   }
 
   // Whether the record serves the next evaluation, and what it was made
@@ -129,6 +132,17 @@ struct PyCurveCache {
 
  private:
   static std::size_t count(int n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+  // The record's vectors with their lengths for reserve(nv, nx, nl, nn):
+  // f(member, length) for each, the one list reserve and roomBytes take.
+  template <class F>
+  static void eachVector(int nv, int nx, int nl, int nn, F&& f) {
+    f(&PyCurveCache::visits, count(nv));
+    f(&PyCurveCache::values, count(nx));
+    f(&PyCurveCache::layers, count(nl));
+    f(&PyCurveCache::nodeDepths, count(nn));
+    f(&PyCurveCache::layerNodes, 2 * count(nl));
+    f(&PyCurveCache::layerDepths, 2 * count(nl));
+  }
 };
 
 }  // namespace quorl::model

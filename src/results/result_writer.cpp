@@ -146,7 +146,9 @@ void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
   for (int s = 0; s <= runs; ++s) {
     const int first = 1 + s * kRowPiles;
     const int last = first + kRowPiles - 1 < n ? first + kRowPiles - 1 : n;
+    // Run s - 1, written at every step but the first.
     const int writtenFirst = first - kRowPiles;
+    const int writtenLast = first - 1 < n ? first - 1 : n;
     std::vector<std::string>& forming = lines[s % 2];
     const std::vector<std::string>& formed = lines[(s + 1) % 2];
     // The room for the piles' texts made here, so that the threads that
@@ -157,8 +159,10 @@ void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
     team.run(first <= n ? threads : 1, [&](int thread) {
       try {
         if (thread == 0) {
-          for (int p = writtenFirst; s > 0 && p < first && p <= n; ++p)
-            resultsDataBlock(job, io, pileSet(job, p, kind, env), &formed[static_cast<std::size_t>(p - writtenFirst)]);
+          if (s > 0)
+            for (int p = writtenFirst; p <= writtenLast; ++p)
+              resultsDataBlock(job, io, pileSet(job, p, kind, env),
+                               &formed[static_cast<std::size_t>(p - writtenFirst)]);
           for (int p = first; p <= last; ++p) reportBlock(job, io, pileSet(job, p, kind, env));
           return;
         }
