@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "alloc_count.hpp"
 #include "model/job.hpp"
@@ -136,8 +137,11 @@ void solve(benchmark::State& s, bool nodesInside, bool curvesInRows) {
     }
     solves += w.lateral.solves;
     ++calls;
-    benchmark::DoNotOptimize(H);
-    benchmark::DoNotOptimize(Mh);
+    // As inputs only: g++ may hand a double to the read-write form of the
+    // barrier in a general register and lose the value written back (the
+    // head force then showed as 0).
+    benchmark::DoNotOptimize(std::as_const(H));
+    benchmark::DoNotOptimize(std::as_const(Mh));
   }
   const std::int64_t allocations = quorl::bench::allocations() - before;
   if (failures != 0) s.SkipWithError("the pile did not close");
