@@ -19,4 +19,7 @@ execute_process(COMMAND "${PREFIX}/bin/quorl" --version RESULT_VARIABLE rc OUTPU
 if(rc OR NOT out MATCHES "^quorl ")
   message(FATAL_ERROR "the installed quorl does not run: ${rc} ${out} ${err}")
 endif()
+set(QUORL "${PREFIX}/bin/quorl")
+set(FOLDER "${PREFIX}-job")
+include("${CMAKE_CURRENT_LIST_DIR}/check_library_search.cmake")
 file(REMOVE_RECURSE "${PREFIX}")
