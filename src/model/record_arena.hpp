@@ -46,6 +46,11 @@ class RecordArena {
   // before; pieces are not given back one by one.
   void* allocate(std::size_t bytes);
 
+  // The room of the block in hand that no piece has taken yet: fresh zero
+  // pages.
+  void* room() const { return blocks_.empty() ? nullptr : blocks_.back().at + used_; }
+  std::size_t roomBytes() const { return blocks_.empty() ? 0 : blocks_.back().bytes - used_; }
+
   // The blocks made so far.
   std::size_t blocks() const { return blocks_.size(); }
 

@@ -25,6 +25,7 @@
 #include "model/input.hpp"
 #include "model/nodes.hpp"
 #include "model/table.hpp"
+#include "platform/thread_team.hpp"
 
 namespace quorl::model {
 
@@ -114,6 +115,18 @@ class ResultStore {
   void ensurePiles(int n) {
     if (n > cap::NPILES) throwTableIndex(n, 1, cap::NPILES);
     if (n > piles()) rows_.resize(static_cast<std::size_t>(n));
+  }
+  // The same, the pages of the new rows first written on `threads`
+  // threads of team (platform::touchPages): the rows of a large group then
+  // fault in their pages side by side before the calling thread makes
+  // them.
+  void ensurePiles(int n, platform::ThreadTeam& team, int threads) {
+    if (n > cap::NPILES) throwTableIndex(n, 1, cap::NPILES);
+    if (n <= piles()) return;
+    rows_.reserve(static_cast<std::size_t>(n));
+    const std::size_t made = rows_.size();
+    platform::touchPages(team, threads, rows_.data() + made, (static_cast<std::size_t>(n) - made) * sizeof(PileResults));
+    rows_.resize(static_cast<std::size_t>(n));
   }
   int piles() const { return static_cast<int>(rows_.size()); }
 

@@ -2,6 +2,8 @@
 
 #include <omp.h>
 
+#include "model/job.hpp"
+
 namespace quorl::pile {
 
 std::int32_t chooseThreads(std::int32_t request, std::int32_t processors, std::int32_t items, bool capTwo) {
@@ -26,6 +28,14 @@ std::int32_t SETTHREADS(model::Timing& timing, std::int32_t request, std::int32_
   if (n > timing.NTHUSED) timing.NTHUSED = n;
   if (n > timing.NTHMAX) timing.NTHMAX = n;
   return n;
+}
+
+std::int32_t firstAnalysisThreads(const model::Job& job, std::int32_t items) {
+  const auto& L = job.loads;
+  std::int32_t request = 0;
+  if (L.NLCASE >= 1) request = L.LCINT(1, 3);
+  else if (L.NLCOMB >= 1) request = L.CMINT(1, 3);
+  return chooseThreads(request, job.timing.NPROCS, items, false);
 }
 
 std::int32_t processorCount() { return static_cast<std::int32_t>(omp_get_num_procs()); }

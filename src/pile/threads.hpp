@@ -13,6 +13,10 @@
 
 #include "model/timing.hpp"
 
+namespace quorl::model {
+struct Job;
+}
+
 namespace quorl::pile {
 
 // The rule, a function of its arguments alone:
@@ -29,6 +33,13 @@ std::int32_t chooseThreads(std::int32_t request, std::int32_t processors, std::i
 // Called on the calling thread before the region, never inside one.
 std::int32_t SETTHREADS(model::Timing& timing, std::int32_t request, std::int32_t processors, std::int32_t items,
                         bool capTwo);
+
+// The count chooseThreads gives the job's first analysis for `items`
+// items: the request of its first load case, or of its first combination
+// when it has no load case (automatic when it has neither), on the
+// processors of NPROCS.  The timing maxima are left alone: it is for the
+// work made ready before an analysis, the first writing of fresh room.
+std::int32_t firstAnalysisThreads(const model::Job& job, std::int32_t items);
 
 // The number of processors the thread runtime reports.
 std::int32_t processorCount();

@@ -1,5 +1,10 @@
 #include "platform/thread_team.hpp"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+
 namespace quorl::platform {
 
 ThreadTeam::~ThreadTeam() {
@@ -79,6 +84,33 @@ void ThreadTeam::work(int index) {
     if (fault && !fault_) fault_ = fault;
     if (--running_ == 0) done_.notify_one();
   }
+}
+
+void touchPages(ThreadTeam& team, int threads, void* block, std::size_t bytes) {
+  if (block == nullptr || bytes == 0) return;
+  constexpr std::uintptr_t kRun = std::uintptr_t{2} << 20;
+  const long size = ::sysconf(_SC_PAGESIZE);
+  const std::uintptr_t page = size > 0 ? static_cast<std::uintptr_t>(size) : 4096;
+  const auto from = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t to = from + bytes;
+  // Run r covers [base + r kRun, base + (r + 1) kRun) of the room.
+  const std::uintptr_t base = from & ~(kRun - 1);
+  const std::uintptr_t runs = (to - base + kRun - 1) / kRun;
+  // No more threads than runs: a small room is written on the calling
+  // thread alone, without waking (or making) a worker.
+  const int n = static_cast<int>(std::min<std::uintptr_t>(runs, static_cast<std::uintptr_t>(std::max(1, threads))));
+  std::atomic<std::uintptr_t> next{0};
+  team.runShared(n, [&](int) {
+    for (std::uintptr_t r = next.fetch_add(1, std::memory_order_relaxed); r < runs;
+         r = next.fetch_add(1, std::memory_order_relaxed)) {
+      const std::uintptr_t first = std::max(from, base + r * kRun);
+      const std::uintptr_t last = std::min(to, base + (r + 1) * kRun);
+      // The run's first byte, then the first byte of every page that
+      // begins inside it.
+      for (std::uintptr_t at = first; at < last; at = (at + page) & ~(page - 1))
+        *reinterpret_cast<volatile char*>(at) = 0;
+    }
+  });
 }
 
 }  // namespace quorl::platform

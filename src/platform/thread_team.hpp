@@ -18,6 +18,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -93,5 +94,16 @@ class ThreadTeam {
   bool stop_ = false;
   std::exception_ptr fault_;
 };
+
+// Writes the first byte of every page of the fresh room [block, block +
+// bytes) on up to `threads` threads of the team, so that the system
+// zeroes and maps its pages side by side instead of one after the other
+// on the thread that first fills the room.  The room is handed out in
+// runs of one large page (2 MB), so that no two threads fault one large
+// page.  Only for room that holds nothing yet (fresh zero pages, or room
+// no object has been made in): the byte written is 0, and nothing outside
+// the room is written.  On the calling thread, never inside a task of the
+// team.
+void touchPages(ThreadTeam& team, int threads, void* block, std::size_t bytes);
 
 }  // namespace quorl::platform

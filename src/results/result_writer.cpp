@@ -224,7 +224,19 @@ void ENVEWR(model::Job& job, platform::FileUnits& io, std::int32_t kind, std::in
   writeResults(job, io, kind, env, status, true);
 }
 
-void ENVCLR2D(model::Job& job) { job.results.resetEnvelopes(job.piles.NPILES); }
-void ENVCLR3D(model::Job& job) { job.results.resetEnvelopes(job.piles.NPILES); }
+namespace {
+
+// The first reset makes the rows of every pile: their pages are first
+// written on the threads of the job's first analysis, side by side.
+void resetEnvelopes(model::Job& job) {
+  const std::int32_t n = job.piles.NPILES;
+  job.results.ensurePiles(n, job.work.team(), pile::firstAnalysisThreads(job, n));
+  job.results.resetEnvelopes(n);
+}
+
+}  // namespace
+
+void ENVCLR2D(model::Job& job) { resetEnvelopes(job); }
+void ENVCLR3D(model::Job& job) { resetEnvelopes(job); }
 
 }  // namespace quorl::results

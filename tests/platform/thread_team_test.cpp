@@ -1,15 +1,19 @@
 // The job's thread team: every thread of a task runs once, the workers are
 // kept for the next task, a shared task does each of its items once, a
-// fault on a worker reaches the caller, and threads that wait sleep
-// instead of spinning.
+// fault on a worker reaches the caller, threads that wait sleep instead
+// of spinning, and the first writing of fresh room writes a byte of every
+// page of it and nothing else.
 #include "platform/thread_team.hpp"
 
 #include <gtest/gtest.h>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -90,6 +94,42 @@ TEST(ThreadTeam, WaitingThreadsSleep) {
   // And between tasks, idle.
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_LT(processSeconds() - before, 0.1);
+}
+
+// The room starts inside a page and ends inside one, across two 2 MB
+// boundaries (three runs), in a block whose bytes are all 0x5A: the bytes
+// written are those at the room's start and at every page start inside
+// it, the threads used one per run at most; a room inside one run is
+// written on the calling thread alone.
+TEST(ThreadTeam, TouchingPagesWritesTheFirstByteOfEveryPageOfTheRoomAlone) {
+  constexpr std::size_t kRun = std::size_t{2} << 20;
+  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t size = 3 * kRun;
+  std::unique_ptr<unsigned char, decltype(&std::free)> block(
+      static_cast<unsigned char*>(std::aligned_alloc(kRun, size)), &std::free);
+  ASSERT_NE(block, nullptr);
+  unsigned char* const b = block.get();
+  struct Room {
+    std::size_t from, to;
+    int workers;  // the team's workers afterwards
+  };
+  ThreadTeam team;
+  for (const Room r : {Room{page + 17, page + 17 + 10 * page + 5, 0}, Room{3000, 2 * kRun + 123, 2},
+                       Room{kRun - 1, kRun + 1, 2}}) {
+    SCOPED_TRACE(r.from);
+    for (std::size_t i = 0; i < size; ++i) b[i] = 0x5A;
+    touchPages(team, 8, b + r.from, r.to - r.from);
+    std::size_t wrong = 0, written = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      const bool expected = i >= r.from && i < r.to && (i == r.from || i % page == 0);
+      if ((b[i] == 0) != expected) ++wrong;
+      written += b[i] == 0;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(written, 1 + (r.to - 1) / page - r.from / page);
+    EXPECT_EQ(team.workers(), r.workers);
+  }
+  touchPages(team, 8, nullptr, 0);  // no room: nothing to write
 }
 
 }  // namespace
