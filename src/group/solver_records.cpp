@@ -121,6 +121,9 @@ void warnUnbalanced(const Solution& sol, int k, double R, double ratio, bool two
 void progressLine(const Solution& sol, std::int32_t kind, int step, double tcur, int iteration, bool twoD) {
   auto& io = sol.io;
   if (!io.open(unit::PROGFILE, sol.job.names.file(rec::PROGFILE))) return;
+  // The line of every iteration is written over the last one, of the same
+  // length: the file is not emptied first.
+  io.replaceOnClose(unit::PROGFILE);
   const auto& loop = sol.job.loop;
   const auto& t = sol.timing;
   const std::int32_t n = kind == 0 ? sol.job.loads.NLCASE : sol.job.loads.NLCOMB;

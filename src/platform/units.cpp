@@ -37,6 +37,11 @@ struct FileUnits::Unit {
   bool regular = false;  // a regular file, which the first record ends
   int writeDenied = 0;   // connected for reading only: why it may not be written
   bool writing = false;  // the first record has been written
+  // replaceOnClose: the records end the file when the unit is closed or
+  // read, not when the first one is written (cutFrom: where they began).
+  bool replacing = false;
+  bool cutPending = false;
+  off_t cutFrom = 0;
   std::string out;       // output not yet handed to the system, the open line last
   std::uint64_t handed = 0;  // output taken from out for the system since the connection or emptying
   std::size_t lineStart = 0;  // where the open line begins in out
@@ -199,6 +204,7 @@ bool FileUnits::close(int unit) {
     u->lineOpen = false;
   }
   bool ok = flushBuffer(*u);
+  ok = endReplaced(*u) && ok;
   if (::close(u->fd) != 0 && !u->writeDenied) {
     ok = false;
     fail(*u, unit, errno);
@@ -240,14 +246,40 @@ bool FileUnits::startWriting(Unit& u) {
   if (u.regular) {
     const auto at = static_cast<off_t>(u.rpos);
     struct stat st {};
-    const bool ends = ::fstat(u.fd, &st) == 0 && st.st_size == at;
-    if ((!ends && ::ftruncate(u.fd, at) != 0) || ::lseek(u.fd, at, SEEK_SET) < 0) {
+    const bool known = ::fstat(u.fd, &st) == 0;
+    const bool ends = known && st.st_size == at;
+    // A replacing unit leaves a longer file as it is until the records end
+    // it (endReplaced).
+    const bool later = u.replacing && known && st.st_size > at;
+    if ((!ends && !later && ::ftruncate(u.fd, at) != 0) || ::lseek(u.fd, at, SEEK_SET) < 0) {
       fail(u, u.number, errno);
       return false;
     }
+    u.cutPending = later;
+    u.cutFrom = at;
   }
   u.writing = true;
   return true;
+}
+
+// Hands out the records of a replacing unit and ends the file after them,
+// where it is longer.
+bool FileUnits::endReplaced(Unit& u) {
+  if (!u.cutPending) return true;
+  u.cutPending = false;
+  if (!flushBuffer(u)) return false;
+  const auto end = u.cutFrom + static_cast<off_t>(u.handed);
+  struct stat st {};
+  if (::fstat(u.fd, &st) == 0 && st.st_size <= end) return true;
+  if (::ftruncate(u.fd, end) != 0) {
+    fail(u, u.number, errno);
+    return false;
+  }
+  return true;
+}
+
+void FileUnits::replaceOnClose(int unit) {
+  if (Unit* u = slot(unit); u && u->connected) u->replacing = true;
 }
 
 // Writes the complete records of the buffer; the open line stays.
@@ -298,7 +330,12 @@ bool FileUnits::truncate(int unit) {
   u->rpos = 0;
   u->lineNo = 0;
   u->writing = false;
-  return startWriting(*u);
+  // Emptied now, also on a replacing unit.
+  const bool replacing = u->replacing;
+  u->replacing = false;
+  const bool ok = startWriting(*u);
+  u->replacing = replacing;
+  return ok;
 }
 
 std::uint64_t FileUnits::written(int unit) const {
@@ -391,6 +428,7 @@ bool FileUnits::writeRecord(int unit, const BinaryRecord& rec) {
 
 bool FileUnits::loadForReading(Unit& u) {
   if (u.loaded) return true;
+  if (!endReplaced(u)) return false;
   u.data.clear();
   // Read from the position of the opening (the beginning) to the end; a
   // plain sequential read also serves pipes.

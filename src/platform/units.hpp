@@ -111,6 +111,13 @@ class FileUnits {
 
   // Empties the connected file now.
   bool truncate(int unit);
+  // The records written to the connected unit replace the file's content
+  // over it, from the position of the first one, and the file is ended
+  // after the last one when the unit is closed (or read): a file that the
+  // new records fill to at least its old length is never cut.  For a small
+  // file rewritten over and over (the progress of every iteration): a cut,
+  // even to 0, has some file systems write the file out at its close.
+  void replaceOnClose(int unit);
   // The bytes written to the unit since it was connected or emptied, those
   // not yet handed to the system (the open line among them) included; 0
   // for a unit that is not connected.
@@ -164,6 +171,7 @@ class FileUnits {
   bool drain(Unit& u);
   bool flushBuffer(Unit& u);
   bool startWriting(Unit& u);
+  bool endReplaced(Unit& u);
   bool loadForReading(Unit& u);
   // The unit ready for input, or nullptr with the reason in r.
   Unit* readable(int unit, ReadResult& r);

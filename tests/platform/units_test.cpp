@@ -190,6 +190,47 @@ TEST(FileUnits, ReadsThenWritesEndTheFileAfterTheRecordsRead) {
   EXPECT_EQ(readFile(p), "1\nX\n");
 }
 
+// A replacing unit writes its records over the file and ends the file
+// after them at its close: the file holds the new records alone, whatever
+// it held before, also after reading some of it first; an explicit
+// emptying still empties at once.
+TEST(FileUnits, AReplacingUnitEndsTheFileAfterItsRecordsAtItsClose) {
+  struct Case {
+    const char* name;
+    const char* before;
+    bool readFirst;  // one record read before the writing
+    const char* after;
+  };
+  for (const Case& c : {Case{"longer before", "- STEP 1 OF A LONGER LINE\n\n", false, "- STEP 2\n"},
+                        Case{"as long", "- STEP 1\n", false, "- STEP 2\n"},
+                        Case{"shorter", "-\n", false, "- STEP 2\n"},
+                        Case{"absent", nullptr, false, "- STEP 2\n"},
+                        Case{"after a read", "1\n2\n3\n", true, "1\n- STEP 2\n"}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto p = (dir / "progress").string();
+    if (c.before) writeFile(p, c.before);
+    FileUnits io;
+    ASSERT_TRUE(io.open(21, p));
+    io.replaceOnClose(21);
+    if (c.readFirst) {
+      std::int32_t v = 0;
+      ASSERT_TRUE(io.readFree(21, {freeRef(v)}).ok());
+    }
+    ASSERT_TRUE(io.write(21, "('- STEP ',I1)", {2}));
+    ASSERT_TRUE(io.close(21));
+    EXPECT_EQ(readFile(p), c.after);
+  }
+  TempDir dir;
+  const auto p = (dir / "s").string();
+  writeFile(p, "stale summary\n");
+  FileUnits io;
+  ASSERT_TRUE(io.open(30, p));
+  io.replaceOnClose(30);
+  ASSERT_TRUE(io.truncate(30));
+  EXPECT_EQ(readFile(p), "");
+}
+
 TEST(FileUnits, TextRecordsCutOrPadAndStripCarriageReturn) {
   TempDir dir;
   auto p = (dir / "t").string();
