@@ -12,7 +12,9 @@
 #   - what the machine gives the user's job itself: the throughput of N
 #     single-thread copies of the job at once over that of one alone;
 #   - each speed-up as a fraction of the machine's ratio, and the job's
-#     also as a fraction of the ratio for the job.
+#     also as a fraction of the ratio for the job, round by round (the
+#     job at 1 thread, at N threads and its N copies, one after the other)
+#     and as the median of the rounds.
 #
 #   bench/parallel_efficiency.sh [BUILD_DIR [N [REPS [CPU]]]]
 #
@@ -136,28 +138,29 @@ loops_s() {
     $1 ~ "^\"BM_Job/20/" t "/1/.*real_time\"$" { if (best == "" || $c + 0 < best + 0) best = $c } END { print best }' "$1"
 }
 
+# The job's figures are taken in rounds.  A round runs the job at 1 thread
+# on processor CPU, then at N threads, then N single-thread copies of it
+# at once, each in a process of its own: what the machine gives this job's
+# own work (its memory traffic is not that of the lateral-pile benchmark,
+# whose pile stays in the caches).  The copies start together and run
+# once, so that every one runs beside all the others.  The speed of a
+# shared host drifts over minutes, by as much as the figures measured:
+# the three figures of a round, taken within a minute of each other, give
+# its fraction (the speed-up over the ratio of the copies to the run at 1
+# thread of the same round), and the median of the rounds' fractions is
+# the figure least moved by that drift.  The best figure of each kind over
+# all the rounds is given as well.
 userjob() {
-  taskset -c "$cpu" "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' --benchmark_repetitions="$reps" \
-    --benchmark_format=csv >"$tmp/j-1.csv" 2>/dev/null
-  "$bench/quorl_user_job_bench" --benchmark_filter="BM_Job/20/$n/1/" --benchmark_repetitions="$reps" \
-    --benchmark_format=csv >"$tmp/j-n.csv" 2>/dev/null
-  t1=$(job_s "$tmp/j-1.csv" 1)
-  tn=$(job_s "$tmp/j-n.csv" "$n")
-  l1=$(loops_s "$tmp/j-1.csv" 1)
-  ln=$(loops_s "$tmp/j-n.csv" "$n")
-  # What the machine gives this job's own work (its memory traffic is not
-  # that of the lateral-pile benchmark, whose pile stays in the caches): N
-  # single-thread copies of the job at once, each in a process of its own,
-  # against the one alone on processor CPU.  The copies of a round start
-  # together and run once, so that every one runs beside all the others;
-  # the best of REPS rounds.
-  mj=0
-  ml=0
   r=1
+  : >"$tmp/rounds"
   while [ "$r" -le "$reps" ]; do
+    taskset -c "$cpu" "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' \
+      --benchmark_format=csv >"$tmp/j-1-$r.csv" 2>/dev/null
+    "$bench/quorl_user_job_bench" --benchmark_filter="BM_Job/20/$n/1/" \
+      --benchmark_format=csv >"$tmp/j-n-$r.csv" 2>/dev/null
     i=1
     while [ "$i" -le "$n" ]; do
-      "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' --benchmark_format=csv >"$tmp/jc$i.csv" 2>/dev/null &
+      "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' --benchmark_format=csv >"$tmp/jc$r-$i.csv" 2>/dev/null &
       i=$((i + 1))
     done
     wait
@@ -165,21 +168,39 @@ userjob() {
     lsum=0
     i=1
     while [ "$i" -le "$n" ]; do
-      jsum=$(awk -v s="$jsum" -v t="$(job_s "$tmp/jc$i.csv" 1)" 'BEGIN { print s + 1 / t }')
-      lsum=$(awk -v s="$lsum" -v t="$(loops_s "$tmp/jc$i.csv" 1)" 'BEGIN { print s + 1 / t }')
+      jsum=$(awk -v s="$jsum" -v t="$(job_s "$tmp/jc$r-$i.csv" 1)" 'BEGIN { print s + 1 / t }')
+      lsum=$(awk -v s="$lsum" -v t="$(loops_s "$tmp/jc$r-$i.csv" 1)" 'BEGIN { print s + 1 / t }')
       i=$((i + 1))
     done
-    mj=$(awk -v m="$mj" -v s="$jsum" -v t="$t1" 'BEGIN { print (s * t > m ? s * t : m) }')
-    ml=$(awk -v m="$ml" -v s="$lsum" -v t="$l1" 'BEGIN { print (s * t > m ? s * t : m) }')
+    # round: t1 tn l1 ln (s), the copies' summed throughputs (1/s)
+    echo "$(job_s "$tmp/j-1-$r.csv" 1) $(job_s "$tmp/j-n-$r.csv" "$n") $(loops_s "$tmp/j-1-$r.csv" 1)" \
+      "$(loops_s "$tmp/j-n-$r.csv" "$n") $jsum $lsum" >>"$tmp/rounds"
     r=$((r + 1))
   done
-  awk -v t1="$t1" -v tn="$tn" -v l1="$l1" -v ln="$ln" -v m="$machine" -v n="$n" -v mj="$mj" -v ml="$ml" 'BEGIN {
-    printf "machine, for the user job: %d single-thread copies of it give %.2f times the throughput of one (%.2f for their loops over the piles)\n", n, mj, ml
-    s = t1 / tn
-    printf "user job run: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio, %.3f of that for the job\n", t1, tn, n, s, s / m, s / mj
-    s = l1 / ln
-    printf "  its loops over the piles: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio, %.3f of that for the job\n", l1, ln, n, s, s / m, s / ml
-  }'
+  awk -v m="$machine" -v n="$n" '
+    function median(a, k,   i, j, x) {
+      for (i = 2; i <= k; ++i) { x = a[i]; for (j = i - 1; j >= 1 && a[j] > x; --j) a[j + 1] = a[j]; a[j + 1] = x }
+      return k % 2 ? a[(k + 1) / 2] : (a[k / 2] + a[k / 2 + 1]) / 2
+    }
+    function least(v, b) { return b == "" || v < b ? v : b }
+    function most(v, b) { return b == "" || v > b ? v : b }
+    {
+      t1 = $1; tn = $2; l1 = $3; ln = $4; mj = $5 * t1; ml = $6 * l1
+      fj[NR] = (t1 / tn) / mj; fl[NR] = (l1 / ln) / ml
+      printf "user job, round %d: %.2f s at 1 thread, %.2f s at %d (loops %.2f s, %.2f s); %d copies %.2f times one (loops %.2f): fraction %.3f (loops %.3f)\n", NR, t1, tn, n, l1, ln, n, mj, ml, fj[NR], fl[NR]
+      bt1 = least(t1, bt1); btn = least(tn, btn); bl1 = least(l1, bl1); bln = least(ln, bln)
+      bj = most($5, bj); bl = most($6, bl)
+    }
+    END {
+      k = NR
+      printf "user job, median of the %d rounds: %.3f of what the copies give (its loops over the piles %.3f)\n", k, median(fj, k), median(fl, k)
+      mj = bj * bt1; ml = bl * bl1
+      printf "machine, for the user job (best figures): %d single-thread copies of it give %.2f times the throughput of one (%.2f for their loops over the piles)\n", n, mj, ml
+      s = bt1 / btn
+      printf "user job run (best figures): %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio, %.3f of that for the job\n", bt1, btn, n, s, s / m, s / mj
+      s = bl1 / bln
+      printf "  its loops over the piles: %.2f s at 1 thread, %.2f s at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio, %.3f of that for the job\n", bl1, bln, n, s, s / m, s / ml
+    }' "$tmp/rounds"
 }
 
 echo "machine: $n single-thread copies of the lateral-pile benchmark give $machine times the throughput of one (one alone on processor $cpu: $one us per closure)"
