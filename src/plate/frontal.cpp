@@ -219,7 +219,11 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       eq.rhs = r;
       eq.position = p;
       eq.variable = v;
-      for (int j = 1; j <= NFRONT; ++j) w.rows_.push_back(w.PIVROW(j));
+      if (NFRONT >= 1) {
+        (void)w.PIVROW(NFRONT);
+        const double* const row = &w.PIVROW(1);
+        w.rows_.insert(w.rows_.end(), row, row + NFRONT);
+      }
       w.equations_.push_back(eq);
 
       // A free variable needs a pivot of its own.  A prescribed one is not
@@ -246,22 +250,31 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       } else {
         // Column i of the packed upper triangle holds front(1..i, i) in a
         // row: its update runs on plain memory, checked at its ends.
+        // So do the pivot row and the right-hand sides.
         const auto update = w.kernel_ == FrontalKernel::Baseline ? updateColumnBaseline : updateColumnDispatched;
-        const double* piv = &w.PIVROW(1);
+        if (NFRONT >= 1) {
+          (void)w.PIVROW(NFRONT);
+          (void)w.FRRHS(NFRONT);
+          (void)w.FRSTIF(NFRONT * (NFRONT + 1) / 2);
+        }
+        const double* const piv = &w.PIVROW(1);
+        double* const rhs = &w.FRRHS(1);
+        double* const stif = &w.FRSTIF(1);
         for (int i = 1; i <= NFRONT; ++i) {
-          const double pi = w.PIVROW(i);
-          w.FRRHS(i) -= (r * pi) / pivot;
+          const double pi = piv[i - 1];
+          rhs[i - 1] -= (r * pi) / pivot;
           if (std::fabs(pi) < kTiny) continue;
-          double* col = &w.FRSTIF(i * (i - 1) / 2 + 1);
-          (void)w.FRSTIF(i * (i + 1) / 2);
-          update(col, piv, i, pi, pivot);
+          update(stif + i * (i - 1) / 2, piv, i, pi, pivot);
         }
       }
       w.PIVROW(p) = pivot;
       w.FRVAR(p) = 0;
       w.FRPOS(v) = 0;
       w.FRDIAG(p) = 0.0;
-      for (int j = 1; j <= NFRONT; ++j) w.PIVROW(j) = 0.0;
+      if (NFRONT >= 1) {
+        (void)w.PIVROW(NFRONT);
+        std::fill_n(&w.PIVROW(1), NFRONT, 0.0);
+      }
       while (NFRONT > 0 && w.FRVAR(NFRONT) == 0) --NFRONT;
     }
     // The eliminations of a wide front take long: the stop request is
@@ -281,13 +294,16 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
     double s = eq.rhs;
     const int n = (v - 1) / NDOFN + 1;
     const int d = (v - 1) % NDOFN + 1;
+    // The solutions the row couples to, on plain memory checked at its end.
+    if (eq.length >= 1) (void)w.FRSOL(eq.length);
+    const double* const sol = &w.FRSOL(1);
     if (w.KFIXV(v) == 1) {
       w.FRSOL(p) = REACT(v);
-      for (int j = 1; j <= eq.length; ++j) s -= w.FRSOL(j) * row[j - 1];
+      for (int j = 1; j <= eq.length; ++j) s -= sol[j - 1] * row[j - 1];
       REACT(v) = -s;
     } else {
       for (int j = 1; j <= eq.length; ++j)
-        if (j != p) s -= w.FRSOL(j) * row[j - 1];
+        if (j != p) s -= sol[j - 1] * row[j - 1];
       w.FRSOL(p) = s / pivot;
       if (w.KFIXV(v) == 2) REACT(v) = w.FRSOL(p) * REACT(v);
     }
