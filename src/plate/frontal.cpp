@@ -54,6 +54,13 @@ __attribute__((noinline)) void updateColumnBaseline(double* __restrict col, cons
   updateColumn(col, piv, n, pi, pivot);
 }
 
+// The first n values of a, on plain memory: the last one is checked here.
+template <class T>
+T* firstValues(Array1<T>& a, int n) {
+  if (n >= 1) (void)a(n);
+  return &a(1);
+}
+
 }  // namespace
 
 std::int32_t frontWidth(const PlateDeck& deck) {
@@ -219,11 +226,8 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       eq.rhs = r;
       eq.position = p;
       eq.variable = v;
-      if (NFRONT >= 1) {
-        (void)w.PIVROW(NFRONT);
-        const double* const row = &w.PIVROW(1);
-        w.rows_.insert(w.rows_.end(), row, row + NFRONT);
-      }
+      const double* const row = firstValues(w.PIVROW, NFRONT);
+      w.rows_.insert(w.rows_.end(), row, row + NFRONT);
       w.equations_.push_back(eq);
 
       // A free variable needs a pivot of its own.  A prescribed one is not
@@ -252,14 +256,9 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
         // row: its update runs on plain memory, checked at its ends.
         // So do the pivot row and the right-hand sides.
         const auto update = w.kernel_ == FrontalKernel::Baseline ? updateColumnBaseline : updateColumnDispatched;
-        if (NFRONT >= 1) {
-          (void)w.PIVROW(NFRONT);
-          (void)w.FRRHS(NFRONT);
-          (void)w.FRSTIF(NFRONT * (NFRONT + 1) / 2);
-        }
-        const double* const piv = &w.PIVROW(1);
-        double* const rhs = &w.FRRHS(1);
-        double* const stif = &w.FRSTIF(1);
+        const double* const piv = firstValues(w.PIVROW, NFRONT);
+        double* const rhs = firstValues(w.FRRHS, NFRONT);
+        double* const stif = firstValues(w.FRSTIF, NFRONT * (NFRONT + 1) / 2);
         for (int i = 1; i <= NFRONT; ++i) {
           const double pi = piv[i - 1];
           rhs[i - 1] -= (r * pi) / pivot;
@@ -271,10 +270,7 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       w.FRVAR(p) = 0;
       w.FRPOS(v) = 0;
       w.FRDIAG(p) = 0.0;
-      if (NFRONT >= 1) {
-        (void)w.PIVROW(NFRONT);
-        std::fill_n(&w.PIVROW(1), NFRONT, 0.0);
-      }
+      std::fill_n(firstValues(w.PIVROW, NFRONT), NFRONT, 0.0);
       while (NFRONT > 0 && w.FRVAR(NFRONT) == 0) --NFRONT;
     }
     // The eliminations of a wide front take long: the stop request is
@@ -295,8 +291,7 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
     const int n = (v - 1) / NDOFN + 1;
     const int d = (v - 1) % NDOFN + 1;
     // The solutions the row couples to, on plain memory checked at its end.
-    if (eq.length >= 1) (void)w.FRSOL(eq.length);
-    const double* const sol = &w.FRSOL(1);
+    const double* const sol = firstValues(w.FRSOL, eq.length);
     if (w.KFIXV(v) == 1) {
       w.FRSOL(p) = REACT(v);
       for (int j = 1; j <= eq.length; ++j) s -= sol[j - 1] * row[j - 1];
