@@ -1,5 +1,6 @@
 #include "plate/festiff.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plate/element_lib.hpp"
@@ -36,6 +37,13 @@ Fault checkSpringRecords(const PlateDeck& deck) {
   return {};
 }
 
+// The thickness of the membrane and drilling terms: a plate without
+// thickness gets those of unit thickness instead of a division by zero.
+double membraneThickness(const PlateDeck& deck, int e) {
+  const double t = deck.MATPRP(3, deck.ELMAT(e));
+  return t != 0.0 ? t : 1.0;
+}
+
 // A spring of value v * weight in component d spread over the element by
 // the shape functions at the last SHAPE2D point, in the consistent form:
 // K_kl += N_k N_l v weight and the force -N_k v weight u(point), u(point)
@@ -52,32 +60,36 @@ void addSpreadSpring(PlateContext& ctx, int e, int d, double vw, Array2<double>&
   }
 }
 
-// The membrane, plate and drilling parts of element e into ctx.ELK, its
-// stress matrices into its record.
-Fault elementMatrix(PlateContext& ctx, const PlateDeck& deck, int e) {
-  const int n = ctx.NNODE;
-  const int nevm = 2 * n, nevp = 3 * n;
-  if (Fault f = SHAPE2D(ctx, 0.0, 0.0, n)) return Fault::ofElement(f.kind, e);
-  for (int k = 1; k <= n; ++k) {
+// The element's node coordinates into ctx.ELXY, where the integration
+// point routines read them.
+void elementNodes(PlateContext& ctx, const PlateDeck& deck, int e) {
+  for (int k = 1; k <= ctx.NNODE; ++k) {
     const int node = deck.ELNODE(k, e);
     ctx.ELXY(1, k) = deck.NODXY(1, node);
     ctx.ELXY(2, k) = deck.NODXY(2, node);
   }
+}
+
+// The membrane and plate matrices of element e into ctx.ELKM and ctx.ELKP,
+// the polar moment of its area into ctx.PMOM, its points into ctx.GPXY and
+// its stress matrices into its record.  All of it follows from the
+// element's geometry and material alone.
+Fault formElastic(PlateContext& ctx, const PlateDeck& deck, int e) {
+  const int n = ctx.NNODE;
+  const int nevm = 2 * n, nevp = 3 * n;
+  if (Fault f = SHAPE2D(ctx, 0.0, 0.0, n)) return Fault::ofElement(f.kind, e);
+  elementNodes(ctx, deck, e);
   double c1 = 0.0, c2 = 0.0;
   for (int k = 1; k <= n; ++k) {
     c1 += ctx.SHPVAL(k) * ctx.ELXY(1, k);
     c2 += ctx.SHPVAL(k) * ctx.ELXY(2, k);
   }
-  ctx.ELK.fill(0.0);
   ctx.ELKM.fill(0.0);
   ctx.ELKP.fill(0.0);
   const int L = deck.ELMAT(e);
-  const double t = deck.MATPRP(3, L);
   if (Fault f = DMATP(ctx, e, L, deck.MATPRP)) return f;
   if (Fault f = DMATM(ctx, e, L, deck.MATPRP)) return f;
-  // A plate without thickness gets the membrane and drilling terms of unit
-  // thickness instead of a division by zero.
-  const double tm = t != 0.0 ? t : 1.0;
+  const double tm = membraneThickness(deck, e);
 
   ElementRecord& rec = ctx.record(e);
   ctx.PMOM = 0.0;
@@ -121,20 +133,57 @@ Fault elementMatrix(PlateContext& ctx, const PlateDeck& deck, int e) {
     for (int b = 1; b < a; ++b) ctx.ELKP(a, b) = ctx.ELKP(b, a);
   for (int a = 1; a <= nevm; ++a)
     for (int b = 1; b < a; ++b) ctx.ELKM(a, b) = ctx.ELKM(b, a);
+  return {};
+}
 
+// ctx.ELK of element e from its membrane and plate matrices and the
+// drilling term of its polar moment.
+template <class Membrane, class Plate>
+void assembleElement(PlateContext& ctx, const PlateDeck& deck, int e, const Membrane& KM, const Plate& KP,
+                     double PMOM) {
+  const int n = ctx.NNODE;
+  ctx.ELK.fill(0.0);
+  const int L = deck.ELMAT(e);
   const double E = deck.MATPRP(1, L), nu = deck.MATPRP(2, L);
   const double G = 0.5 * E / (1.0 + nu);
-  const double Kd = ctx.PMOM * G / tm;
+  const double Kd = PMOM * G / membraneThickness(deck, e);
   for (int k = 1; k <= n; ++k) {
     for (int l = 1; l <= n; ++l) {
       for (int a = 1; a <= 2; ++a)
         for (int b = 1; b <= 2; ++b)
-          ctx.ELK(NDOFN * (k - 1) + a, NDOFN * (l - 1) + b) = ctx.ELKM(2 * (k - 1) + a, 2 * (l - 1) + b);
+          ctx.ELK(NDOFN * (k - 1) + a, NDOFN * (l - 1) + b) = KM(2 * (k - 1) + a, 2 * (l - 1) + b);
       for (int a = 1; a <= 3; ++a)
         for (int b = 1; b <= 3; ++b)
-          ctx.ELK(NDOFN * (k - 1) + 2 + a, NDOFN * (l - 1) + 2 + b) = ctx.ELKP(3 * (k - 1) + a, 3 * (l - 1) + b);
+          ctx.ELK(NDOFN * (k - 1) + 2 + a, NDOFN * (l - 1) + 2 + b) = KP(3 * (k - 1) + a, 3 * (l - 1) + b);
     }
     ctx.ELK(NDOFN * k, NDOFN * k) = Kd / n;
+  }
+}
+
+// The membrane, plate and drilling parts of element e into ctx.ELK, with
+// its node coordinates in ctx.ELXY and its points in ctx.GPXY.  The parts
+// kept from an earlier pass are taken as they stand; else they are formed,
+// with the element's stress matrices, and kept when the pass keeps them.
+Fault elementMatrix(PlateContext& ctx, const PlateDeck& deck, int e, ElasticMatrices* kept) {
+  ElasticParts* part = kept != nullptr ? &kept->part(e) : nullptr;
+  if (part != nullptr && part->formed) {
+    elementNodes(ctx, deck, e);
+    ctx.GPXY = part->GPXY;
+    ctx.PMOM = part->PMOM;
+    assembleElement(ctx, deck, e, part->ELKM, part->ELKP, part->PMOM);
+    return {};
+  }
+  if (Fault f = formElastic(ctx, deck, e)) return f;
+  assembleElement(ctx, deck, e, ctx.ELKM, ctx.ELKP, ctx.PMOM);
+  if (part != nullptr) {
+    const int nevm = 2 * ctx.NNODE, nevp = 3 * ctx.NNODE;
+    for (int a = 1; a <= nevm; ++a)
+      for (int b = 1; b <= nevm; ++b) part->ELKM(a, b) = ctx.ELKM(a, b);
+    for (int a = 1; a <= nevp; ++a)
+      for (int b = 1; b <= nevp; ++b) part->ELKP(a, b) = ctx.ELKP(a, b);
+    part->GPXY = ctx.GPXY;
+    part->PMOM = ctx.PMOM;
+    part->formed = true;
   }
   return {};
 }
@@ -157,8 +206,15 @@ bool firstPlace(const PlateDeck& deck, int n, int& e, int& k) {
   return false;
 }
 
+ElasticMatrices::ElasticMatrices(std::int32_t NELEM) : parts_(static_cast<std::size_t>(NELEM > 0 ? NELEM : 0)) {}
+
+ElasticParts& ElasticMatrices::part(int e) {
+  if (e < 1 || e > static_cast<int>(parts_.size())) throwTableIndex(e, 1, static_cast<long>(parts_.size()));
+  return parts_[static_cast<std::size_t>(e - 1)];
+}
+
 Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& ASDIS, const Array2<double>& TSDIS,
-              Array2<double>& ERESID, Array2<double>& ESTORE, PileSprings* piles) {
+              Array2<double>& ERESID, Array2<double>& ESTORE, PileSprings* piles, ElasticMatrices* kept) {
   const PlateControl& c = deck.c;
   const int n = ctx.NNODE;
   const int nev = NDOFN * n;
@@ -169,16 +225,21 @@ Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& AS
     if (Fault f = piles->solvePiles(ctx, deck, ASDIS, TSDIS)) return f;
 
   for (int e = 1; e <= c.NELEM; ++e) {
-    if (Fault f = elementMatrix(ctx, deck, e)) return f;
+    if (Fault f = elementMatrix(ctx, deck, e, kept)) return f;
 
     // Internal forces at the current total displacements.
     for (int k = 1; k <= n; ++k) {
       const int node = deck.ELNODE(k, e);
       for (int d = 1; d <= NDOFN; ++d) ctx.ELU(NDOFN * (k - 1) + d) = ASDIS(d, node) + TSDIS(d, node);
     }
+    // Row i of ELK is one run of the table: the products on plain memory.
+    const double* const u = &ctx.ELU(1);
+    if (nev >= 1) (void)ctx.ELU(nev);
     for (int i = 1; i <= nev; ++i) {
+      const double* const k = &ctx.ELK(i, 1);
+      (void)ctx.ELK(i, nev);
       double s = 0.0;
-      for (int j = 1; j <= nev; ++j) s += ctx.ELK(i, j) * ctx.ELU(j);
+      for (int j = 0; j < nev; ++j) s += k[j] * u[j];
       ERESID(i, e) -= s;
     }
 
@@ -253,8 +314,13 @@ Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& AS
     if (withPiles)
       if (Fault f = piles->addToElement(ctx, deck, e, ERESID)) return f;
 
-    for (int i = 1; i <= nev; ++i)
-      for (int j = 1; j <= nev; ++j) ESTORE((i - 1) * nev + j, e) = ctx.ELK(i, j);
+    // Row after row into the element's column of ESTORE, one run each.
+    for (int i = 1; i <= nev; ++i) {
+      double* const stored = &ESTORE((i - 1) * nev + 1, e);
+      (void)ESTORE(i * nev, e);
+      (void)ctx.ELK(i, nev);
+      std::copy_n(&ctx.ELK(i, 1), nev, stored);
+    }
     ElementRecord& rec = ctx.record(e);
     for (int p = 1; p <= kMaxPoints; ++p) {
       rec.GPXY(1, p) = ctx.GPXY(1, p);

@@ -141,11 +141,38 @@ class PileGroupSprings final : public PileSprings {
   } fails_;
 };
 
+// What an element's matrix takes from the element's geometry and material
+// alone: its membrane and plate matrices (the first 2 and 3 NNODE rows and
+// columns), the polar moment of its area and the coordinates of its
+// integration points.  They are the same at every element pass of a run.
+struct ElasticParts {
+  Table2<double, kMaxMembrane, kMaxMembrane, 1, false> ELKM;
+  Table2<double, kMaxPlate, kMaxPlate, 1, false> ELKP;
+  Table2<double, 2, kMaxPoints> GPXY;
+  double PMOM = 0.0;
+  bool formed = false;  // whether a pass has formed them
+};
+
+// The elastic parts of every element of one deck, kept by the plate run
+// from its first element pass for all the later ones, so that a pass forms
+// only what the displacements change (the springs).  The stress matrices
+// stay in the context's record, written when the parts are formed.
+class ElasticMatrices {
+ public:
+  explicit ElasticMatrices(std::int32_t NELEM);
+  ElasticParts& part(int e);
+
+ private:
+  std::vector<ElasticParts> parts_;
+};
+
 // ASDIS, TSDIS (6, NPOIN); ERESID (NEVAB, NELEM), added to; ESTORE
 // (NEVAB * NEVAB, NELEM), written.  piles may be null when the deck has no
-// piles at its pile points.
+// piles at its pile points.  kept, when given, holds the elastic parts of
+// the same deck's elements from earlier passes with the same context, and
+// takes those this pass forms; null forms every element's.
 Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& ASDIS, const Array2<double>& TSDIS,
-              Array2<double>& ERESID, Array2<double>& ESTORE, PileSprings* piles);
+              Array2<double>& ERESID, Array2<double>& ESTORE, PileSprings* piles, ElasticMatrices* kept = nullptr);
 
 // The lowest-numbered element that holds node n and n's first place in it,
 // or false when no element holds it.

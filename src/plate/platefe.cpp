@@ -211,6 +211,7 @@ PlateRunState::PlateRunState(const PlateDeck& deck)
       keptREACT(NDOFN * deck.c.NPOIN),
       nodal(deck.c),
       ctx(deck.c),
+      elastic(deck.c.NELEM),
       front(deck.c, MAXFRONT(frontWidth(deck))) {}
 
 void VFILL(std::span<double> A, int N, double V) {
@@ -300,7 +301,7 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
       run.ctx.traced = recorded;
       VFILL(run.ERESID.values(), c.NEVAB() * c.NELEM, 0.0);
       VFILL(run.DSDIS.values(), NVAR, 0.0);
-      if (Fault f = FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, piles))
+      if (Fault f = FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, piles, &run.elastic))
         return ended(stopOn(io, run, f));
       if (recorded) io.writeFree(plateunit::TRACE, {"ITER = ", run.ITER, run.ISTEP});
       if (Fault f = FEDLOAD(run.ctx, deck, run.TCUR, run.ERESID)) return ended(stopOn(io, run, f));

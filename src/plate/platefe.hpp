@@ -109,6 +109,7 @@ struct PlateRunState {
   model::StepRecordBudget records;  // what the iterations and steps have written
   NodalStress nodal;      // nodal stress resultants of the output
   PlateContext ctx;
+  ElasticMatrices elastic;  // the elements' elastic parts, formed at the first element pass
   FrontalWork front;
   // The stop request: asked before every iteration, and within the passes
   // of an iteration at most every StopPoll::kStopInterval; true stops the

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "plate/element_lib.hpp"
@@ -457,6 +458,69 @@ TEST(ElementMatrix, StoredRowAfterRowAndThePileHook) {
   EXPECT_EQ(piles.calls, 1);
   EXPECT_EQ(run.ESTORE(2, 1), sym + 7.0);
   EXPECT_EQ(run.ESTORE(24 + 1, 1), sym);
+}
+
+// The elastic parts kept from the first pass of a run give every later pass,
+// at other displacements, the matrices, residuals and records a fresh
+// forming gives, bit for bit, with every kind of spring re-forming the
+// element's points on top (distributed springs read the node coordinates
+// the element matrix leaves), also for a plate without thickness.
+TEST(ElementMatrix, KeptElasticPartsGiveEveryPassWhatAFreshFormingGives) {
+  struct Mesh {
+    int nnode, ngaus;
+    double thickness;
+  };
+  for (const Mesh mesh : {Mesh{4, 2, 0.1}, Mesh{8, 3, 0.1}, Mesh{9, 3, 0.1}, Mesh{8, 2, 0.0}}) {
+    MeshLayout m = distortedPatch(mesh.nnode);
+    m.ngaus = mesh.ngaus;
+    PlateControl c = test::controlOf(m);
+    c.NNSTI = c.NDSTI = c.NCSTI = c.NESTI = 1;
+    PlateRun kept(m, c), fresh(m, c);
+    for (PlateRun* run : {&kept, &fresh}) {
+      run->deck.MATPRP(3, 1) = mesh.thickness;
+      run->deck.NSTIN(1) = run->deck.ELNODE(3, 2);
+      for (int d = 1; d <= 6; ++d) run->deck.NSTIV(d, 1) = 50.0 * d;
+      run->deck.DSTIE(1) = 2;
+      run->deck.DSTIV(3, 1) = 36.0;
+      run->deck.CSTIE(1) = 3;
+      run->deck.CSTIXY(1, 1) = 0.25;
+      run->deck.CSTIXY(2, 1) = -0.4;
+      run->deck.CSTIV(1, 1) = 700.0;
+      run->deck.ESTII(1, 1) = 4;
+      run->deck.ESTII(2, 1) = 2;
+      run->deck.ESTII(3, 1) = 3;
+      for (int i = 1; i <= 3; ++i) run->deck.ESTIV(i, 1) = 12.0 * i;
+    }
+    ElasticMatrices parts(c.NELEM);
+    for (int pass = 1; pass <= 3; ++pass) {
+      for (PlateRun* run : {&kept, &fresh}) {
+        for (int n = 1; n <= c.NPOIN; ++n)
+          for (int d = 1; d <= 6; ++d) {
+            run->ASDIS(d, n) = 1e-3 * std::sin(0.7 * n + d + pass);
+            run->TSDIS(d, n) = 1e-4 * std::cos(1.3 * n - d * pass);
+          }
+        run->ERESID.fill(0.0);
+      }
+      ASSERT_FALSE(FESTIFF(kept.ctx, kept.deck, kept.ASDIS, kept.TSDIS, kept.ERESID, kept.ESTORE, nullptr, &parts));
+      ASSERT_FALSE(FESTIFF(fresh.ctx, fresh.deck, fresh.ASDIS, fresh.TSDIS, fresh.ERESID, fresh.ESTORE, nullptr));
+      const std::string at = std::to_string(mesh.nnode) + " nodes, " + std::to_string(mesh.ngaus) +
+                             " points, thickness " + std::to_string(mesh.thickness) + ", pass " +
+                             std::to_string(pass);
+      for (int e = 1; e <= c.NELEM; ++e) {
+        EXPECT_TRUE(parts.part(e).formed) << at;
+        EXPECT_EQ(kept.elementMatrix(e), fresh.elementMatrix(e)) << at << ", element " << e;
+        for (int i = 1; i <= c.NEVAB(); ++i) EXPECT_EQ(kept.ERESID(i, e), fresh.ERESID(i, e)) << at;
+        const ElementRecord &a = kept.ctx.record(e), &b = fresh.ctx.record(e);
+        for (int p = 1; p <= kMaxPoints; ++p) {
+          for (int i = 1; i <= 2; ++i) EXPECT_EQ(a.GPXY(i, p), b.GPXY(i, p)) << at;
+          for (int j = 1; j <= kMaxPlate; ++j)
+            for (int i = 1; i <= 5; ++i) EXPECT_EQ(a.DBPSTO(i, j, p), b.DBPSTO(i, j, p)) << at;
+          for (int j = 1; j <= kMaxMembrane; ++j)
+            for (int i = 1; i <= 3; ++i) EXPECT_EQ(a.DBMSTO(i, j, p), b.DBMSTO(i, j, p)) << at;
+        }
+      }
+    }
+  }
 }
 
 // An element whose corners run clockwise stops the pass with its number;
