@@ -186,8 +186,9 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
         const int k = (i - 1) * NDOFN + d;
         ELVAR(k) = last ? -v : v;
         if (w.FRPOS(v) == 0) {
+          const std::int32_t* const held = firstValues(w.FRVAR, w.MAXFRONT_);
           int p = 1;
-          while (p <= w.MAXFRONT_ && w.FRVAR(p) != 0) ++p;
+          while (p <= w.MAXFRONT_ && held[p - 1] != 0) ++p;
           if (p > w.MAXFRONT_) return Fault::ofVariable(FaultKind::FrontFull, v);
           w.FRVAR(p) = v;
           w.FRPOS(v) = p;
@@ -198,12 +199,24 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
     }
 
     // Assembly of the element's lower triangle (row k, columns 1..k),
-    // taken as symmetric.
-    for (int k = 1; k <= NEVAB; ++k) {
-      const int p = ELPOS(k);
-      w.FRRHS(p) += ERESID(k, e);
-      for (int m = 1; m <= k; ++m) w.front(p, ELPOS(m)) += ESTORE((k - 1) * NEVAB + m, e);
-      w.FRDIAG(p) += ESTORE((k - 1) * NEVAB + k, e);
+    // taken as symmetric, from the element's column of ESTORE and into the
+    // packed front on plain memory: every front position is at most
+    // NFRONT, so no entry lies beyond that of (NFRONT, NFRONT).
+    if (NEVAB >= 1) {
+      const double* const ek = &ESTORE(1, e);
+      (void)ESTORE(NEVAB * NEVAB, e);
+      double* const stif = firstValues(w.FRSTIF, NFRONT * (NFRONT + 1) / 2);
+      for (int k = 1; k <= NEVAB; ++k) {
+        const int p = ELPOS(k);
+        w.FRRHS(p) += ERESID(k, e);
+        const double* const row = ek + (k - 1) * NEVAB;
+        for (int m = 1; m <= k; ++m) {
+          const int q = ELPOS(m);
+          const int lo = std::min(p, q), hi = std::max(p, q);
+          stif[hi * (hi - 1) / 2 + lo - 1] += row[m - 1];
+        }
+        w.FRDIAG(p) += row[k - 1];
+      }
     }
 
     // Eliminations of the variables of the nodes finished here.
@@ -211,10 +224,22 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       if (ELVAR(k) > 0) continue;
       const int v = -ELVAR(k);
       const int p = w.FRPOS(v);
-      for (int j = 1; j <= NFRONT; ++j) {
-        double& f = w.front(p, j);
-        w.PIVROW(j) = f;
-        f = 0.0;
+      // Row p of the front: front(j, p) for j < p down column p, which
+      // is one run of the packed triangle, then front(p, j) along the
+      // columns beyond.
+      {
+        double* const stif = firstValues(w.FRSTIF, NFRONT * (NFRONT + 1) / 2);
+        double* const out = firstValues(w.PIVROW, NFRONT);
+        double* const column = stif + p * (p - 1) / 2;
+        for (int j = 1; j <= p; ++j) {
+          out[j - 1] = column[j - 1];
+          column[j - 1] = 0.0;
+        }
+        for (int j = p + 1; j <= NFRONT; ++j) {
+          double& f = stif[j * (j - 1) / 2 + p - 1];
+          out[j - 1] = f;
+          f = 0.0;
+        }
       }
       const double r = w.FRRHS(p);
       w.FRRHS(p) = 0.0;
@@ -259,9 +284,10 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
         const double* const piv = firstValues(w.PIVROW, NFRONT);
         double* const rhs = firstValues(w.FRRHS, NFRONT);
         double* const stif = firstValues(w.FRSTIF, NFRONT * (NFRONT + 1) / 2);
+        // rhs[i] -= (r * piv[i]) / pivot, every entry as the columns are.
+        update(rhs, piv, NFRONT, r, pivot);
         for (int i = 1; i <= NFRONT; ++i) {
           const double pi = piv[i - 1];
-          rhs[i - 1] -= (r * pi) / pivot;
           if (std::fabs(pi) < kTiny) continue;
           update(stif + i * (i - 1) / 2, piv, i, pi, pivot);
         }
@@ -297,8 +323,8 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       for (int j = 1; j <= eq.length; ++j) s -= sol[j - 1] * row[j - 1];
       REACT(v) = -s;
     } else {
-      for (int j = 1; j <= eq.length; ++j)
-        if (j != p) s -= sol[j - 1] * row[j - 1];
+      for (int j = 1; j < p; ++j) s -= sol[j - 1] * row[j - 1];
+      for (int j = p + 1; j <= eq.length; ++j) s -= sol[j - 1] * row[j - 1];
       w.FRSOL(p) = s / pivot;
       if (w.KFIXV(v) == 2) REACT(v) = w.FRSOL(p) * REACT(v);
     }
