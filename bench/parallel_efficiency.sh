@@ -138,6 +138,24 @@ loops_s() {
     $1 ~ "^\"BM_Job/20/" t "/1/.*real_time\"$" { if (best == "" || $c + 0 < best + 0) best = $c } END { print best }' "$1"
 }
 
+# The processors' time counters of the machine, from /proc/stat: the
+# time the hypervisor gave to other guests while this one had work
+# (steal), then the time of every state; both 0 where the system has no
+# such file.
+ticks() {
+  awk '$1 == "cpu" { t = 0; for (i = 2; i <= NF; ++i) t += $i; print $9 + 0, t; found = 1 }
+    END { if (!found) print 0, 0 }' /proc/stat 2>/dev/null || echo 0 0
+}
+
+# The share of the machine's processor time stolen from it between two
+# readings of ticks, in per cent.
+stolen() {
+  awk -v a="$1" -v b="$2" 'BEGIN {
+    split(a, x, " "); split(b, y, " ")
+    printf "%.0f", (y[2] > x[2] ? 100 * (y[1] - x[1]) / (y[2] - x[2]) : 0)
+  }'
+}
+
 # The job's figures are taken in rounds.  A round runs the job at 1 thread
 # on processor CPU, then at N threads, then N single-thread copies of it
 # at once, each in a process of its own: what the machine gives this job's
@@ -149,21 +167,28 @@ loops_s() {
 # its fraction (the speed-up over the ratio of the copies to the run at 1
 # thread of the same round), and the median of the rounds' fractions is
 # the figure least moved by that drift.  The best figure of each kind over
-# all the rounds is given as well.
+# all the rounds is given as well.  Each round also gives the share of
+# the machine's processor time the hypervisor took for other guests
+# during each of its three figures (steal): a share that differs between
+# them, or that is large, tells a round whose figures the host has moved.
 userjob() {
   r=1
   : >"$tmp/rounds"
   while [ "$r" -le "$reps" ]; do
+    k0=$(ticks)
     taskset -c "$cpu" "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' \
       --benchmark_format=csv >"$tmp/j-1-$r.csv" 2>/dev/null
+    k1=$(ticks)
     "$bench/quorl_user_job_bench" --benchmark_filter="BM_Job/20/$n/1/" \
       --benchmark_format=csv >"$tmp/j-n-$r.csv" 2>/dev/null
+    k2=$(ticks)
     i=1
     while [ "$i" -le "$n" ]; do
       "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' --benchmark_format=csv >"$tmp/jc$r-$i.csv" 2>/dev/null &
       i=$((i + 1))
     done
     wait
+    k3=$(ticks)
     jsum=0
     lsum=0
     i=1
@@ -173,8 +198,11 @@ userjob() {
       i=$((i + 1))
     done
     # round: t1 tn l1 ln (s), the copies' summed throughputs (1/s)
+    # round: t1 tn l1 ln (s), the copies' summed throughputs (1/s), the
+    # steal of its three figures (%)
     echo "$(job_s "$tmp/j-1-$r.csv" 1) $(job_s "$tmp/j-n-$r.csv" "$n") $(loops_s "$tmp/j-1-$r.csv" 1)" \
-      "$(loops_s "$tmp/j-n-$r.csv" "$n") $jsum $lsum" >>"$tmp/rounds"
+      "$(loops_s "$tmp/j-n-$r.csv" "$n") $jsum $lsum" \
+      "$(stolen "$k0" "$k1") $(stolen "$k1" "$k2") $(stolen "$k2" "$k3")" >>"$tmp/rounds"
     r=$((r + 1))
   done
   awk -v m="$machine" -v n="$n" '
@@ -187,7 +215,7 @@ userjob() {
     {
       t1 = $1; tn = $2; l1 = $3; ln = $4; mj = $5 * t1; ml = $6 * l1
       fj[NR] = (t1 / tn) / mj; fl[NR] = (l1 / ln) / ml
-      printf "user job, round %d: %.2f s at 1 thread, %.2f s at %d (loops %.2f s, %.2f s); %d copies %.2f times one (loops %.2f): fraction %.3f (loops %.3f)\n", NR, t1, tn, n, l1, ln, n, mj, ml, fj[NR], fl[NR]
+      printf "user job, round %d: %.2f s at 1 thread, %.2f s at %d (loops %.2f s, %.2f s); %d copies %.2f times one (loops %.2f): fraction %.3f (loops %.3f); steal %d %%, %d %%, %d %%\n", NR, t1, tn, n, l1, ln, n, mj, ml, fj[NR], fl[NR], $7, $8, $9
       bt1 = least(t1, bt1); btn = least(tn, btn); bl1 = least(l1, bl1); bln = least(ln, bln)
       bj = most($5, bj); bl = most($6, bl)
     }
