@@ -89,9 +89,13 @@ inline std::string pileGrid3D(int rows, int cols) {
   return text;
 }
 
+// The job's folder is made in TMPDIR (/tmp when it is not set) and left
+// with its reports; a script that runs many benchmarks gives them a
+// TMPDIR of its own and removes it.
 inline std::unique_ptr<model::Job> preparedJob(const std::string& input) {
-  char tmpl[] = "/tmp/quorl-bench-XXXXXX";
-  const char* dir = ::mkdtemp(tmpl);
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/quorl-bench-XXXXXX";
+  const char* dir = ::mkdtemp(tmpl.data());
   if (!dir || ::chdir(dir) != 0) std::abort();
   std::ofstream("job.inp") << input;
   std::ofstream names("Names.dat");

@@ -99,7 +99,8 @@ struct Fixture {
   void piles() { failed = static_cast<bool>(springs->solvePiles(run->ctx, *deck, run->ASDIS, run->TSDIS)) || failed; }
   void elements(plate::PileSprings* s) {
     run->ERESID.fill(0.0);
-    failed = static_cast<bool>(plate::FESTIFF(run->ctx, *deck, run->ASDIS, run->TSDIS, run->ERESID, run->ESTORE, s)) ||
+    failed = static_cast<bool>(plate::FESTIFF(run->ctx, *deck, run->ASDIS, run->TSDIS, run->ERESID, run->ESTORE, s,
+                                                   &run->elastic)) ||
              static_cast<bool>(plate::FEDLOAD(run->ctx, *deck, 1.0, run->ERESID)) || failed;
   }
   void frontal() {

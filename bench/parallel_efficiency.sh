@@ -49,6 +49,10 @@ done
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
+# The benchmarks leave the folders of their jobs, some 50 MB each, in
+# TMPDIR: here they go with the script's own files.
+TMPDIR=$tmp
+export TMPDIR
 
 # The least real time per closure (us) of the repetitions of the
 # lateral-pile benchmark, from its CSV output in file $1 (the rows of the
@@ -138,6 +142,13 @@ loops_s() {
     $1 ~ "^\"BM_Job/20/" t "/1/.*real_time\"$" { if (best == "" || $c + 0 < best + 0) best = $c } END { print best }' "$1"
 }
 
+# The mean time (s) of the runs of the user's job at $2 threads, and that
+# of their loops over the piles, from the CSV output in file $1.
+job_mean_s() {
+  awk -F, -v t="$2" 'NR == 1 { for (i = 1; i <= NF; ++i) if ($i == "\"parallel_s\"") c = i }
+    $1 ~ "^\"BM_Job/20/" t "/1/.*real_time\"$" { s += $3; l += $c; k += 1 } END { if (k) print s / k, l / k }' "$1"
+}
+
 # The processors' time counters of the machine, from /proc/stat: the
 # time the hypervisor gave to other guests while this one had work
 # (steal), then the time of every state; both 0 where the system has no
@@ -157,11 +168,15 @@ stolen() {
 }
 
 # The job's figures are taken in rounds.  A round runs the job at 1 thread
-# on processor CPU, then at N threads, then N single-thread copies of it
-# at once, each in a process of its own: what the machine gives this job's
-# own work (its memory traffic is not that of the lateral-pile benchmark,
-# whose pile stays in the caches).  The copies start together and run
-# once, so that every one runs beside all the others.  The speed of a
+# on processor CPU, then N times at N threads, one run after the other,
+# then N single-thread copies of it at once, each in a process of its
+# own: what the machine gives this job's own work (its memory traffic is
+# not that of the lateral-pile benchmark, whose pile stays in the
+# caches).  The copies start together and run once, so that every one
+# runs beside all the others.  The N runs at N threads do the copies' work
+# over about the copies' time, so that a change of the host's speed
+# within the round weighs on both alike: their mean time is the round's
+# figure at N threads.  The speed of a
 # shared host drifts over minutes, by as much as the figures measured:
 # the three figures of a round, taken within a minute of each other, give
 # its fraction (the speed-up over the ratio of the copies to the run at 1
@@ -179,7 +194,7 @@ userjob() {
     taskset -c "$cpu" "$bench/quorl_user_job_bench" --benchmark_filter='BM_Job/20/1/1/' \
       --benchmark_format=csv >"$tmp/j-1-$r.csv" 2>/dev/null
     k1=$(ticks)
-    "$bench/quorl_user_job_bench" --benchmark_filter="BM_Job/20/$n/1/" \
+    "$bench/quorl_user_job_bench" --benchmark_filter="BM_Job/20/$n/1/" --benchmark_repetitions="$n" \
       --benchmark_format=csv >"$tmp/j-n-$r.csv" 2>/dev/null
     k2=$(ticks)
     i=1
@@ -200,8 +215,9 @@ userjob() {
     # round: t1 tn l1 ln (s), the copies' summed throughputs (1/s)
     # round: t1 tn l1 ln (s), the copies' summed throughputs (1/s), the
     # steal of its three figures (%)
-    echo "$(job_s "$tmp/j-1-$r.csv" 1) $(job_s "$tmp/j-n-$r.csv" "$n") $(loops_s "$tmp/j-1-$r.csv" 1)" \
-      "$(loops_s "$tmp/j-n-$r.csv" "$n") $jsum $lsum" \
+    means=$(job_mean_s "$tmp/j-n-$r.csv" "$n")
+    echo "$(job_s "$tmp/j-1-$r.csv" 1) ${means% *} $(loops_s "$tmp/j-1-$r.csv" 1)" \
+      "${means#* } $jsum $lsum" \
       "$(stolen "$k0" "$k1") $(stolen "$k1" "$k2") $(stolen "$k2" "$k3")" >>"$tmp/rounds"
     r=$((r + 1))
   done
@@ -215,7 +231,7 @@ userjob() {
     {
       t1 = $1; tn = $2; l1 = $3; ln = $4; mj = $5 * t1; ml = $6 * l1
       fj[NR] = (t1 / tn) / mj; fl[NR] = (l1 / ln) / ml
-      printf "user job, round %d: %.2f s at 1 thread, %.2f s at %d (loops %.2f s, %.2f s); %d copies %.2f times one (loops %.2f): fraction %.3f (loops %.3f); steal %d %%, %d %%, %d %%\n", NR, t1, tn, n, l1, ln, n, mj, ml, fj[NR], fl[NR], $7, $8, $9
+      printf "user job, round %d: %.2f s at 1 thread, %.2f s at %d (mean of %d runs; loops %.2f s, %.2f s); %d copies %.2f times one (loops %.2f): fraction %.3f (loops %.3f); steal %d %%, %d %%, %d %%\n", NR, t1, tn, n, n, l1, ln, n, mj, ml, fj[NR], fl[NR], $7, $8, $9
       bt1 = least(t1, bt1); btn = least(tn, btn); bl1 = least(l1, bl1); bln = least(ln, bln)
       bj = most($5, bj); bl = most($6, bl)
     }

@@ -1,10 +1,10 @@
 // One Newton iteration of the plate run on a 20 x 20 mesh of 8-node
 // elements (1281 nodes, 7686 equations), simply supported, under a uniform
 // load: the time of the element pass (element matrices and residuals, then
-// the element loads) and of the frontal solution, the memory of the kept
-// eliminated equations, and the heap allocations of an iteration once the
-// run's arrays are sized.  Run build/bench/quorl_plate_bench on a Release
-// build.
+// the element loads, with the elements' elastic parts formed or kept) and
+// of the frontal solution, the memory of the kept eliminated equations,
+// and the heap allocations of an iteration once the run's arrays are
+// sized.  Run build/bench/quorl_plate_bench on a Release build.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,9 +30,14 @@ struct Iteration {
   PlateDeck deck = squareMesh();
   PlateRunState run{deck};
   Iteration() { (void)GAUSPT(run.ctx); }
+  // kept: the elements' elastic parts kept from the pass before, as at
+  // every pass of a run after its first; else every element's formed, as
+  // at the first.
+  bool kept = true;
   void elementPass() {
     run.ERESID.fill(0.0);
-    if (FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, nullptr) ||
+    if (FESTIFF(run.ctx, deck, run.ASDIS, run.TSDIS, run.ERESID, run.ESTORE, nullptr,
+                kept ? &run.elastic : nullptr) ||
         FEDLOAD(run.ctx, deck, 1.0, run.ERESID))
       throw std::runtime_error("element pass");
   }
@@ -42,8 +47,11 @@ struct Iteration {
   }
 };
 
+// Every element's matrix formed (argument 0), as at the first pass of a
+// run, and with the elastic parts kept (1), as at every later one.
 void BM_PlateElementPass(benchmark::State& state) {
   Iteration it;
+  it.kept = state.range(0) == 1;
   it.elementPass();
   // Heap allocations of further passes, counted outside the timing loop
   // (the benchmark library allocates at the loop's ends).
@@ -58,7 +66,7 @@ void BM_PlateElementPass(benchmark::State& state) {
   state.counters["elements"] = kCells * kCells;
   state.counters["allocs/pass"] = allocs;
 }
-BENCHMARK(BM_PlateElementPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlateElementPass)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The frontal solution with the update loops built for the processor of
 // the run (argument 0) and with their baseline build (1), which gives the
