@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "plate/element_lib.hpp"
 
@@ -106,11 +105,6 @@ FrontalWork::FrontalWork(const PlateControl& c, std::int32_t maxfront)
       LASTEL(c.NPOIN),
       LASTPL(c.NPOIN) {
   equations_.reserve(static_cast<std::size_t>(NDOFN) * static_cast<std::size_t>(std::max(c.NPOIN, 0)));
-}
-
-double& FrontalWork::front(int r, int c) {
-  if (r > c) std::swap(r, c);
-  return FRSTIF(c * (c - 1) / 2 + r);
 }
 
 std::size_t FrontalWork::keptBytes() const {
@@ -284,7 +278,8 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
         const double* const piv = firstValues(w.PIVROW, NFRONT);
         double* const rhs = firstValues(w.FRRHS, NFRONT);
         double* const stif = firstValues(w.FRSTIF, NFRONT * (NFRONT + 1) / 2);
-        // rhs[i] -= (r * piv[i]) / pivot, every entry as the columns are.
+        // rhs[i] -= (r * piv[i]) / pivot by the column update: its
+        // product piv[i] * r is the same number as r * piv[i].
         update(rhs, piv, NFRONT, r, pivot);
         for (int i = 1; i <= NFRONT; ++i) {
           const double pi = piv[i - 1];

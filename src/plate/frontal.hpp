@@ -96,10 +96,8 @@ class FrontalWork {
   friend Fault FRONTAL(PlateContext&, const PlateDeck&, const Array2<double>&, FrontalWork&, const Array2<double>&,
                        const Array2<double>&, Array2<double>&, Array1<double>&);
 
-  double& front(int r, int c);  // symmetric entry (r, c) of the packed upper triangle
-
   std::int32_t MAXFRONT_;
-  Array1<double> FRSTIF;  // MAXFRONT (MAXFRONT + 1) / 2
+  Array1<double> FRSTIF;  // MAXFRONT (MAXFRONT + 1) / 2: entry (r, c), r <= c, at c (c - 1) / 2 + r
   Array1<double> FRRHS;
   Array1<double> FRDIAG;  // assembled diagonal of the variable at each position
   Array1<double> PIVROW;
