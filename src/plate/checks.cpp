@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "plate/frontal.hpp"
 #include "plate/plate_context.hpp"
@@ -155,11 +156,29 @@ bool CHECK1(DeckOutput& out, const PlateControl& c, std::int32_t npiles, DeckErr
 FrontLimit CHECK2(DeckOutput& out, const PlateDeck& deck, DeckErrors& err) {
   const PlateControl& c = deck.c;
 
-  // Nodes at one position: every pair counts.
-  for (int i = 2; i <= c.NPOIN; ++i)
-    for (int j = 1; j < i; ++j)
-      if (deck.NODXY(1, i) == deck.NODXY(1, j) && deck.NODXY(2, i) == deck.NODXY(2, j))
-        ++err.ERRCNT(13);
+  // Nodes at one position: every pair counts.  Sorted by position, equal
+  // positions stand side by side, and a run of k of them holds k (k - 1) / 2
+  // pairs: the count of comparing every pair, without the square of the
+  // node count (a deck of some thousand nodes took seconds).  A coordinate
+  // that is not a number equals none, as in a comparison.
+  {
+    std::vector<std::int32_t> order;
+    order.reserve(static_cast<std::size_t>(std::max(c.NPOIN, 0)));
+    for (std::int32_t i = 1; i <= c.NPOIN; ++i)
+      if (!std::isnan(deck.NODXY(1, i)) && !std::isnan(deck.NODXY(2, i))) order.push_back(i);
+    const auto before = [&deck](std::int32_t a, std::int32_t b) {
+      const double xa = deck.NODXY(1, a), xb = deck.NODXY(1, b);
+      return xa < xb || (xa == xb && deck.NODXY(2, a) < deck.NODXY(2, b));
+    };
+    std::sort(order.begin(), order.end(), before);
+    for (std::size_t first = 0; first < order.size();) {
+      std::size_t last = first + 1;
+      while (last < order.size() && !before(order[first], order[last])) ++last;
+      const auto k = static_cast<std::int64_t>(last - first);
+      err.ERRCNT(13) += static_cast<std::int32_t>(k * (k - 1) / 2);
+      first = last;
+    }
+  }
 
   for (int e = 1; e <= c.NELEM; ++e) {
     const std::int32_t m = deck.ELMAT(e);

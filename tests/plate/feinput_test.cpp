@@ -516,6 +516,13 @@ std::vector<BadDeck> badDecks() {
       // Nodes 1, 2 and 5 at (1, 0): three pairs.
       {"three nodes at one place", edit(edit(S, 7, "2 2 1.0 0.0"), 10, "5 5 1.0 0.0"), {13},
        {" *** DIAGNOSIS BY CHECK2, ERROR 13       ASSOCIATED NUMBER    3"}, 14},
+      // -0 is the position 0.
+      {"two nodes at one place, one at -0", edit(S, 10, "5 5 1.0 -0.0"), {13},
+       {" *** DIAGNOSIS BY CHECK2, ERROR 13       ASSOCIATED NUMBER    1"}, 14},
+      // Nodes 5 and 1 at (1, 0), 6 and 3 at (3, 0), beside nodes that share
+      // only one coordinate with them: two pairs.
+      {"two places of two nodes", edit(edit(S, 10, "5 5 1.0 0.0"), 11, "6 6 3.0 0.0"), {13},
+       {" *** DIAGNOSIS BY CHECK2, ERROR 13       ASSOCIATED NUMBER    2"}, 14},
       {"element of material 2", edit(S, 5, "2 2 2 2 3 6 5"), {14},
        {" *** DIAGNOSIS BY CHECK2, ERROR 14       ASSOCIATED NUMBER    1"}, 14},
       // Node 6 then belongs to no element (and is away from the origin).
