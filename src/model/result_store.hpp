@@ -121,12 +121,13 @@ class ResultStore {
   // fault in their pages side by side before the calling thread makes
   // them.
   void ensurePiles(int n, platform::ThreadTeam& team, int threads) {
-    if (n > cap::NPILES) throwTableIndex(n, 1, cap::NPILES);
-    if (n <= piles()) return;
-    rows_.reserve(static_cast<std::size_t>(n));
-    const std::size_t made = rows_.size();
-    platform::touchPages(team, threads, rows_.data() + made, (static_cast<std::size_t>(n) - made) * sizeof(PileResults));
-    rows_.resize(static_cast<std::size_t>(n));
+    if (n > piles() && n <= cap::NPILES) {
+      rows_.reserve(static_cast<std::size_t>(n));
+      const std::size_t made = rows_.size();
+      platform::touchPages(team, threads, rows_.data() + made,
+                           (static_cast<std::size_t>(n) - made) * sizeof(PileResults));
+    }
+    ensurePiles(n);
   }
   int piles() const { return static_cast<int>(rows_.size()); }
 

@@ -1,9 +1,10 @@
 #include "model/table.hpp"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
+
+#include "platform/pages.hpp"
 
 namespace quorl {
 namespace {
@@ -34,11 +35,11 @@ void* zeroedPages(std::size_t bytes) {
 }
 
 void* zeroedRowPages(std::size_t bytes) {
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
+  constexpr std::size_t kHuge = platform::kLargePageBytes;
   if (bytes < kHuge) return zeroedPages(bytes);
   // A mapping one large page longer than the block, cut to the block from
   // its first 2 MB boundary on: what lies before and after is unmapped.
-  const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  const std::size_t page = platform::pageBytes();
   const std::size_t length = (bytes + page - 1) / page * page;
   void* raw = ::mmap(nullptr, length + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (raw == MAP_FAILED) throw std::bad_alloc();

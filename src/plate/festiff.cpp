@@ -136,25 +136,23 @@ Fault formElastic(PlateContext& ctx, const PlateDeck& deck, int e) {
   return {};
 }
 
-// ctx.ELK of element e from its membrane and plate matrices and the
-// drilling term of its polar moment.
-template <class Membrane, class Plate>
-void assembleElement(PlateContext& ctx, const PlateDeck& deck, int e, const Membrane& KM, const Plate& KP,
-                     double PMOM) {
+// ctx.ELK of element e from ctx.ELKM, ctx.ELKP and the drilling term of
+// ctx.PMOM.
+void assembleElement(PlateContext& ctx, const PlateDeck& deck, int e) {
   const int n = ctx.NNODE;
   ctx.ELK.fill(0.0);
   const int L = deck.ELMAT(e);
   const double E = deck.MATPRP(1, L), nu = deck.MATPRP(2, L);
   const double G = 0.5 * E / (1.0 + nu);
-  const double Kd = PMOM * G / membraneThickness(deck, e);
+  const double Kd = ctx.PMOM * G / membraneThickness(deck, e);
   for (int k = 1; k <= n; ++k) {
     for (int l = 1; l <= n; ++l) {
       for (int a = 1; a <= 2; ++a)
         for (int b = 1; b <= 2; ++b)
-          ctx.ELK(NDOFN * (k - 1) + a, NDOFN * (l - 1) + b) = KM(2 * (k - 1) + a, 2 * (l - 1) + b);
+          ctx.ELK(NDOFN * (k - 1) + a, NDOFN * (l - 1) + b) = ctx.ELKM(2 * (k - 1) + a, 2 * (l - 1) + b);
       for (int a = 1; a <= 3; ++a)
         for (int b = 1; b <= 3; ++b)
-          ctx.ELK(NDOFN * (k - 1) + 2 + a, NDOFN * (l - 1) + 2 + b) = KP(3 * (k - 1) + a, 3 * (l - 1) + b);
+          ctx.ELK(NDOFN * (k - 1) + 2 + a, NDOFN * (l - 1) + 2 + b) = ctx.ELKP(3 * (k - 1) + a, 3 * (l - 1) + b);
     }
     ctx.ELK(NDOFN * k, NDOFN * k) = Kd / n;
   }
@@ -168,23 +166,15 @@ Fault elementMatrix(PlateContext& ctx, const PlateDeck& deck, int e, ElasticMatr
   ElasticParts* part = kept != nullptr ? &kept->part(e) : nullptr;
   if (part != nullptr && part->formed) {
     elementNodes(ctx, deck, e);
+    ctx.ELKM = part->ELKM;
+    ctx.ELKP = part->ELKP;
     ctx.GPXY = part->GPXY;
     ctx.PMOM = part->PMOM;
-    assembleElement(ctx, deck, e, part->ELKM, part->ELKP, part->PMOM);
-    return {};
+  } else {
+    if (Fault f = formElastic(ctx, deck, e)) return f;
+    if (part != nullptr) *part = {ctx.ELKM, ctx.ELKP, ctx.GPXY, ctx.PMOM, true};
   }
-  if (Fault f = formElastic(ctx, deck, e)) return f;
-  assembleElement(ctx, deck, e, ctx.ELKM, ctx.ELKP, ctx.PMOM);
-  if (part != nullptr) {
-    const int nevm = 2 * ctx.NNODE, nevp = 3 * ctx.NNODE;
-    for (int a = 1; a <= nevm; ++a)
-      for (int b = 1; b <= nevm; ++b) part->ELKM(a, b) = ctx.ELKM(a, b);
-    for (int a = 1; a <= nevp; ++a)
-      for (int b = 1; b <= nevp; ++b) part->ELKP(a, b) = ctx.ELKP(a, b);
-    part->GPXY = ctx.GPXY;
-    part->PMOM = ctx.PMOM;
-    part->formed = true;
-  }
+  assembleElement(ctx, deck, e);
   return {};
 }
 

@@ -142,12 +142,11 @@ class PileGroupSprings final : public PileSprings {
 };
 
 // What an element's matrix takes from the element's geometry and material
-// alone: its membrane and plate matrices (the first 2 and 3 NNODE rows and
-// columns), the polar moment of its area and the coordinates of its
+// alone: its membrane and plate matrices, the polar moment of its area and the coordinates of its
 // integration points.  They are the same at every element pass of a run.
 struct ElasticParts {
-  Table2<double, kMaxMembrane, kMaxMembrane, 1, false> ELKM;
-  Table2<double, kMaxPlate, kMaxPlate, 1, false> ELKP;
+  MembraneMatrix ELKM;
+  PlateMatrix ELKP;
   Table2<double, 2, kMaxPoints> GPXY;
   double PMOM = 0.0;
   bool formed = false;  // whether a pass has formed them

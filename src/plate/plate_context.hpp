@@ -39,6 +39,12 @@ inline constexpr int LOG = 8;       // the plate log: step records, iteration no
 inline constexpr int TRACE = 9;     // the plate trace: the iteration's vectors, the pile springs
 }  // namespace plateunit
 
+// The membrane and plate matrices of an element (the first 2 and 3 NNODE
+// rows and columns), kept in line: a plate run keeps one of each for every
+// element (festiff.hpp, ElasticParts).
+using MembraneMatrix = Table2<double, kMaxMembrane, kMaxMembrane, 1, false>;
+using PlateMatrix = Table2<double, kMaxPlate, kMaxPlate, 1, false>;
+
 // What the stress output needs of one element after a converged step: the
 // plate and membrane stress matrices of every integration point (moments
 // and shear forces per unit width, and stresses without the thickness, per
@@ -108,8 +114,8 @@ struct PlateContext {
   // its centre and the current total displacements of its variables.  The
   // pile-head springs add into ELK at ELU.
   Table2<double, kMaxVariables, kMaxVariables> ELK;
-  Table2<double, kMaxMembrane, kMaxMembrane> ELKM;
-  Table2<double, kMaxPlate, kMaxPlate> ELKP;
+  MembraneMatrix ELKM;
+  PlateMatrix ELKP;
   double PMOM = 0.0;
   Table<double, kMaxVariables> ELU;
 

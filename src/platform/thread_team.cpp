@@ -1,9 +1,9 @@
 #include "platform/thread_team.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
+
+#include "platform/pages.hpp"
 
 namespace quorl::platform {
 
@@ -88,9 +88,8 @@ void ThreadTeam::work(int index) {
 
 void touchPages(ThreadTeam& team, int threads, void* block, std::size_t bytes) {
   if (block == nullptr || bytes == 0) return;
-  constexpr std::uintptr_t kRun = std::uintptr_t{2} << 20;
-  const long size = ::sysconf(_SC_PAGESIZE);
-  const std::uintptr_t page = size > 0 ? static_cast<std::uintptr_t>(size) : 4096;
+  constexpr std::uintptr_t kRun = kLargePageBytes;
+  const std::uintptr_t page = pageBytes();
   const auto from = reinterpret_cast<std::uintptr_t>(block);
   const std::uintptr_t to = from + bytes;
   // Run r covers [base + r kRun, base + (r + 1) kRun) of the room.

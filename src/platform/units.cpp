@@ -233,7 +233,7 @@ const std::string& FileUnits::path(int unit) const {
   return u ? u->path : none;
 }
 
-bool FileUnits::startWriting(Unit& u) {
+bool FileUnits::startWriting(Unit& u, bool cutNow) {
   if (u.writing) return true;
   if (u.writeDenied) {
     fail(u, u.number, u.writeDenied);
@@ -249,8 +249,8 @@ bool FileUnits::startWriting(Unit& u) {
     const bool known = ::fstat(u.fd, &st) == 0;
     const bool ends = known && st.st_size == at;
     // A replacing unit leaves a longer file as it is until the records end
-    // it (endReplaced).
-    const bool later = u.replacing && known && st.st_size > at;
+    // it (endReplaced), unless it is emptied now.
+    const bool later = u.replacing && !cutNow && known && st.st_size > at;
     if ((!ends && !later && ::ftruncate(u.fd, at) != 0) || ::lseek(u.fd, at, SEEK_SET) < 0) {
       fail(u, u.number, errno);
       return false;
@@ -330,12 +330,7 @@ bool FileUnits::truncate(int unit) {
   u->rpos = 0;
   u->lineNo = 0;
   u->writing = false;
-  // Emptied now, also on a replacing unit.
-  const bool replacing = u->replacing;
-  u->replacing = false;
-  const bool ok = startWriting(*u);
-  u->replacing = replacing;
-  return ok;
+  return startWriting(*u, true);
 }
 
 std::uint64_t FileUnits::written(int unit) const {

@@ -170,7 +170,9 @@ class FileUnits {
   // Hands the buffer to the system once it holds enough.
   bool drain(Unit& u);
   bool flushBuffer(Unit& u);
-  bool startWriting(Unit& u);
+  // cutNow: the file is ended at the position now, also on a replacing
+  // unit (an emptying).
+  bool startWriting(Unit& u, bool cutNow = false);
   bool endReplaced(Unit& u);
   bool loadForReading(Unit& u);
   // The unit ready for input, or nullptr with the reason in r.
