@@ -19,6 +19,7 @@
 // units, rotations and slopes in radians.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -141,7 +142,34 @@ class ResultStore {
     ensurePiles(n);
     CAPMIN.fill(0.0);
     CAPMAX.fill(0.0);
-    for (int p = 1; p <= n; ++p) {
+    resetPileEnvelopes(1, n);
+  }
+  // The same, the piles' envelopes (some 40 KB a pile) cleared on up to
+  // `threads` threads of team, kResetPiles piles at a time, where a large
+  // group would keep the others waiting for the calling thread.
+  void resetEnvelopes(int n, platform::ThreadTeam& team, int threads) {
+    ensurePiles(n);
+    CAPMIN.fill(0.0);
+    CAPMAX.fill(0.0);
+    const int runs = (n + kResetPiles - 1) / kResetPiles;
+    std::atomic<int> next{0};
+    team.runShared(threads < runs ? threads : (runs > 1 ? runs : 1), [&](int) {
+      for (int r = next.fetch_add(1, std::memory_order_relaxed); r < runs;
+           r = next.fetch_add(1, std::memory_order_relaxed)) {
+        const int first = 1 + r * kResetPiles;
+        resetPileEnvelopes(first, first + kResetPiles - 1 < n ? first + kResetPiles - 1 : n);
+      }
+    });
+  }
+
+  Table<double, kCapEnvCols> CAPMIN, CAPMAX;
+
+ private:
+  // The piles of one run of the parallel reset.
+  static constexpr int kResetPiles = 16;
+  // The envelopes of piles first to last (made) to 0, holding no analysis.
+  void resetPileEnvelopes(int first, int last) {
+    for (int p = first; p <= last; ++p) {
       PileResults& r = pile(p);
       r.NODMIN.fill(0.0);
       r.NODMAX.fill(0.0);
@@ -150,10 +178,6 @@ class ResultStore {
       r.folded = false;
     }
   }
-
-  Table<double, kCapEnvCols> CAPMIN, CAPMAX;
-
- private:
   std::size_t offset(int p) const {
     if (p < 1 || p > piles()) throwTableIndex(p, 1, piles());
     return static_cast<std::size_t>(p - 1);

@@ -5,17 +5,19 @@
 namespace quorl::platform {
 namespace {
 
-// The characters of a numeric field without its blanks.
-std::string packed(std::string_view field) {
-  std::string s;
+// The characters of a numeric field without its blanks, gathered in a
+// room of the reader's that keeps its size from one field to the next (a
+// field of a scratch record is a few columns wide: no allocation).
+std::string_view packed(std::string_view field, std::string& room) {
+  room.clear();
   for (char c : field)
-    if (c != ' ') s.push_back(c);
-  return s;
+    if (c != ' ') room.push_back(c);
+  return room;
 }
 
 // A numeric field by the rules of a free-format value; an empty field is 0.
-bool readInt(std::string_view field, std::int32_t& v) {
-  const std::string s = packed(field);
+bool readInt(std::string_view field, std::string& room, std::int32_t& v) {
+  const std::string_view s = packed(field, room);
   if (s.empty()) {
     v = 0;
     return true;
@@ -23,8 +25,8 @@ bool readInt(std::string_view field, std::int32_t& v) {
   return parseFreeInt(s, v);
 }
 
-bool readReal(std::string_view field, double& v) {
-  const std::string s = packed(field);
+bool readReal(std::string_view field, std::string& room, double& v) {
+  const std::string_view s = packed(field, room);
   if (s.empty()) {
     v = 0.0;
     return true;
@@ -38,12 +40,14 @@ bool readFields(std::string_view record, const Layout& layout, std::span<const R
   using Code = Layout::Code;
   const auto ops = layout.ops();
   std::size_t col = 0, next = 0;
-  // The w characters from the current column, blank beyond the record.
+  std::string room;
+  // The w characters from the current column that lie in the record; the
+  // columns beyond it are blanks, which a numeric field ignores and a text
+  // field is padded with.
   auto take = [&](std::size_t w) {
-    std::string f(w, ' ');
-    for (std::size_t i = 0; i < w && col + i < record.size(); ++i) f[i] = record[col + i];
+    const std::size_t from = col < record.size() ? col : record.size();
     col += w;
-    return f;
+    return record.substr(from, w);
   };
   struct Frame {
     std::size_t open;
@@ -72,14 +76,16 @@ bool readFields(std::string_view record, const Layout& layout, std::span<const R
       case Code::A:
         col += op.pre;
         for (unsigned r = 0; r < op.n && next < targets.size(); ++r) {
-          const std::string f = take(op.w);
+          const std::string_view f = take(op.w);
           const ReadTarget& t = targets[next++];
           bool ok = true;
-          if (auto* pi = std::get_if<std::int32_t*>(&t)) ok = op.code == Code::I && readInt(f, **pi);
-          else if (auto* pd = std::get_if<double*>(&t)) ok = op.code != Code::I && op.code != Code::A && readReal(f, **pd);
+          if (auto* pi = std::get_if<std::int32_t*>(&t)) ok = op.code == Code::I && readInt(f, room, **pi);
+          else if (auto* pd = std::get_if<double*>(&t))
+            ok = op.code != Code::I && op.code != Code::A && readReal(f, room, **pd);
           else if (auto* ps = std::get_if<std::string*>(&t)) {
             ok = op.code == Code::A;
-            **ps = f;
+            (*ps)->assign(f);
+            (*ps)->resize(op.w, ' ');
           }
           if (!ok) return false;
         }

@@ -31,23 +31,29 @@ bool parseFreeInt(std::string_view s, std::int32_t& v) {
 
 bool parseFreeReal(std::string_view s, double& v) {
   // [sign] (digits [. [digits]] | . digits) [ (E|D|Q) [sign] digits | sign digits ]
-  std::string t;
-  t.reserve(s.size() + 1);
+  // The value in the form from_chars reads, at most one character longer
+  // than s (an exponent of a sign alone gains its letter), formed in a
+  // room on the stack unless the text is long.
+  char small[64];
+  std::string large;
+  char* const t = s.size() < sizeof small ? small : (large.resize(s.size() + 1), large.data());
+  std::size_t n = 0;
+  const auto put = [&](char c) { t[n++] = c; };
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
-    if (s[i] == '-') t.push_back('-');
+    if (s[i] == '-') put('-');
     ++i;
   }
   std::size_t digits = 0;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    t.push_back(s[i++]);
+    put(s[i++]);
     ++digits;
   }
   if (i < s.size() && s[i] == '.') {
-    t.push_back('.');
+    put('.');
     ++i;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-      t.push_back(s[i++]);
+      put(s[i++]);
       ++digits;
     }
   }
@@ -57,18 +63,18 @@ bool parseFreeReal(std::string_view s, double& v) {
     bool letter = c == 'e' || c == 'E' || c == 'd' || c == 'D' || c == 'q' || c == 'Q';
     if (letter) ++i;
     else if (c != '+' && c != '-') return false;
-    t.push_back('e');
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) t.push_back(s[i++]);
+    put('e');
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) put(s[i++]);
     std::size_t ed = 0;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-      t.push_back(s[i++]);
+      put(s[i++]);
       ++ed;
     }
     if (ed == 0 || i != s.size()) return false;
   }
   double out = 0;
-  auto r = std::from_chars(t.data(), t.data() + t.size(), out);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(out)) return false;
+  auto r = std::from_chars(t, t + n, out);
+  if (r.ec != std::errc() || r.ptr != t + n || !std::isfinite(out)) return false;
   v = out;
   return true;
 }

@@ -425,6 +425,11 @@ bool FileUnits::loadForReading(Unit& u) {
   if (u.loaded) return true;
   if (!endReplaced(u)) return false;
   u.data.clear();
+  // The room of a regular file's text made at once, not grown as it is
+  // read (a scratch file read back is a megabyte and more).
+  struct stat st;
+  if (::fstat(u.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    u.data.reserve(static_cast<std::size_t>(st.st_size));
   // Read from the position of the opening (the beginning) to the end; a
   // plain sequential read also serves pipes.
   char buf[1 << 15];
@@ -468,15 +473,16 @@ ReadResult FileUnits::readText(int unit, int width, std::string& out) {
   Unit* u = readable(unit, r);
   if (!u) return r;
   UnitLines lines(u->data, u->rpos, u->lineNo, u->writing);
-  std::string line;
-  if (!lines.nextLine(line)) {
+  // The record goes straight into the caller's text, whose room a reader
+  // of many records keeps from one record to the next; at the end of the
+  // file the text is left as it was.
+  if (!lines.nextLine(out)) {
     r.code = ReadResult::End;
     r.line = u->lineNo;
     r.item = 1;
     return r;
   }
-  line.resize(static_cast<std::size_t>(width), ' ');
-  out = std::move(line);
+  out.resize(static_cast<std::size_t>(width), ' ');
   return r;
 }
 

@@ -227,11 +227,13 @@ void ENVEWR(model::Job& job, platform::FileUnits& io, std::int32_t kind, std::in
 namespace {
 
 // The first reset makes the rows of every pile: their pages are first
-// written on the threads of the job's first analysis, side by side.
+// written on the threads of the job's first analysis, side by side, and
+// every reset clears the piles' envelopes on those threads.
 void resetEnvelopes(model::Job& job) {
   const std::int32_t n = job.piles.NPILES;
-  job.results.ensurePiles(n, job.work.team(), pile::firstAnalysisThreads(job, n));
-  job.results.resetEnvelopes(n);
+  const int threads = pile::firstAnalysisThreads(job, n);
+  job.results.ensurePiles(n, job.work.team(), threads);
+  job.results.resetEnvelopes(n, job.work.team(), threads);
 }
 
 }  // namespace

@@ -250,6 +250,8 @@ TEST(FileUnits, TextRecordsCutOrPadAndStripCarriageReturn) {
   auto r = io.readText(31, 5, s);
   EXPECT_EQ(r.code, ReadResult::End);
   EXPECT_EQ(r.line, 4);
+  // At the end the text holds the last record still.
+  EXPECT_EQ(s, "last-without-newline");
 }
 
 TEST(FileUnits, FreeReadErrorsCarryTheLineNumber) {

@@ -69,5 +69,39 @@ INSTANTIATE_TEST_SUITE_P(Writer, WriterThreads, ::testing::Values(WriterSize{40,
                            return std::to_string(p.param.piles) + "x" + std::to_string(p.param.segments);
                          });
 
+// The envelope reset on the team clears the envelopes of piles 1 to n, in
+// runs of piles whose last is short, and leaves the rows of the piles made
+// beyond n as they were, at any thread count.
+TEST(EnvelopeReset, ClearsThePilesAskedOnAnyThreadCount) {
+  constexpr int kMade = 60, kReset = 50;
+  for (int threads : {1, 3, 8}) {
+    model::ResultStore store;
+    platform::ThreadTeam team;
+    store.ensurePiles(kMade);
+    for (int p = 1; p <= kMade; ++p) {
+      auto& r = store.pile(p);
+      r.NODMIN.fill(-p);
+      r.NODMAX.fill(p);
+      r.PILMIN.fill(-p);
+      r.PILMAX.fill(p);
+      r.folded = true;
+    }
+    store.CAPMIN.fill(-1.0);
+    store.CAPMAX.fill(1.0);
+    store.resetEnvelopes(kReset, team, threads);
+    EXPECT_EQ(store.CAPMIN(1), 0.0);
+    EXPECT_EQ(store.CAPMAX(12), 0.0);
+    for (int p = 1; p <= kMade; ++p) {
+      const auto& r = store.pile(p);
+      const double low = p <= kReset ? 0.0 : -p, high = p <= kReset ? 0.0 : p;
+      EXPECT_EQ(r.folded, p > kReset) << threads << " threads, pile " << p;
+      EXPECT_EQ(r.NODMIN(1, 1), low) << threads << " threads, pile " << p;
+      EXPECT_EQ(r.NODMAX(model::kNodeSlots, model::kNodeCols), high) << threads << " threads, pile " << p;
+      EXPECT_EQ(r.PILMIN(1), low) << threads << " threads, pile " << p;
+      EXPECT_EQ(r.PILMAX(model::kPileCols), high) << threads << " threads, pile " << p;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quorl::results
