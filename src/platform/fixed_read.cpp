@@ -5,12 +5,18 @@
 namespace quorl::platform {
 namespace {
 
-// The characters of a numeric field without its blanks, gathered in a
-// room of the reader's that keeps its size from one field to the next (a
-// field of a scratch record is a few columns wide: no allocation).
+// The characters of a numeric field without its blanks.  A written
+// number stands in its field without blanks inside: its view between the
+// leading and the trailing blanks serves as it is.  Otherwise they are
+// gathered in a room of the reader's that keeps its size from one field to
+// the next.
 std::string_view packed(std::string_view field, std::string& room) {
+  const std::size_t from = field.find_first_not_of(' ');
+  if (from == std::string_view::npos) return {};
+  const std::string_view inner = field.substr(from, field.find_last_not_of(' ') - from + 1);
+  if (inner.find(' ') == std::string_view::npos) return inner;
   room.clear();
-  for (char c : field)
+  for (char c : inner)
     if (c != ' ') room.push_back(c);
   return room;
 }
