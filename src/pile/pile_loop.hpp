@@ -6,7 +6,7 @@
 // PileState(p).  The loop:
 //   - runs on the job's thread team (platform/thread_team.hpp): threads
 //     that wait, for the next loop or for the others at the end of one,
-//     sleep instead of spinning;
+//     sleep once they have waited 2 ms;
 //   - gives each thread a share, a run of piles in pile order that is the
 //     same for the same piles and thread count, so that over the loops of
 //     an analysis a pile's rows stay in the caches of the thread that

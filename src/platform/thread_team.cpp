@@ -2,15 +2,51 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "platform/pages.hpp"
 
 namespace quorl::platform {
 
+namespace {
+
+// How long a waiting thread stays awake before it sleeps.  The waits
+// inside a group iteration (the calling thread's work between two loops
+// over the piles, the last piles of a loop) are shorter than this; the
+// longer ones (the results of an analysis) are slept through.
+constexpr std::chrono::microseconds kAwake{2000};
+
+// Waits until done() or kAwake has passed, whichever comes first, without
+// sleeping.  A thread that sleeps gives its processor back: on a virtual
+// machine whose host cores are shared, the host then lends the core to
+// other work and a thread woken a moment later waits for it, often for
+// longer than the wait itself.
+// One short pause of a waiting loop, which leaves the core to its other
+// hardware thread.
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+template <class Done>
+void awakeWhile(Done&& done) {
+  const auto until = std::chrono::steady_clock::now() + kAwake;
+  while (!done()) {
+    for (int i = 0; i < 64; ++i) pause();
+    if (std::chrono::steady_clock::now() >= until) return;
+  }
+}
+
+}  // namespace
+
 ThreadTeam::~ThreadTeam() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
+    stopping_.store(true, std::memory_order_release);
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
@@ -32,6 +68,8 @@ void ThreadTeam::dispatch(int n, Entry entry, void* task, bool shared) {
     closed_ = false;
     fault_ = nullptr;
     ++generation_;
+    left_.store(running_, std::memory_order_relaxed);
+    posted_.store(generation_, std::memory_order_release);
   }
   wake_.notify_all();
   std::exception_ptr own;
@@ -49,6 +87,12 @@ void ThreadTeam::dispatch(int n, Entry entry, void* task, bool shared) {
       closed_ = true;
       running_ -= pending_;
       pending_ = 0;
+      left_.store(running_, std::memory_order_relaxed);
+    }
+    if (running_ != 0) {
+      lock.unlock();
+      awakeWhile([this] { return left_.load(std::memory_order_acquire) == 0; });
+      lock.lock();
     }
     done_.wait(lock, [this] { return running_ == 0; });
     entry_ = nullptr;
@@ -64,6 +108,13 @@ void ThreadTeam::work(int index) {
   std::uint64_t seen = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
+    if (!stop_ && generation_ == seen) {
+      lock.unlock();
+      awakeWhile([&] {
+        return stopping_.load(std::memory_order_acquire) || posted_.load(std::memory_order_acquire) != seen;
+      });
+      lock.lock();
+    }
     wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
     if (stop_) return;
     seen = generation_;
@@ -82,7 +133,8 @@ void ThreadTeam::work(int index) {
     }
     lock.lock();
     if (fault && !fault_) fault_ = fault;
-    if (--running_ == 0) done_.notify_one();
+    left_.store(--running_, std::memory_order_release);
+    if (running_ == 0) done_.notify_one();
   }
 }
 

@@ -6,17 +6,21 @@
 // at the first call that needs them and kept until the team is destroyed
 // (with its job).
 //
-// Waiting threads never spin: an idle worker sleeps on a condition
-// variable until the next task, and the calling thread, once its own part
-// is done, sleeps until the last worker reports.  On a machine whose cores
-// are busy with other work a waiting thread then takes no processor time
-// from the threads that still work, nor from the other programs.
+// Waiting threads stay awake for at most 2 ms, then sleep: an idle worker
+// sleeps on a condition variable until the next task, and the calling
+// thread, once its own part is done, sleeps until the last worker reports.
+// The short waits of a group iteration (between two loops over the piles,
+// at the end of a loop) then keep their processors, which a virtual
+// machine's host would otherwise lend to other work; over a longer wait a
+// waiting thread takes no processor time from the threads that still
+// work, nor from the other programs.
 //
 // A task runs on the calling thread alone when n is 1: no worker is woken.
 // The task must not throw; an exception that escapes it on a worker is
 // given back to the caller when the call ends (the first one).
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -93,6 +97,11 @@ class ThreadTeam {
   bool closed_ = false;
   bool stop_ = false;
   std::exception_ptr fault_;
+  // generation_, stop_ and running_ as the waits see them before they
+  // sleep: written under the mutex, read without it.
+  std::atomic<std::uint64_t> posted_{0};
+  std::atomic<bool> stopping_{false};
+  std::atomic<int> left_{0};
 };
 
 // Writes the first byte of every page of the fresh room [block, block +

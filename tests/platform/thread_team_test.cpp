@@ -1,8 +1,8 @@
 // The job's thread team: every thread of a task runs once, the workers are
 // kept for the next task, a shared task does each of its items once, a
-// fault on a worker reaches the caller, threads that wait sleep instead
-// of spinning, and the first writing of fresh room writes a byte of every
-// page of it and nothing else.
+// fault on a worker reaches the caller, threads that wait sleep after a
+// short wait awake, and the first writing of fresh room writes a byte of
+// every page of it and nothing else.
 #include "platform/thread_team.hpp"
 
 #include <gtest/gtest.h>
@@ -81,9 +81,35 @@ TEST(ThreadTeam, ASharedTaskEndsWithEveryItemDoneOnce) {
   EXPECT_EQ(sum.load(), 6);
 }
 
+// Tasks that follow each other at once find the workers awake, tasks after
+// a pause longer than their awake time find them asleep; either way, and
+// for tasks on fewer threads between, every thread of every task runs once
+// and the caller returns only when they have.
+TEST(ThreadTeam, TasksFindTheWorkersAwakeOrAsleep) {
+  ThreadTeam team;
+  for (int task = 0; task < 600; ++task) {
+    SCOPED_TRACE(task);
+    const int n = task % 3 == 2 ? 3 : 8;
+    const bool shared = task % 2 == 1;
+    if (task % 100 == 99) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::vector<std::atomic<int>> runs(8);
+    auto body = [&](int thread) { ++runs[static_cast<std::size_t>(thread)]; };
+    if (shared) team.runShared(n, body);
+    else team.run(n, body);
+    // A plain task runs on each of its threads once; a shared one on the
+    // caller and on the workers that began before the caller was done.
+    for (int t = 0; t < 8; ++t) {
+      const int r = runs[static_cast<std::size_t>(t)].load();
+      if (t >= n) EXPECT_EQ(r, 0) << t;
+      else if (!shared || t == 0) EXPECT_EQ(r, 1) << t;
+      else EXPECT_LE(r, 1) << t;
+    }
+  }
+}
+
 // While the calling thread works alone for 300 ms, the seven workers that
-// are done wait: they may not take processor time for it (spinning
-// threads would take about 2 s of it).
+// are done wait: after their 2 ms awake they may not take processor time
+// for it (spinning threads would take about 2 s of it).
 TEST(ThreadTeam, WaitingThreadsSleep) {
   ThreadTeam team;
   team.run(8, [](int) {});
