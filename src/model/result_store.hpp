@@ -19,6 +19,7 @@
 // units, rotations and slopes in radians.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -153,7 +154,7 @@ class ResultStore {
     CAPMAX.fill(0.0);
     const int runs = (n + kResetPiles - 1) / kResetPiles;
     std::atomic<int> next{0};
-    team.runShared(threads < runs ? threads : (runs > 1 ? runs : 1), [&](int) {
+    team.runShared(std::min(threads, std::max(runs, 1)), [&](int) {
       for (int r = next.fetch_add(1, std::memory_order_relaxed); r < runs;
            r = next.fetch_add(1, std::memory_order_relaxed)) {
         const int first = 1 + r * kResetPiles;

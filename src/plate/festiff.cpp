@@ -223,8 +223,7 @@ Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& AS
       for (int d = 1; d <= NDOFN; ++d) ctx.ELU(NDOFN * (k - 1) + d) = ASDIS(d, node) + TSDIS(d, node);
     }
     // Row i of ELK is one run of the table: the products on plain memory.
-    const double* const u = &ctx.ELU(1);
-    if (nev >= 1) (void)ctx.ELU(nev);
+    const double* const u = firstValues(ctx.ELU, nev);
     for (int i = 1; i <= nev; ++i) {
       const double* const k = &ctx.ELK(i, 1);
       (void)ctx.ELK(i, nev);

@@ -53,13 +53,6 @@ __attribute__((noinline)) void updateColumnBaseline(double* __restrict col, cons
   updateColumn(col, piv, n, pi, pivot);
 }
 
-// The first n values of a, on plain memory: the last one is checked here.
-template <class T>
-T* firstValues(Array1<T>& a, int n) {
-  if (n >= 1) (void)a(n);
-  return &a(1);
-}
-
 }  // namespace
 
 std::int32_t frontWidth(const PlateDeck& deck) {

@@ -73,4 +73,12 @@ class Array2 {
   std::vector<T> data_;
 };
 
+// The first n values of a one-index array or table, on plain memory: the
+// last one is checked here, through the array's own indexing.
+template <class A>
+auto* firstValues(A& a, int n) {
+  if (n >= 1) (void)a(n);
+  return &a(1);
+}
+
 }  // namespace quorl::plate

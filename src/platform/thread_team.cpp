@@ -16,11 +16,6 @@ namespace {
 // longer ones (the results of an analysis) are slept through.
 constexpr std::chrono::microseconds kAwake{2000};
 
-// Waits until done() or kAwake has passed, whichever comes first, without
-// sleeping.  A thread that sleeps gives its processor back: on a virtual
-// machine whose host cores are shared, the host then lends the core to
-// other work and a thread woken a moment later waits for it, often for
-// longer than the wait itself.
 // One short pause of a waiting loop, which leaves the core to its other
 // hardware thread.
 inline void pause() {
@@ -31,6 +26,11 @@ inline void pause() {
 #endif
 }
 
+// Waits until done() or kAwake has passed, whichever comes first, without
+// sleeping.  A thread that sleeps gives its processor back: on a virtual
+// machine whose host cores are shared, the host then lends the core to
+// other work and a thread woken a moment later waits for it, often for
+// longer than the wait itself.
 template <class Done>
 void awakeWhile(Done&& done) {
   const auto until = std::chrono::steady_clock::now() + kAwake;
@@ -46,7 +46,9 @@ ThreadTeam::~ThreadTeam() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
-    stopping_.store(true, std::memory_order_release);
+    // A new generation, which wakes the workers still awake as a task does.
+    ++generation_;
+    posted_.store(generation_, std::memory_order_release);
   }
   wake_.notify_all();
   for (std::thread& t : threads_) t.join();
@@ -110,9 +112,7 @@ void ThreadTeam::work(int index) {
   for (;;) {
     if (!stop_ && generation_ == seen) {
       lock.unlock();
-      awakeWhile([&] {
-        return stopping_.load(std::memory_order_acquire) || posted_.load(std::memory_order_acquire) != seen;
-      });
+      awakeWhile([&] { return posted_.load(std::memory_order_acquire) != seen; });
       lock.lock();
     }
     wake_.wait(lock, [&] { return stop_ || generation_ != seen; });

@@ -85,7 +85,8 @@ class ThreadTeam {
   std::condition_variable done_;  // the caller waits here for the workers
   std::vector<std::thread> threads_;
   // The task in hand, the threads it runs on, its generation (one more for
-  // every task), the workers still running it, and the end of the team.
+  // every task and at the end of the team), the workers still running it,
+  // and the end of the team.
   Entry entry_ = nullptr;
   void* task_ = nullptr;
   int active_ = 0;
@@ -97,10 +98,10 @@ class ThreadTeam {
   bool closed_ = false;
   bool stop_ = false;
   std::exception_ptr fault_;
-  // generation_, stop_ and running_ as the waits see them before they
-  // sleep: written under the mutex, read without it.
+  // generation_ (one more for every task and at the end of the team) and
+  // running_ as the waits watch them before they sleep: written under the
+  // mutex, read without it.
   std::atomic<std::uint64_t> posted_{0};
-  std::atomic<bool> stopping_{false};
   std::atomic<int> left_{0};
 };
 
