@@ -267,31 +267,19 @@ void diagonalRow(model::Job& job, int u, const SummaryTables& t, const pile::Mat
   PRTEOL(io, u);
 }
 
-// The stiffness of a level from its flexibility F (6 x 6 by columns) with
-// the DOFs `estimated`: the inverse of the estimated block, the others
-// with 1.0 on the diagonal; false (and K the identity) when that block is
-// singular.
-bool levelStiffness(const pile::Mat6& F, const std::array<bool, 7>& estimated, int NDOF, pile::Mat6& K) {
-  std::array<int, 6> dof{};
-  int m = 0;
-  for (int d = 1; d <= NDOF; ++d)
-    if (estimated[static_cast<std::size_t>(d)]) dof[static_cast<std::size_t>(m++)] = d;
-  Table<double, 36> A;
-  A.fill(0.0);
-  for (int b = 1; b <= m; ++b)
-    for (int a = 1; a <= m; ++a)
-      A.raw()[colMajor(a, b, 6)] =
-          F.raw()[colMajor(dof[static_cast<std::size_t>(a - 1)], dof[static_cast<std::size_t>(b - 1)], 6)];
+// The stiffness of a level: the inverse of its flexibility F (6 x 6 by
+// columns, its leading NDOF x NDOF block), the unit columns of the DOFs
+// without an estimate included: such a DOF's column of the stiffness is its
+// unit vector, its row carries the other columns' displacements in it.  A singular flexibility has no inverse: false, and K the
+// identity.
+bool levelStiffness(const pile::Mat6& F, int NDOF, pile::Mat6& K) {
+  K = F;
   std::int32_t ierr = 0;
-  group::MATINV(std::span<double>(A.raw(), 36), m, 6, ierr);
+  group::MATINV(std::span<double>(K.raw(), 36), NDOF, 6, ierr);
+  if (ierr == 0) return true;
   K.fill(0.0);
   for (int d = 1; d <= NDOF; ++d) K.raw()[colMajor(d, d, 6)] = 1.0;
-  if (ierr != 0) return false;
-  for (int b = 1; b <= m; ++b)
-    for (int a = 1; a <= m; ++a)
-      K.raw()[colMajor(dof[static_cast<std::size_t>(a - 1)], dof[static_cast<std::size_t>(b - 1)], 6)] =
-          A.raw()[colMajor(a, b, 6)];
-  return true;
+  return false;
 }
 
 void summary(model::Job& job, std::int32_t KSTFDIAG, int NLEV, const SummaryTables& t, std::int32_t& status) {
@@ -323,7 +311,7 @@ void summary(model::Job& job, std::int32_t KSTFDIAG, int NLEV, const SummaryTabl
         if (!readStep(in, NDOF, false, level, unused, w)) return;
     }
     in.close();
-    if (!levelStiffness(F, estimated, NDOF, K)) estimated.fill(false);
+    if (!levelStiffness(F, NDOF, K)) estimated.fill(false);
 
     for (int u : {unit::RESFILE, unit::SUMFILE})
       io.write(u, R"((/,4X,"   N:",I5,"  FACTOR :",F10.4))", {N, job.loop.FACPT(N)});

@@ -45,9 +45,11 @@ void FNDSTFTAB(model::Job& job, std::int32_t mode, int d, int NLEV, std::int32_t
 // (KSTFDIAG 1: the diagonal terms only, from the diagonal of the
 // flexibility).  A DOF whose column is its unit vector (a skipped DOF or a
 // level without convergence) is not estimated: it is named in a warning,
-// its row and column are 0 and its diagonal 1.0, and the stiffness of the
-// other DOFs is the inverse of their flexibility.  A level whose
-// flexibility is singular shows every DOF as not estimated.  Any other
+// and the matrix is still the inverse of the whole flexibility, that unit
+// column included: the DOF's column of the stiffness is its unit vector
+// (1.0 on the diagonal), its row carries the other columns' displacements
+// in the DOF.  A level whose flexibility is singular prints the identity and
+// names every DOF as not estimated.  Any other
 // KSTFSUM does nothing and leaves FLEXSCR open.  STFSUM6 is the same for
 // six degrees of freedom (the table layouts differ); STFSUM hands a
 // three-dimensional job to it.

@@ -1,5 +1,6 @@
 #include "stiffness/pile_head.hpp"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "group/matrix.hpp"
@@ -153,7 +154,10 @@ void condensedChain(const model::Job& job, int pile, std::initializer_list<int> 
   // The nodal springs from the head (1) to the tip (n + 1).
   model::NodeVec spring;
   pile::NODECOL(job, pile, spring);
-  auto EI = [&](int k, BendingAxis axis) { return soil::SECEI(job, pile, prop, X(k + 1), axis); };
+  // Node k takes the section at position max(k, 1): the head and node 1
+  // both the head's section, every deeper node the section one spacing
+  // above it.
+  auto EI = [&](int k, BendingAxis axis) { return soil::SECEI(job, pile, prop, X(std::max(k, 1)), axis); };
   constexpr bool twoPlanes = M == 6;
   // The element's lower node b and upper node a.
   double EIzb = EI(n, BendingAxis::Z), EIyb = twoPlanes ? EI(n, BendingAxis::Y) : 0.0;

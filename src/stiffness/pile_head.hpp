@@ -6,9 +6,10 @@
 // stiffness of the pile below the current node (6 x 6 in three dimensions,
 // 3 x 3 in two) is carried up the pile.
 //
-// Node k (0 the head, n = PRINC the tip) lies at NODEDEP(k + 1) and takes
-// the bending stiffness of the section there; an element takes the mean of
-// its two nodes.  The axial and twist places of an element carry unit
+// Node k (0 the head, n = PRINC the tip) takes the bending stiffness of the
+// section at NODEDEP(max(k, 1)): the head and node 1 both the head's
+// section, every deeper node the section one spacing above it; an element
+// takes the mean of its two nodes.  The axial and twist places of an element carry unit
 // rigidities (they only take part in the condensation); the head's axial
 // and torsional stiffnesses are the secants SPKAX and SPKTOR of the
 // analysis.  The head connection of each bending plane is applied last:

@@ -34,7 +34,8 @@ void RDEQVSTF(model::Job& job, std::int32_t& status) {
       double my = 0.0, mz = 0.0;
       const std::array<ReadTarget, 2> moduli{&my, &mz};
       if (threeD ? !in.fields("(22X,2E17.8)", moduli) : !in.fields("(22X,E17.8)", std::span(moduli).first(1))) return;
-      const double m = std::max(threeD ? std::max(my, mz) : my, 0.0);
+      // Three dimensions: the larger of the two planes' moduli, sign and all.
+      const double m = threeD ? std::max(my, mz) : my;
       // The length of pile the node stands for.
       const double length = k == 0 || k == n ? 0.5 * h : h;
       S.SPNODE(p, k) = m * length;

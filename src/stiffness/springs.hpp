@@ -9,8 +9,10 @@
 //                          modulus times the length of pile it stands for,
 //                          h / 2 at the head and the tip, h between.
 // Three dimensions keep one spring per node: the larger of the moduli of
-// the two bending planes.  A negative modulus (a reaction that follows the
-// deflection) gives no spring.  The numbers are taken from the columns the
+// the two bending planes, compared with their signs.  A negative modulus (a
+// reaction that follows the deflection, as under soil movement) is kept as
+// a negative spring, in three dimensions when both planes have one.  The
+// numbers are taken from the columns the
 // writer put them in; the cap matrix and the headings are skipped.  Slots
 // beyond the piles and nodes read keep their values.
 //

@@ -290,9 +290,12 @@ TEST_F(Flexibility, DiagonalTermsOnly) {
 }
 
 // A DOF without an estimate (its column the unit vector): named in the
-// warning, its row and column 0 and its diagonal 1.0; the others the
-// inverse of their own flexibility.  Three dimensions, DOF 5.
-TEST_F(Flexibility, ADofWithoutEstimateKeepsOnlyItsDiagonal) {
+// warning, and the matrix is the inverse of the whole flexibility, that
+// column included: its column of the stiffness is the unit vector, its row
+// carries the coupling of the other columns.  Three dimensions, DOF 5; the
+// inverse worked in exact fractions (Gauss-Jordan on the 6 x 6 matrix):
+// row 5 is -22/155, -1/31, -1/30, -2/25, 1, -1/10.
+TEST_F(Flexibility, ADofWithoutEstimateIsInvertedWithTheOthers) {
   job->loop.FACPT(1) = 1.0;
   const std::vector<std::vector<double>> F6 = {{2, 0.5, 0, 0, 0.3, 0}, {0.5, 4, 0, 0, 0.2, 0}, {0, 0, 3, 0, 0.1, 0},
                                                {0, 0, 0, 5, 0.4, 0},   {0, 0, 0, 0, 1, 0},     {0, 0, 0, 0, 0.6, 6}};
@@ -300,17 +303,16 @@ TEST_F(Flexibility, ADofWithoutEstimateKeepsOnlyItsDiagonal) {
   STFSUM(*job, 1, 0, 1, status);
   ASSERT_EQ(status, 0);
   const auto K = summaryMatrices()[0];
-  const std::vector<std::size_t> est = {0, 1, 2, 3, 5};
-  for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(K[4][i], i == 4 ? 1.0 : 0.0) << i;
-    EXPECT_EQ(K[i][4], i == 4 ? 1.0 : 0.0) << i;
-  }
-  for (std::size_t i : est)
-    for (std::size_t j : est) {
-      double s = 0.0;
-      for (std::size_t m : est) s += K[i][m] * F6[j][m];  // F6[j] is column j
-      EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-7) << i << "," << j;
-    }
+  const std::vector<std::vector<double>> expected = {
+      {16.0 / 31, -2.0 / 31, 0, 0, 0, 0},
+      {-2.0 / 31, 8.0 / 31, 0, 0, 0, 0},
+      {0, 0, 1.0 / 3, 0, 0, 0},
+      {0, 0, 0, 1.0 / 5, 0, 0},
+      {-22.0 / 155, -1.0 / 31, -1.0 / 30, -2.0 / 25, 1, -1.0 / 10},
+      {0, 0, 0, 0, 0, 1.0 / 6}};
+  for (std::size_t i = 0; i < 6; ++i)
+    for (std::size_t j = 0; j < 6; ++j)
+      EXPECT_NEAR(K[i][j], expected[i][j], 1e-8) << i + 1 << "," << j + 1;
   const std::string warning =
       "\n     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K55  \n"
       "     WERE NOT ESTIMATED SINCE THERE WAS NO CONVERGENCE ON PILE CAP OR APPLIED FORCE AT CAP IS ZERO\n"
@@ -320,7 +322,7 @@ TEST_F(Flexibility, ADofWithoutEstimateKeepsOnlyItsDiagonal) {
 }
 
 // Two DOFs without estimate, and a level whose flexibility is singular:
-// every DOF is named then.
+// every DOF is named then, and the identity printed.
 TEST_F(Flexibility, SkippedAndSingularLevelsNameTheirComponents) {
   job->opt.KANALYS = 2;
   job->loop.FACPT(1) = 0.5;
@@ -335,7 +337,9 @@ TEST_F(Flexibility, SkippedAndSingularLevelsNameTheirComponents) {
   EXPECT_NE(r.find("     WARNING : STIFFNESS VALUES FOR COMPONENT(S): K11, K22, K33  \n"), std::string::npos);
   const auto K = summaryMatrices();
   ASSERT_EQ(K.size(), 2u);
-  EXPECT_EQ(K[0], (std::vector<std::vector<double>>{{1, 0, 0}, {0, 0.5, 0}, {0, 0, 1}}));
+  // Level 1: F = (1, 0, 0; 0, 2, 0; 0, 1, 1) by rows, whose inverse keeps
+  // the coupling of the second column in the third row.
+  EXPECT_EQ(K[0], (std::vector<std::vector<double>>{{1, 0, 0}, {0, 0.5, 0}, {0, -0.5, 1}}));
   EXPECT_EQ(K[1], (std::vector<std::vector<double>>{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}));
 }
 

@@ -152,18 +152,59 @@ TEST_F(PileHead, ZeroRotationalStiffnessLeavesThePlane) {
   EXPECT_NEAR(at3(K, 3, 3), 2.4, 1e-12);
 }
 
-// Every node takes the bending stiffness at its own depth: a section whose
-// EI runs from 1 at the head to 3 at the tip gives the one element the mean
-// 2 (a = 24, b = 12, c = 8, d = 4; with the springs 12 the head keeps
-// K(v,v) = 36 - 20, K(v,t) = 12 - 8, K(t,t) = 8 - 4).
-TEST_F(PileHead, EachNodeTakesTheStiffnessAtItsDepth) {
-  oneSegment();
-  property(1, 1, 1.0, 1.0, 3.0);
-  const Mat3 K = head2D();
-  EXPECT_NEAR(at3(K, 2, 2), 16.0, 1e-12);
-  EXPECT_NEAR(at3(K, 2, 3), 4.0, 1e-12);
-  EXPECT_NEAR(at3(K, 3, 3), 4.0, 1e-12);
+// The bending stiffness along the pile: node k takes the section at the
+// node position max(k, 1), so the head and node 1 both take the head's and
+// every deeper node the one a spacing above it.  A section whose EI runs
+// linearly from 1 at the head to 3 at the tip; the expected head terms are
+// the chain of elements worked in exact fractions (a transcription of the
+// elements, their condensation from the tip up and the head connection):
+//   one segment: both nodes EI 1, the element EI 1, as the uniform pile;
+//   two segments of 1: nodes EI 1, 1, 2, elements 1.5 (lower) and 1
+//   (upper), springs 6, 12, 6: fixed K(v,v) = 888/95, K(v,t) = K(t,t) =
+//   12/5; pinned K(v,v) = 132/19.
+// (Each node at its own depth, EI 1, 2, 3, would give 10.0645, 3.0968,
+// 3.3118 fixed and 7.1688 pinned.)  Both planes of the three-dimensional
+// pile alike, the second plane's coupling with the other sign.
+struct VaryingEI {
+  const char* name;
+  int n;
+  double L;
+  std::vector<double> springs;
+  std::int32_t code;
+  double vv, vt, tt;
+};
+
+void PrintTo(const VaryingEI& c, std::ostream* os) { *os << c.name; }
+
+class PileHeadVaryingEI : public PileHead, public ::testing::WithParamInterface<VaryingEI> {};
+
+TEST_P(PileHeadVaryingEI, NodesTakeTheSectionAtPositionMaxK1) {
+  const VaryingEI& c = GetParam();
+  property(1, c.n, c.L, 1.0, 3.0);
+  pile(1, 1);
+  for (int k = 0; k <= c.n; ++k) job->springs.SPNODE(1, k) = c.springs[static_cast<std::size_t>(k)];
+  job->piles.PCONY(1) = job->piles.PCONZ(1) = c.code;
+  const Mat3 K2 = head2D();
+  EXPECT_NEAR(at3(K2, 2, 2), c.vv, 1e-12);
+  EXPECT_NEAR(at3(K2, 2, 3), c.vt, 1e-12);
+  EXPECT_NEAR(at3(K2, 3, 2), c.vt, 1e-12);
+  EXPECT_NEAR(at3(K2, 3, 3), c.tt, 1e-12);
+  const Mat6 K = head3D();
+  EXPECT_NEAR(at6(K, 2, 2), c.vv, 1e-12);
+  EXPECT_NEAR(at6(K, 2, 6), c.vt, 1e-12);
+  EXPECT_NEAR(at6(K, 6, 6), c.tt, 1e-12);
+  EXPECT_NEAR(at6(K, 3, 3), c.vv, 1e-12);
+  EXPECT_NEAR(at6(K, 3, 5), -c.vt, 1e-12);
+  EXPECT_NEAR(at6(K, 5, 5), c.tt, 1e-12);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sections, PileHeadVaryingEI,
+                         ::testing::Values(VaryingEI{"OneSegment", 1, 1.0, {12.0, 12.0}, 2, 14.4, 2.4, 2.4},
+                                           VaryingEI{"TwoSegmentsFixed", 2, 2.0, {6.0, 12.0, 6.0}, 2, 888.0 / 95.0,
+                                                     12.0 / 5.0, 12.0 / 5.0},
+                                           VaryingEI{"TwoSegmentsPinned", 2, 2.0, {6.0, 12.0, 6.0}, 1, 132.0 / 19.0,
+                                                     0.0, 0.0}),
+                         [](const ::testing::TestParamInfo<VaryingEI>& p) { return std::string(p.param.name); });
 
 // The condensation on its own.
 TEST(Condense, EliminatesTheLeadingPlaces) {

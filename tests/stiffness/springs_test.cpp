@@ -61,13 +61,13 @@ class EquivalentSprings : public test::StiffnessJob {
 };
 
 // One segment of h = 0.5: the head and the tip stand for h / 2 each, no
-// interior node; a zero modulus gives no spring.  Two dimensions leave the
-// torsional secant alone.
+// interior node; a zero modulus gives no spring, a negative one a negative
+// spring.  Two dimensions leave the torsional secant alone.
 TEST_F(EquivalentSprings, TwoDimensionalPileOfOneSegment) {
   job->opt.KANALYS = 2;
   job->springs.SPKTOR(1) = 99.0;
   stored(1, 1, 0.5, -250.0, 2.0e5, 0.0, {400.0, 400.0});
-  stored(2, 3, 2.0, 10.0, 3.0e4, 0.0, {0.0, 8.0, 12.0, 6.0});
+  stored(2, 3, 2.0, 10.0, 3.0e4, 0.0, {0.0, 8.0, -12.0, 6.0});
   writeAndRead();
   ASSERT_EQ(status, 0);
   const auto& S = job->springs;
@@ -78,19 +78,20 @@ TEST_F(EquivalentSprings, TwoDimensionalPileOfOneSegment) {
   EXPECT_EQ(S.SPNODE(1, 1), 100.0);
   EXPECT_EQ(S.SPNODE(2, 0), 0.0);
   EXPECT_EQ(S.SPNODE(2, 1), 16.0);
-  EXPECT_EQ(S.SPNODE(2, 2), 24.0);
+  EXPECT_EQ(S.SPNODE(2, 2), -24.0);
   EXPECT_EQ(S.SPNODE(2, 3), 6.0);
   EXPECT_FALSE(job->io.isOpen(unit::EQSTFFILE));
 }
 
 // Three dimensions: one spring per node, the larger modulus of the two
-// planes; a negative modulus gives none.  The torsional secant is read, a
-// spacing in exponent form keeps its exponent and one in fixed point every
-// digit of its field.
+// planes compared with their signs: a negative and a zero modulus give no
+// spring, two negative ones the larger (less negative) of them.  The
+// torsional secant is read, a spacing in exponent form keeps its exponent
+// and one in fixed point every digit of its field.
 TEST_F(EquivalentSprings, ThreeDimensionalNodesTakeTheLargerModulus) {
   job->opt.KANALYS = 3;
   stored(1, 3, 1.23456789, 500.0, 2.0e5, 120.0, {2000.0, -3.0, 0.0, 7.0}, {5000.0, 0.0, -1.0, 7.0});
-  stored(2, 2, 2.5e-12, 0.0, 0.0, 4.0, {1.0e3, 1.0e3, 1.0e3}, {0.0, 0.0, 0.0});
+  stored(2, 2, 2.5e-12, 0.0, 0.0, 4.0, {1.0e3, 1.0e3, -6.0}, {0.0, 0.0, -4.0});
   writeAndRead();
   ASSERT_EQ(status, 0);
   const auto& S = job->springs;
@@ -100,6 +101,7 @@ TEST_F(EquivalentSprings, ThreeDimensionalNodesTakeTheLargerModulus) {
   EXPECT_EQ(S.SPNODE(1, 2), 0.0);
   EXPECT_DOUBLE_EQ(S.SPNODE(1, 3), 7.0 * 0.5 * 1.23456789);
   EXPECT_DOUBLE_EQ(S.SPNODE(2, 1), 1.0e3 * 2.5e-12);
+  EXPECT_DOUBLE_EQ(S.SPNODE(2, 2), -4.0 * 0.5 * 2.5e-12);
   EXPECT_EQ(S.SPKTOR(2), 4.0);
 }
 
