@@ -259,6 +259,7 @@ void diagonalRow(model::Job& job, int u, const SummaryTables& t, const pile::Mat
     for (int d = 1; d <= t.NDOF; ++d) PRTREAL(io, u, 15, 5, K.raw()[colMajor(d, d, 6)]);
   } else {
     io.write(u, R"((5X,5X,2X,\))");
+    PRTBLANK(io, u, 12);
     for (int d = 1; d <= t.NDOF; ++d) {
       PRTREAL(io, u, 14, 5, K.raw()[colMajor(d, d, 6)]);
       PRTBLANK(io, u, 4);

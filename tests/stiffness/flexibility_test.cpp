@@ -285,8 +285,9 @@ TEST_F(Flexibility, DiagonalTermsOnly) {
   const auto r = lines(file(unit::RESFILE));
   const std::string gap(15, ' ');
   EXPECT_EQ(r[5], std::string(20, ' ') + "K11" + gap + "K22" + gap + "K33");
+  // The row's format takes 12 columns, then 12 blanks stand before the terms.
   EXPECT_EQ(r[6],
-            std::string(12, ' ') + f(14, "0.50000") + "    " + f(14, "0.25000") + "    " + f(14, "0.50000") + "     ");
+            std::string(24, ' ') + f(14, "0.50000") + "    " + f(14, "0.25000") + "    " + f(14, "0.50000") + "     ");
 }
 
 // A DOF without an estimate (its column the unit vector): named in the
