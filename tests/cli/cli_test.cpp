@@ -978,6 +978,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BelowProfileCase{"Sand", "2 4", "0.0347 0.0 32.0 60.0 0.0 0.0 0.0 0.0 0.0",
                                        "0.0347 0.0 35.0 60.0 0.0 0.0 0.0 0.0 0.0", quorl::status::BEYOND_STRENGTH,
                                        true},
+                      BelowProfileCase{"LiquefiedSand", "2 11", "0.066 2.0 34.0 100.0 0.0 0.01 0.0 0.0 0.0",
+                                       "0.066 2.0 34.0 100.0 0.0 0.01 0.0 0.0 0.0", quorl::status::BEYOND_STRENGTH,
+                                       true},
                       BelowProfileCase{"SoftClay", "2 1", "0.0289 6.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0",
                                        "0.0289 8.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0", quorl::status::BEYOND_STRENGTH, true}),
     [](const auto& p) { return std::string(p.param.label); });
