@@ -61,10 +61,6 @@ inline constexpr std::int32_t PLATE_JACOBIAN = 53;        // an element's Jacobi
 inline constexpr std::int32_t PLATE_FRONT_FULL = 54;      // the front of the plate equations is full
 // Another process runs a job on the folder's run-control file.
 inline constexpr std::int32_t NAMES_IN_USE = 55;
-// A depth below the soil profile, met by the strength lookup where the
-// deepest layer's soil type has no strength of its own: the profile ends
-// there, no curve of the layer is at fault.
-inline constexpr std::int32_t BELOW_SOIL_PROFILE = 56;
 
 inline constexpr std::string_view kErrorLine = "    * ERROR IN ANALYSIS *";
 
@@ -74,7 +70,7 @@ struct Message {
   std::string_view line2;  // empty when the message has one line
 };
 
-inline constexpr std::array<Message, 40> kMessages{{
+inline constexpr std::array<Message, 39> kMessages{{
     {COMPLETED, "    ANALYSIS COMPLETED", ""},
     {1, "    1, UNKNOWN CODE", ""},
     {2, "    2, UNKNOWN CODE", ""},
@@ -114,7 +110,6 @@ inline constexpr std::array<Message, 40> kMessages{{
     {PLATE_JACOBIAN, "    A PLATE ELEMENT OF THE FLEXIBLE CAP HAS", "    A JACOBIAN THAT IS NOT POSITIVE"},
     {PLATE_FRONT_FULL, "    THE FRONT OF THE PLATE EQUATIONS", "    OF THE FLEXIBLE CAP IS FULL"},
     {NAMES_IN_USE, "    THE RUN-CONTROL FILE Names.dat IS IN USE", "    BY ANOTHER RUN IN THIS FOLDER"},
-    {BELOW_SOIL_PROFILE, "    CURRENT DEPTH IS BELOW THE BOTTOM", "    OF THE DEEPEST SOIL LAYER"},
 }};
 
 // The message of a code, or nullptr for a code without one (written as

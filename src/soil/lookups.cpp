@@ -105,14 +105,6 @@ double beyondProfile(const model::Job& job, model::Diagnostics& d, const platfor
   return 0.0;
 }
 
-// Soil types whose strength is no cohesion of theirs: the sands and the
-// layers of user p-y curves.  Below the profile the strength lookup then
-// blames the end of the profile, not a cohesion curve.
-bool hasNoCohesion(std::int32_t type) {
-  namespace st = model::soiltype;
-  return type == st::SAND || type == st::SAND_API || type == st::LIQUEFIED_SAND || type == st::USER_PY;
-}
-
 constexpr platform::Layout kUnitWeightWarning =
     R"((/,29X,"**** WARNING ****",/,5X,"THE VALUE OF X =",E9.2,"IS BEYOND THE EXTENT OF",/,5X,"THE INPUT CURVE FOR UNIT WEIGHT"))";
 constexpr platform::Layout kStrengthWarning =
@@ -341,8 +333,7 @@ double SOILSTR(const model::Job& job, double x, model::Diagnostics& d) {
   const int n = pointCount(job);
   double v = 0.0;
   if (!empty(n) && pointRule(S.SLDEP, S.SLSTR, n, x, Boundary::Lower, v)) return v;
-  const bool noCohesion = !empty(n) && S.NLAYWK >= 1 && hasNoCohesion(S.LAYTYPE(S.NLAYWK));
-  return beyondProfile(job, d, kStrengthWarning, x, noCohesion ? status::BELOW_SOIL_PROFILE : kBeyondStrength);
+  return beyondProfile(job, d, kStrengthWarning, x, kBeyondStrength);
 }
 
 double AVGGAMMA(const model::Job& job, double x, model::Diagnostics& d) {

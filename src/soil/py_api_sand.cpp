@@ -20,10 +20,11 @@
 //
 // A friction angle below 1e-10 at any node of the layer but its first stops
 // the run with status 30 and its warning.  At the first node a friction angle
-// of 0 makes every rate 0: the curve has no resistance, and no initial
-// modulus (the limit of A pu tanh(kH y / (A pu)) as pu goes to 0).  A negative friction
-// angle there, one of 90 degrees or more, a negative unit weight, modulus or
-// width end the run with a fatal data error.
+// of 0 makes every rate 0: the curve has no resistance (the limit of
+// A pu tanh(kH y / (A pu)) as pu goes to 0), while a deflection below TOL14
+// keeps the initial modulus kH, the curve's slope at 0 for any pu.  A
+// negative friction angle there, one of 90 degrees or more, a negative unit
+// weight, modulus or width end the run with a fatal data error.
 //
 // The output modes print the curve points like the frame; plot mode keeps
 // the unscaled points.
@@ -106,7 +107,7 @@ class ApiSand final : public RecordedModel<ApiSand, kRead> {
 
     c.pu = A * pu;
     c.puCyclic = c.pu;
-    c.ES0 = c.pu > 0.0 ? kH : 0.0;
+    c.ES0 = kH;
     auto& q = c.q;
     q[kKH] = kH;
     q[kDepth] = H;

@@ -39,7 +39,8 @@ class ElasticSubgrade final : public RecordedModel<ElasticSubgrade, kRead> {
 
   double resistance(const PyCall&, const PyNode&, const PyCurve& c, double y) const override {
     const double k = c.q[kK], s = c.q[kS], b = c.q[kB];
-    if (s > 0.0 && k * y >= s) return s * b;
+    // The cut-off deflection s / k: infinite (no cut-off) without modulus.
+    if (s > 0.0 && y >= s / k) return s * b;
     return k * b * y;
   }
 

@@ -26,10 +26,10 @@
 // the section diameter and the header of a node is written in plot mode too.
 //
 // Values the formulas cannot use are fatal data errors that name the layer
-// and the value: a negative strength or unit weight, an RQD outside 0 to
-// 100 percent, a negative rock modulus, a krm or a pile width that is not
-// positive for weak rock.  Where a zero makes a formula 0/0 or x/0 its
-// limit is taken: a zero rock modulus gives no resistance (yA is infinite,
+// and the value: a negative strength or unit weight, an RQD of 150 percent
+// or more (a negative strength reduction), a negative rock modulus, a krm
+// or a pile width that is not positive for weak rock.  Where a zero makes
+// a formula 0/0 or x/0 its limit is taken: a zero rock modulus gives no resistance (yA is infinite,
 // p = Kir y = 0), a zero resistance pur gives the modulus 0 at every
 // deflection, and vuggy limestone without strength reaches yB = 0.0024 b,
 // the value of the formula for any positive strength.
@@ -139,9 +139,11 @@ class WeakRock final : public RecordedModel<WeakRock, kWeakRockRead> {
     const double krm = SOILVAL(job, X, PointCurve::E50);
     const double Er = SOILVAL(job, X, PointCurve::Er);
 
-    if (!(RQD >= 0.0 && RQD <= 100.0)) {
+    // Above 150 percent the strength reduction 1 - RQD / 150 turns every
+    // resistance negative.
+    if (!(alphar >= 0.0)) {
       rockError(call, node, "WEAK ROCK", "RQD = " + realText(12, 4, RQD) + " PERCENT",
-                "THE RQD IS A PERCENTAGE FROM 0 TO 100");
+                "THE RQD MUST BE BELOW 150 PERCENT (THE STRENGTH REDUCTION 1 - RQD / 150 MUST NOT BE NEGATIVE)");
       return false;
     }
     if (!(sbar >= 0.0)) {

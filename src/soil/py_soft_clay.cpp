@@ -91,7 +91,9 @@ class SoftClay final : public RecordedModel<SoftClay, kRead> {
 
     const double y50 = 2.5 * e50 * b;
     const double den = gamma * b + J * cu;
-    double xr = den > 0.0 ? 6.0 * cu * b / den : std::numeric_limits<double>::infinity();
+    // A negative denominator gives a negative depth, replaced by b; only
+    // none at all leaves the depth infinite.
+    double xr = den != 0.0 ? 6.0 * cu * b / den : std::numeric_limits<double>::infinity();
     if (!(xr >= job.con.TOL6)) xr = b;
     const double p15 = std::isinf(xr) ? 0.0 : kCyclic * pu * x / xr;
 

@@ -942,9 +942,9 @@ TEST(CliExamples, ThePlanOfEveryExampleIsWhatItsStatusFileEndsWith) {
   }
 }
 
-// A pile whose tip lies below the deepest soil layer: the message names
-// the pile and the depth, and blames cohesion only where the deepest layer
-// has one.
+// A pile whose tip lies below the deepest soil layer: the strength lookup
+// of its generated curves fails there with 23, below a sand as below a
+// clay, and the message names the pile and the depth.
 struct BelowProfileCase {
   const char* label;
   const char* layer2;  // the type record of layer 2
@@ -976,15 +976,18 @@ TEST_P(BelowTheProfile, TheMessageNamesThePileAndTheDepth) {
 INSTANTIATE_TEST_SUITE_P(
     Cli, BelowTheProfile,
     ::testing::Values(BelowProfileCase{"Sand", "2 4", "0.0347 0.0 32.0 60.0 0.0 0.0 0.0 0.0 0.0",
-                                       "0.0347 0.0 35.0 60.0 0.0 0.0 0.0 0.0 0.0", quorl::status::BELOW_SOIL_PROFILE,
-                                       false},
+                                       "0.0347 0.0 35.0 60.0 0.0 0.0 0.0 0.0 0.0", quorl::status::BEYOND_STRENGTH,
+                                       true},
+                      BelowProfileCase{"LiquefiedSand", "2 11", "0.066 2.0 34.0 100.0 0.0 0.01 0.0 0.0 0.0",
+                                       "0.066 2.0 34.0 100.0 0.0 0.01 0.0 0.0 0.0", quorl::status::BEYOND_STRENGTH,
+                                       true},
                       BelowProfileCase{"SoftClay", "2 1", "0.0289 6.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0",
                                        "0.0289 8.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0", quorl::status::BEYOND_STRENGTH, true}),
     [](const auto& p) { return std::string(p.param.label); });
 
 // Which fault refuses a tip below the deepest layer depends on the pile's
 // curves: a generated load-settlement or torque-rotation curve is formed
-// before the analyses and meets the end of the profile there (23 or 56,
+// before the analyses and meets the end of the profile there (23,
 // the pile and the depth named, an empty status file); a pile on input
 // curves only reaches its first analysis, whose placing of the nodes
 // refuses it (13 in two dimensions, 3 in three), after the heading lines
@@ -1053,7 +1056,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "0.0 0.0 1.0 1.0 1.0  spring - spacing - multipliers - axial factor\n0.0 36.0",
                        "2 1 1 0 0 0\n0.0 0.0 1.0 1.0 1.0\n0.0 36.0"}},
                      "",
-                     quorl::status::BELOW_SOIL_PROFILE,
+                     quorl::status::BEYOND_STRENGTH,
                      ": PILE 2, DEPTH X = 600 IN; THE DEEPEST SOIL LAYER ENDS AT X = 590 IN"},
         TipBelowCase{"InputAxialAndTorqueCurvesInThreeDimensions",
                      "torque_rotation_3d.inp",

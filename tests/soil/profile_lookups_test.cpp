@@ -319,9 +319,7 @@ TEST_F(SoilProfileLookups, EmptyProfileReportsEveryPointBeyondIt) {
 
 // Below the profile the failing lookup says where: the pile whose
 // computation asked, the depth and the bottom of the profile.  The strength
-// lookup blames the cohesion curve (23) only where the deepest layer's soil
-// has a cohesion; below a sand, or a layer of user p-y curves, the fault is
-// the end of the profile (56).
+// lookup reports 23 whatever the soil type of the deepest layer.
 struct StrengthBelowCase {
   std::int32_t deepestType;
   std::int32_t code;
@@ -349,10 +347,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StrengthBelowCase{model::soiltype::STIFF_CLAY_FREE_WATER, status::BEYOND_STRENGTH},
                       StrengthBelowCase{model::soiltype::SILT, status::BEYOND_STRENGTH},
                       StrengthBelowCase{model::soiltype::WEAK_ROCK, status::BEYOND_STRENGTH},
-                      StrengthBelowCase{model::soiltype::SAND, status::BELOW_SOIL_PROFILE},
-                      StrengthBelowCase{model::soiltype::SAND_API, status::BELOW_SOIL_PROFILE},
-                      StrengthBelowCase{model::soiltype::LIQUEFIED_SAND, status::BELOW_SOIL_PROFILE},
-                      StrengthBelowCase{model::soiltype::USER_PY, status::BELOW_SOIL_PROFILE}));
+                      StrengthBelowCase{model::soiltype::SAND, status::BEYOND_STRENGTH},
+                      StrengthBelowCase{model::soiltype::SAND_API, status::BEYOND_STRENGTH},
+                      StrengthBelowCase{model::soiltype::LIQUEFIED_SAND, status::BEYOND_STRENGTH},
+                      StrengthBelowCase{model::soiltype::USER_PY, status::BEYOND_STRENGTH}));
 
 // Every lookup that fails below the profile says where; a computation of no
 // pile names no pile, and a job without layers says so.

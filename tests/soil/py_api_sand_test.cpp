@@ -158,7 +158,8 @@ TEST_F(SandPy, ApiGroundAboveTheHeadHoldsHalfTheLayersResistance) {
 
 // A friction angle below 1e-10 at a node after the layer's first stops the
 // run with status 30 and its warning on the run log and the echo file; at
-// the layer's first node it makes every rate 0 and the curve gives nothing.
+// the layer's first node it makes every rate 0 and the curve gives nothing
+// from TOL14 on.
 // Layer 1 is an elastic subgrade (no friction), layer 2 sand by API
 // criteria without friction from X = 48 with a stored equivalent depth.
 TEST_F(SandPy, ApiZeroFrictionAngleAfterTheFirstNodeStopsWithStatus30) {
@@ -167,7 +168,10 @@ TEST_F(SandPy, ApiZeroFrictionAngleAfterTheFirstNodeStopsWithStatus30) {
   nodes(1, 1, 4);
   nodes(2, 5, 5);
   job->work.pile(1).LAYEQD(2) = 100.0;
-  for (const double y : {0.0, 0.1, 5.0}) {
+  // Below TOL14 the initial modulus kH = 100 H, H = 100 at the layer top.
+  EXPECT_EQ(resistanceAt(5, 0.0), 0.0);
+  EXPECT_EQ(ES(5), 10000.0);
+  for (const double y : {0.1, 5.0}) {
     EXPECT_EQ(resistanceAt(5, y), 0.0) << y;
     EXPECT_EQ(ES(5), 0.0) << y;
   }
@@ -187,6 +191,21 @@ TEST_F(SandPy, ApiZeroFrictionAngleAfterTheFirstNodeStopsWithStatus30) {
   EXPECT_EQ(runLog(), warning);
   EXPECT_EQ(test::readFile(dir / "job.echo"), warning);
   EXPECT_EQ(test::readFile(dir / "job.out"), "");
+}
+
+// Without unit weight the ultimate resistance is 0 and the curve gives no
+// resistance at any deflection from TOL14 on, while a deflection below TOL14
+// keeps the initial modulus kH (k = 100: 100 z at the node).
+TEST_F(SandPy, ApiNoUltimateResistanceKeepsTheInitialModulus) {
+  layer(1, kApiSand, 0.0, 600.0, {0.0, 30.0, 0.0, 100.0});
+  nodes(1, 1, 41);
+  const int L = nodeAt(72.0);
+  EXPECT_EQ(resistanceAt(L, 0.0), 0.0);
+  expectClose(ES(L), 100.0 * 72.0, 1e-13);
+  for (const double y : {0.1, 5.0}) {
+    EXPECT_EQ(resistanceAt(L, y), 0.0) << y;
+    EXPECT_EQ(ES(L), 0.0) << y;
+  }
 }
 
 // A profile modulus of 0 gives no resistance (the model forms no default);

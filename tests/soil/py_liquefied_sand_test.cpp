@@ -196,9 +196,9 @@ TEST_F(SandPy, LiquefiedSandSmallDiameterAndNodeBelowTheProfile) {
   status = 0;
   ES.fill(kUnset);
   run();
-  // Liquefied sand has no cohesion: the node below the profile is blamed
-  // on the end of the profile, with the pile and the depth.
-  EXPECT_EQ(status, quorl::status::BELOW_SOIL_PROFILE);
+  // The strength lookup comes first: the node below the profile stops the
+  // layer with 23, the pile and the depth named.
+  EXPECT_EQ(status, quorl::status::BEYOND_STRENGTH);
   EXPECT_EQ(job->faultDetail,
             (std::vector<std::string>{"    PILE 1, DEPTH X = 1.75 M", "    THE DEEPEST SOIL LAYER ENDS AT X = 1.6 M"}));
   EXPECT_GT(ES(7), 0.0);  // X = 1.5

@@ -420,10 +420,8 @@ TEST_F(WeakRock, ValuesOutsideTheirRangeAreDataErrors) {
        where + "KRM (THE STRAIN COLUMN) MUST BE GREATER THAN 0"},
       {"negative Er", set(&S::SLER, -100.0, 20000.0), in1 + "ROCK MODULUS ER = -100.00 AT X = 0.0000 IN",
        where + "THE ROCK MODULUS MUST NOT BE NEGATIVE"},
-      {"RQD above 100", set(&S::SLJ, 120.0, 100.0), in1 + "RQD = 120.00 PERCENT AT X = 0.0000 IN",
-       where + "THE RQD IS A PERCENTAGE FROM 0 TO 100"},
-      {"negative RQD", set(&S::SLJ, -5.0, 100.0), in1 + "RQD = -5.0000 PERCENT AT X = 0.0000 IN",
-       where + "THE RQD IS A PERCENTAGE FROM 0 TO 100"},
+      {"RQD above 150", set(&S::SLJ, 160.0, 100.0), in1 + "RQD = 160.00 PERCENT AT X = 0.0000 IN",
+       where + "THE RQD MUST BE BELOW 150 PERCENT (THE STRENGTH REDUCTION 1 - RQD / 150 MUST NOT BE NEGATIVE)"},
       {"negative strength", set(&S::SLSTR, -1000.0, 2000.0),
        in1 + "A MEAN COMPRESSIVE STRENGTH OF -1000.0 AT X = 0.0000 IN",
        where + "THE COMPRESSIVE STRENGTH MUST NOT BE NEGATIVE"},
@@ -448,6 +446,25 @@ TEST_F(WeakRock, ValuesOutsideTheirRangeAreDataErrors) {
         EXPECT_TRUE(std::isfinite(ES(k))) << k;
       }
     }
+  }
+}
+
+// The strength reduction 1 - RQD / 150 takes any RQD below 150 percent, also
+// one above 100 or below 0: the layer's running sum (h pur at every node but
+// the first, pur linear in the reduction) is that of RQD 0 times the
+// reduction, 1 - RQD * 0.006666666828095913 (1/150 in single precision).
+TEST_F(WeakRock, StrengthReductionTakesAnyRqdBelow150) {
+  const double rqd0 = 10.0 * 25999.999775581422 + 10.0 * 39999.99953716285 + 10.0 * 53999.99929874427 +
+                      10.0 * 62399.99771118164 + 15.0 * 62399.99771118164;
+  for (const double RQD : {120.0, 149.0, -30.0}) {
+    SCOPED_TRACE(RQD);
+    fresh();
+    values(job->soil.SLJ, {RQD, RQD, 100.0, 100.0});
+    Y.fill(0.01);
+    run();
+    ASSERT_EQ(status, 0);
+    const double alphar = 1.0 - RQD * 0.006666666828095913;
+    EXPECT_NEAR(job->work.pile(1).LAYPUSUM(1), alphar * rqd0, 1e-9 * rqd0);
   }
 }
 

@@ -212,6 +212,20 @@ TEST_F(SoftClay, NoUnitWeightAndNoJGiveAnInfiniteTransitionDepth) {
   EXPECT_EQ(status, 0);
 }
 
+// A J so negative that gamma b + J c is below 0 (J = -0.1, c = 10: 0.4 - 1.0)
+// gives a negative transition depth 6 c b / (gamma b + J c), which b = 10
+// replaces: node 2 (x = 10, Np = -0.1 + 3 + 0.04 = 2.94, pu = 294) lies at
+// xr and keeps 0.72 pu = 0.7200000286102295 * 294 beyond 3 y50 under cyclic
+// loading (Np = 3 - 0.006 x stays positive down the layer).
+TEST_F(SoftClay, NegativeTransitionDepthTakesTheWidth) {
+  ClayLayer L = uniform(13, -0.1);
+  L.c = {10.0, 10.0};
+  soil({L});
+  job->ctl.KCYCLIC = 0;
+  for (const double y : {4.5, 7.5, 20.0}) expectClose(at(2, y).p, 0.7200000286102295 * 294.0);
+  EXPECT_EQ(status, 0);
+}
+
 // A cohesion of 0 (or below), or a pile without width, carries no soil:
 // p = 0 and ES = 0 at every deflection, 0 too below TOL14.
 TEST_F(SoftClay, NodeWithoutResistanceCarriesNoSoil) {
