@@ -106,11 +106,10 @@ TEST_F(StiffnessLoop, PerDofCaseOfFourPoints) {
                        "LOAD CASE :     3\n     * PILE CAP FLEXIBILITY ESTIMATION *\n     CAP FLEX., 1, FORCE X\n"));
 }
 
-// Three dimensions: six DOF points and the total load.  The levels of a
-// list of more than twelve values are those before the parameters.
+// Three dimensions: six DOF points and the total load.
 TEST_F(StiffnessLoop, PerDofCaseOfSevenPoints) {
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_3d.inp")));
-  stiffness(1, 2, levels({}), 1);
+  stiffness(1, 2, {0.5, 1.0}, 1);
   runLoop();
   ASSERT_EQ(status, 0);
   const auto c = of(1);
@@ -122,6 +121,39 @@ TEST_F(StiffnessLoop, PerDofCaseOfSevenPoints) {
   EXPECT_EQ(c[12].loop.IPOINT, 7);
   EXPECT_NE(std::find(sv.events.begin(), sv.events.end(), "STFSUM 1 0 2"), sv.events.end());
 }
+
+// A per-DOF run takes every value of its list as a level (NSUBST =
+// NINCCUR), also past ten and twelve values: 11, 12 and 13 levels of
+// 0.1 k, each DOF analysed at every one of them, the summary over all.
+class PerDofLevels : public StiffnessLoop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PerDofLevels, EveryValueIsALevel) {
+  const int n = GetParam();
+  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
+  std::vector<double> values;
+  for (int k = 1; k <= n; ++k) values.push_back(0.1 * k);
+  stiffness(3, 1, values);
+  runLoop();
+  ASSERT_EQ(status, 0);
+  const auto c = of(3);
+  ASSERT_EQ(c.size(), static_cast<std::size_t>(3 * n + 1));
+  const test::SolveCall& total = c.back();
+  for (int d = 1; d <= 3; ++d)
+    for (int k = 1; k <= n; ++k) {
+      const test::SolveCall& a = c[static_cast<std::size_t>(n * (d - 1) + k - 1)];
+      EXPECT_EQ(a.loop.IPOINT, d);
+      EXPECT_EQ(a.loop.ISUBSTEP, k);
+      const auto i = static_cast<std::size_t>(d - 1);
+      EXPECT_DOUBLE_EQ(a.PAPP[i], 0.1 * k * total.PAPP[i]) << d << " " << k;
+    }
+  const std::string sum = "STFSUM 0 0 " + std::to_string(n);
+  EXPECT_NE(std::find(sv.events.begin(), sv.events.end(), sum), sv.events.end());
+  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(),
+                          [](const std::string& e) { return e.rfind("STFBANNER", 0) == 0; }),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PerDofLevels, ::testing::Values(11, 12, 13));
 
 // A DOF without load runs no analysis and no table: its lines come from its
 // heading alone.
