@@ -52,15 +52,17 @@ class Loop {
         return;
       }
     io_.close(unit::CAPKFILE);
-    // An envelope is written only when analyses of its kind were folded into
-    // it: the counter starts at 1 with the reset and grows with each one.
-    if (job_.loads.ENVOPT(1, 1) > 0 && job_.loads.NLCASE > 0 && job_.loop.NENVC > 1) {
+    // The envelopes of the load cases when asked for, also when no case was
+    // analysed: then they hold the reset envelopes.
+    if (job_.loads.ENVOPT(1, 1) > 0) {
       envelopes(1);
       if (status_ != 0) return;
     }
     for (int m = 1; m <= job_.loads.NLCOMB; ++m)
       if (!combination(m)) return;
-    if (job_.loads.ENVOPT(2, 1) > 0 && job_.loads.NLCOMB > 0 && job_.loop.NENVC > 1) {
+    // Likewise the envelopes of the combinations; a job without combinations
+    // has none, since its envelope store still holds the load cases'.
+    if (job_.loads.ENVOPT(2, 1) > 0 && job_.loads.NLCOMB > 0) {
       envelopes(2);
       if (status_ != 0) return;
     }
