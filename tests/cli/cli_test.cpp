@@ -898,6 +898,16 @@ std::vector<PlanJob> planJobs() {
   jobs.push_back({"estimation_default_levels_2d",
                   estimation.substr(0, begin) + "0  no levels: the default ones\n" + estimation.substr(end + to.size()),
                   11});
+  // The two levels on the target basis (a lateral deflection of 0.1 in)
+  // with one trial a level: level 1 at factor 0, level 2 at its whole
+  // load, each one analysis, and the total load (3).
+  jobs.push_back({"estimation_target_one_trial_2d",
+                  replaced(replaced(estimation,
+                                    "0  parameter 1: basis, the total applied load\n0  parameter 2: DOF of a target "
+                                    "deflection (none)\n0.0  parameters 3 to 8: target deflections, not used\n0.0\n",
+                                    "1  target basis\n2  DOF Y\n0.0\n0.1  target Y\n"),
+                           "10  parameter 10", "1  parameter 10"),
+                  3});
   return jobs;
 }
 
