@@ -52,15 +52,17 @@ class Loop {
         return;
       }
     io_.close(unit::CAPKFILE);
-    // An envelope is written only when analyses of its kind were folded into
-    // it: the counter starts at 1 with the reset and grows with each one.
-    if (job_.loads.ENVOPT(1, 1) > 0 && job_.loads.NLCASE > 0 && job_.loop.NENVC > 1) {
+    // The envelopes of the load cases when asked for, also when no case was
+    // analysed: then they hold the reset envelopes.
+    if (job_.loads.ENVOPT(1, 1) > 0) {
       envelopes(1);
       if (status_ != 0) return;
     }
     for (int m = 1; m <= job_.loads.NLCOMB; ++m)
       if (!combination(m)) return;
-    if (job_.loads.ENVOPT(2, 1) > 0 && job_.loads.NLCOMB > 0 && job_.loop.NENVC > 1) {
+    // Likewise the envelopes of the combinations; a job without combinations
+    // has none, since its envelope store still holds the load cases'.
+    if (job_.loads.ENVOPT(2, 1) > 0 && job_.loads.NLCOMB > 0) {
       envelopes(2);
       if (status_ != 0) return;
     }
@@ -385,9 +387,11 @@ class Loop {
     const int n = NLEV_;
     const EstimationParameters e = estimationParameters(F);
     io_.write(unit::STFDUMP, R"((5X,"LOAD CASE=",I5,5X,"NPOINTS=",I5))", {i, loop.NPOINTS - 1});
-    // The first trial of the case, with which every later level starts.
-    bool firstKept = false;
-    stiffness::EstimationPair first;
+    // The first trial of the case, with which every later level starts, so
+    // that its first trial analyses the full level load.  Until a trial of
+    // the case is kept it is the unloaded foundation at rest (factor 0,
+    // deflection 0): a trial of an earlier case is not this case's.
+    ESTFIRST_ = {};
     for (int p = 1; p <= loop.NPOINTS; ++p) {
       loop.IPOINT = p;
       loop.KDOFMODE = 0;
@@ -404,7 +408,7 @@ class Loop {
       const int NSUBST = e.trials;
       g.ESTTOL = e.tolerance;
       pairs_.clear();
-      if (p > 1 && firstKept) pairs_.push_back(first);
+      if (p > 1) pairs_.push_back(ESTFIRST_);
       g.IDOFTARG = e.dof;
       double ESTFAC = F(p);
       g.DEFTARG = e.dof >= 1 && e.dof <= 6 ? e.target * ESTFAC : 0.0;
@@ -449,10 +453,7 @@ class Loop {
         // Finished, or the last allowed trial: no further pair.
         if (g.KESTATE <= 0 || s == NSUBST) break;
         const stiffness::EstimationPair trial{ESTFAC, g.DEFCOMP};
-        if (pairs_.empty() && !firstKept) {
-          first = trial;
-          firstKept = true;
-        }
+        if (pairs_.empty()) ESTFIRST_ = trial;
         pairs_.push_back(trial);
       }
       if (g.KESTATE < 0) {
@@ -567,6 +568,7 @@ class Loop {
   int NLEV_ = 0;
   std::int32_t KDOFSCR_ = 0;
   std::vector<stiffness::EstimationPair> pairs_;
+  stiffness::EstimationPair ESTFIRST_;
 };
 
 }  // namespace

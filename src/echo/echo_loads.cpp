@@ -5,8 +5,9 @@
 // mode, the increment count and the control block of the last case or
 // combination echoed.  Two references that the analysis would follow are
 // checked here and end the run as fatal data errors: a combination member
-// naming a load case that does not exist, and a stiffness case with eleven
-// values, whose twelve parameters would begin before its first value.
+// naming a load case that does not exist, and an estimation by load levels
+// with eleven or twelve values, whose twelve parameters would begin before
+// its first value.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -247,14 +248,17 @@ void foundationStiffness(model::Job& job, int ic, std::int32_t& status) {
     levelRows(job, ic, model::kDefaultLevels);
     return;
   }
-  if (n <= 10) {
+  // A per-DOF run (modes 1 to 10) takes every value as a load level, an
+  // estimation up to ten.
+  if (n <= 10 || job.ctl.KSTFMODE <= 10) {
     job.ctl.NINCCUR = n;
     stiffnessLevelsHeading(job);
     levelRows(job, ic, n);
     return;
   }
-  // More than ten values: the levels, then twelve parameters.  Eleven
-  // values leave no room for them, twelve no room for a level.
+  // An estimation of more than ten values: the levels, then twelve
+  // parameters.  Eleven values leave no room for them, twelve no room for a
+  // level.
   if (n <= 12) {
     dataError(job, status,
               "LOAD CASE " + std::to_string(ic) + " GIVES " + std::to_string(n) + " FOUNDATION STIFFNESS VALUES",

@@ -29,8 +29,10 @@ CasePoints casePoints(const Job& job, int i) {
   const std::int32_t KSTFMODE = job.loads.LCINT(i, 9);
   if (KSTFMODE <= 0) return {};
   CasePoints p;
-  p.levels = levelCount(factorCount(job, i));
   p.mode = KSTFMODE <= 10 ? CaseMode::PerDof : CaseMode::Estimation;
+  // A per-DOF run takes every value of its list as a level; an estimation
+  // closes its list with its parameters.
+  p.levels = p.mode == CaseMode::PerDof ? factorCount(job, i) : levelCount(factorCount(job, i));
   p.points = (p.mode == CaseMode::PerDof ? capDofs(job) : p.levels) + 1;
   return p;
 }

@@ -32,8 +32,9 @@ struct CasePoints {
 
 // The cap's degrees of freedom: 3 in two dimensions, 6 in three.
 int capDofs(const Job& job);
-// The load levels of a factor list of n values: the levels and then twelve
-// parameters when there are more than twelve, else the levels alone.
+// The load levels of an estimation's factor list of n values: the levels
+// and then twelve parameters when there are more than twelve, else the
+// levels alone.  (A per-DOF run takes all n values as levels.)
 int levelCount(int n);
 
 // A load case in a foundation-stiffness mode whose factor list gives no

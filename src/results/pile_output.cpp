@@ -82,10 +82,13 @@ PrintChoice printChoice(const model::Job& job, std::int32_t kind) {
     option = job.loads.ENVOPT(k, 2);
     interval = job.loads.ENVOPT(k, 3);
   }
+  // An analysis and the load-case envelopes print the node table with the
+  // pile-top tables, the combination envelopes from option 2 on; the
+  // table shows every interval-th node whatever the option.
   PrintChoice c;
   c.pileTop = option > 0;
-  c.nodeTable = option > 1;
-  c.interval = option == 2 ? interval : 1;
+  c.nodeTable = kind == 0 || kind == 1 ? option > 0 : option > 1;
+  c.interval = interval;
   return c;
 }
 

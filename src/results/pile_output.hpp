@@ -37,8 +37,9 @@ struct PileSet {
 PileSet pileSet(const model::Job& job, int p, std::int32_t kind, std::int32_t env);
 
 // What the print options of a call ask of section 1: the pile-top tables
-// at an option above 0, the node table above 1, every interval-th node at
-// option 2 and every node at 3 or more.  The option and interval are those
+// at an option above 0; the node table with them after an analysis and for
+// the load-case envelopes, from option 2 on for the combination envelopes;
+// every interval-th node below the head.  The option and interval are those
 // of the current case or combination for kind 0 (KPRINT, NPRNODE of the
 // control block), of the load-case envelopes for kind 1 and of the
 // combination envelopes for every other kind.

@@ -875,15 +875,20 @@ struct PlanJob {
 // Every example, and the two stiffness examples with a factor list of no
 // value, which take the ten default levels: the per-DOF run 3 degrees of
 // freedom times 10 levels and the total load (31 analyses), the estimation
-// 10 levels and the total load (11).
+// 10 levels and the total load (11).  A per-DOF run takes every value of
+// its list as a level: 13 values are 3 x 13 levels and the total load (40).
 std::vector<PlanJob> planJobs() {
   std::vector<PlanJob> jobs;
   for (const auto& c : kExamples) jobs.push_back({c.name, example(std::string(c.name) + ".inp")});
+  const std::string perDofLevels =
+      "2  two load levels\n0.5  level 1: half the load of each DOF\n1.0  level 2: the whole load\n";
   jobs.push_back({"per_dof_default_levels_2d",
-                  replaced(example("stiffness_per_dof_2d.inp"),
-                           "2  two load levels\n0.5  level 1: half the load of each DOF\n1.0  level 2: the whole load\n",
-                           "0  no levels: the default ones\n"),
+                  replaced(example("stiffness_per_dof_2d.inp"), perDofLevels, "0  no levels: the default ones\n"),
                   31});
+  jobs.push_back({"per_dof_13_levels_2d",
+                  replaced(example("stiffness_per_dof_2d.inp"), perDofLevels,
+                           "13  thirteen levels\n0.1\n0.2\n0.3\n0.4\n0.5\n0.6\n0.7\n0.8\n0.9\n1.0\n1.1\n1.2\n1.3\n"),
+                  40});
   const std::string estimation = example("stiffness_estimation_2d.inp");
   const std::string from = "14  two load levels and twelve parameters\n";
   const std::string to = "0  parameter 12: every load component scaled by the level\n";
@@ -893,6 +898,16 @@ std::vector<PlanJob> planJobs() {
   jobs.push_back({"estimation_default_levels_2d",
                   estimation.substr(0, begin) + "0  no levels: the default ones\n" + estimation.substr(end + to.size()),
                   11});
+  // The two levels on the target basis (a lateral deflection of 0.1 in)
+  // with one trial a level: level 1 at factor 0, level 2 at its whole
+  // load, each one analysis, and the total load (3).
+  jobs.push_back({"estimation_target_one_trial_2d",
+                  replaced(replaced(estimation,
+                                    "0  parameter 1: basis, the total applied load\n0  parameter 2: DOF of a target "
+                                    "deflection (none)\n0.0  parameters 3 to 8: target deflections, not used\n0.0\n",
+                                    "1  target basis\n2  DOF Y\n0.0\n0.1  target Y\n"),
+                           "10  parameter 10", "1  parameter 10"),
+                  3});
   return jobs;
 }
 

@@ -106,11 +106,10 @@ TEST_F(StiffnessLoop, PerDofCaseOfFourPoints) {
                        "LOAD CASE :     3\n     * PILE CAP FLEXIBILITY ESTIMATION *\n     CAP FLEX., 1, FORCE X\n"));
 }
 
-// Three dimensions: six DOF points and the total load.  The levels of a
-// list of more than twelve values are those before the parameters.
+// Three dimensions: six DOF points and the total load.
 TEST_F(StiffnessLoop, PerDofCaseOfSevenPoints) {
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_3d.inp")));
-  stiffness(1, 2, levels({}), 1);
+  stiffness(1, 2, {0.5, 1.0}, 1);
   runLoop();
   ASSERT_EQ(status, 0);
   const auto c = of(1);
@@ -122,6 +121,39 @@ TEST_F(StiffnessLoop, PerDofCaseOfSevenPoints) {
   EXPECT_EQ(c[12].loop.IPOINT, 7);
   EXPECT_NE(std::find(sv.events.begin(), sv.events.end(), "STFSUM 1 0 2"), sv.events.end());
 }
+
+// A per-DOF run takes every value of its list as a level (NSUBST =
+// NINCCUR), also past ten and twelve values: 11, 12 and 13 levels of
+// 0.1 k, each DOF analysed at every one of them, the summary over all.
+class PerDofLevels : public StiffnessLoop, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PerDofLevels, EveryValueIsALevel) {
+  const int n = GetParam();
+  ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
+  std::vector<double> values;
+  for (int k = 1; k <= n; ++k) values.push_back(0.1 * k);
+  stiffness(3, 1, values);
+  runLoop();
+  ASSERT_EQ(status, 0);
+  const auto c = of(3);
+  ASSERT_EQ(c.size(), static_cast<std::size_t>(3 * n + 1));
+  const test::SolveCall& total = c.back();
+  for (int d = 1; d <= 3; ++d)
+    for (int k = 1; k <= n; ++k) {
+      const test::SolveCall& a = c[static_cast<std::size_t>(n * (d - 1) + k - 1)];
+      EXPECT_EQ(a.loop.IPOINT, d);
+      EXPECT_EQ(a.loop.ISUBSTEP, k);
+      const auto i = static_cast<std::size_t>(d - 1);
+      EXPECT_DOUBLE_EQ(a.PAPP[i], 0.1 * k * total.PAPP[i]) << d << " " << k;
+    }
+  const std::string sum = "STFSUM 0 0 " + std::to_string(n);
+  EXPECT_NE(std::find(sv.events.begin(), sv.events.end(), sum), sv.events.end());
+  EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(),
+                          [](const std::string& e) { return e.rfind("STFBANNER", 0) == 0; }),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PerDofLevels, ::testing::Values(11, 12, 13));
 
 // A DOF without load runs no analysis and no table: its lines come from its
 // heading alone.
@@ -236,7 +268,10 @@ TEST_F(StiffnessLoop, LoadLevelsOfOneAnalysisEach) {
 }
 
 // A target basis that allows one analysis per level has no search either:
-// its levels too are let through to their stiffness pass.
+// its levels too are let through to their stiffness pass.  Its first level
+// has no trial yet: factor 0, the unloaded foundation.  Every later level
+// starts from the case's first pair, so its one trial is the full level
+// load (factor 1): level 2 of factor 1.0 carries the case's whole load.
 TEST_F(StiffnessLoop, TargetLevelsOfOneAnalysisAreLetThrough) {
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
   stiffness(3, 11, levels({1.0, 2.0, 0.0, -0.002, 0.0, 0.0, 0.0, 0.0, 1.0, 1.0}));
@@ -247,9 +282,22 @@ TEST_F(StiffnessLoop, TargetLevelsOfOneAnalysisAreLetThrough) {
   ASSERT_EQ(c.size(), 3u);
   EXPECT_EQ(c[0].KESTATE, 3);
   EXPECT_EQ(c[1].KESTATE, 3);
+  ASSERT_NE(c[2].PAPP[1], 0.0);
+  for (std::size_t m = 0; m < 3; ++m) {
+    EXPECT_EQ(c[0].PAPP[m], 0.0) << m;
+    EXPECT_DOUBLE_EQ(c[1].PAPP[m], c[2].PAPP[m]) << m;
+  }
   EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(),
                           [](const std::string& e) { return e.rfind("CAPTSTF", 0) == 0; }),
             2);
+  finish();
+  const std::string sta = file(".sta");
+  EXPECT_TRUE(contains(sta,
+                       "      STIFFNESS ESTIMATION, POINT :    1/   2 FACTOR :      0.50000\n"
+                       "      STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000\n"));
+  EXPECT_TRUE(contains(sta,
+                       "      STIFFNESS ESTIMATION, POINT :    2/   2 FACTOR :      1.00000\n"
+                       "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000\n"));
 }
 
 // The target search on a foundation of linear flexibility: the first level
@@ -308,7 +356,8 @@ TEST_F(StiffnessLoop, FailedLevelHasItsRecord) {
 // What one case leaves must not steer the next: a case without parameters
 // after one with them estimates on the load basis, and a case whose first
 // level recorded no trial starts its later levels from the unloaded
-// foundation rather than from an earlier case's first trial.
+// foundation at rest (factor 0, deflection 0), not from an earlier case's
+// first trial: their first trial is the full level load.
 TEST_F(StiffnessLoop, NoStateCarriesOverFromAnEarlierCase) {
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture("caseloop_2d.inp")));
   stiffness(1, 11, levels({1.0, 2.0, 0.0, 0.003, 0.0, 0.0, 0.0, 0.0, 1.0, 5.0}));
@@ -338,10 +387,9 @@ TEST_F(StiffnessLoop, NoStateCarriesOverFromAnEarlierCase) {
   const auto c = of(3);
   ASSERT_GE(c.size(), 3u);
   EXPECT_EQ(c[0].PAPP[1], 0.0);
-  // Level 2 searches from its own unloaded trial.
+  // Level 2 (factor 1.0) begins with its full load.
   EXPECT_EQ(c[1].loop.IPOINT, 2);
-  EXPECT_EQ(c[1].PAPP[1], 0.0);
-  EXPECT_EQ(c[2].PAPP[1], c.back().PAPP[1]);
+  EXPECT_EQ(c[1].PAPP[1], c.back().PAPP[1]);
 }
 
 // Twenty trials allowed and none within the tolerance: every trial runs,

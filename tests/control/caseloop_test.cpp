@@ -218,10 +218,14 @@ TEST_F(CaseLoopRun, JobWithoutLoadCasesGoesOnWithTheCombinations) {
   job->loads.NLCASE = 0;
   runLoop();
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(sv.events, (Events{"ENVCLR2D", "SOLVE2D 1", "ENVEWR2D 2 1", "ENVEWR2D 2 2"}));
+  // The load-case envelopes are asked for: written though nothing was
+  // folded into them.
+  EXPECT_EQ(sv.events,
+            (Events{"ENVEWR2D 1 1", "ENVEWR2D 1 2", "ENVCLR2D", "SOLVE2D 1", "ENVEWR2D 2 1", "ENVEWR2D 2 2"}));
   finish();
   EXPECT_EQ(file(".sta"),
-            test::lines({"COMPUTATION RESULTS", kTitle2D, "LOAD COMBINATIONS RESULTS ", "LOAD COMB. :     1",
+            test::lines({"COMPUTATION RESULTS", kTitle2D, "     ENVELOPE 1 1", "     ENVELOPE 1 2",
+                         "LOAD COMBINATIONS RESULTS ", "LOAD COMB. :     1",
                          "      ANALYSIS DUE TO TOTAL LOAD", "     1 ANALYSIS COMPLETED", "LOAD COMB. :     2",
                          "       ANALYSIS TO NOT RUN   ", "     9 ANALYSIS NOT PERFORMED", "     ENVELOPE 2 1",
                          "     ENVELOPE 2 2"}));
@@ -420,7 +424,12 @@ class CaseLoopEnvelopes : public test::LoopJob, public ::testing::WithParamInter
   }
 };
 
-TEST_P(CaseLoopEnvelopes, AreWrittenOnlyForFoldedAnalyses) {
+// The envelopes of a kind are written whenever the input asks for them,
+// from what the store holds: also when no analysis of the kind was folded
+// in (the reset envelopes, or with no load case the untouched store).  A
+// job without combinations has no combination envelopes: its store would
+// still hold the load cases'.
+TEST_P(CaseLoopEnvelopes, AreWrittenWhenAskedFor) {
   const auto& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(prepare(test::loopFixture(c.fixture)));
   for (const char* s : c.settings) apply(s);
@@ -443,7 +452,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "caseloop_2d.inp",
                      false,
                      {},
-                     {"ENVCLR2D", "SOLVE2D 0", "SOLVE2D 0", "ENVCLR2D", "SOLVE2D 1"}},
+                     {"ENVCLR2D", "SOLVE2D 0", "SOLVE2D 0", "ENVEWR2D 1 1", "ENVEWR2D 1 2", "ENVCLR2D", "SOLVE2D 1",
+                      "ENVEWR2D 2 1", "ENVEWR2D 2 2"}},
         EnvelopeCase{"NotAskedFor",
                      "caseloop_2d.inp",
                      true,
@@ -463,19 +473,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "caseloop_2d.inp",
                      true,
                      {"no cases"},
-                     {"ENVCLR2D", "SOLVE2D 1", "ENVEWR2D 2 1", "ENVEWR2D 2 2"}},
+                     {"ENVEWR2D 1 1", "ENVEWR2D 1 2", "ENVCLR2D", "SOLVE2D 1", "ENVEWR2D 2 1", "ENVEWR2D 2 2"}},
         EnvelopeCase{"NoCaseAnalysed",
                      "caseloop_2d.inp",
                      true,
                      {"skip cases"},
-                     {"ENVCLR2D", "ENVCLR2D", "SOLVE2D 1", "ENVEWR2D 2 1", "ENVEWR2D 2 2"}},
+                     {"ENVCLR2D", "ENVEWR2D 1 1", "ENVEWR2D 1 2", "ENVCLR2D", "SOLVE2D 1", "ENVEWR2D 2 1",
+                      "ENVEWR2D 2 2"}},
         EnvelopeCase{"NoCombinationAnalysed",
                      "caseloop_2d.inp",
                      true,
                      {"skip combination 1"},
-                     {"ENVCLR2D", "SOLVE2D 0", "SOLVE2D 0", "ENVEWR2D 1 1", "ENVEWR2D 1 2", "ENVCLR2D"}},
-        EnvelopeCase{
-            "NothingAnalysed", "caseloop_2d.inp", true, {"skip cases", "skip combination 1"}, {"ENVCLR2D", "ENVCLR2D"}},
+                     {"ENVCLR2D", "SOLVE2D 0", "SOLVE2D 0", "ENVEWR2D 1 1", "ENVEWR2D 1 2", "ENVCLR2D", "ENVEWR2D 2 1",
+                      "ENVEWR2D 2 2"}},
+        EnvelopeCase{"NothingAnalysed",
+                     "caseloop_2d.inp",
+                     true,
+                     {"skip cases", "skip combination 1"},
+                     {"ENVCLR2D", "ENVEWR2D 1 1", "ENVEWR2D 1 2", "ENVCLR2D", "ENVEWR2D 2 1", "ENVEWR2D 2 2"}},
         EnvelopeCase{"ThreeDimensional",
                      "caseloop_3d.inp",
                      true,

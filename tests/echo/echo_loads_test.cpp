@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -490,7 +491,7 @@ const DataFault kFaults[] = {
      "TABLE C: ONLY 2 LOAD CASES ARE GIVEN", memberRow(1, 2)},
     {"member without any case", {}, {{1}}, "LOAD COMBINATION 1, MEMBER 1 REFERS TO LOAD CASE 1",
      "TABLE C: NO LOAD CASES ARE GIVEN", kMemberHeader},
-    {"eleven stiffness values", {{0, {}}, {3, k11}}, {},
+    {"eleven stiffness values", {{0, {}}, {11, k11}}, {},
      "LOAD CASE 2 GIVES 11 FOUNDATION STIFFNESS VALUES",
      "TABLE C: GIVE 1 TO 10 LOAD LEVELS, OR THE LEVELS AND THEN 12 PARAMETERS", "     SCALE FACTOR :       1.0000 "},
     // Twelve values are the parameters alone: no load level to estimate at.
@@ -540,6 +541,38 @@ TEST_F(EchoLoads, ElevenValuesInOrdinaryModeAreNoFault) {
   EXPECT_EQ(find("     * DATA FOR FOUNDATION STIFFNESS *"), table.size());
   EXPECT_EQ(job->ctl.NINCCUR, 11);
 }
+
+// A per-DOF run takes every value of its list as a load level, however
+// many: 11, 12 or 13 values are as many levels under the heading of load
+// levels, none taken for a parameter.
+class EchoLoadsPerDofLevels : public EchoLoads, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EchoLoadsPerDofLevels, EchoesEveryValueAsALevel) {
+  const int n = GetParam();
+  std::vector<double> v;
+  for (int k = 1; k <= n; ++k) v.push_back(0.5 + 0.05 * k);
+  echo(jobText({{1, v}}, {}));
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(job->ctl.NINCCUR, n);
+  Lines expected = {"     * DATA FOR FOUNDATION STIFFNESS *",
+                    "     COMPUTED FOR EQUIVALENT      CONCENTRATED LOAD AT ORIGIN",
+                    "",
+                    "",
+                    "     * FOUNDATION STIFFNESS LOAD LEVELS *",
+                    "",
+                    "       NL       LOAD LEVEL"};
+  // Levels 0.55 to 1.15: magnitudes of exponent 0, in F13.5.
+  for (int k = 1; k <= n; ++k) {
+    char row[64];
+    std::snprintf(row, sizeof row, "     %4d    %13.5f ", k, 0.5 + 0.05 * k);
+    expected.push_back(row);
+  }
+  EXPECT_EQ(slice("     * DATA FOR FOUNDATION STIFFNESS *", expected.size()), expected);
+  EXPECT_EQ(find("     - BASED ON TARGET DEFLECTION   "), table.size());
+  EXPECT_EQ(find("     - BASED ON TOTAL APPLIED LOAD  "), table.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(EchoPerDof, EchoLoadsPerDofLevels, ::testing::Values(11, 12, 13));
 
 // The target line of a target-deflection case by its degree of freedom
 // (parameter 2, truncated): parameters 3 to 8 are 0.25, 0.35, ... 0.75,

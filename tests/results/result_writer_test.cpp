@@ -365,8 +365,11 @@ TEST_F(WriterJob, EnvelopesOfThreeAnalyses) {
   EXPECT_EQ(cols(s[6], 28, 39), " 0.30000E+01");
 }
 
-// Print options: 0 nothing, 1 pile-top tables, 2 the node table every n
-// nodes, 3 or more every node, for every kind.
+// Print options: 0 nothing; above 0 the pile-top tables and, after an
+// analysis (kind 0) and for the load-case envelopes (kind 1), the node
+// table; for the combination envelopes (kind 2) the node table from option
+// 2 on.  The table shows the head and every n-th node below it (n of 0 or
+// less: the head alone), whatever the option.
 TEST_F(WriterJob, PrintOptionsForEveryKind) {
   struct Interval {
     std::int32_t n;
@@ -394,18 +397,15 @@ TEST_F(WriterJob, PrintOptionsForEveryKind) {
         const auto r = lines(file(".out"));
         EXPECT_EQ(find(r, "* PILE TOP DISPLACEMENTS AND REACTIONS *") >= 0, option > 0);
         const int table = find(r, "* EFFECTS FOR LATERALLY LOADED PILE *");
-        EXPECT_EQ(table >= 0, option > 1);
+        const bool nodeTable = kind == 2 ? option > 1 : option > 0;
+        EXPECT_EQ(table >= 0, nodeTable);
         std::vector<int> printed;
         if (table >= 0) {
           // After the empty line, the line of one blank and four heading rows.
           for (std::size_t i = static_cast<std::size_t>(table) + 7; i < r.size(); ++i)
             printed.push_back(static_cast<int>(std::lround(std::atof(cols(r[i], 2, 13).c_str()))));
         }
-        std::vector<int> expected;
-        if (option == 2) expected = iv.nodes;
-        if (option >= 3)
-          for (int k = 0; k <= 10; ++k) expected.push_back(k);
-        EXPECT_EQ(printed, expected);
+        EXPECT_EQ(printed, nodeTable ? iv.nodes : std::vector<int>{});
         // The scratch records are written whatever the options.
         EXPECT_EQ(lines(file(".pscr")).size(), 8u);
       }
