@@ -820,8 +820,9 @@ TEST(CliAnalyses, TheAnalysesThatDidNotCompleteAreShown) {
 
   EXPECT_EQ(o.code, kAnalysesFailed) << o.err;
   EXPECT_TRUE(holds(o.out, "     ANALYSIS COMPLETED\n"));
-  EXPECT_TRUE(holds(o.out, "\n  load case 2 \"LIVE LOAD WITH SMALLER LATERAL LOAD\": 2 SOLUTION AT "));
-  EXPECT_TRUE(holds(o.out, " % OF THE TOTAL LOAD"));
+  // Its piles pass the ends of their axial curves, where they carry
+  // nothing: no load step converges.
+  EXPECT_TRUE(holds(o.out, "\n  load case 2 \"LIVE LOAD WITH SMALLER LATERAL LOAD\": 3 NO CONVERGENCE ON PILE CAP"));
   EXPECT_TRUE(holds(o.out, "\n  load combination 1 \"1.2 DEAD PLUS 1.6 LIVE\": 3 NO CONVERGENCE ON PILE CAP"));
   EXPECT_TRUE(lacks(o.out, "load case 1 "));
   EXPECT_TRUE(o.out.ends_with("\n1 of 3 analyses completed, 2 failed\n")) << o.out;
