@@ -172,7 +172,7 @@ void AXFDIST(const model::Job& job, int p, double x, model::PileState& state, pi
   const model::TzStations& tz = recorded ? R.tables.front().tz : w.tz;
   const model::StiffnessList& stiffness = recorded ? R.tables.front().stiffness : w.stiffness;
   const model::QwCurve& qw = recorded && R.tip[signOf(x)] ? R.tables.front().qw[signOf(x)] : w.qw;
-  MarchSpec m{&tz, &stiffness, L, N, kPi * D * h, 1.0, movementReference(job)};
+  MarchSpec m{&tz, &stiffness, L, N, kPi * D * h, 1.0};
   // Every march of the search reads the same frames of its segments.
   frameSegments(m, work.axial.frames);
 

@@ -12,8 +12,8 @@ namespace {
 // What the lookup of a displacement on a pile-head curve found.
 enum class Outcome {
   Inside,     // on the curve, ends included
-  Beyond,     // beyond the last point: the last point's value is held
-  Below,      // below the first point: the first point's value is held
+  Beyond,     // beyond the last point: 0
+  Below,      // below the first point: 0
   NoCurve,    // fewer than two points: 0
   NotFinite,  // no finite displacement or no finite value: 0
 };
@@ -37,9 +37,9 @@ Lookup lookUp(const model::HeadCurve& c, double x) {
   while (i <= n && !(c.x(i) >= x)) ++i;
   Lookup r;
   if (i > n) {
-    r = {c.value(n), Outcome::Beyond, c.x(n)};
+    r = {0.0, Outcome::Beyond, c.x(n)};
   } else if (x < c.x(1)) {
-    r = {c.value(1), Outcome::Below, c.x(1)};
+    r = {0.0, Outcome::Below, c.x(1)};
   } else {
     const double x0 = c.x(i - 1);
     const double dx = c.x(i) - x0;

@@ -8,12 +8,11 @@
 // KAXCURV or KTQCURV names (model::axialCurve, model::torsionCurve).
 //
 // The lookup is linear between the points of the curve, both ends
-// inclusive.  A displacement outside the curve holds the value of the end
-// it passed: the load of the last point beyond the last point (bearing),
-// the load of the first point below the first point (pull-out), so that a
-// pile pushed past its curve keeps carrying the load it reached instead of
-// shedding it.  Such a displacement, or a curve of fewer than two points
-// (which gives 0), is a failure of the pile: while the evaluation has its
+// inclusive.  A displacement outside the curve gives 0: beyond the last
+// point (bearing) and below the first point (pull-out) the pile has failed
+// and its load is left to the other piles.  Such a displacement, or a curve
+// of fewer than two points (which gives 0 too), is a failure of the pile:
+// while the evaluation has its
 // warnings on (KWARN25: the group solver has the pile-warning scratch file
 // open) it writes its warning there and adds one to its counter (NFAILB
 // bearing, NFAILP pull-out, NFAILT any torsion failure); otherwise it

@@ -62,7 +62,7 @@ void FQMAXEST(const model::Job& job, std::int32_t type, double x, std::int32_t& 
     const double c = soil::SOILSTR(job, x, d);
     if (d.failed()) return none();
     // A code without a rule leaves both estimates 0.
-    const SideEstimates e = sideFrictionEstimates(type, fmax, gamma, phi, c, z, units);
+    const SideEstimates e = sideFrictionEstimates(type, fmax, gamma, phi, c, z, z, units);
     if (e.rule) {
       sideDriven = e.driven;
       sideDrilled = e.drilled;

@@ -134,7 +134,7 @@ void loadSettlement(model::Job& job, int prop, int mode, int pile, model::Diagno
   }
 
   axialStiffness(job, prop, w.stiffness);
-  MarchSpec m{&w.tz, &w.stiffness, Lp, N, kPi * D * h, 1.0, movementReference(job)};
+  MarchSpec m{&w.tz, &w.stiffness, Lp, N, kPi * D * h, 1.0};
   frameSegments(m, w.frames);
   BranchPoints wt, TL;
   bool settled = true;
@@ -200,9 +200,11 @@ void torqueRotation(model::Job& job, int prop, int mode, int pile, model::Diagno
     rigid = false;
   }
 
+  // The tip carries no torque: its capacity serves the checks alone.
   TipState tip;
   if (!tipRules(job, pile, !negative, tip, d)) return;
-  switch (clayTipCheck(job, prop, tip)) {
+  if (!torsionTipCapacity(job, tip, d)) return;
+  switch (torsionTipCheck(job, prop, tip)) {
     case TipCheck::NoE50:
       warn(d, kNoE50Tr);
       d.fail(status::TORQUE_CURVE_NO_E50);
@@ -211,7 +213,7 @@ void torqueRotation(model::Job& job, int prop, int mode, int pile, model::Diagno
       warn(d, kNoCohesionTr);
       d.fail(status::TORQUE_CURVE_NO_COHESION);
       return;
-    case TipCheck::NoTipDiameter:  // the torque's tip has no q-w curve
+    case TipCheck::NoTipDiameter:
     case TipCheck::Ok:
       break;
   }
@@ -220,7 +222,7 @@ void torqueRotation(model::Job& job, int prop, int mode, int pile, model::Diagno
   const int N = job.props.PRINC(prop);
   const double h = Lp / N;
   torsionalStiffness(job, prop, w.stiffness);
-  MarchSpec m{&w.tz, &w.stiffness, Lp, N, kPi * D * r * h, r, movementReference(job) / r};
+  MarchSpec m{&w.tz, &w.stiffness, Lp, N, kPi * D * r * h, r};
   frameSegments(m, w.frames);
   BranchPoints theta;
   bool settled = true;

@@ -155,8 +155,9 @@ std::optional<HeadForces> LLP2D(const LateralPile& lp, const LateralHead& head, 
   // First moduli: a modulus growing with the depth below the head for user
   // curves, otherwise the curves at a deflection falling linearly from y0
   // at the head to 0 at the tip.  The moving soil's load enters after the
-  // first solve, for the user curves too.
-  CurveModuli<1> moduli(c, lp.curvesInRows, c.movement);
+  // first solve; the user curves take the soil movement in their moduli
+  // alone, without the moving soil's load.
+  CurveModuli<1> moduli(c, lp.curvesInRows, c.movement && !c.user);
   plane::Moduli first = plane::Moduli::Formed;
   if (c.user) {
     for (int j = 0; j <= N; ++j) L.Es(4 + j) = j * h;

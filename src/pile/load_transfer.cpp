@@ -49,9 +49,9 @@ constexpr double kDepthMin = sp(1e-7f);  // feet
 constexpr double kNoFriction = sp(1e-6f);  // side friction of the stations above the soil
 constexpr double kPi = sp(3.1416f);
 
-// Stations.
-constexpr float kTopOffset = 0.1f;     // inches below a layer's top
-constexpr float kBottomOffset = 1.0f;  // inches above its bottom
+// Stations, in the job's length unit.
+constexpr double kTopOffset = sp(0.1f);     // below a layer's top
+constexpr double kBottomOffset = sp(1.0f);  // above its bottom
 
 // Tip.
 constexpr double kBearing = sp(9.0f);
@@ -85,8 +85,7 @@ constexpr double kMediumSandPower = sp(0.333f);
 constexpr double kDenseSandPower = sp(0.25f);
 
 // March.
-constexpr double kSettle = 1e-9;      // relative change of a settled mid movement
-constexpr float kSettleRef = 1e-4f;   // inches: the movement below which it is absolute
+constexpr double kSettle = sp(1e-4f);  // change of a settled mid movement, in the job's length unit (radians)
 
 // c / z / gamma for the adhesion factor.  A soil without unit weight has no
 // overburden: the ratio is unbounded for a positive cohesion and, without
@@ -120,26 +119,23 @@ bool sandLikeTip(std::int32_t type) {
 std::int32_t knownType(std::int32_t type) { return type >= 1 && type <= 13 ? type : st::SOFT_CLAY; }
 
 // The three stations of a layer from `top` to `bottom`, offset `below` from
-// the top and `above` from the bottom; all three at the mid-depth of a
-// layer too thin for them to follow in order within it.
+// the top and `above` from the bottom.
 void layerStations(double top, double bottom, double below, double above, double x[3]) {
   x[0] = top + below;
   x[1] = (top + below + bottom) / 2.0;
   x[2] = bottom - above;
-  if (!(x[0] <= x[1] && x[1] <= x[2])) x[0] = x[1] = x[2] = (top + bottom) / 2.0;
 }
 
 // Fills the depths and soil types of the stations.
 void stationDepths(const model::Job& job, Transfer kind, model::TzStations& s) {
   const auto& S = job.soil;
   const int nl = S.NLAYWK;
-  const double below = kind == Transfer::Axial ? inchesInJobUnits(job, kTopOffset) : 0.0;
-  const double above = inchesInJobUnits(job, kBottomOffset);
+  const double below = kind == Transfer::Axial ? kTopOffset : 0.0;
+  const double above = kBottomOffset;
   int i = 0;
   if (kind == Transfer::Axial) {
-    // Above the soil: from the origin, or from the top of the soil when
-    // that lies above the origin, so that the stations stay in order.
-    s.X(1) = std::min(0.0, S.ZLTOP(1));
+    // Above the soil: at the origin and at the top of the soil.
+    s.X(1) = 0.0;
     s.X(2) = S.ZLTOP(1);
     s.type(1) = s.type(2) = S.LAYTYPE(1);
     i = 2;
@@ -192,8 +188,6 @@ double inchesInJobUnits(const model::Job& job, float inches) {
   return job.opt.IUNITS == kSI ? sp(inches) * sp(kMetresPerInch) : sp(inches);
 }
 
-double movementReference(const model::Job& job) { return inchesInJobUnits(job, kSettleRef); }
-
 double depthBelowGround(const model::Job& job, int p, double X) {
   return X - job.piles.XHEAD(p) - job.piles.PGROUND(p);
 }
@@ -213,10 +207,10 @@ double adhesionFactor(double c, double z, double gamma, std::int32_t IUNITS) {
 }
 
 SideEstimates sideFrictionEstimates(std::int32_t type, double input, double gamma, double phi, double c, double z,
-                                    std::int32_t IUNITS) {
+                                    double zb, std::int32_t IUNITS) {
   const double alpha = adhesionFactor(c, z, gamma, IUNITS);
-  const double zf = IUNITS == kEnglish ? std::max(kDepthMin, z / kInchesPerFoot)
-                    : IUNITS == kSI    ? std::max(kDepthMin, z / kMetresPerFoot)
+  const double zf = IUNITS == kEnglish ? std::max(kDepthMin, zb / kInchesPerFoot)
+                    : IUNITS == kSI    ? std::max(kDepthMin, zb / kMetresPerFoot)
                                        : kDepthMin;
   const double beta = std::max(kBetaMin, std::min(kBetaMax, kBetaTop - kBetaSlope * std::sqrt(zf)));
   const double sandDriven = kSandFactor * gamma * z * std::tan(phi - kAngleOffset);
@@ -284,7 +278,11 @@ bool stationCurves(const model::Job& job, int p, Transfer kind, model::TzStation
       const double z = nearGroundDepth(depthBelowGround(job, p, X));
       const double c = soil::SOILSTR(job, X, d);
       if (d.failed()) return false;
-      const SideEstimates e = sideFrictionEstimates(s.type(i), fmax, gamma, phi, c, z, units);
+      // The depth factor of a drilled shaft in sand from the depth below
+      // the first station: X itself for the axial stations (the first at
+      // X = 0), below the top of the soil for the torsional ones.
+      const double zb = kind == Transfer::Axial ? X : X - job.soil.ZLTOP(1);
+      const SideEstimates e = sideFrictionEstimates(s.type(i), fmax, gamma, phi, c, z, zb, units);
       if (e.rule) fmax = pileType == kDriven ? e.driven : e.drilled;
     }
     if (i <= frictionless) fmax = kNoFriction;
@@ -381,8 +379,14 @@ bool tipRules(const model::Job& job, int p, bool compression, TipState& tip, mod
     const double gamma = soil::AVGGAMMA(job, tip.Xt, d);
     if (d.failed()) return false;
     if (tip.Qtip < kMissing) {
-      const double driven = nq * gamma * tip.zt;
-      tip.Qtip = (job.props.PRTYPE(prop) == kDriven ? driven : drilledSandTipStress(tip.phi, driven, units)) * tip.Atip;
+      // A drilled shaft in loose sand has the nominal capacity 0.1; in the
+      // generic system a denser sand keeps the input's value.
+      if (job.props.PRTYPE(prop) == kDriven)
+        tip.Qtip = nq * gamma * tip.zt * tip.Atip;
+      else if (tip.phi < kLooseShaft)
+        tip.Qtip = kLooseTipDrilled;
+      else if (units == kEnglish || units == kSI)
+        tip.Qtip = drilledSandTipStress(tip.phi, 0.0, units) * tip.Atip;
     }
     if (tip.type == st::USER_PY || tip.type == st::VUGGY_LIMESTONE || tip.type == st::WEAK_ROCK ||
         tip.type == st::LIQUEFIED_SAND) {
@@ -402,6 +406,34 @@ TipCheck clayTipCheck(const model::Job& job, int prop, const TipState& tip) {
   if (tip.E50 < kTipZero) return TipCheck::NoE50;
   if (std::abs(tip.Qtip) < kTipZero) return TipCheck::NoCapacity;
   if (!(tip.Dtip > 0.0)) return TipCheck::NoTipDiameter;
+  return TipCheck::Ok;
+}
+
+bool torsionTipCapacity(const model::Job& job, TipState& tip, model::Diagnostics& d) {
+  const std::int32_t type = tip.type;
+  if (clayTip(type)) {
+    tip.Qtip = kBearing * tip.c * tip.Atip;
+    return true;
+  }
+  const double tanPhi = std::tan(tip.phi);
+  const double passive = std::tan(kPi / 4.0 + tip.phi / 2.0);
+  const double nq = passive * passive * std::exp(kPi * tanPhi);
+  const double gamma = soil::AVGGAMMA(job, tip.Xt, d);
+  if (d.failed()) return false;
+  tip.Qtip = tip.zt * tip.Atip * nq * gamma;
+  if (rock(type)) {
+    tip.Qtip = soil::SOILAXV(job, tip.Xt, d, soil::AxialCurve::TipResistance) * tip.Atip;
+    if (d.failed()) return false;
+    if (tip.Qtip < kMissing) tip.Qtip = kBearing * tip.c * tip.Atip;
+  }
+  return true;
+}
+
+TipCheck torsionTipCheck(const model::Job& job, int prop, const TipState& tip) {
+  if (job.props.PRTYPE(prop) != kDriven) return TipCheck::Ok;
+  if (sandLikeTip(tip.type)) return TipCheck::Ok;
+  if (std::abs(tip.E50) < kTipZero) return TipCheck::NoE50;
+  if (std::abs(tip.Qtip) < kTipZero) return TipCheck::NoCapacity;
   return TipCheck::Ok;
 }
 
@@ -439,8 +471,8 @@ void qwCurve(const model::Job& job, int prop, const TipState& tip, double phiDeg
     qw.Q(1) = 0.0;
     for (int k = 2; k <= kQw; ++k) {
       qw.w(k) = inchesInJobUnits(job, kBaseW[static_cast<std::size_t>(k - 1)]);
-      // The capacity is reached at 5 % of the diameter and not exceeded.
-      qw.Q(k) = Qtip * std::min(1.0, std::pow(qw.w(k) / full, e));
+      // The capacity is reached at 5 % of the diameter and exceeded beyond.
+      qw.Q(k) = Qtip * std::pow(qw.w(k) / full, e);
     }
     return;
   }
@@ -517,7 +549,7 @@ void marchSegments(const MarchSpec& m, int s, int n, const double* Qb, const dou
       g[k].Qt = Qb[k] + f;
       g[k].zt = zb[k] + (Qb[k] + 0.5 * f) * h / K;
       const double znew = zb[k] + ((Qb[k] + g[k].Qt) * 0.5 + Qb[k]) * (0.25 * h) / K;
-      if (std::abs(znew - z[k]) <= kSettle * std::max(std::abs(znew), m.zref)) {
+      if (std::abs(znew - z[k]) <= kSettle) {
         open[k] = false;
         --left;
       }

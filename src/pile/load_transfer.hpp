@@ -15,8 +15,9 @@
 //     elastic shortening to the movement, each segment iterated until its
 //     mid movement settles.
 // Every constant is a single-precision value used in double precision.
-// Fixed lists of movements and the station offsets are inches, converted
-// to metres in SI (IUNITS 2) and used unchanged in the generic system.
+// Fixed lists of movements are inches, converted to metres in SI (IUNITS 2)
+// and used unchanged in the generic system; the station offsets and the
+// settling tolerance of a segment are in the job's length unit.
 //
 // The lookups and the march read the job only and write the caller's
 // tables: the generators call them on the calling thread, the distribution
@@ -40,10 +41,6 @@ namespace quorl::pile {
 // and generic units, metres in SI.
 double inchesInJobUnits(const model::Job& job, float inches);
 
-// The movement below which a segment's settling is judged absolutely:
-// 1e-4 in in the job's length unit.
-double movementReference(const model::Job& job);
-
 // The depth below pile p's ground line of the coordinate X.
 double depthBelowGround(const model::Job& job, int p, double X);
 
@@ -64,15 +61,17 @@ double adhesionFactor(double c, double z, double gamma, std::int32_t IUNITS);
 // shaft in soil of the type at the depth z (already past nearGroundDepth)
 // with the mean unit weight gamma, friction angle phi (radians) and
 // strength c; `input` is the profile's value, kept by the soils whose
-// friction only the input gives (5, 12).  `rule` is false for a soil type
-// without a rule.
+// friction only the input gives (5, 12).  The depth factor beta of a
+// drilled shaft in sand reads the depth `zb` in feet (each generator names
+// the depth it measures it from).  `rule` is false for a soil type without
+// a rule.
 struct SideEstimates {
   bool rule = false;
   double driven = 0.0;
   double drilled = 0.0;
 };
 SideEstimates sideFrictionEstimates(std::int32_t type, double input, double gamma, double phi, double c, double z,
-                                    std::int32_t IUNITS);
+                                    double zb, std::int32_t IUNITS);
 
 // Bearing factor Nq of a sand by its friction angle in degrees: 8 up to
 // 20, linear through 12, 20, 40 and 50 at 25, 30, 35 and 40, 50 above.
@@ -87,19 +86,18 @@ double drilledSandTipStress(double phi, double driven, std::int32_t IUNITS);
 // ---- Stations ---------------------------------------------------------------
 
 enum class Transfer {
-  Axial,    // stations at the top of the soil and three per layer, offset 0.1 in below the layer top
+  Axial,    // stations at the origin, the top of the soil and three per layer, offset 0.1 below the layer top
   Torsion,  // three stations per layer, the first at the layer top
 };
 
 // The t-z curves of pile p of its property: station depths (coordinates X,
 // in order), soil types, side friction (the input, or its estimate for the
 // pile type), friction angles in degrees and the 10-point shapes.  The
-// axial stations are X = min(0, ZLTOP(1)) and ZLTOP(1) with the first
-// layer's type and no friction (1e-6), then per layer the top + 0.1 in,
-// the middle between that and the bottom, and the bottom - 1.0 in; the
-// torsional ones per layer the top, the middle and the bottom - 1.0 in,
-// the first without friction.  A layer too thin for its three stations in
-// order gets all three at its mid-depth.  A soil lookup beyond the profile
+// axial stations are X = 0 and ZLTOP(1) with the first layer's type and no
+// friction (1e-6), then per layer the top + 0.1, the middle between that
+// and the bottom, and the bottom - 1.0 (offsets in the job's length unit);
+// the torsional ones per layer the top, the middle and the bottom - 1.0,
+// the first without friction.  A soil lookup beyond the profile
 // stores its code in d and ends the routine (false).
 bool stationCurves(const model::Job& job, int p, Transfer kind, model::TzStations& s, model::Diagnostics& d);
 
@@ -171,6 +169,20 @@ bool tipRules(const model::Job& job, int p, bool compression, TipState& tip, mod
 enum class TipCheck { Ok, NoE50, NoCapacity, NoTipDiameter };
 TipCheck clayTipCheck(const model::Job& job, int prop, const TipState& tip);
 
+// The tip of a torque-rotation curve, whose capacity serves its checks
+// alone: the tip of `tip` (tipRules) with the capacity 9 c Atip of a clay
+// (types 1, 2, 3, 10, 13), otherwise zt Atip Nq gamma with Nq =
+// tan^2(pi/4 + phi/2) exp(pi tan phi); a tip in rock (6, 9) takes its input
+// tip resistance times Atip instead, or 9 c Atip without one.  A soil lookup
+// beyond the profile stores its code in d and ends the routine (false).
+bool torsionTipCapacity(const model::Job& job, TipState& tip, model::Diagnostics& d);
+
+// The checks of a driven pile's torque-rotation curve whose tip lies in
+// clay, rock or soil of user p-y curves (types 1, 2, 3, 5, 6, 10, 13): a
+// strain at 50 % stress of magnitude 1e-14 or more and a capacity of
+// magnitude 1e-14 or more.  Other tips need neither.
+TipCheck torsionTipCheck(const model::Job& job, int prop, const TipState& tip);
+
 // The lines of the end-of-run report for a tip without its diameter
 // (NoTipDiameter), in the table of the curve named.
 std::vector<std::string> tipDiameterFault(const model::Job& job, int prop, std::string_view table);
@@ -198,8 +210,8 @@ double tipForce(const model::QwCurve& qw, double w);
 // of a segment is the unit transfer at its mid-depth for the movement
 // `scale` times the mid movement, times `area`; its shortening the force
 // over the stiffness.  A segment settles when its mid movement changes by
-// at most 1e-9 max(|movement|, zref); after 100 passes its last values
-// stand.
+// at most 1e-4 (in the job's length unit, or radians); after 100 passes its
+// last values stand.
 struct SegmentFrame;
 struct MarchSpec {
   const model::TzStations* tz = nullptr;
@@ -208,7 +220,6 @@ struct MarchSpec {
   int N = 0;
   double area = 0.0;   // pi D h, or pi D r h for torques
   double scale = 1.0;  // 1, or the radius r for rotations
-  double zref = 0.0;
   // The frames of the segments 1..N (segmentFrames), when the caller has
   // formed them for its marches; without them every segment of every
   // march forms its own.

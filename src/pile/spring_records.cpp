@@ -101,7 +101,8 @@ class SpringBlock {
       if (diag_.failed()) return false;
       const double c0 = soil::SOILSTR(job, X, diag_);
       if (diag_.failed()) return false;
-      const SideEstimates e = sideFrictionEstimates(type, fmax, gamma, phi, c0, nearGroundDepth(z), units);
+      const double zs = nearGroundDepth(z);
+      const SideEstimates e = sideFrictionEstimates(type, fmax, gamma, phi, c0, zs, zs, units);
       if (e.rule) fmax = pileType == kDriven ? e.driven : e.drilled;
     }
     const double phiDeg = soil::SOILBPHI(job, X, diag_) * 180.0 / kPiDegrees;

@@ -24,6 +24,7 @@
 #include <map>
 #include <regex>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <thread>
@@ -781,6 +782,31 @@ TEST(CliRerun, FilesTheRerunDoesNotWriteAreEmptyAndNotListed) {
   EXPECT_TRUE(lacks(readFile(tmp / "job.sum"), "TWO VERTICAL STEEL PIPE PILES"));
 }
 
+// Piles on user p-y curves take the soil movement in their curves' moduli
+// alone: the moving soil adds no load to them.  The user-curve example with
+// 0.5 in of soil movement at the top (none from 240 in down) under its
+// vertical load alone: the vertical piles have no lateral load, so the cap
+// does not move sideways nor rotate, in the first load case of TABLE L.
+TEST(CliUserCurves, SoilMovementLoadsNoPileOnUserCurves) {
+  TempDir tmp;
+  std::string in = replaced(example("user_py_curves_2d.inp"), "1 2 0 0 1 0 0 0 0 0 0 0 0 0 0 0",
+                            "1 2 0 0 1 0 0 0 0 0 0 0 0 1 0 0");
+  in = replaced(in, "80000.0 10000.0 120000.0 0.0 0.0 0.0 0.0 0.0 0.0", "80000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+  in += "SOIL MOVEMENT\n2\n0.0 0.5 0.0\n240.0 0.0 0.0\n";
+  writeFile(tmp / "job.inp", in);
+  const Outcome o = quorl({"run", "job.inp"}, tmp.path());
+  ASSERT_EQ(o.code, 0) << o.err << o.out;
+  const std::string out = readFile(tmp / "job.out");
+  const auto at = out.find("* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *");
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream rows(out.substr(out.find("ROTATION,RAD", at) + 12));
+  double vertical = 0.0, horizontal = -1.0, rotation = -1.0;
+  rows >> vertical >> horizontal >> rotation;
+  EXPECT_GT(vertical, 0.0);
+  EXPECT_EQ(horizontal, 0.0);
+  EXPECT_EQ(rotation, 0.0);
+}
+
 // Analyses that did not complete are listed with their number, name and
 // status line, and the output ends with the count of those that did and of
 // those that failed; the exit status says that analyses failed.
@@ -794,8 +820,9 @@ TEST(CliAnalyses, TheAnalysesThatDidNotCompleteAreShown) {
 
   EXPECT_EQ(o.code, kAnalysesFailed) << o.err;
   EXPECT_TRUE(holds(o.out, "     ANALYSIS COMPLETED\n"));
-  EXPECT_TRUE(holds(o.out, "\n  load case 2 \"LIVE LOAD WITH SMALLER LATERAL LOAD\": 2 SOLUTION AT "));
-  EXPECT_TRUE(holds(o.out, " % OF THE TOTAL LOAD"));
+  // Its piles pass the ends of their axial curves, where they carry
+  // nothing: no load step converges.
+  EXPECT_TRUE(holds(o.out, "\n  load case 2 \"LIVE LOAD WITH SMALLER LATERAL LOAD\": 3 NO CONVERGENCE ON PILE CAP"));
   EXPECT_TRUE(holds(o.out, "\n  load combination 1 \"1.2 DEAD PLUS 1.6 LIVE\": 3 NO CONVERGENCE ON PILE CAP"));
   EXPECT_TRUE(lacks(o.out, "load case 1 "));
   EXPECT_TRUE(o.out.ends_with("\n1 of 3 analyses completed, 2 failed\n")) << o.out;

@@ -360,8 +360,8 @@ TEST_F(KinkedGroup, PartialResultsAreThoseOfTheAcceptedStep) {
 // pinned long pile), so its axial displacement c U1 = c V t / (2 k)
 // reaches d at V t = 2 k d / c = 3858: with V = 3858 / 0.69 the curve ends
 // at t = 0.69.  Steps 0.25, 0.5 converge, 0.75 passes the end of the curve
-// (its second iteration writes the bearing warnings and is cut by the
-// iteration limit), 0.625 converges, 0.75 fails again, and the increment
+// (where the piles carry nothing; the attempt is cut by the iteration
+// limit), 0.625 converges, 0.75 fails again, and the increment
 // 0.0625 is below the minimum.  The report is that of the accepted step at
 // 0.625, which had no failing pile: no bearing warning is copied.
 TEST_F(Solve2D, WarningsOfAFailedAttemptAreNotReported) {
@@ -385,8 +385,6 @@ TEST_F(Solve2D, WarningsOfAFailedAttemptAreNotReported) {
   solve();
   ASSERT_EQ(status, 0);
   EXPECT_EQ(file(".stat"), "    2 SOLUTION AT    62.50 % OF THE TOTAL LOAD\n");
-  // The failed attempt did write bearing warnings into the scratch file.
-  EXPECT_NE(file(".wscr").find("AX. DISP.="), std::string::npos);
   const std::string res = file(".out");
   EXPECT_EQ(res.find("MAY FAIL IN BEARING"), std::string::npos);
   EXPECT_EQ(res.find("AX. DISP.="), std::string::npos);

@@ -1,5 +1,5 @@
 // Axial force and torque at the pile head: the lookups at, between and
-// beyond the points of the curves, the held end values, the warning
+// beyond the points of the curves (a failed pile gives 0), the warning
 // records and counters, the curves that give no number, the axial load
 // distribution's call point, and the warnings of a parallel loop in pile
 // order.
@@ -173,11 +173,11 @@ const LookupCase kLookups[] = {
     {"AtTheFirstPoint", -0.5, -100.0, 0},
     {"AtTheLastPoint", 1.0, 90.0, 0},
     {"AtAnInnerPoint", 0.25, 40.0, 0},
-    // Past either end the end value is held, with a failure.
-    {"BeyondTheLastPoint", 1.5, 90.0, 1},
-    {"FarBeyondTheLastPoint", 1.0e6, 90.0, 1},
-    {"BelowTheFirstPoint", -0.75, -100.0, 1},
-    {"JustBeyondTheLastPoint", std::nextafter(1.0, 2.0), 90.0, 1},
+    // Past either end the pile has failed: 0, with a failure.
+    {"BeyondTheLastPoint", 1.5, 0.0, 1},
+    {"FarBeyondTheLastPoint", 1.0e6, 0.0, 1},
+    {"BelowTheFirstPoint", -0.75, 0.0, 1},
+    {"JustBeyondTheLastPoint", std::nextafter(1.0, 2.0), 0.0, 1},
 };
 
 class HeadCurveLookups : public HeadForces, public ::testing::WithParamInterface<LookupCase> {};
@@ -211,24 +211,24 @@ INSTANTIATE_TEST_SUITE_P(Points, HeadCurveLookups, ::testing::ValuesIn(kLookups)
 // The records of each failure, as gfortran writes the layout
 // (/,5X,"** WARNING **  ",A32,2X,"PILE GROUP",I5,/,20X,A10,E12.4," > ",E12.4,5X,A10,E12.4)
 // for the same values.
-TEST_F(HeadForces, BearingWarningHoldsTheLastLoad) {
+TEST_F(HeadForces, BearingWarningShowsNoForce) {
   pile(7, 1, 1, 1);
-  EXPECT_EQ(axial(7, 1.5), 90.0);
+  EXPECT_EQ(axial(7, 1.5), 0.0);
   EXPECT_EQ(warnings(),
             "\n"
             "     ** WARNING **  APPARENT FAILURE IN BEARING       PILE GROUP    7\n"
-            "                    AX. DISP.=  0.1500E+01 >   0.1000E+01     AX. FORCE=  0.9000E+02\n");
+            "                    AX. DISP.=  0.1500E+01 >   0.1000E+01     AX. FORCE=  0.0000E+00\n");
 }
 
-TEST_F(HeadForces, PullOutWarningHoldsTheFirstLoad) {
+TEST_F(HeadForces, PullOutWarningShowsNoForce) {
   pile(12, 1, 1, 1);
-  EXPECT_EQ(axial(12, -0.75), -100.0);
+  EXPECT_EQ(axial(12, -0.75), 0.0);
   EXPECT_EQ(diag(12).NFAILP, 1);
   // The separator " > " stands in the pull-out record too.
   EXPECT_EQ(warnings(),
             "\n"
             "     ** WARNING **  APPARENT FAILURE IN PULL OUT      PILE GROUP   12\n"
-            "                    AX. DISP.= -0.7500E+00 >  -0.5000E+00     AX. FORCE= -0.1000E+03\n");
+            "                    AX. DISP.= -0.7500E+00 >  -0.5000E+00     AX. FORCE=  0.0000E+00\n");
 }
 
 // A three-dimensional analysis ends the bearing text with a comma; a
@@ -246,12 +246,12 @@ TEST_F(HeadForces, BearingTextOfAThreeDimensionalAnalysis) {
 }
 
 // A twist of 0 is looked up: on a curve that starts at 0.25 it is a
-// torsion failure holding the first torque.  Each of the three torsion
+// torsion failure, no torque.  Each of the three torsion
 // failures writes the torsion text and counts in NFAILT.
 TEST_F(HeadForces, TorsionWarnings) {
   pile(2001, 1, 2, 2);
-  EXPECT_EQ(torque(2001, 0.0), 10.0);
-  EXPECT_EQ(torque(2001, 2.0), 30.0);
+  EXPECT_EQ(torque(2001, 0.0), 0.0);
+  EXPECT_EQ(torque(2001, 2.0), 0.0);
   EXPECT_EQ(diag(2001).NFAILT, 1);  // the counters of one call
   generated(3, {{0.5, 50.0}});
   pile(2001, 3, -3, -3);
@@ -260,10 +260,10 @@ TEST_F(HeadForces, TorsionWarnings) {
   EXPECT_EQ(warnings(),
             "\n"
             "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP 2001\n"
-            "                    ROTATION =  0.0000E+00 >   0.2500E+00     T. MOMENT=  0.1000E+02\n"
+            "                    ROTATION =  0.0000E+00 >   0.2500E+00     T. MOMENT=  0.0000E+00\n"
             "\n"
             "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP 2001\n"
-            "                    ROTATION =  0.2000E+01 >   0.1000E+01     T. MOMENT=  0.3000E+02\n"
+            "                    ROTATION =  0.2000E+01 >   0.1000E+01     T. MOMENT=  0.0000E+00\n"
             "\n"
             "     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP 2001\n"
             "                    ROTATION =  0.5000E+00 >   0.0000E+00     T. MOMENT=  0.0000E+00\n");
@@ -274,11 +274,11 @@ TEST_F(HeadForces, TorsionWarnings) {
 // and count nothing.
 TEST_F(HeadForces, NoWarningsWhileTheScratchFileIsClosed) {
   ev.warnings = false;
-  EXPECT_EQ(axial(1, 1.5), 90.0);
+  EXPECT_EQ(axial(1, 1.5), 0.0);
   EXPECT_EQ(diag(1).NFAILB, 0);
-  EXPECT_EQ(axial(1, -0.75), -100.0);
+  EXPECT_EQ(axial(1, -0.75), 0.0);
   EXPECT_EQ(diag(1).NFAILP, 0);
-  EXPECT_EQ(torque(1, 3.0), 90.0);
+  EXPECT_EQ(torque(1, 3.0), 0.0);
   EXPECT_EQ(diag(1).NFAILT, 0);
   EXPECT_EQ(warnings(), "");
 }
@@ -321,8 +321,6 @@ TEST_F(HeadForces, NoNumberIsANonClosure) {
   pile(2, 5, -5, -5);
   EXPECT_EQ(axial(2, 0.25), 0.0);  // 0 + (inf - 0) 0.25 / 0.5
   EXPECT_TRUE(diag(2).notClosed);
-  EXPECT_EQ(axial(2, 2.0), 0.0);  // the held end value is no number either
-  EXPECT_TRUE(diag(2).notClosed);
   EXPECT_EQ(torque(2, 0.75), 0.0);  // inf + (inf - inf) ...
   EXPECT_TRUE(diag(2).notClosed);
   EXPECT_EQ(status, 0);
@@ -344,7 +342,7 @@ TEST_F(HeadForces, LoadDistributionOnlyOnAGeneratedCurve) {
   EXPECT_EQ(status, 0);
   // Nor a displacement of 0, nor one outside the curve.
   EXPECT_EQ(axial(2, 0.0), 0.0);
-  EXPECT_EQ(axial(2, 1.5), 90.0);
+  EXPECT_EQ(axial(2, 1.5), 0.0);
   EXPECT_TRUE(vectorsZero());
   EXPECT_EQ(status, 0);
   // Inside a generated curve it runs.
@@ -387,18 +385,18 @@ TEST_F(HeadForces, WarningsOfTheLoopInPileOrder) {
       // 1 + p written as 0.dddd E+01 or E+02, all exact.
       const int v = 1 + p;
       const std::string e = v < 10 ? "  0." + std::to_string(v) + "000E+01" : "  0." + std::to_string(v) + "00E+02";
-      expected += "                    AX. DISP.=" + e + " >   0.1000E+01     AX. FORCE=  0.9000E+02\n";
+      expected += "                    AX. DISP.=" + e + " >   0.1000E+01     AX. FORCE=  0.0000E+00\n";
     } else if (p % 3 == 2) {
       // -0.5 - p, p = 3k + 2 up to 59: -2.5 .. -59.5.
       const double v = -0.5 - p;
       const int digits = static_cast<int>(std::lround(-v * 10.0));  // 25 .. 595
       const std::string e = digits < 100 ? " -0." + std::to_string(digits) + "00E+01"
                                          : " -0." + std::to_string(digits) + "0E+02";
-      expected += "                    AX. DISP.=" + e + " >  -0.5000E+00     AX. FORCE= -0.1000E+03\n";
+      expected += "                    AX. DISP.=" + e + " >  -0.5000E+00     AX. FORCE=  0.0000E+00\n";
     }
     if (p % 5 == 0)
       expected += "\n     ** WARNING **  APPARENT FAILURE IN TORSION       PILE GROUP" + pileNo +
-                  "\n                    ROTATION =  0.2000E+01 >   0.1000E+01     T. MOMENT=  0.9000E+02\n";
+                  "\n                    ROTATION =  0.2000E+01 >   0.1000E+01     T. MOMENT=  0.0000E+00\n";
   }
   for (const int threads : {1, 8}) {
     SCOPED_TRACE(threads);
@@ -419,8 +417,8 @@ TEST_F(HeadForces, WarningsOfTheLoopInPileOrder) {
     EXPECT_EQ(sum.NFAILT, 12);  // p = 5, 10, ..., 60
     EXPECT_FALSE(sum.notClosed);
     for (int p = 1; p <= kPiles; ++p) {
-      EXPECT_EQ(N(p), p % 3 == 1 ? 90.0 : p % 3 == 2 ? -100.0 : 20.0) << p;
-      EXPECT_EQ(T(p), p % 5 == 0 ? 90.0 : 40.0) << p;
+      EXPECT_EQ(N(p), p % 3 == 0 ? 20.0 : 0.0) << p;
+      EXPECT_EQ(T(p), p % 5 == 0 ? 0.0 : 40.0) << p;
     }
     EXPECT_EQ(warnings(), expected);
   }

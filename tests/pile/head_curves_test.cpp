@@ -124,7 +124,7 @@ class CurveJob : public test::SoilJob {
 // shortening.
 //   A = pi 0.25^2 = 0.196350 m2, Qtip = 1000 A = 196.350 kN, AE = 3.92699e6 kN;
 //   the sand-like q-w curve of a driven pile (friction angle 0, exponent
-//   0.5): Q = Qtip min(1, (w / 0.05 D)^0.5);
+//   0.5): Q = Qtip (w / 0.05 D)^0.5, beyond Qtip past 0.05 D;
 //   fifth tip movement wt = 0.05 in = 0.00127 m (both factors single
 //   precision), a point of the q-w curve:
 //   TL = 196.350 (0.00127 / 0.025)^0.5 = 44.2549 kN,
@@ -151,14 +151,16 @@ TEST_F(CurveJob, ClosedFormTipOnlyPile) {
   EXPECT_NEAR(C.AXDISPG(1, 5), -(wt + TLup * 10.0 / AE), 1e-12);
   EXPECT_EQ(C.AXTIPDG(1, 5), -wt);
   // The ninth tip movement, 2 in = 0.0508 m, lies between the q-w curve's
-  // points at 0.8 in (0.02032 m, Qtip (0.02032 / 0.025)^0.5 = 177.015 kN)
-  // and 5 in (0.127 m, where the curve holds Qtip from 0.025 m on):
-  // 177.015 + (196.350 - 177.015) (0.0508 - 0.02032) / (0.127 - 0.02032)
-  // = 182.543 kN.
+  // points at 0.8 in (0.02032 m, Qtip (0.02032 / 0.025)^0.5 = 177.020 kN)
+  // and 5 in (0.127 m, Qtip (0.127 / 0.025)^0.5 = 442.549 kN, the curve
+  // not capped at Qtip):
+  // 177.020 + (442.549 - 177.020) (0.0508 - 0.02032) / (0.127 - 0.02032)
+  // = 252.885 kN.
   const double w9 = sp(0.8f) * sp(0.0254f), w10 = sp(5.0f) * sp(0.0254f), w19 = sp(2.0f) * sp(0.0254f);
   const double Q9 = 1000.0 * A * std::sqrt(w9 / (sp(0.05f) * 0.5));
-  EXPECT_NEAR(C.AXLOADG(1, 19), Q9 + (1000.0 * A - Q9) * (w19 - w9) / (w10 - w9), 1e-9 * 1000.0 * A);
-  EXPECT_NEAR(C.AXLOADG(1, 19), 182.543, 1e-3);
+  const double Q10 = 1000.0 * A * std::sqrt(w10 / (sp(0.05f) * 0.5));
+  EXPECT_NEAR(C.AXLOADG(1, 19), Q9 + (Q10 - Q9) * (w19 - w9) / (w10 - w9), 1e-9 * 1000.0 * A);
+  EXPECT_NEAR(C.AXLOADG(1, 19), 252.885, 1e-3);
 
   // The distribution at that head displacement: 44.255 kN all along the
   // pile, the movements from the tip's 0.00127 m to the head's.
@@ -281,7 +283,7 @@ Curves curvesOf(const model::Job& job) {
 }
 
 // a and b agree within `rel` after scaling b's values by the factors, from
-// point `first` on.
+// point `first` on (the axial curve from point 20 on: not compared).
 void expectSameCurves(const Curves& a, const Curves& b, double length, double force, double moment, double rel,
                       int first = 1) {
   for (int i = 0; i < 19; ++i) {
@@ -316,14 +318,16 @@ TEST_F(CurveJob, ShiftedHeadAndSoil) {
   expectSameCurves(here, curvesOf(*job), 1.0, 1.0, 1.0, 0.005);
 }
 
-// One job in SI units and in English units: the same curves within 0.5 %.
+// One job in SI units and in English units: the same torque curves within
+// 0.5 %.
 //   1 m = 39.3701 in, 1 kN = 224.809 lb, 1 kPa = 0.145038 lb/in2,
 //   1 kN/m3 = 224.809 / 39.3701^3 = 0.00368395 lb/in3.
-// The axial curve is compared on its compression branch (points 10 to 19):
-// the uplift branch bears on the nominal tip area 1e-4 of the job's unit,
-// 1e-4 m2 in SI and 1e-4 in2 in English units, which at the smallest tip
-// movements is a visible part of the head load in SI.  The torque curve,
-// whose tip carries no torque, is compared in full.
+// The torque curve's marches settle on rotations (1e-4 rad in both) and its
+// stations at the top and the middle of the layer are the same; the pile
+// ends above the third, 1.0 above the layer's bottom.  The axial curves
+// differ: their segments settle to 1e-4 of the job's length unit (1e-4 m
+// against 1e-4 in) and the second station of the layer lies 0.1 below its
+// top (0.1 m against 0.1 in); they are not compared.
 TEST_F(CurveJob, EnglishAndSIUnits) {
   setPile({12.0, 24, 0.6, 2.5e7});
   setSoil({{st::SAND, 0.0, 30.0, 9.5, 0.0, 32.0}});
@@ -337,15 +341,17 @@ TEST_F(CurveJob, EnglishAndSIUnits) {
   setSoil({{st::SAND, 0.0, 30.0 * in, 9.5 * pci, 0.0, 32.0}});
   generate();
   ASSERT_EQ(status, 0);
-  expectSameCurves(si, curvesOf(*job), in, lb, lb * in, 0.005, 10);
+  expectSameCurves(si, curvesOf(*job), in, lb, lb * in, 0.005, 20);
 }
 
 // A driven pile's tip in clay or rock without a strain at 50 % stress, or
 // without capacity, stops the generation with its status after the
 // warning on the results file and the run log; the generated curves are
 // not listed.  The torque curve has its own two codes (its axial curve is
-// a user curve here) and checks only the tips the axial curve checks: a
-// tip in user p-y soil (type 5) stops neither.
+// a user curve here) and checks the tips in user p-y soil (type 5) too;
+// its capacity there is the clay's 9 c Atip whatever the input tip
+// resistance, so a clay without cohesion stops it.  A tip in sand is not
+// checked.
 TEST_F(CurveJob, StatusesThatStopTheGeneration) {
   struct Case {
     const char* what;
@@ -363,7 +369,12 @@ TEST_F(CurveJob, StatusesThatStopTheGeneration) {
        status::TORQUE_CURVE_NO_E50, "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"},
       {"torque, soft clay without cohesion", true, {st::SOFT_CLAY, 0.0, 20.0, 8.0}, status::TORQUE_CURVE_NO_COHESION,
        "THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"},
-      {"torque, user p-y soil", true, {st::USER_PY, 0.0, 20.0, 8.0}, 0, nullptr},
+      {"torque, user p-y soil without E50", true, {st::USER_PY, 0.0, 20.0, 8.0}, status::TORQUE_CURVE_NO_E50,
+       "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"},
+      {"torque, soft clay without cohesion, with a tip resistance", true,
+       {st::SOFT_CLAY, 0.0, 20.0, 8.0, 0.0, 0.0, 0.0, 0.0, 1000.0}, status::TORQUE_CURVE_NO_COHESION,
+       "THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE"},
+      {"torque, sand", true, {st::SAND, 0.0, 20.0, 9.5, 0.0, 32.0}, 0, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -459,11 +470,12 @@ TEST_F(CurveJob, SearchThatDoesNotConverge) {
   }
 }
 
-// The tip's capacity of a drilled shaft 10 m long in sand (unit weight 10):
-// below 30 degrees 0.1 per unit of tip area, in SI and in the generic
-// system (0.1 A, A = pi 0.25^2 = 0.196350 m2); from 30 degrees 1530 kPa in
-// SI, and in the generic system the driven pile's Nq gamma zt A: at
-// 32 degrees (32 * 57.296 / 57.29578 = 32.00012 degrees) Nq = 20 + 20 *
+// The tip's capacity of a drilled shaft 10 m long in sand (unit weight 10)
+// without an input tip resistance: below 30 degrees the nominal 0.1 (a
+// force, not per unit of tip area), in SI and in the generic system; from
+// 30 degrees 1530 kPa times A = pi 0.25^2 = 0.196350 m2 in SI, while the
+// generic system keeps the input's 0.  A driven pile bears Nq gamma zt A:
+// at 32 degrees (32 * 57.296 / 57.29578 = 32.00012 degrees) Nq = 20 + 20 *
 // 2.00012 / 5 = 28.0005, 28.0005 * 10 * 10 * 0.196350 = 549.79.  A tip at
 // the deepest bottom plus a rounding error is at that bottom.
 TEST_F(CurveJob, TipCapacity) {
@@ -471,6 +483,7 @@ TEST_F(CurveJob, TipCapacity) {
   struct Case {
     const char* what;
     std::int32_t units;
+    std::int32_t pileType;
     double phiDeg;
     double bottom;
     double Qtip;
@@ -478,17 +491,18 @@ TEST_F(CurveJob, TipCapacity) {
   const double phi32 = 32.0 * kPi / 180.0 * sp(57.296f);
   const double nq32 = 20.0 + 20.0 * (phi32 - 30.0) / 5.0;
   const Case cases[] = {
-      {"SI, 28 degrees", kSI, 28.0, 20.0, sp(0.1f) * A},
-      {"generic, 28 degrees", 3, 28.0, 20.0, sp(0.1f) * A},
-      {"generic, 32 degrees", 3, 32.0, 20.0, nq32 * 10.0 * 10.0 * A},
-      {"SI, 32 degrees", kSI, 32.0, 20.0, sp(1530.0f) * A},
-      {"SI, 28 degrees, tip at the bottom within rounding", kSI, 28.0, 10.0 - 1e-12, sp(0.1f) * A},
+      {"SI, 28 degrees", kSI, 2, 28.0, 20.0, sp(0.1f)},
+      {"generic, 28 degrees", 3, 2, 28.0, 20.0, sp(0.1f)},
+      {"generic, 32 degrees", 3, 2, 32.0, 20.0, 0.0},
+      {"SI, 32 degrees", kSI, 2, 32.0, 20.0, sp(1530.0f) * A},
+      {"SI, 28 degrees, tip at the bottom within rounding", kSI, 2, 28.0, 10.0 - 1e-12, sp(0.1f)},
+      {"driven, generic, 32 degrees", 3, 1, 32.0, 20.0, nq32 * 10.0 * 10.0 * A},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     job->opt.IUNITS = c.units;
     PileData p;
-    p.type = 2;
+    p.type = c.pileType;
     setPile(p);
     setSoil({{st::SAND, 0.0, c.bottom, 10.0, 0.0, c.phiDeg}});
     TipState tip;
@@ -505,31 +519,88 @@ TEST_F(CurveJob, TipCapacity) {
   }
 }
 
-// The three stations of a layer stay inside it and in order; a layer too
-// thin for the offsets 0.1 in below its top and 1.0 in above its bottom
-// (0.00254 + 0.0254 m in SI) has all three at its mid-depth.
-TEST_F(CurveJob, StationsOfAThinLayer) {
+// The tip capacity of a torque-rotation curve, for its checks: 9 c Atip in
+// clay whatever the input tip resistance, zt Atip Nq gamma elsewhere with
+// Nq = tan^2(pi/4 + phi/2) exp(pi tan phi) (pi = 3.1416 single precision;
+// at 32 degrees 23.1771, times 10 * 10 * A = 455.081 kN), the input tip
+// resistance times Atip in weak rock.  A = pi 0.25^2 = 0.196350 m2, a
+// driven pile 10 m long, unit weight 10.
+TEST_F(CurveJob, TorsionTipCapacity) {
+  const double A = kPi * 0.0625;
+  struct Case {
+    const char* what;
+    Layer layer;
+    double Qtip;
+  };
+  const Case cases[] = {
+      {"soft clay, c 50, tip resistance 1000", {st::SOFT_CLAY, 0.0, 20.0, 10.0, 50.0, 0.0, 0.01, 0.0, 1000.0},
+       9.0 * 50.0 * A},
+      {"sand, 32 degrees", {st::SAND, 0.0, 20.0, 10.0, 0.0, 32.0}, 455.081},
+      {"weak rock, tip resistance 2000", {st::WEAK_ROCK, 0.0, 20.0, 10.0, 500.0, 20.0, 0.0, 0.0, 2000.0}, 2000.0 * A},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setPile({});
+    setSoil({c.layer});
+    TipState tip;
+    status = 0;
+    bool ok = false;
+    {
+      test::StatusWord d(*job, status);
+      ok = tipRules(*job, 1, true, tip, d) && torsionTipCapacity(*job, tip, d);
+    }
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(tip.Qtip, c.Qtip, 1e-5 * c.Qtip);
+  }
+}
+
+// The stations of the axial curve: X = 0 and the top of the soil, then per
+// layer its top + 0.1, the middle between that and the bottom, and its
+// bottom - 1.0, the offsets in the job's length unit (metres here, both
+// single precision), a thin layer's stations where the offsets put them.
+// Above the origin the top of the soil is the second station.
+TEST_F(CurveJob, StationDepths) {
   setPile({});
+  const auto stations = [&] {
+    model::TzStations s;
+    status = 0;
+    bool ok = false;
+    {
+      test::StatusWord d(*job, status);
+      ok = stationCurves(*job, 1, Transfer::Axial, s, d);
+    }
+    EXPECT_TRUE(ok);
+    return s;
+  };
   setSoil({{st::SOFT_CLAY, 0.0, 3.0, 8.0, 50.0, 0.0, 0.01},
            {st::SAND, 3.0, 3.02, 9.0, 0.0, 32.0},
            {st::SOFT_CLAY, 3.02, 20.0, 8.0, 50.0, 0.0, 0.01}});
-  model::TzStations s;
-  status = 0;
-  bool ok = false;
-  {
-    test::StatusWord d(*job, status);
-    ok = stationCurves(*job, 1, Transfer::Axial, s, d);
-  }
-  ASSERT_TRUE(ok);
+  model::TzStations s = stations();
   ASSERT_EQ(s.count, 11);
-  for (int i = 2; i <= s.count; ++i) EXPECT_LE(s.X(i - 1), s.X(i)) << i;
-  // Layer 1: 0 + 0.1 in, the middle, 3 - 1.0 in (both offsets single precision).
-  EXPECT_EQ(s.X(3), sp(0.1f) * sp(0.0254f));
-  EXPECT_EQ(s.X(5), 3.0 - sp(1.0f) * sp(0.0254f));
-  for (int i = 6; i <= 8; ++i) {
-    EXPECT_DOUBLE_EQ(s.X(i), 3.01) << i;
-    EXPECT_EQ(s.type(i), st::SAND) << i;
-  }
+  const double top = sp(0.1f), bottom = sp(1.0f);
+  const double expected[11] = {0.0,
+                               0.0,
+                               top,
+                               (top + 3.0) / 2.0,
+                               3.0 - bottom,
+                               3.0 + top,
+                               (3.0 + top + 3.02) / 2.0,
+                               3.02 - bottom,
+                               3.02 + top,
+                               (3.02 + top + 20.0) / 2.0,
+                               20.0 - bottom};
+  for (int i = 1; i <= 11; ++i) EXPECT_DOUBLE_EQ(s.X(i), expected[i - 1]) << i;
+  for (int i = 6; i <= 8; ++i) EXPECT_EQ(s.type(i), st::SAND) << i;
+  EXPECT_EQ(s.fmax(1), sp(1e-6f));
+  EXPECT_EQ(s.fmax(2), sp(1e-6f));
+
+  setSoil({{st::SOFT_CLAY, -1.0, 20.0, 8.0, 50.0, 0.0, 0.01}});
+  s = stations();
+  ASSERT_EQ(s.count, 5);
+  EXPECT_EQ(s.X(1), 0.0);
+  EXPECT_EQ(s.X(2), -1.0);
+  EXPECT_DOUBLE_EQ(s.X(3), -1.0 + top);
 }
 
 }  // namespace
@@ -558,7 +629,7 @@ TEST(LoadTransferMarch, SegmentThatDoesNotSettle) {
   k.depth(1) = 0.0;
   k.depth(2) = 1.0;
   k.value(1) = k.value(2) = 1.0;
-  const MarchSpec m{&tz, &k, 1.0, 1, 1.0, 1.0, 1e-4};
+  const MarchSpec m{&tz, &k, 1.0, 1, 1.0, 1.0};
   const Segment g = marchSegment(m, 1, 0.0, 0.0);
   EXPECT_FALSE(g.settled);
   EXPECT_TRUE(g.stiff);
@@ -571,6 +642,37 @@ TEST(LoadTransferMarch, SegmentThatDoesNotSettle) {
   k.value(1) = k.value(2) = 0.0;
   EXPECT_FALSE(marchSegment(m, 1, 0.0, 0.0).stiff);
   EXPECT_FALSE(march(m, 0.0, 0.0, [](int, double, double, double) {}).stiff);
+}
+
+// A segment settles when its mid movement changes by at most 1e-4 of the
+// job's length unit (radians for a rotation), whatever the movement's size.
+// One station with the linear curve t = 4 z, one segment of length 1,
+// area 1 and stiffness 1, from the bottom force 1 and movement 0: the
+// mid movement z' = ((1 + (1 + 4 z)) / 2 + 1) / 4 = 0.5 + 0.5 z runs 0,
+// 0.5, 0.75, ... towards 1, its change halving; the 14th change, 0.5^14 =
+// 6.1e-5, is the first at most 1e-4, so the segment settles at z = 1 -
+// 0.5^13 = 0.99987793: top force 1 + 4 z = 4.99951172 and top movement
+// 1 + 2 z = 2.99975586 (against 5 and 3 at the fixed point).
+TEST(LoadTransferMarch, SegmentSettlesWithinAnAbsoluteTolerance) {
+  model::TzStations tz;
+  tz.count = 1;
+  tz.X(1) = 0.0;
+  for (int m = 1; m <= model::kTzPoints; ++m) {
+    tz.z(1, m) = m - 1.0;
+    tz.t(1, m) = 4.0 * (m - 1.0);
+  }
+  model::StiffnessList k;
+  k.count = 2;
+  k.depth(1) = 0.0;
+  k.depth(2) = 1.0;
+  k.value(1) = k.value(2) = 1.0;
+  const MarchSpec m{&tz, &k, 1.0, 1, 1.0, 1.0};
+  const double z = 1.0 - std::ldexp(1.0, -13);
+  const Segment g = marchSegment(m, 1, 1.0, 0.0);
+  EXPECT_TRUE(g.settled);
+  EXPECT_DOUBLE_EQ(g.Qt, 1.0 + 4.0 * z);
+  EXPECT_DOUBLE_EQ(g.zt, 1.0 + 2.0 * z);
+  EXPECT_NEAR(g.Qt, 4.99951172, 1e-8);
 }
 
 // Marches made together give, bit for bit, what each gives alone, rows
@@ -593,7 +695,7 @@ TEST(LoadTransferMarch, MarchesTogetherAreTheMarchesAlone) {
   k.depth(2) = 1.0;
   k.value(1) = 1.0;
   k.value(2) = 3.0;
-  MarchSpec m{&tz, &k, 1.0, 4, 16.0, 1.0, 1e-4};
+  MarchSpec m{&tz, &k, 1.0, 4, 16.0, 1.0};
   const double w[3] = {0.0, 0.7, 5.0}, Q[3] = {0.0, 1.0, -2.0};
   struct Row {
     double xb, Q, z;
