@@ -31,7 +31,10 @@ class StepRecordBudget {
   explicit StepRecordBudget(std::uint64_t bound = kStepRecordBytes) : bound_(bound) {}
 
   // An analysis starts its records: its files hold `written` now.
-  void start(std::uint64_t written) { mark_ = written; }
+  void start(std::uint64_t written) {
+    mark_ = written;
+    checked_ = spent_;
+  }
 
   // Adds what the files have grown since the start or the last look.
   void count(std::uint64_t written) {
@@ -39,12 +42,18 @@ class StepRecordBudget {
     mark_ = written;
   }
 
-  // Counts, and is true once in the job, at the first look at which its
-  // records have reached the bound: the caller writes its note then.  From
-  // then on ended() holds, for this analysis and every later one.
+  // The check before the records of an iteration: counts, and is true
+  // once in the job, at the first check at which the records of one more
+  // iteration, as many as the most that the records have grown from one
+  // check to the next, would pass the bound: the caller writes its note
+  // then.  From then on ended() holds, for this analysis and every later
+  // one, and the records of the job stay within the bound.
   bool endsAt(std::uint64_t written) {
     count(written);
-    if (ended_ || spent_ < bound_) return false;
+    if (ended_) return false;
+    if (spent_ - checked_ > largest_) largest_ = spent_ - checked_;
+    checked_ = spent_;
+    if (spent_ < bound_ && largest_ <= bound_ - spent_) return false;
     ended_ = true;
     return true;
   }
@@ -60,6 +69,8 @@ class StepRecordBudget {
   std::uint64_t bound_;
   std::uint64_t spent_ = 0;
   std::uint64_t mark_ = 0;
+  std::uint64_t checked_ = 0;  // spent_ at the last check
+  std::uint64_t largest_ = 0;  // the most the records grew between two checks
   bool ended_ = false;
 };
 

@@ -77,13 +77,13 @@ TEST(StepRecordsOfAJob, AStiffnessCaseStaysWithinTheBoundWithItsAnswersUnchanged
 
   // Without the small bound the steps of the seven analyses write about
   // 1.4 MB, none of them near the bound; with it the job ends its records
-  // once, in an analysis before the last, within one iteration's records
-  // past the bound.
+  // once, in an analysis before the last, within the bound and less than
+  // an iteration's records below it.
   EXPECT_FALSE(f.ended);
   EXPECT_GT(f.spent, kBound + kBound / 4);
   EXPECT_TRUE(b.ended);
-  EXPECT_GE(b.spent, kBound);
-  EXPECT_LT(b.spent, kBound + 5'000);
+  EXPECT_LE(b.spent, kBound);
+  EXPECT_GT(b.spent, kBound - 5'000);
   const std::string run = test::readFile(bounded / "job.run");
   const std::string itr = test::readFile(bounded / "job.itr");
   EXPECT_EQ(occurrences(run, "** NOTE **  THE LOAD STEPS OF THIS JOB HAVE WRITTEN   1 MB OF TRACE AND ITERATION DUMP:"),
