@@ -58,7 +58,8 @@ constexpr const char* kExitStatus =
     "  other  the engine's status code (the message says what went wrong); a\n"
     "         code below 0 or above 255 gives 255\n"
     "  1      the job was refused before the engine was called\n"
-    "  2      bad usage\n";
+    "  2      bad usage\n"
+    "The table of every status code stands in README.md, under \"Exit statuses\".\n";
 
 constexpr const char* kRunUsage =
     "Usage:\n"

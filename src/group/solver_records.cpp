@@ -30,21 +30,27 @@ std::uint64_t stepRecordBytes(const Solution& sol) {
   return sol.io.written(unit::RUNFILE) + sol.io.written(unit::ITERDUMP);
 }
 
-// True while the trace and the dump of the analysis are written; the check
-// before the records of an iteration that finds their bound reached writes
-// the notes that they end there, on the run log and the dump.
+// Adds what the trace and the dump have grown to the count of the job's
+// step records.
+void countStepRecords(const Solution& sol) { sol.grp.stepRecords.count(stepRecordBytes(sol)); }
+
+// True while the trace and the dump are written; the check before the
+// records of an iteration that finds the bound of the job's step records
+// reached writes the notes that they end there, on the run log and the
+// dump.  No later analysis of the job writes either.
 bool stepRecordsGoOn(const Solution& sol, int iteration) {
   auto& g = sol.grp;
   if (g.stepRecords.endsAt(stepRecordBytes(sol))) {
-    const std::int32_t mb = model::kStepRecordMegabytes;
+    const std::int32_t mb = g.stepRecords.megabytes();
     sol.io.write(unit::RUNFILE,
-                 R"((/,5X,"** NOTE **  ","THE LOAD STEPS OF THIS ANALYSIS HAVE WRITTEN",I4," MB OF TRACE AND ",)"
-                 R"("ITERATION DUMP:",/,5X,15X,"NEITHER IS WRITTEN FROM ITERATION",I6," OF STEP",I6," ON",/))",
+                 R"((/,5X,"** NOTE **  ","THE LOAD STEPS OF THIS JOB HAVE WRITTEN",I4," MB OF TRACE AND ",)"
+                 R"("ITERATION DUMP:",/,5X,15X,"NEITHER IS WRITTEN FROM ITERATION",I6," OF STEP",I6,)"
+                 R"(" OF THIS ANALYSIS ON,",/,5X,15X,"NOR IN THE LATER ANALYSES OF THE JOB",/))",
                  {mb, iteration, g.stepRecordsStep});
     sol.io.flush(unit::RUNFILE);
     sol.io.write(unit::ITERDUMP,
-                 R"((/,"THE ITERATION DUMP OF THIS ANALYSIS ENDS BEFORE ITERATION",I6," OF STEP",I6,)"
-                 R"(": ITS LOAD STEPS HAVE WRITTEN",I4," MB OF TRACE AND DUMP"))",
+                 R"((/,"THE ITERATION DUMP OF THIS JOB ENDS BEFORE ITERATION",I6," OF STEP",I6,)"
+                 R"(" OF THIS ANALYSIS: ITS LOAD STEPS HAVE WRITTEN",I4," MB OF TRACE AND DUMP"))",
                  {iteration, g.stepRecordsStep, mb});
   }
   return !g.stepRecords.ended();
@@ -62,6 +68,7 @@ void traceStep(const Solution& sol, int step, double tcur, double dtcur) {
   sol.grp.stepRecordsStep = step;
   if (!stepRecordsGoOn(sol, 1)) return;
   sol.io.write(unit::RUNFILE, R"((5X,"STEP ",I5,", TCUR ",F10.4,", DTCUR ",F10.4))", {step, tcur, dtcur});
+  countStepRecords(sol);
 }
 
 void traceIteration(const Solution& sol, int iteration, const IterationNorms& n) {
@@ -75,6 +82,7 @@ void traceIteration(const Solution& sol, int iteration, const IterationNorms& n)
   if (sol.job.ctl.KTOLALT == 1)
     io.write(unit::RUNFILE, R"((5X,10X,4X,"- MaxDsp ",E13.5,", MaxRot ",E13.5))", {n.MaxDsp, n.MaxRot});
   io.flush(unit::RUNFILE);
+  countStepRecords(sol);
 }
 
 void traceIterationCount(const Solution& sol, int iterations) {
@@ -188,6 +196,7 @@ void dumpIteration(const Solution& sol, int iteration) {
   if (!stepRecordsGoOn(sol, iteration)) return;
   sol.io.write(unit::ITERDUMP, "()");
   sol.io.writeFree(unit::ITERDUMP, {iteration});
+  countStepRecords(sol);
 }
 
 void dumpStiffness(const Solution& sol, std::span<const double> K, int ndof, bool twoD) {
@@ -202,6 +211,7 @@ void dumpStiffness(const Solution& sol, std::span<const double> K, int ndof, boo
     if (twoD) sol.io.write(unit::ITERDUMP, R"(("SS  ",I1,6E18.10))", items);
     else sol.io.write(unit::ITERDUMP, R"(("SS  ",I1,6E13.5))", items);
   }
+  countStepRecords(sol);
 }
 
 void dumpVectors(const Solution& sol, const DumpVectors& v, bool bordered, bool twoD) {
@@ -227,6 +237,7 @@ void dumpVectors(const Solution& sol, const DumpVectors& v, bool bordered, bool 
     one("FV   ", v.f);
     one("RV   ", v.r);
   }
+  countStepRecords(sol);
 }
 
 namespace {

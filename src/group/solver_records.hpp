@@ -18,9 +18,12 @@
 namespace quorl::group {
 
 // Run-log trace.  The heading starts the count of the analysis's trace
-// and iteration dump: once they reach model::kStepRecordBytes, neither is
-// written from the next iteration on (model/step_records.hpp), and a note
-// on the run log and on the dump says so.
+// and iteration dump, which adds to that of the analyses of the job before
+// it: once the job's reach the bound of its step records
+// (model/step_records.hpp), neither is written from the next iteration on,
+// in this analysis and the later ones, and a note on the run log and on
+// the dump says so.  The heading and the iteration count of an analysis
+// are written as always.
 void traceHeading(const Solution& sol);
 void traceStep(const Solution& sol, int step, double tcur, double dtcur);
 struct IterationNorms {

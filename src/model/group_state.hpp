@@ -3,7 +3,7 @@
 // stiffness estimation, the per-pile forces and counts of solves of the
 // latest group-force evaluation, the multipliers of closely spaced piles
 // that a three-dimensional analysis recombines, and what the load steps of
-// the analysis in hand have written.
+// the job have written.
 #pragma once
 
 #include <array>
@@ -69,8 +69,10 @@ struct GroupState {
   // the same cap displacement make as many.
   std::vector<std::int32_t> pileSolves;
 
-  // The trace and iteration dump of the analysis in hand against the bound
-  // of its step records, and the step they have reached.
+  // The step records of the job against their bound: the trace and the
+  // iteration dump of every rigid-cap analysis, and the plate records of
+  // every plate run of a flexible cap (plate/capflex.cpp); and the step the
+  // analysis in hand has reached.
   StepRecordBudget stepRecords;
   std::int32_t stepRecordsStep = 0;
 };

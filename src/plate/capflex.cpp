@@ -38,6 +38,8 @@ std::int32_t FENAMES(model::Job& job, PlateFiles& files) {
   // iterations, as the group solvers do, and within the long passes of an
   // iteration.
   files.stop = job.names.file(rec::STOPFILE);
+  // The plate runs count their step records with the job's.
+  files.records = &job.grp.stepRecords;
   for (const std::string* f : {&files.deck, &files.keywords, &files.listing, &files.stepData, &files.log, &files.trace}) {
     const std::string key = pathKey(*f);
     for (int r = rec::FIRST_FILE; r <= rec::LAST; ++r) {

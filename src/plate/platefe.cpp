@@ -46,9 +46,13 @@ constexpr platform::Layout kDeckOpen = R"((/," *** THE PLATE DATA DECK CANNOT BE
 constexpr platform::Layout kDeckLine =
     R"((/," *** LINE",I8," OF THE PLATE DATA DECK IS LONGER THAN",I6," CHARACTERS"))";
 constexpr platform::Layout kRecordsEnd =
-    R"((/," *** THE LOAD STEPS OF THIS PLATE RUN HAVE WRITTEN",I4," MB OF TABLES, STEP DATA, LOG AND TRACE:",/,)"
-    R"("     FROM ITERATION",I6," OF STEP",I6," ON NO ITERATION IS LOGGED OR TRACED AND ONLY THE LAST",/,)"
-    R"("     CONVERGED STEP IS LISTED AND WRITTEN TO THE STEP DATA"))";
+    R"((/," *** THE LOAD STEPS OF THIS JOB HAVE WRITTEN",I4," MB OF PLATE TABLES, STEP DATA, LOG AND TRACE:",/,)"
+    R"("     FROM ITERATION",I6," OF STEP",I6," OF THIS PLATE RUN ON NO ITERATION IS LOGGED OR TRACED",/,)"
+    R"("     AND ONLY THE LAST CONVERGED STEP OF A RUN IS LISTED AND WRITTEN TO THE STEP DATA"))";
+constexpr platform::Layout kRecordsEnded =
+    R"((/," *** THE LOAD STEPS OF THIS JOB HAVE WRITTEN",I4," MB OF PLATE TABLES, STEP DATA, LOG AND TRACE",/,)"
+    R"("     IN ITS EARLIER PLATE RUNS: NO ITERATION OF THIS RUN IS LOGGED OR TRACED AND ONLY ITS",/,)"
+    R"("     LAST CONVERGED STEP IS LISTED AND WRITTEN TO THE STEP DATA"))";
 
 std::string_view blockName(RecordBlock b) {
   switch (b) {
@@ -146,10 +150,10 @@ std::uint64_t stepRecordBytes(const platform::FileUnits& io) {
 // check before an iteration that finds their bound reached writes the note
 // that they end there, to the listing, the log and the trace.
 bool stepRecordsGoOn(platform::FileUnits& io, PlateRunState& run) {
-  if (run.records.endsAt(stepRecordBytes(io)))
+  if (run.records().endsAt(stepRecordBytes(io)))
     for (const int u : {plateunit::LISTING, plateunit::LOG, plateunit::TRACE})
-      if (io.isOpen(u)) io.write(u, kRecordsEnd, {model::kStepRecordMegabytes, run.ITER + 1, run.ISTEP});
-  return !run.records.ended();
+      if (io.isOpen(u)) io.write(u, kRecordsEnd, {run.records().megabytes(), run.ITER + 1, run.ISTEP});
+  return !run.records().ended();
 }
 
 // The tables of a converged step: displacements, reactions and stress
@@ -262,7 +266,11 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
   }
 
   run.ctx.stop = StopPoll(run.stopWithinPasses);
-  run.records.start(stepRecordBytes(io));
+  run.records().start(stepRecordBytes(io));
+  // A run after the job's step records have reached their bound.
+  if (run.records().ended())
+    for (const int u : {plateunit::LISTING, plateunit::LOG})
+      if (io.isOpen(u)) io.write(u, kRecordsEnded, {run.records().megabytes()});
   // The converged step whose tables wait for the end of the stepping, once
   // the step records have reached their bound (0: none).
   std::int32_t keptStep = 0;
@@ -288,7 +296,7 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     // One attempt of the step from the last converged state.
     ++out.attempts;
     run.ITER = 0;
-    if (!run.records.ended()) {
+    if (!run.records().ended()) {
       io.write(plateunit::LOG, kStep, {run.ISTEP, run.TCUR, run.DTSTEP});
       io.write(plateunit::TRACE, kStep, {run.ISTEP, run.TCUR, run.DTSTEP});
     }
@@ -352,8 +360,9 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     }
 
     VADD(run.ASDIS.values(), run.TSDIS.values(), NVAR);
-    if (!run.records.ended()) {
+    if (!run.records().ended()) {
       stepTables(io, deck, run, run.ISTEP, run.TCUR, run.REACT);
+      run.records().count(stepRecordBytes(io));
     } else {
       // Kept for the end of the stepping: the reactions are those of this
       // step's last iteration, which the next attempt overwrites.
@@ -432,6 +441,7 @@ std::int32_t runConnected(platform::FileUnits& io, std::string_view deckText, co
   DeckRead read = piles != nullptr ? readPlateDeck(io, deckText, piles->pileCount()) : readPlateDeck(io, deckText);
   if (read.status != 0 || !read.deck) return read.status != 0 ? read.status : status::PLATE_DECK_ERROR;
   PlateRunState run(*read.deck);
+  run.sharedRecords = files.records;
   if (!files.stop.empty()) {
     run.stopRequested = [&io, &files] { return stopFileSays(io, files.stop); };
     run.stopWithinPasses = run.stopRequested;

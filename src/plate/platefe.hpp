@@ -29,12 +29,15 @@
 // "END_STEP_DATA" then closes the step-data file.
 //
 // The step records and norm records go to the log and the trace; the run
-// writes nothing to the console.  Once the listing, the step data, the log
-// and the trace of the run have grown by model::kStepRecordBytes, no later
-// iteration is logged or traced and no later step listed, but for the
-// tables of the last converged step, written when the stepping ends (also
-// on a fault or a stop); a note on the listing, the log and the trace says
-// where the records end (model/step_records.hpp).
+// writes nothing to the console.  What the listing, the step data, the log
+// and the trace grow by in the run's steps counts against the bound of the
+// job's step records (model/step_records.hpp), with the plate runs before
+// it: once it is reached, no later iteration is logged or traced and no
+// later step listed, but for the tables of the last converged step,
+// written when the stepping ends (also on a fault or a stop); a note on the
+// listing, the log and the trace says where the records end, and one on
+// the listing and the log of every later run that they hold none of its
+// iterations.
 //
 // Before every iteration the run asks for the front end's stop request, as
 // the rigid-cap solutions do, and inside the element pass and the frontal
@@ -85,6 +88,9 @@ struct PlateFiles {
   std::string log;
   std::string trace;
   std::string stop;  // the front end's stop-request file: 1 in it stops the run (empty: never asked)
+  // The count of the job's step records the run adds to (null: a count of
+  // the run's own).
+  model::StepRecordBudget* records = nullptr;
 };
 
 // The run state and the work arrays of one plate run, sized once from the
@@ -106,7 +112,11 @@ struct PlateRunState {
   Array2<double> ESTORE;  // (NEVAB * NEVAB, NELEM) element matrices
   Array2<double> FIXNOW;  // (6, NVFIX) the restraint values imposed in this iteration
   Array1<double> keptREACT;  // (6 NPOIN) the reactions of a converged step whose tables wait
-  model::StepRecordBudget records;  // what the iterations and steps have written
+  // What the iterations and steps have written: the count of the job's
+  // step records when `sharedRecords` names it, else the run's own.
+  model::StepRecordBudget ownRecords;
+  model::StepRecordBudget* sharedRecords = nullptr;
+  model::StepRecordBudget& records() { return sharedRecords != nullptr ? *sharedRecords : ownRecords; }
   NodalStress nodal;      // nodal stress resultants of the output
   PlateContext ctx;
   ElasticMatrices elastic;  // the elements' elastic parts, formed at the first element pass

@@ -517,6 +517,8 @@ TEST_P(Usage, ShowsTheUsage) {
   EXPECT_TRUE(holds(usage, "quorl run --names DIR"));
   if (c.code == 0) {
     EXPECT_TRUE(holds(usage, "255"));
+    // The help points to the full table of the statuses.
+    EXPECT_TRUE(holds(usage, "README.md, under \"Exit statuses\""));
   } else {
     EXPECT_TRUE(usage.starts_with("quorl: " + std::string(c.mistake) + "\nUsage:\n")) << usage;
   }

@@ -198,7 +198,7 @@ TEST_P(LoadSteps, EndWithinAMinuteAndTheBoundOfTheirRecords) {
         const std::string steps = readFile(dir / "job.LC001.plate.stp");
         EXPECT_NE(steps.find("\nSTEP   10000\n"), std::string::npos);
         EXPECT_TRUE(steps.ends_with("END_STEP_DATA\n"));
-        EXPECT_NE(readFile(dir / "job.LC001.plate.lst").find(" *** THE LOAD STEPS OF THIS PLATE RUN HAVE WRITTEN 100 MB"),
+        EXPECT_NE(readFile(dir / "job.LC001.plate.lst").find(" *** THE LOAD STEPS OF THIS JOB HAVE WRITTEN 100 MB"),
                   std::string::npos);
       }
       break;

@@ -184,49 +184,68 @@ TEST(PassiveResistance, NoForce) {
   }
 }
 
-// The trace and the iteration dump of an analysis stop once they have
-// grown by the bound of its step records: the check before the next
-// iteration writes the notes, and neither the step line, the iteration
-// records nor the dump follow; the iteration count that closes the
-// analysis is written, and the next analysis traces again.
-TEST_F(SolverRecords, TraceAndDumpEndAtTheBoundOfTheStepRecords) {
+// The trace and the iteration dump are bounded for the whole job: what
+// the steps of every analysis write adds up (not what is written between
+// two analyses), and the check before the iteration that finds the bound
+// reached writes the notes; neither the step line, the iteration records
+// nor the dump follow, in this analysis or a later one, while the heading
+// and the iteration count of every analysis are written as always.  A
+// bound of 1 MB is injected; the job's is 100 MB.
+TEST_F(SolverRecords, TraceAndDumpEndAtTheBoundOfTheJobsStepRecords) {
+  job->grp.stepRecords = model::StepRecordBudget(1'000'000);
   auto& io = job->io;
   ASSERT_TRUE(io.open(unit::RUNFILE, (dir / "job.runlog").string()));
-  traceHeading(Solution(*job));
-  traceStep(Solution(*job), 1, 0.5, 0.5);
-  dumpIteration(Solution(*job), 1);
-  io.writeRaw(unit::ITERDUMP, std::string(model::kStepRecordBytes, 'x') + "\n");
-  traceStep(Solution(*job), 2, 1.0, 0.5);
-  dumpIteration(Solution(*job), 1);
+  const Solution sol(*job);
+  const std::string filler = std::string(600'000, 'x') + "\n";
   const double K[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, v[3] = {1, 2, 3};
-  dumpStiffness(Solution(*job), K, 3, true);
-  dumpVectors(Solution(*job), {v, v, v, v, v, v}, false, true);
-  traceIteration(Solution(*job), 1, IterationNorms{});
-  traceIterationCount(Solution(*job), 1);
-  traceHeading(Solution(*job));
-  traceStep(Solution(*job), 1, 1.0, 1.0);
+  // Analysis 1: 600 kB of dump in its step.
+  traceHeading(sol);
+  traceStep(sol, 1, 1.0, 1.0);
+  dumpIteration(sol, 1);
+  io.writeRaw(unit::ITERDUMP, filler);
+  traceIteration(sol, 1, IterationNorms{});
+  traceIterationCount(sol, 1);
+  // Between the analyses: no record of a step.
+  io.writeRaw(unit::ITERDUMP, filler);
+  // Analysis 2: 600 kB more in step 1 reach the bound, before step 2.
+  traceHeading(sol);
+  traceStep(sol, 1, 0.5, 0.5);
+  dumpIteration(sol, 1);
+  io.writeRaw(unit::ITERDUMP, filler);
+  traceIteration(sol, 1, IterationNorms{});
+  traceStep(sol, 2, 1.0, 0.5);
+  dumpIteration(sol, 1);
+  dumpStiffness(sol, K, 3, true);
+  dumpVectors(sol, {v, v, v, v, v, v}, false, true);
+  traceIteration(sol, 1, IterationNorms{});
+  traceIterationCount(sol, 1);
+  // Analysis 3: nothing of its steps.
+  traceHeading(sol);
+  traceStep(sol, 1, 1.0, 1.0);
+  dumpIteration(sol, 1);
+  dumpStiffness(sol, K, 3, true);
+  dumpVectors(sol, {v, v, v, v, v, v}, false, true);
+  traceIteration(sol, 1, IterationNorms{});
+  traceIterationCount(sol, 1);
+  EXPECT_TRUE(job->grp.stepRecords.ended());
 
-  const std::string log = file(".runlog");
-  EXPECT_EQ(log,
-            "\n     GLOBAL ITERATIONS\n"
-            "     STEP     1, TCUR     0.5000, DTCUR     0.5000\n"
-            "\n     ** NOTE **  THE LOAD STEPS OF THIS ANALYSIS HAVE WRITTEN 100 MB OF TRACE AND ITERATION DUMP:\n"
-            "                    NEITHER IS WRITTEN FROM ITERATION     1 OF STEP     2 ON\n"
-            "\n"
-            "\n          NUMBER OF GLOBAL ITERATIONS =    1\n\n"
-            "\n     GLOBAL ITERATIONS\n"
-            "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n");
-  // The dump: iteration 1 of step 1, the filler, the note.
-  const std::string note =
-      "x\n\nTHE ITERATION DUMP OF THIS ANALYSIS ENDS BEFORE ITERATION     1 OF STEP     2: ITS LOAD STEPS HAVE "
-      "WRITTEN 100 MB OF TRACE AND DUMP\n";
-  std::ifstream dump(dir / "job.dump", std::ios::binary);
-  std::string head(4, ' '), tail(note.size(), ' ');
-  dump.read(head.data(), 4);
-  dump.seekg(-static_cast<std::streamoff>(note.size()), std::ios::end);
-  dump.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-  EXPECT_EQ(head, "\n 1\n");
-  EXPECT_EQ(tail, note);
+  const std::string heading = "\n     GLOBAL ITERATIONS\n";
+  const std::string iteration =
+      "     ITERATION    1\n"
+      "                   - ErrDsp   0.00000E+00, IncDsp   0.00000E+00, TotDsp   0.00000E+00\n"
+      "                   - ErrRot   0.00000E+00, IncRot   0.00000E+00, TotRot   0.00000E+00\n";
+  const std::string count = "\n          NUMBER OF GLOBAL ITERATIONS =    1\n\n";
+  EXPECT_EQ(file(".runlog"),
+            heading + "     STEP     1, TCUR     1.0000, DTCUR     1.0000\n" + iteration + count +
+                heading + "     STEP     1, TCUR     0.5000, DTCUR     0.5000\n" + iteration +
+                "\n     ** NOTE **  THE LOAD STEPS OF THIS JOB HAVE WRITTEN   1 MB OF TRACE AND ITERATION DUMP:\n"
+                "                    NEITHER IS WRITTEN FROM ITERATION     1 OF STEP     2 OF THIS ANALYSIS ON,\n"
+                "                    NOR IN THE LATER ANALYSES OF THE JOB\n"
+                "\n" +
+                count + heading + count);
+  EXPECT_EQ(file(".dump"), "\n 1\n" + filler + filler + "\n 1\n" + filler +
+                               "\nTHE ITERATION DUMP OF THIS JOB ENDS BEFORE ITERATION     1 OF STEP     2 OF THIS "
+                               "ANALYSIS: ITS LOAD STEPS HAVE WRITTEN   1 MB OF TRACE AND DUMP\n");
 }
 
 }  // namespace

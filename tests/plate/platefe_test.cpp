@@ -62,10 +62,14 @@ struct Driver {
   // The stop request the run asks for before every iteration (none when
   // empty).
   std::function<bool()> stopRequested;
+  // The count of the job's step records the run adds to (none: the run's
+  // own).
+  model::StepRecordBudget* records = nullptr;
 
   Driven run(PileSprings* piles = nullptr) {
     state = std::make_unique<PlateRunState>(deck);
     state->stopRequested = stopRequested;
+    state->sharedRecords = records;
     quorl::test::TempDir dir;
     platform::FileUnits io;
     EXPECT_TRUE(io.open(plateunit::LISTING, (dir / "listing").string()));
@@ -394,6 +398,64 @@ std::vector<std::string> stepRecords(const std::string& log) {
   for (const std::string& l : lines(log))
     if (l.rfind("STEP ", 0) == 0) out.push_back(l);
   return out;
+}
+
+// The plate runs of a job count their step records together.  On the
+// linear spring plate in ten steps of 0.1, with a bound of one and a half
+// runs' records: the first run writes all of its steps; the second reaches
+// the bound on the way, notes it, and lists from then on only its last
+// converged step; the third begins with the note that the job's records
+// have ended, logs no iteration and lists its last step alone.  The final
+// state is the full load's in every run.
+TEST(PlateStepping, TheRunsOfAJobShareTheBoundOfTheirStepRecords) {
+  const auto runOnce = [](model::StepRecordBudget& records) {
+    SpringPlate p(Support::ConcentratedSprings);
+    p.d.deck.c.DT = 0.1;
+    p.d.records = &records;
+    const Driven out = p.d.run();
+    EXPECT_EQ(out.outcome.status, 0);
+    EXPECT_EQ(out.outcome.stepsConverged, 10);
+    for (const double w : p.springW()) EXPECT_NEAR(w, SpringPlate::P / (4 * SpringPlate::k), 1e-10);
+    return out;
+  };
+  model::StepRecordBudget measure(std::uint64_t{1} << 60);
+  runOnce(measure);
+  const std::uint64_t one = measure.spent();
+  ASSERT_GT(one, 0u);
+
+  const std::vector<std::string> all = {"    0.1000", "    0.2000", "    0.3000", "    0.4000", "    0.5000",
+                                        "    0.6000", "    0.7000", "    0.8000", "    0.9000", "    1.0000"};
+  const std::string ends = " *** THE LOAD STEPS OF THIS JOB HAVE WRITTEN   0 MB OF PLATE TABLES, STEP DATA, LOG AND TRACE:";
+  const std::string ended =
+      " *** THE LOAD STEPS OF THIS JOB HAVE WRITTEN   0 MB OF PLATE TABLES, STEP DATA, LOG AND TRACE\n"
+      "     IN ITS EARLIER PLATE RUNS: NO ITERATION OF THIS RUN IS LOGGED OR TRACED AND ONLY ITS\n"
+      "     LAST CONVERGED STEP IS LISTED AND WRITTEN TO THE STEP DATA\n";
+  model::StepRecordBudget job(one + one / 2);
+  const Driven first = runOnce(job);
+  EXPECT_FALSE(job.ended());
+  EXPECT_EQ(stepTimes(first.listing), all);
+  EXPECT_EQ(countOf(first.listing, " *** THE LOAD STEPS"), 0);
+
+  const Driven second = runOnce(job);
+  EXPECT_TRUE(job.ended());
+  EXPECT_EQ(countOf(second.listing, ends), 1);
+  EXPECT_EQ(countOf(second.log, ends), 1);
+  EXPECT_EQ(countOf(second.trace, ends), 1);
+  const std::vector<std::string> listed = stepTimes(second.listing);
+  ASSERT_GE(listed.size(), 2u);
+  EXPECT_LT(listed.size(), all.size());
+  EXPECT_EQ(listed.back(), "    1.0000");
+  EXPECT_EQ(second.steps.back(), "END_STEP_DATA");
+
+  const Driven third = runOnce(job);
+  EXPECT_EQ(countOf(third.listing, ended), 1);
+  EXPECT_EQ(countOf(third.log, ended), 1);
+  EXPECT_EQ(countOf(third.listing, ends), 0);
+  EXPECT_EQ(stepTimes(third.listing), std::vector<std::string>{"    1.0000"});
+  EXPECT_EQ(countOf(third.log, "ITER ="), 0);
+  EXPECT_TRUE(stepRecords(third.log).empty());
+  EXPECT_EQ(third.trace, "");
+  EXPECT_EQ(third.steps.back(), "END_STEP_DATA");
 }
 
 // The stop request is asked for before every iteration: on the linear
