@@ -285,40 +285,41 @@ TEST_F(CapSprings, CapBelowTheDeepestLayerIsFatal) {
   EXPECT_EQ(count(runLog(), msg), 1);
 }
 
-// User p-y jobs: the cap has no P-Y CURVE set, so it takes the soil
-// layers' curves like a pile without one (the same -12 as without user
-// curves); a layer of user curves gives it nothing, and a cap that meets
-// no soil gets one warning per run, on the results file and the run log.
-TEST_F(CapSprings, UserCurveJobsGiveTheCapTheLayersCurves) {
+// User p-y jobs (IUSRPY = 1): the user curves are not applied to the cap,
+// whose virtual pile has node depths only and no soil layer: every modulus
+// is 0, and the springs add neither load nor stiffness, for any cap
+// displacement; even a cap reaching below the deepest layer (which without
+// user curves is fatal, above) is not compared with it.
+TEST_F(CapSprings, UserCurveJobsGiveTheCapNoSprings) {
   job->opt.IUSRPY = 1;
   job->piles.PPYCRV(1) = 1;
-  Vec6 Fs;
-  ASSERT_EQ(CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01})).status, 0);
-  EXPECT_NEAR(Fs(2), -12.0, 1e-10);
-
-  layer(5, -2.0, 100.0, E / b, 0.0);
-  for (int call = 0; call < 2; ++call) {
-    const EvaluationStatus e = CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01}));
-    ASSERT_EQ(e.status, 0);
-    EXPECT_FALSE(e.notClosed);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
+  for (const bool deep : {false, true}) {
+    if (deep) layer(12, -2.0, -0.5, E / b, 0.0);
+    for (const Vec6& U : {vec({0.0, 0.01}), vec({0.0, -0.02, 0.03, 0.0, 1e-3, 2e-3})}) {
+      Vec6 Fs;
+      Fs.fill(1.0);
+      const EvaluationStatus e = CAPSPRVEC(Solution(*job), Fs, U);
+      ASSERT_EQ(e.status, 0);
+      EXPECT_FALSE(e.notClosed);
+      for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
+      Mat6x6 Ks;
+      ASSERT_EQ(CAPSPRSTF(Solution(*job), Ks, U).status, 0);
+      for (int i = 1; i <= 36; ++i) EXPECT_EQ(Ks(i), 0.0) << i;
+    }
   }
-  const std::string warning =
-      "\n                             **** WARNING ****\n     THE EMBEDDED PILE CAP MEETS NO SOIL WITH GENERATED P-Y "
-      "CURVES:\n     ITS SOIL SPRINGS ADD NO LOAD AND NO STIFFNESS\n";
-  const std::string res = results();
-  EXPECT_EQ(count(res, warning), 1) << res;
-  EXPECT_EQ(count(res, "P-Y CURVES DO NOT EXTEND"), 0);
-  EXPECT_EQ(count(runLog(), warning), 1);
+  const auto& s = job->work.pile(job->piles.NPILES + 1);
+  for (int l = 1; l <= job->soil.NLAYWK; ++l) EXPECT_EQ(s.NDLAYF(l), 0) << l;
+  EXPECT_EQ(count(results(), "FATAL ERROR"), 0);
 }
 
-// The ground at the cap bottom: no node lies in the soil, the same warning.
-TEST_F(CapSprings, CapAboveTheGroundGetsTheWarning) {
+// The ground at the cap bottom: no node lies in the soil, no reaction and
+// no message.
+TEST_F(CapSprings, CapAboveTheGroundHasNoReaction) {
   layer(12, 0.0, 100.0, E / b, 0.0);
   Vec6 Fs;
   ASSERT_EQ(CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01})).status, 0);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
-  EXPECT_EQ(count(results(), "THE EMBEDDED PILE CAP MEETS NO SOIL"), 1);
+  EXPECT_EQ(count(results(), "WARNING"), 0);
 }
 
 // The iteration's terms write no reaction block; the result stage writes
