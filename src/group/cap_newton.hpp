@@ -563,8 +563,9 @@ class CapIteration {
 
   // The state of the last accepted step, which the result stages report:
   // the loads and the group force of its last evaluation, its tangent as
-  // formed (before the symmetrisation), its iterations, the piles that
-  // may fail there with their warning records, and its equilibrium.
+  // formed (before the symmetrisation), its iterations (shown when the
+  // stepping ended on it), the piles that may fail there with their
+  // warning records, and its equilibrium.
   struct Accepted {
     Vec Pt, F;
     Mat K;
@@ -676,7 +677,10 @@ class CapIteration {
     s_.Pt = acc_.Pt;
     s_.F = acc_.F;
     Kformed_ = acc_.K;
-    iter_ = acc_.iterations;
+    // After a last attempt that was cut (at the iteration limit: a cut for
+    // a pile that did not close or a singular system has no results) the
+    // cap table shows that attempt's count, the iteration it was cut at.
+    if (steps_.lastConverged) iter_ = acc_.iterations;
     policy_.restoreAccepted();
   }
 

@@ -338,6 +338,8 @@ TEST_F(KinkedGroup, ACutRetriesAtTheFractionTriedLessTheNewIncrement) {
   EXPECT_NE(res.find("     ** WARNING **    QUORL COULD NOT GET SOLUTION FOR 100% OF THE LOAD\n"
                      "                      RESULTS ARE FOR    92.50% OF THE TOTAL LOAD\n"),
             std::string::npos);
+  // The count of the last attempt, cut at iteration MAXITCAP + 1.
+  EXPECT_NE(res.find("          NUMBER OF ITERATIONS =   2\n"), std::string::npos);
 }
 
 // With the minimum increment 0.15 the same group gives up earlier: step 3
