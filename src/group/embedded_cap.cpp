@@ -363,7 +363,7 @@ EvaluationStatus CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, const m
 
 EvaluationStatus CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, const model::Evaluation& ev) {
   const double h[7] = {0.0, kSpringStepT, kSpringStepT, kSpringStepT, kSpringStepR, kSpringStepR, kSpringStepR};
-  return differences(U, h, Ks, [&](const Vec6& w, Vec6& out) { return CAPSPRVEC(sol, out, w, ev); });
+  return differences(U, h, Ks, [&](const Vec6& w, Vec6& out) { return CAPSPRVEC(sol, out, w, ev, true); });
 }
 
 EvaluationStatus embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table,
@@ -376,7 +376,7 @@ EvaluationStatus embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F,
   if (job.capin.ICAPSPR == 0) {
     e = CAPPASV(sol, Fc, U, &table, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    e = CAPSPRVEC(sol, Fc, U, ev);
+    e = CAPSPRVEC(sol, Fc, U, ev, true);
   } else {
     return {};
   }
@@ -413,13 +413,6 @@ EvaluationStatus embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6
   if (e.failed()) return e;
   addInto(F, Fc);
   return e;
-}
-
-EvaluationStatus capReactionBlock(const Solution& sol, const Vec6& U, const model::Evaluation& ev) {
-  const model::Job& job = sol.job;
-  if (job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return {};
-  Vec6 Fs;
-  return CAPSPRVEC(sol, Fs, U, ev, true);
 }
 
 }  // namespace quorl::group

@@ -80,18 +80,15 @@ EvaluationStatus embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6
                                const model::Evaluation& ev = {});
 
 // The two halves of embeddedCap3D: the cap's soil force at U into F (and
-// the table data), after FVEC at the same U; and its tangent into K.  The
+// the table data), after FVEC at the same U; and its tangent into K.  With
+// the spring model every reaction of the virtual pile they form (one for
+// the force, twelve for the tangent) writes its "REACTIONS CAP" block to
+// the results file.  The
 // group-force evaluations and the cap's springs they make are evaluations
 // of `ev` (its pass, load fraction and multipliers).
 EvaluationStatus embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table,
                                     const model::Evaluation& ev = {});
 EvaluationStatus embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, const model::Evaluation& ev = {});
-
-// The result stage of the analysis, where the passive-resistance table
-// stands (KPRINT > 0), at the final cap displacement U: writes the
-// "REACTIONS CAP" block of the spring model (ICAPOPT >= 1, ICAPSPR = 1) to
-// the results file, once per analysis; nothing for the other models.
-EvaluationStatus capReactionBlock(const Solution& sol, const Vec6& U, const model::Evaluation& ev = {});
 
 // ---- The pieces, for the solver's tests -----------------------------------
 

@@ -286,11 +286,6 @@ class Space : public CapPolicyDefaults<Vec6> {
     return true;
   }
 
-  // The reaction block of the cap on soil springs, once per analysis.
-  Outcome beforePileTables(const State& s) {
-    const EvaluationStatus e = capReactionBlock(sol_, s.U, s.eval);
-    return e.failed() ? Outcome::ended(e.status) : Outcome::Continue;
-  }
   void equivalentSprings() { EQSTFWR(sol_); }
 
  private:

@@ -250,7 +250,6 @@ TEST_F(CapGroup3D, SameAtAnyThreadCount) {
     job->grp.capMeansKept = false;
     Terms t = iteration(U);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(capReactionBlock(Solution(*job), U).status, 0);
     return t;
   };
   for (auto [opt, spr] : {std::pair{1, 0}, {2, 1}}) {
@@ -260,7 +259,7 @@ TEST_F(CapGroup3D, SameAtAnyThreadCount) {
     for (int i = 1; i <= 36; ++i) EXPECT_EQ(one.K(i), eight.K(i)) << i;
     EXPECT_EQ(one.table.position, eight.table.position);
   }
-  // Both runs of the spring model wrote the same reaction block.
+  // Both runs of the spring model wrote the same reaction blocks.
   const std::string res = results();
   const std::size_t blocks = res.find("\n REACTIONS CAP\n");
   ASSERT_NE(blocks, std::string::npos);

@@ -322,12 +322,13 @@ TEST_F(CapSprings, CapAboveTheGroundHasNoReaction) {
   EXPECT_EQ(count(results(), "WARNING"), 0);
 }
 
-// The iteration's terms write no reaction block; the result stage writes
-// one, at its displacement, in the layout of the block: per node slot s
-// its modulus and spacing, deflections, reactions and the force and
-// moment summed over the nodes above it, then the totals before their
-// change of sign (12 and 7.2 for U2 = 0.01; one segment: slots 4 and 5).
-TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
+// Every reaction of the virtual pile writes its block: an iteration's
+// terms, 13 (one for the force at U, twelve for the tangent).  The first,
+// at U, in the layout of the block: per node slot s its modulus and
+// spacing, deflections, reactions and the force and moment summed over the
+// nodes above it, then the totals before their change of sign (12 and 7.2
+// for U2 = 0.01; one segment: slots 4 and 5).
+TEST_F(CapSprings, EveryReactionWritesItsBlock) {
   job->capin.NCAPINC = 1;
   ASSERT_EQ(prepareCapPile(*job), 0);
   Vec6 F;
@@ -338,9 +339,8 @@ TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
   ASSERT_EQ(embeddedCap3D(Solution(*job), vec({0.0, 0.01}), F, K, table).status, 0);
   EXPECT_NEAR(F(2), -12.0, 1e-10);
   EXPECT_NEAR(K(6 * 1 + 2), -E * t, 1e-5 * E * t);
-  ASSERT_EQ(capReactionBlock(Solution(*job), vec({0.0, 0.01})).status, 0);
   const std::string res = results();
-  EXPECT_EQ(count(res, "REACTIONS CAP"), 1);
+  EXPECT_EQ(count(res, "REACTIONS CAP"), 13);
   const std::string block =
       "\n REACTIONS CAP\n"
       "     4   1.0000000E+03   1.2000000E+00\n"
@@ -355,10 +355,7 @@ TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
       " MOMENT   1.8000000E+00   0.0000000E+00\n"
       " FORCE    1.2000000E+01   0.0000000E+00\n"
       " MOMENT   7.2000000E+00   0.0000000E+00\n";
-  EXPECT_NE(res.find(block), std::string::npos) << res;
-  // Other models write none.
-  job->capin.ICAPSPR = 0;
-  EXPECT_EQ(capReactionBlock(Solution(*job), vec({0.0, 0.01})).status, 0);
+  EXPECT_EQ(res.find("\n REACTIONS CAP\n"), res.find(block)) << res;
 }
 
 // The rows of the virtual pile that prepareCapPile set (in SetUp, as the
@@ -399,7 +396,6 @@ TEST_F(CapSprings, TheSpringsReadTheVirtualPileAsItWasSet) {
   CapPassiveData table;
   ASSERT_EQ(embeddedCapForce3D(sol, vec({0.0, 0.01}), F, table, ev).status, 0);
   EXPECT_NEAR(F(2), -12.0, 1e-10);
-  ASSERT_EQ(capReactionBlock(sol, vec({0.0, 0.01}), ev).status, 0);
   EXPECT_EQ(rows(), set);
 
   job->capin.NCAPINC = 2;
