@@ -163,31 +163,37 @@ TEST(Point2D, PrescribedForcesReplaceTheLoadAtTheOrigin) {
   }
 }
 
-// The cap solve tests singularity on the matrix scaled to a unit diagonal:
-// a system in large units solves, one with two dependent rows does not,
-// whatever the units; a zero diagonal is singular.
-TEST(SolveCap, SingularityDoesNotDependOnTheUnits) {
-  for (double scale : {1e-6, 1.0, 1e9}) {
-    Mat6x6 K;
-    K.fill(0.0);
-    for (int i = 1; i <= 6; ++i) K(6 * (i - 1) + i) = -scale * (1.0 + i);
-    K(6 * 1 + 1) = K(6 * 0 + 2) = 0.5 * scale;
-    const Vec6 R = vec({1.0, 2.0, 3.0, 4.0, 5.0, 6.0});
+// The cap solve inverts the tangent with MATINV: a system in any units
+// solves (K dU = R), one with two equal dependent rows meets a pivot of
+// exactly 0 and is singular whatever the units, and a zero diagonal with a
+// coupling beside it is no singularity.
+TEST(SolveCap, SingularOnlyAtAPivotOfZero) {
+  const Vec6 R = vec({1.0, 2.0, 3.0, 4.0, 5.0, 6.0});
+  auto solvesIt = [&](const Mat6x6& K, double scale) {
     Vec6 dU;
     ASSERT_TRUE(solveCap(K, R, dU)) << scale;
-    // K dU = R
     for (int i = 1; i <= 6; ++i) {
       double s = 0.0;
       for (int j = 1; j <= 6; ++j) s += K(6 * (j - 1) + i) * dU(j);
       EXPECT_NEAR(s, R(i), 1e-12 * 6.0) << scale << " " << i;
     }
-    // Rows 1 and 2 made dependent: k11 k22 = k12^2.
+  };
+  for (double scale : {1e-6, 1.0, 1e9}) {
+    Mat6x6 K;
+    K.fill(0.0);
+    for (int i = 1; i <= 6; ++i) K(6 * (i - 1) + i) = -scale * (1.0 + i);
+    K(6 * 1 + 1) = K(6 * 0 + 2) = 0.5 * scale;
+    solvesIt(K, scale);
+    // Rows 1 and 2 made equal: k11 = k22 = k12 = k21.
     K(6 * 0 + 1) = -scale;
     K(6 * 1 + 2) = -scale;
     K(6 * 1 + 1) = K(6 * 0 + 2) = -scale;
+    Vec6 dU;
     EXPECT_FALSE(solveCap(K, R, dU)) << scale;
+    // k22 = 0 beside k12 = k21 = -scale: the block [-s -s; -s 0] has the
+    // determinant -s^2.
     K(6 * 1 + 2) = 0.0;
-    EXPECT_FALSE(solveCap(K, R, dU)) << scale;
+    solvesIt(K, scale);
   }
 }
 
