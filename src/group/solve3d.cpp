@@ -128,9 +128,12 @@ class Space : public CapPolicyDefaults<Vec6> {
       X12prev_ = X12_;
       X12sPrev_ = X12s_;
       X12tPrev_ = X12t_;
-      for (int k = 1; k <= 12; ++k) {
+      // The displacement increments sum over the step and the analysis; the
+      // constraint values are those of the current solution.
+      for (int k = 1; k <= 6; ++k) {
         X12s_(k) += X12_(k);
         X12t_(k) += X12_(k);
+        X12s_(6 + k) = X12t_(6 + k) = X12_(6 + k);
       }
       dumpVectors(sol_, {all(X12_), all(b12_), all(X12s_), all(X12t_), all(b12_), all(c12_)}, true, kTwoD);
     } else {
@@ -193,7 +196,7 @@ class Space : public CapPolicyDefaults<Vec6> {
 
   void retreat(double lambda) {
     if (point_)
-      for (int k = 1; k <= 12; ++k) {
+      for (int k = 1; k <= 6; ++k) {
         X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
         X12t_(k) = X12tPrev_(k) + lambda * X12prev_(k);
       }
