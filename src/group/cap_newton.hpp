@@ -457,8 +457,7 @@ class CapIteration {
         flexibilityLevel();
         return false;
       case ResultStage::EstimationTrial:
-        estimationTrial();
-        return false;
+        return estimationTrial();
       case ResultStage::CapTables:
         break;
     }
@@ -482,24 +481,25 @@ class CapIteration {
 
   // The result stage of a trial of a stiffness estimation: the loads and
   // the displacement of the trial, its target test and the stiffness pass;
-  // a trial whose piles may fail, or without results, has failed.
-  void estimationTrial() {
+  // a trial whose piles may fail, or without results, has failed.  A
+  // failed trial that has results (its piles may fail) gives the results
+  // of an ordinary analysis instead: TABLE L, the envelopes and the
+  // recording pass.  True when that pass stored the pile results.
+  [[nodiscard]] bool estimationTrial() {
     const Settled settled = settle();
     auto& g = sol_.grp;
     if (settled.mayFail || !settled.results) g.KESTATE = -1;
-    if (!settled.results) return;
+    if (!settled.results) return false;
     restoreAccepted();
-    warnIfUnbalanced();
     a_.Pout = s_.Pt;
     a_.Uout = s_.U;
     if (g.KESTATE > 0) {
+      warnIfUnbalanced();
       const int k = g.IDOFTARG;
       if (targetTest(sol_, k >= 1 && k <= P::kNdof ? s_.U(k) : 0.0)) stiffnessPass();
-      return;
+      return false;
     }
-    // A trial whose piles may fail ends without results: no table, no
-    // envelope, no recording pass.
-    resultsOutcome(sol_, steps_.reached);
+    return ordinaryResults();
   }
 
   // The result stage of an ordinary analysis: TABLE L, the trace of the
@@ -509,6 +509,13 @@ class CapIteration {
   [[nodiscard]] bool capTables() {
     if (!settle().results) return false;
     restoreAccepted();
+    return ordinaryResults();
+  }
+
+ private:
+  // The results of an ordinary analysis at the accepted state (settled,
+  // with results, and restored).
+  [[nodiscard]] bool ordinaryResults() {
     auto& g = sol_.grp;
     const double r = steps_.reached;
     policy_.beforeCapTable();
@@ -541,7 +548,6 @@ class CapIteration {
     return status_ == 0;
   }
 
- private:
   // The analysis has a point of definition when it is a load case that
   // gives one (LCSPEC above 0).
   static bool hasPoint(const model::Job& job, std::int32_t kind) {
@@ -557,8 +563,9 @@ class CapIteration {
 
   // The state of the last accepted step, which the result stages report:
   // the loads and the group force of its last evaluation, its tangent as
-  // formed (before the symmetrisation), its iterations, the piles that
-  // may fail there with their warning records, and its equilibrium.
+  // formed (before the symmetrisation), its iterations (shown when the
+  // stepping ended on it), the piles that may fail there with their
+  // warning records, and its equilibrium.
   struct Accepted {
     Vec Pt, F;
     Mat K;
@@ -670,7 +677,10 @@ class CapIteration {
     s_.Pt = acc_.Pt;
     s_.F = acc_.F;
     Kformed_ = acc_.K;
-    iter_ = acc_.iterations;
+    // After a last attempt that was cut (at the iteration limit: a cut for
+    // a pile that did not close or a singular system has no results) the
+    // cap table shows that attempt's count, the iteration it was cut at.
+    if (steps_.lastConverged) iter_ = acc_.iterations;
     policy_.restoreAccepted();
   }
 

@@ -20,8 +20,6 @@ namespace {
 // Single-precision constants, as the double values compared.
 constexpr double kGroundTol = model::sp(-1.0e-6f);
 constexpr double kNoMovement = model::kSingleTol14;
-constexpr double kBelowGround = model::sp(1.0e-6f);
-constexpr int kUserCurveLayer = 5;
 
 // Steps of the differences of the spring model: its reaction is one
 // evaluation of the curves, without closure noise.
@@ -43,7 +41,7 @@ bool sameDisplacement(const std::array<double, 6>& a, const Vec6& U) {
 
 // The passive load at the kept means.
 PassiveLoad keptLoad(const model::Job& job) {
-  return passiveLoad(job.grp.CAPPASZ, job.grp.CAPPASF, job.capin.CAPTHK, capBottom(job));
+  return passiveLoad(job.grp.CAPPASZ, job.grp.CAPPASF, job.capin.CAPTHK, passiveLevel(job));
 }
 
 // Central differences of an evaluation f(w, out) over the six components
@@ -78,22 +76,6 @@ EvaluationStatus differences(const Vec6& U, const double (&h)[7], Mat6x6& K, Eva
   return e;
 }
 
-// Whether a node of the virtual pile gets a curve: a node below the
-// ground line in a layer that the curves visit (not one of user curves,
-// not one holding only the bottom node).
-bool meetsSoil(const model::Job& job, const model::PileState& s) {
-  const int c = job.piles.NPILES + 1;
-  const int tip = job.capin.NCAPINC + 1;
-  const double ground = job.piles.PGROUND(c), head = job.piles.XHEAD(c);
-  for (int l = 1; l <= job.soil.NLAYWK; ++l) {
-    const int first = s.NDLAYF(l), last = s.NDLAYL(l);
-    if (first == 0 || (first == tip && last == tip)) continue;
-    for (int k = first; k <= std::min(last, tip); ++k)
-      if (s.NODEDEP(k) - ground - head >= kBelowGround) return true;
-  }
-  return false;
-}
-
 // Whether the rows of the virtual pile, its property and its section are
 // those prepareCapPile sets for the cap's thickness, segments and width,
 // every number bit for bit.
@@ -110,9 +92,6 @@ bool capPilePrepared(const model::Job& job) {
          model::sameBits(job.nodes.HINC(kCapProp), ci.CAPTHK / ci.NCAPINC);
 }
 
-constexpr platform::Layout kNoSoilWarning =
-    R"((/,29X,"**** WARNING ****",/,5X,"THE EMBEDDED PILE CAP MEETS NO SOIL WITH GENERATED P-Y CURVES:",/,5X,"ITS SOIL SPRINGS ADD NO LOAD AND NO STIFFNESS"))";
-
 // Records of the reaction block: the node line and the labelled pairs.
 constexpr platform::Layout kBlockHead = R"((/,1X,"REACTIONS CAP"))";
 constexpr platform::Layout kBlockNode = "(1X,I5,1P,2(1X,E15.7))";
@@ -122,10 +101,7 @@ constexpr platform::Layout kBlockPair = "(1X,A6,1P,2(1X,E15.7))";
 
 double capMovement(const Vec6& U) { return std::sqrt(U(2) * U(2) + U(3) * U(3)); }
 
-double capBottom(const model::Job& job) {
-  const auto& P = job.piles;
-  return P.XPILE(P.NPILES + 1) + job.capin.CAPTHK;
-}
+double passiveLevel(const model::Job& job) { return job.piles.XPILE(job.piles.NPILES); }
 
 void keepCapMeans(const Solution& sol, const Vec6& U) {
   const int n = sol.job.piles.NPILES;
@@ -190,16 +166,15 @@ EvaluationStatus CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, CapPassiv
   if (table) {
     table->FpY = std::fabs(Fp(2));
     table->FpZ = std::fabs(Fp(3));
-    table->position = L.FP != 0.0 ? -L.MP / L.FP : capBottom(sol.job);
+    table->position = std::fabs(Fp(2)) > 0.0 ? Fp(6) / Fp(2) : passiveLevel(sol.job);
   }
   return e;
 }
 
 EvaluationStatus PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, const model::Evaluation& ev) {
-  Kp.fill(0.0);
-  // Without horizontal movement there is no load, and no direction for it.
-  const CapDirection d = capDirection(U);
-  if (!d.moving) return {};
+  // The load at every perturbed displacement: the piles' cap values of
+  // the group force there and the direction of its horizontal movement, so
+  // that the columns of U2 and U3 carry the change of the direction split.
   const DifferenceSteps s = pileSteps(sol.job);
   const double ht = s.translation, hr = s.rotation;
   const double h[7] = {0.0, ht, ht, ht, hr, hr, hr};
@@ -207,7 +182,7 @@ EvaluationStatus PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, const m
     Vec6 tmp;
     EvaluationStatus e;
     e.add(FVEC(sol, tmp, w, Closure::SameSolves, ev));
-    splitPassive(keptLoad(sol.job), d, out);
+    splitPassive(keptLoad(sol.job), capDirection(w), out);
     return e;
   });
 }
@@ -254,22 +229,21 @@ std::int32_t prepareCapPile(model::Job& job) {
 EvaluationStatus placeCapNodes(const Solution& sol) {
   const int c = sol.job.piles.NPILES + 1;
   const auto place = [](const model::Job& jb, int p, model::PileState& s, pile::PileWork&) {
+    if (jb.opt.IUSRPY == 1) {
+      // With user p-y curves in the job the cap has node depths only: no
+      // soil layer, so no springs, and no comparison with the deepest
+      // layer.
+      for (int l = 1; l <= jb.soil.NLAYWK; ++l) s.NDLAYF(l) = s.NDLAYL(l) = 0;
+      const int n = jb.capin.NCAPINC;
+      const double h = jb.capin.CAPTHK / n;
+      s.NODEDEP(1) = jb.piles.XPILE(p);
+      for (int i = 1; i <= n; ++i) s.NODEDEP(i + 1) = s.NODEDEP(i) + h;
+      return;
+    }
     pile::NODE({jb, p, s, {}});
-    if (s.diag.failed()) return;
-    // The cap has no user p-y curves of its own: a layer of user curves
-    // gives it no spring.
-    for (int l = 1; l <= jb.soil.NLAYWK; ++l)
-      if (jb.soil.LAYTYPE(l) == kUserCurveLayer) s.NDLAYF(l) = 0;
   };
   EvaluationStatus e;
   e.add(pile::forEachPile(sol.job, sol.piles(), c, c, 1, place));
-  if (e.failed()) return e;
-  auto& grp = sol.grp;
-  if (!grp.capNoSoilWarned && !meetsSoil(sol.job, sol.work.pile(c))) {
-    grp.capNoSoilWarned = true;
-    sol.io.write(unit::RESFILE, kNoSoilWarning);
-    sol.io.write(unit::RUNFILE, kNoSoilWarning);
-  }
   return e;
 }
 
@@ -389,7 +363,7 @@ EvaluationStatus CAPSPRVEC(const Solution& sol, Vec6& Fs, const Vec6& U, const m
 
 EvaluationStatus CAPSPRSTF(const Solution& sol, Mat6x6& Ks, const Vec6& U, const model::Evaluation& ev) {
   const double h[7] = {0.0, kSpringStepT, kSpringStepT, kSpringStepT, kSpringStepR, kSpringStepR, kSpringStepR};
-  return differences(U, h, Ks, [&](const Vec6& w, Vec6& out) { return CAPSPRVEC(sol, out, w, ev); });
+  return differences(U, h, Ks, [&](const Vec6& w, Vec6& out) { return CAPSPRVEC(sol, out, w, ev, true); });
 }
 
 EvaluationStatus embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table,
@@ -402,7 +376,7 @@ EvaluationStatus embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F,
   if (job.capin.ICAPSPR == 0) {
     e = CAPPASV(sol, Fc, U, &table, ev);
   } else if (job.capin.ICAPSPR == 1) {
-    e = CAPSPRVEC(sol, Fc, U, ev);
+    e = CAPSPRVEC(sol, Fc, U, ev, true);
   } else {
     return {};
   }
@@ -439,13 +413,6 @@ EvaluationStatus embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6
   if (e.failed()) return e;
   addInto(F, Fc);
   return e;
-}
-
-EvaluationStatus capReactionBlock(const Solution& sol, const Vec6& U, const model::Evaluation& ev) {
-  const model::Job& job = sol.job;
-  if (job.opt.ICAPOPT < 1 || job.capin.ICAPSPR != 1) return {};
-  Vec6 Fs;
-  return CAPSPRVEC(sol, Fs, U, ev, true);
 }
 
 }  // namespace quorl::group

@@ -13,21 +13,21 @@
 // group-force evaluation (FVEC) keeps their means over the piles, in pile
 // order, with the cap displacement it was made at.  With the mean ground
 // above the pile heads (g < -1e-6) the embedment is e = |g|; over the
-// loaded height min(e, CAPTHK) above the cap bottom X0 the resistance
-// grows linearly from the value f at the top to q at the bottom (f = 0 for
+// loaded height min(e, CAPTHK) above the level X0 the resistance grows
+// linearly from the value f at the top to q at the bottom (f = 0 for
 // e <= CAPTHK, else f = (e - CAPTHK) q / e):
 //   FP = (q + f) / 2 * e',   MP = ((e'/2 - X0) f + (q - f)/2 (e'/3 - X0)) e'
 // (e' = min(e, CAPTHK)), MP being minus the moment of FP about the origin
-// arm (its resultant lies at X = -MP / FP).  X0 is the cap bottom, the
-// smallest pile-head X.  The load opposes the horizontal movement
+// arm (its resultant lies at X = -MP / FP).  X0 is the head level of the
+// last pile, XPILE(NPILES).  The load opposes the horizontal movement
 // (U2, U3), split by r = |U2| / (|U2| + |U3|) with the signs sy, sz
 // (-1 for a component >= 0):
 //   Fp = (0, FP r sy, FP (1 - r) sz, 0, (1 - r) MP sz, -MP r sy),
-// and nothing without horizontal movement.  The tangent differences FP and
-// MP over twelve group-force evaluations at U +- h e_j, with the split of
-// U itself: the split changes only where the movement changes direction,
-// and a difference across that jump would be -FP / h, not a stiffness.
-// Without horizontal movement the tangent is 0.
+// and nothing without horizontal movement.  The tangent differences the
+// load over twelve group-force evaluations at U +- h e_j, each with the
+// piles' cap values and the split of its own displacement: the columns of
+// U2 and U3 carry the change of the split, and where the movement changes
+// its sense within a step (U2 or U3 within h of 0) the jump of the load.
 //
 // Spring model (CAPSPRVEC, CAPSPRSTF, CAPSPRLOC, CAPSPRDST).  The cap is a
 // short rigid virtual pile in slot NPILES + 1: vertical, from the cap top
@@ -35,9 +35,10 @@
 // (kCapProp: NCAPINC segments over CAPTHK, one section of the cap width).
 // Its rows follow from the input alone: the entry of the solver sets them
 // once per analysis (prepareCapPile), and the spring evaluations read them.
-// Its nodes and soil layers are laid out by the node rule of the piles; it
-// has no user p-y curve set, so it takes the curves of the soil layers at
-// the cap width, and a layer of user curves (soil type 5) gives it nothing.
+// Its nodes and soil layers are laid out by the node rule of the piles, and
+// it takes the curves of the soil layers at the cap width; with user p-y
+// curves in the job (IUSRPY = 1) it has node depths only, no layers and so
+// no springs: the user curves are not applied to the cap.
 // The cap is no pile of a closely spaced group: its curves apply its own
 // multipliers, 1, whatever multipliers the evaluation gives the piles.
 // At each node the rigid-body deflections y, z give the secant modulus at
@@ -47,9 +48,6 @@
 //   Vy = -sum w py, Vz = -sum w pz, Mz = -sum w py a, My = sum w pz a,
 // moved to the origin.  The tangent differences twelve reactions of the
 // virtual pile at U +- h e_j; the piles are not solved again for it.
-//
-// A cap that meets no soil (every node above the ground line or in no
-// layer with generated curves) gets one warning per run.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +59,8 @@ namespace quorl::group {
 
 // What the passive-resistance table of the analysis shows: the magnitudes
 // of the passive force along Y and Z and the position (X) of its
-// resultant: -MP / FP whenever FP is not 0, else the cap bottom.
+// resultant: Fp(6) / Fp(2) whenever Fp(2) is not 0, else the head level of
+// the last pile, XPILE(NPILES).
 struct CapPassiveData {
   double FpY = 0;
   double FpZ = 0;
@@ -81,18 +80,15 @@ EvaluationStatus embeddedCap3D(const Solution& sol, const Vec6& U, Vec6& F, Mat6
                                const model::Evaluation& ev = {});
 
 // The two halves of embeddedCap3D: the cap's soil force at U into F (and
-// the table data), after FVEC at the same U; and its tangent into K.  The
+// the table data), after FVEC at the same U; and its tangent into K.  With
+// the spring model every reaction of the virtual pile they form (one for
+// the force, twelve for the tangent) writes its "REACTIONS CAP" block to
+// the results file.  The
 // group-force evaluations and the cap's springs they make are evaluations
 // of `ev` (its pass, load fraction and multipliers).
 EvaluationStatus embeddedCapForce3D(const Solution& sol, const Vec6& U, Vec6& F, CapPassiveData& table,
                                     const model::Evaluation& ev = {});
 EvaluationStatus embeddedCapTangent3D(const Solution& sol, const Vec6& U, Mat6x6& K, const model::Evaluation& ev = {});
-
-// The result stage of the analysis, where the passive-resistance table
-// stands (KPRINT > 0), at the final cap displacement U: writes the
-// "REACTIONS CAP" block of the spring model (ICAPOPT >= 1, ICAPSPR = 1) to
-// the results file, once per analysis; nothing for the other models.
-EvaluationStatus capReactionBlock(const Solution& sol, const Vec6& U, const model::Evaluation& ev = {});
 
 // ---- The pieces, for the solver's tests -----------------------------------
 
@@ -104,8 +100,9 @@ inline constexpr int kCapProp = model::kPropRows;
 // at which the cap pass of user p-y curves reads them.
 double capMovement(const Vec6& U);
 
-// The cap bottom: the smallest pile-head X, CAPTHK below the cap top.
-double capBottom(const model::Job& job);
+// The level from which the loaded face of the passive resistance is
+// measured upward: the X of the head of the last pile, XPILE(NPILES).
+double passiveLevel(const model::Job& job);
 
 // Keeps the means of the piles' cap values over piles 1 to NPILES, in pile
 // order, made at the cap displacement U (the group-force evaluation calls
@@ -113,7 +110,8 @@ double capBottom(const model::Job& job);
 void keepCapMeans(const Solution& sol, const Vec6& U);
 
 // The passive load and its moment term from the mean ground level g and
-// mean resistance q, the cap thickness and the cap bottom X0.
+// mean resistance q, the cap thickness and the level X0 of the loaded face
+// (passiveLevel).
 struct PassiveLoad {
   double FP = 0;
   double MP = 0;
@@ -159,7 +157,7 @@ EvaluationStatus PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, const m
 
 // The nodes and soil layers of the virtual pile (status 3 and the fatal
 // message with the cap thickness when its bottom lies below the deepest
-// layer), and the warning when the cap meets no soil.
+// layer); with user p-y curves (IUSRPY = 1) node depths only.
 EvaluationStatus placeCapNodes(const Solution& sol);
 
 // Spring model, on the virtual pile whose rows are set (prepareCapPile).

@@ -50,9 +50,12 @@ void PTORIG2D(const Cap3& U, Cap3& P0, const Point2& Xp, Cap3& up, Cap3& pp, con
   shown = Xp(1) != 0.0 || Xp(2) != 0.0;
   if (!shown) return;
   up = pointKinematics2D(U, Xp);
+  // The moment at the point from the origin values before a prescribed
+  // force replaces its component at the origin.
   const Cap3 origin = P0;
   for (int k = 1; k <= 2; ++k) {
     pp(k) = flags(k) == 1 ? Ppt(k) : origin(k);
+    if (flags(k) == 1) P0(k) = Ppt(k);
   }
   pp(3) = flags(3) == 1 ? Ppt(3) : momentAtPoint2D(origin, Xp);
 }

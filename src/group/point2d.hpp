@@ -46,11 +46,11 @@ void PTRES2D(Vec6x& r, Vec6x& q, const Cap3& R, const Cap3& F, const Cap3& Upt, 
 
 // The displacement up and the load pp at the point after the analysis, from
 // the cap displacement U and the load P0 at the origin; Ppt are the
-// prescribed point loads at the fraction reached.  P0 stays the
-// equivalent load at the origin (the cap table, the front end's data and
-// the envelopes show that load), also where a force at the point is
-// prescribed.  A point at the origin shows nothing (shown false) and leaves
-// everything alone.
+// prescribed point loads at the fraction reached.  A force prescribed at
+// the point (X or Y) also replaces its component of P0, the load that the
+// cap table, the front end's data and the envelopes show at the origin;
+// the moment at the point is formed from P0 as handed in.  A point at the
+// origin shows nothing (shown false) and leaves everything alone.
 // The moment about the point of the loads P at the origin: M - X FY + Y FX.
 inline double momentAtPoint2D(const Cap3& P, const Point2& Xp) { return P(3) - Xp(1) * P(2) + Xp(2) * P(1); }
 

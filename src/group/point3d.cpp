@@ -64,8 +64,13 @@ void PTDISP(const Vec6& U, Vec6& P0, const Point3& Xp, Vec6& up, Vec6& pp, const
   if (Xp(1) == 0.0 && Xp(2) == 0.0 && Xp(3) == 0.0) return;
   shown = true;
   up = pointKinematics(U, Xp);
-  const Vec6& o = P0;
-  for (int k = 1; k <= 3; ++k) pp(k) = flags(k) == 1 ? Ppt(k) : o(k);
+  // The moments at the point from the origin values before a prescribed
+  // force replaces its component at the origin.
+  const Vec6 o = P0;
+  for (int k = 1; k <= 3; ++k) {
+    pp(k) = flags(k) == 1 ? Ppt(k) : o(k);
+    if (flags(k) == 1) P0(k) = Ppt(k);
+  }
   Vec6 m;
   momentsAtPoint(o, Xp, m);
   for (int k = 4; k <= 6; ++k) pp(k) = flags(k) == 1 ? Ppt(k) : m(k);

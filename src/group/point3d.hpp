@@ -58,8 +58,11 @@ void PTRES12(Vec12& r, Vec12& q, const Vec6& R, const Vec6& F, const Vec6& Upt, 
 // from U and the load P0 at the origin; Ppt are the prescribed point loads
 // at the fraction reached.  A prescribed load (flag 1) shows its value at
 // the point; the other forces are those at the origin and the other
-// moments those at the origin less r x F.  P0 stays the equivalent load at
-// the origin.  A point at the origin shows nothing (shown false).
+// moments those at the origin less r x F (of P0 as handed in).  A force
+// prescribed at the point (translations 1 to 3) also replaces its
+// component of P0, the load that the cap table, the front end's data and
+// the envelopes show at the origin.  A point at the origin shows nothing
+// (shown false) and leaves everything alone.
 void PTDISP(const Vec6& U, Vec6& P0, const Point3& Xp, Vec6& up, Vec6& pp, const Vec6& Ppt, const Flags6& flags,
             bool& shown);
 

@@ -325,12 +325,13 @@ class Plane : public CapPolicyDefaults<Cap3> {
 
   // The tangent by central differences of the group force (Continue, or
   // how the evaluations ended: a pile that did not close in any of them,
-  // or the status of a pile that failed).  With the passive resistance of an embedded
-  // cap the change of the passive load between the perturbed
-  // displacements (the piles' cap values of each perturbed evaluation,
-  // and the side the cap moves to) enters as well: it is the stiffness of
-  // the soil in front of the cap, without which the increments overshoot
-  // where that soil carries most of the load.
+  // or the status of a pile that failed).  With the passive resistance of
+  // an embedded cap the passive change matrix D enters as well: the change
+  // of the passive load (0, -s'P, -s'P Xr) between the perturbed
+  // displacements, with the resistance P and its resultant Xr of the
+  // iteration's own evaluation and only the side s' the perturbed cap
+  // moves to.  It is nonzero only in column 2, where U2 lies within the
+  // step of 0.
   Outcome differenceTangent(const State& s) {
     Cap3 Fm[4], Fp[4], Qm[4], Qp[4];
     const double step[4] = {0.0, h_.translation, h_.translation, h_.rotation};
@@ -343,7 +344,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
       if (e.status != 0) return Outcome::ended(e.status);
       closed = closed && !e.notClosed;
       keepPileForces(minus_[j]);
-      if (passive) Qm[j] = passiveLoad(Uj(2));
+      if (passive) Qm[j] = passiveChange(Uj(2));
     }
     for (int j = 1; j <= 3; ++j) {
       Cap3 Uj = s.U;
@@ -352,7 +353,7 @@ class Plane : public CapPolicyDefaults<Cap3> {
       if (e.status != 0) return Outcome::ended(e.status);
       closed = closed && !e.notClosed;
       keepPileForces(plus_[j]);
-      if (passive) Qp[j] = passiveLoad(Uj(2));
+      if (passive) Qp[j] = passiveChange(Uj(2));
     }
     if (!closed) return Outcome::NotClosed;
     // The differences are formed pile by pile before they are summed: the
@@ -385,10 +386,12 @@ class Plane : public CapPolicyDefaults<Cap3> {
 
   // The passive resistance in front of an embedded cap: a trapezoid of
   // soil resistance over the embedded height of the cap, opposing the
-  // horizontal movement; it changes the applied load.  This one is formed
-  // at the piles' cap values of the latest group-force evaluation, for a
-  // cap moving horizontally by U2.
-  Passive2D passiveAt(double U2) const {
+  // horizontal movement; it changes the applied load.  Formed at the means
+  // over the piles of their cap values (ground level and resistance at the
+  // cap) of the iteration's group-force evaluation, which are kept for the
+  // passive change matrix, for a cap moving horizontally by U2.  The loaded
+  // face is measured from the head level of the last pile.
+  void applyPassive(State& s) {
     const int n = job_.piles.NPILES;
     double m1 = 0.0, m2 = 0.0;
     for (int p = 1; p <= n; ++p) {
@@ -399,29 +402,25 @@ class Plane : public CapPolicyDefaults<Cap3> {
       m1 /= n;
       m2 /= n;
     }
-    // The loaded face starts at the cap bottom, the smallest head X,
-    // CAPTHK below the cap top.
-    const double Xb = job_.piles.XHEAD(n + 1) + job_.capin.CAPTHK;
-    return passiveResistance2D(m1, m2, Xb, job_.capin.CAPTHK, U2);
-  }
-
-  // The passive load (0, -Ps, Ms) that the cap's soil adds to the applied
-  // load, at the latest evaluation.
-  Cap3 passiveLoad(double U2) const {
-    const Passive2D r = passiveAt(U2);
-    Cap3 q;
-    q(1) = 0.0;
-    q(2) = -r.Ps;
-    q(3) = r.Ms;
-    return q;
-  }
-
-  // The passive resistance at the cap displacement, in the applied load.
-  void applyPassive(State& s) {
-    const Passive2D r = passiveAt(s.U(2));
+    m1_ = m1;
+    m2_ = m2;
+    const Passive2D r = passiveResistance2D(m1, m2, job_.piles.XHEAD(n), job_.capin.CAPTHK, s.U(2));
     passive_ = r;
     s.Pt(2) -= r.Ps;
     s.Pt(3) += r.Ms;
+  }
+
+  // The passive vector (0, -s'P, -s'P Xr) of the passive change matrix at
+  // a perturbed horizontal displacement U2: the means of the iteration's
+  // evaluation, the side s' of U2.
+  Cap3 passiveChange(double U2) const {
+    const int n = job_.piles.NPILES;
+    const Passive2D r = passiveResistance2D(m1_, m2_, job_.piles.XHEAD(n), job_.capin.CAPTHK, U2);
+    Cap3 q;
+    q(1) = 0.0;
+    q(2) = -r.Ps;
+    q(3) = -r.Ps * r.Xr;
+    return q;
   }
 
   const Solution sol_;
@@ -443,6 +442,8 @@ class Plane : public CapPolicyDefaults<Cap3> {
   // The passive resistance of the latest evaluation, and of the accepted
   // state: what its block on the report shows.
   Passive2D passive_, acceptedPassive_;
+  // The means of the piles' cap values of the iteration's evaluation.
+  double m1_ = 0.0, m2_ = 0.0;
 };
 
 static_assert(CapPolicy<Plane>);

@@ -22,13 +22,6 @@
 #include "soil/group_factors.hpp"
 
 namespace quorl::group {
-namespace {
-
-constexpr double kPivot = 1e-12;  // smallest pivot of the scaled cap matrix
-
-double at(const Mat6x6& K, int i, int j) { return K(6 * (j - 1) + i); }
-
-}  // namespace
 
 CapNorms DRNORM(const Vec6& v) {
   return {std::sqrt(v(1) * v(1) + v(2) * v(2) + v(3) * v(3)), std::sqrt(v(4) * v(4) + v(5) * v(5) + v(6) * v(6))};
@@ -40,44 +33,13 @@ CapNorms DRMAXAB(const Vec6& v) {
 }
 
 bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU) {
-  double D[7];
-  for (int i = 1; i <= 6; ++i) {
-    const double k = at(K, i, i);
-    if (!std::isfinite(k) || k == 0.0) return false;
-    D[i] = 1.0 / std::sqrt(std::fabs(k));
-  }
-  // S y = D R with S = D K D, then dU = D y.
-  double S[7][7], b[7];
-  for (int i = 1; i <= 6; ++i) {
-    for (int j = 1; j <= 6; ++j) S[i][j] = at(K, i, j) * D[i] * D[j];
-    b[i] = D[i] * R(i);
-  }
-  for (int c = 1; c <= 6; ++c) {
-    int piv = c;
-    for (int i = c + 1; i <= 6; ++i)
-      if (std::fabs(S[i][c]) > std::fabs(S[piv][c])) piv = i;
-    if (!(std::fabs(S[piv][c]) >= kPivot)) return false;
-    if (piv != c) {
-      for (int j = 1; j <= 6; ++j) std::swap(S[c][j], S[piv][j]);
-      std::swap(b[c], b[piv]);
-    }
-    for (int i = c + 1; i <= 6; ++i) {
-      const double m = S[i][c] / S[c][c];
-      if (m == 0.0) continue;
-      for (int j = c; j <= 6; ++j) S[i][j] -= m * S[c][j];
-      b[i] -= m * b[c];
-    }
-  }
-  double y[7];
-  for (int i = 6; i >= 1; --i) {
-    double s = b[i];
-    for (int j = i + 1; j <= 6; ++j) s -= S[i][j] * y[j];
-    y[i] = s / S[i][i];
-  }
-  for (int i = 1; i <= 6; ++i) {
-    dU(i) = D[i] * y[i];
+  // The inverse of the tangent (MATINV on a copy: the tangent itself is
+  // kept as formed), then dU = K^-1 R.
+  Mat6x6 Kinv = K;
+  if (!inverted(Kinv, 6)) return false;
+  MATV6(values(dU), values(Kinv), values(R));
+  for (int i = 1; i <= 6; ++i)
     if (!std::isfinite(dU(i))) return false;
-  }
   return true;
 }
 
@@ -166,9 +128,12 @@ class Space : public CapPolicyDefaults<Vec6> {
       X12prev_ = X12_;
       X12sPrev_ = X12s_;
       X12tPrev_ = X12t_;
-      for (int k = 1; k <= 12; ++k) {
+      // The displacement increments sum over the step and the analysis; the
+      // constraint values are those of the current solution.
+      for (int k = 1; k <= 6; ++k) {
         X12s_(k) += X12_(k);
         X12t_(k) += X12_(k);
+        X12s_(6 + k) = X12t_(6 + k) = X12_(6 + k);
       }
       dumpVectors(sol_, {all(X12_), all(b12_), all(X12s_), all(X12t_), all(b12_), all(c12_)}, true, kTwoD);
     } else {
@@ -231,7 +196,7 @@ class Space : public CapPolicyDefaults<Vec6> {
 
   void retreat(double lambda) {
     if (point_)
-      for (int k = 1; k <= 12; ++k) {
+      for (int k = 1; k <= 6; ++k) {
         X12s_(k) = X12sPrev_(k) + lambda * X12prev_(k);
         X12t_(k) = X12tPrev_(k) + lambda * X12prev_(k);
       }
@@ -286,11 +251,6 @@ class Space : public CapPolicyDefaults<Vec6> {
     return true;
   }
 
-  // The reaction block of the cap on soil springs, once per analysis.
-  Outcome beforePileTables(const State& s) {
-    const EvaluationStatus e = capReactionBlock(sol_, s.U, s.eval);
-    return e.failed() ? Outcome::ended(e.status) : Outcome::Continue;
-  }
   void equivalentSprings() { EQSTFWR(sol_); }
 
  private:

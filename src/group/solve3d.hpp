@@ -57,11 +57,9 @@ AnalysisEnd SOLVE3D(const Solution& sol, std::int32_t kind, ResultStage stage, A
 CapNorms DRNORM(const Vec6& v);
 CapNorms DRMAXAB(const Vec6& v);
 
-// dU = K^-1 R for the 6 x 6 cap system.  False when K is singular: a zero
-// or non-finite diagonal, or a pivot of magnitude below 1e-12 in the
-// elimination (partial pivoting) of the copy scaled to a unit diagonal
-// magnitude, D K D with D = |K_ii|^-1/2, so the test holds in any units;
-// or an increment that is not finite.
+// dU = K^-1 R for the 6 x 6 cap system, with the inverse of K by MATINV.
+// False when K is singular (MATINV meets a pivot of exactly 0, or an entry
+// that is not a finite number) or the increment is not finite.
 bool solveCap(const Mat6x6& K, const Vec6& R, Vec6& dU);
 
 }  // namespace quorl::group

@@ -5,12 +5,13 @@
 // The load fraction starts at the first increment FACINC and grows by the
 // increment after every accepted step; a step that lands beyond 1 when the
 // fraction reached is below 1 is shortened to end at 1 exactly.  A step
-// that fails is cut: the increment actually tried is halved (after a
-// shortened step that is the rest of the load, so the retry never falls
-// below the fraction reached) and the step is retried under the same
-// number from the last accepted state; once the increment falls below
-// FACMIN the stepping gives up, with the warning that the cap did not
-// converge unless the last attempt met a singular matrix.
+// that fails is cut: the increment is halved and the step is retried under
+// the same number from the last accepted state, at the fraction just tried
+// less the new increment (the fraction reached plus the new increment,
+// unless the fraction just tried had been shortened to 1); once the
+// increment falls below FACMIN the stepping gives up, with the warning
+// that the cap did not converge unless the last attempt met a singular
+// matrix.
 #pragma once
 
 #include <algorithm>
@@ -178,10 +179,6 @@ struct NewtonDamping {
 // 0 when both are usable.
 [[nodiscard]] std::int32_t usableIncrements(const Solution& sol, std::int32_t kind);
 
-// A fraction that falls short of 1 by rounding alone (ten increments of
-// 0.1) is 1.
-inline double snappedFraction(double t, double dt) { return t < 1.0 && 1.0 - t <= 1e-9 * dt ? 1.0 : t; }
-
 struct LoadStepping {
   int step = 0;            // step number; a retried step keeps it
   double reached = 0.0;    // fraction of the last accepted step
@@ -199,7 +196,7 @@ struct LoadStepping {
   bool run(const Solution& sol, Begin&& begin, Iterate&& iterate, Accepted&& accepted, Cut&& cut) {
     const auto& ctl = sol.job.ctl;
     double T = ctl.FACINC, DT = ctl.FACINC;
-    bool clamped = false, repeat = false;
+    bool repeat = false;
     while (T <= 1.0) {
       if (!repeat) ++step;
       traceStep(sol, step, T, DT);
@@ -213,15 +210,10 @@ struct LoadStepping {
         anyConverged = true;
         reached = T;
         accepted(T);
-        T = snappedFraction(T + DT, DT);
-        clamped = false;
-        if (T > 1.0 && reached < 1.0) {
-          T = 1.0;
-          clamped = true;
-        }
+        T = T + DT;
+        if (T > 1.0 && reached < 1.0) T = 1.0;
       } else {
-        DT = clamped ? (T - reached) / 2.0 : DT * 0.5;
-        clamped = false;
+        DT = DT * 0.5;
         cut();
         if (DT < ctl.FACMIN) {
           if (o != Outcome::Singular) {
@@ -230,7 +222,7 @@ struct LoadStepping {
           }
           T = kEndFraction;
         } else {
-          T = snappedFraction(reached + DT, DT);
+          T = T - DT;
         }
       }
     }

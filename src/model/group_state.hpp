@@ -24,10 +24,6 @@ struct GroupState {
   double CAPPASF = 0;
   std::array<double, 6> CAPPASU{};
   bool capMeansKept = false;
-  // The warning that the embedded cap on soil springs meets no soil has
-  // been written: once per run.
-  bool capNoSoilWarned = false;
-
   // The multipliers of closely spaced piles of the three-dimensional
   // analyses with IGRPRED > 0: the solver takes the job's rows (the echo's)
   // at its first analysis of the run (factorsSet), recombines them at every

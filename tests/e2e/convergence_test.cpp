@@ -160,9 +160,19 @@ TEST_P(Convergence, EveryIncrementCompletesWithTheResultOfOneStep) {
       }
     }
     // The steps the increment asks for, every one accepted at its first
-    // attempt, each in no more iterations than the single step takes.
+    // attempt, each in no more iterations than the single step takes.  The
+    // fractions by the stepping rule: T grows by the increment, and a T
+    // beyond 1 while the fraction reached is below 1 is shortened to 1
+    // (ten increments of 0.1 reach 0.9999999999999999, and an eleventh step
+    // ends at 1).
     const int analyses = static_cast<int>(r.statusLines.size());
-    EXPECT_EQ(r.steps, analyses * static_cast<int>(std::lround(1.0 / std::stod(facinc))));
+    int stepsPerAnalysis = 0;
+    for (double T = std::stod(facinc), DT = T, reached = 0.0; T <= 1.0; ++stepsPerAnalysis) {
+      reached = T;
+      T += DT;
+      if (T > 1.0 && reached < 1.0) T = 1.0;
+    }
+    EXPECT_EQ(r.steps, analyses * stepsPerAnalysis);
     const double perStep = static_cast<double>(r.iterations) / r.steps;
     EXPECT_LE(perStep, static_cast<double>(one.iterations) / one.steps + 1.0)
         << r.iterations << " iterations in " << r.steps << " steps";

@@ -457,8 +457,10 @@ TYPED_TEST(CapIterationTest, AFailedPileEndsTheAnalysisAtOnce) {
 // The iteration runs the result stage its caller names, whatever the
 // run's modes (here those of an ordinary analysis): the cap table with its
 // recording pass, the records of a flexibility level, or the loads and
-// the displacement K^-1 P that a stiffness-estimation trial hands back.
-// Only the recording pass stores pile results.
+// the displacement K^-1 P that a stiffness-estimation trial hands back; a
+// trial whose estimation state is not above 0 (0 here: no target test to
+// run) then gives the cap table and recording pass of an ordinary
+// analysis.  Only the recording pass stores pile results.
 TYPED_TEST(CapIterationTest, TheCallerNamesTheResultStage) {
   struct Case {
     ResultStage stage;
@@ -466,7 +468,7 @@ TYPED_TEST(CapIterationTest, TheCallerNamesTheResultStage) {
   };
   const Case cases[] = {{ResultStage::CapTables, true, false},
                         {ResultStage::Flexibility, false, false},
-                        {ResultStage::EstimationTrial, false, true}};
+                        {ResultStage::EstimationTrial, true, true}};
   this->job->loop.IPOINT = 1;  // the flexibility level's loaded degree of freedom
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.stage));

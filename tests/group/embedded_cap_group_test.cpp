@@ -8,7 +8,7 @@
 // heads at X = 12 and the last at X = 18, below the origin; linear axial and
 // torque curves.  The ground lies at X = -8 for every pile (PGROUND = -20,
 // and -26 for the last), the cap is 36 thick, its bottom at the highest
-// head, X = 12.  The soil: soft clay (c = 5, gamma = 0.036, e50 = 0.02)
+// head, X = 12; the passive load is measured from the last pile's head.  The soil: soft clay (c = 5, gamma = 0.036, e50 = 0.02)
 // from the ground to X = 20, which holds the pile heads and gives their
 // cap values, and an elastic subgrade (k = 40) below.
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ double at(const Mat6x6& K, int i, int j) { return K(6 * (j - 1) + i); }
 class CapGroup3D : public pile::LateralJob {
  protected:
   static constexpr double kThick = 36.0;
-  static constexpr double kBottom = 12.0;  // the highest pile head
+  static constexpr double kBottom = 12.0;  // the highest pile heads
 
   void SetUp() override {
     LateralJob::SetUp();
@@ -140,43 +140,56 @@ class CapGroup3D : public pile::LateralJob {
 // The piles' cap values of the group-force evaluation at U are kept with U:
 // mean ground g = (3 (-20) - 26) / 4 = -21.5 and a resistance q > 0, the
 // heads moving sideways through the rotation thz = 1e-4 (by X thz), the
-// cap not at all (U2 = U3 = 0).  The passive load has no
-// direction then and is 0, and so is its tangent: a difference across the
-// direction's jump would give -FP / h in K22.  The table still places the
-// resultant at -MP / FP = X0 - e / 3 = 12 - 21.5 / 3 = 4.8333, from the
-// cap bottom X0 = 12, not from the last pile's head at 18.
-TEST_F(CapGroup3D, NoSidewaysMovementGivesNoLoadAndAFiniteTangent) {
-  const Vec6 U = vec({0.0, 0.0, 0.0, 0.0, 0.0, 1e-4});
-  Vec6 F;
-  ASSERT_EQ(FVEC(Solution(*job), F, U).status, 0);
-  EXPECT_DOUBLE_EQ(job->grp.CAPPASZ, -21.5);
-  EXPECT_GT(job->grp.CAPPASF, 0.0);
-  EXPECT_DOUBLE_EQ(capBottom(*job), kBottom);
-  const PassiveLoad L = passiveLoad(job->grp.CAPPASZ, job->grp.CAPPASF, kThick, kBottom);
-  ASSERT_GT(L.FP, 0.0);
+// cap not at all (U2 = U3 = 0) or by less than the difference step h along
+// +Y (U2 = 1e-9).  The loaded face is measured from the head of the last
+// pile, X0 = XPILE(4) = 18, so the resultant lies at -MP / FP = X0 - e / 3
+// = 18 - 21.5 / 3 = 10.8333 (e = 21.5 <= CAPTHK: a triangle).  Without
+// movement there is no load, and the table shows X0.  The tangent differs
+// the loads at U2 +- h, each split by its own direction: U2 + h moves to +Y
+// (sy = -1), U2 - h to -Y (sy = +1), so K22 = ((-FP) - FP) / h / 2 = -FP / h
+// and K62 = (MP - (-MP)) / h / 2 = MP / h (Fp6 = -MP r sy); likewise U3 +- h
+// moves to +-Z with the share 1 - r = h / (U2 + h) of Z: K33 = -FP / (U2 + h).
+TEST_F(CapGroup3D, AMovementChangingSenseWithinTheStepGivesTheJumpOfTheLoad) {
+  EXPECT_DOUBLE_EQ(passiveLevel(*job), 18.0);
+  for (const double U2 : {0.0, 1e-9}) {
+    const Vec6 U = vec({0.0, U2, 0.0, 0.0, 0.0, 1e-4});
+    Vec6 F;
+    ASSERT_EQ(FVEC(Solution(*job), F, U).status, 0);
+    EXPECT_DOUBLE_EQ(job->grp.CAPPASZ, -21.5);
+    EXPECT_GT(job->grp.CAPPASF, 0.0);
+    const PassiveLoad L = passiveLoad(job->grp.CAPPASZ, job->grp.CAPPASF, kThick, 18.0);
+    ASSERT_GT(L.FP, 0.0);
+    EXPECT_NEAR(-L.MP / L.FP, 18.0 - 21.5 / 3.0, 1e-12);
 
-  Mat6x6 K;
-  ASSERT_EQ(STIFF(Solution(*job), K, U).status, 0);
-  const double K22 = at(K, 2, 2);
-  Terms t;
-  t.F = F;
-  t.K = K;
-  ASSERT_EQ(embeddedCap3D(Solution(*job), U, t.F, t.K, t.table).status, 0);
-  for (int i = 1; i <= 6; ++i) EXPECT_EQ(t.F(i), F(i)) << i;
-  for (int i = 1; i <= 36; ++i) EXPECT_TRUE(std::isfinite(t.K(i))) << i;
-  EXPECT_EQ(at(t.K, 2, 2), K22);
-  EXPECT_EQ(t.table.FpY, 0.0);
-  EXPECT_NEAR(t.table.position, kBottom - 21.5 / 3.0, 1e-12);
+    Vec6 Fp;
+    CapPassiveData table;
+    ASSERT_EQ(CAPPASV(Solution(*job), Fp, U, &table).status, 0);
+    if (U2 == 0.0) {
+      for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fp(i), 0.0) << i;
+      EXPECT_EQ(table.FpY, 0.0);
+      EXPECT_EQ(table.position, 18.0);
+    } else {
+      EXPECT_DOUBLE_EQ(Fp(2), -L.FP);
+      EXPECT_DOUBLE_EQ(Fp(6), L.MP);
+      EXPECT_DOUBLE_EQ(table.FpY, L.FP);
+      EXPECT_NEAR(table.position, 18.0 - 21.5 / 3.0, 1e-12);
+    }
+    Mat6x6 Kp;
+    ASSERT_EQ(PASVSTF(Solution(*job), Kp, U).status, 0);
+    const double h = pileSteps(*job).translation;
+    EXPECT_NEAR(at(Kp, 2, 2), -L.FP / h, 1e-6 * L.FP / h) << U2;
+    EXPECT_NEAR(at(Kp, 6, 2), L.MP / h, 1e-6 * std::fabs(L.MP) / h) << U2;
+    EXPECT_NEAR(at(Kp, 3, 3), -L.FP / (U2 + h), 1e-6 * L.FP / h) << U2;
+  }
 }
 
-// The cap just starting to move along +Y (U2 = 1e-9, far inside the
-// difference step): the load opposes it, and its tangent is that of the
-// growing soil resistance alone: K22 < 0, no spike (|K22| far below
-// FP / h), and the moment column follows the force column at the
-// resultant's X: K62 = X K22 (Fp6 = X Fp2 with X = -MP / FP fixed by the
-// embedment).
-TEST_F(CapGroup3D, StartingToMoveGivesTheTangentOfTheResistance) {
-  const Vec6 U = vec({0.0, 1e-9, 0.0, 0.0, 0.0, 1e-4});
+// The cap moving along +Y by more than the difference step (U2 = 1e-3):
+// the load opposes it, and its tangent is that of the growing soil
+// resistance alone: K22 < 0, no jump (|K22| far below FP / h), and the
+// moment column follows the force column at the resultant's X: K62 = X K22
+// (Fp6 = X Fp2 with X = -MP / FP fixed by the embedment).
+TEST_F(CapGroup3D, MovingSidewaysGivesTheTangentOfTheResistance) {
+  const Vec6 U = vec({0.0, 1e-3, 0.0, 0.0, 0.0, 1e-4});
   Vec6 F;
   ASSERT_EQ(FVEC(Solution(*job), F, U).status, 0);
   Mat6x6 K;
@@ -186,7 +199,7 @@ TEST_F(CapGroup3D, StartingToMoveGivesTheTangentOfTheResistance) {
   ASSERT_EQ(CAPPASV(Solution(*job), Fp, U, &table).status, 0);
   Mat6x6 Kp;
   ASSERT_EQ(PASVSTF(Solution(*job), Kp, U).status, 0);
-  const PassiveLoad L = passiveLoad(job->grp.CAPPASZ, job->grp.CAPPASF, kThick, kBottom);
+  const PassiveLoad L = passiveLoad(job->grp.CAPPASZ, job->grp.CAPPASF, kThick, 18.0);
   EXPECT_LT(Fp(2), 0.0);
   EXPECT_NEAR(table.FpY, std::fabs(Fp(2)), 0.0);
   const double ht = pileSteps(*job).translation;
@@ -237,7 +250,6 @@ TEST_F(CapGroup3D, SameAtAnyThreadCount) {
     job->grp.capMeansKept = false;
     Terms t = iteration(U);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(capReactionBlock(Solution(*job), U).status, 0);
     return t;
   };
   for (auto [opt, spr] : {std::pair{1, 0}, {2, 1}}) {
@@ -247,7 +259,7 @@ TEST_F(CapGroup3D, SameAtAnyThreadCount) {
     for (int i = 1; i <= 36; ++i) EXPECT_EQ(one.K(i), eight.K(i)) << i;
     EXPECT_EQ(one.table.position, eight.table.position);
   }
-  // Both runs of the spring model wrote the same reaction block.
+  // Both runs of the spring model wrote the same reaction blocks.
   const std::string res = results();
   const std::size_t blocks = res.find("\n REACTIONS CAP\n");
   ASSERT_NE(blocks, std::string::npos);

@@ -285,48 +285,50 @@ TEST_F(CapSprings, CapBelowTheDeepestLayerIsFatal) {
   EXPECT_EQ(count(runLog(), msg), 1);
 }
 
-// User p-y jobs: the cap has no P-Y CURVE set, so it takes the soil
-// layers' curves like a pile without one (the same -12 as without user
-// curves); a layer of user curves gives it nothing, and a cap that meets
-// no soil gets one warning per run, on the results file and the run log.
-TEST_F(CapSprings, UserCurveJobsGiveTheCapTheLayersCurves) {
+// User p-y jobs (IUSRPY = 1): the user curves are not applied to the cap,
+// whose virtual pile has node depths only and no soil layer: every modulus
+// is 0, and the springs add neither load nor stiffness, for any cap
+// displacement; even a cap reaching below the deepest layer (which without
+// user curves is fatal, above) is not compared with it.
+TEST_F(CapSprings, UserCurveJobsGiveTheCapNoSprings) {
   job->opt.IUSRPY = 1;
   job->piles.PPYCRV(1) = 1;
-  Vec6 Fs;
-  ASSERT_EQ(CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01})).status, 0);
-  EXPECT_NEAR(Fs(2), -12.0, 1e-10);
-
-  layer(5, -2.0, 100.0, E / b, 0.0);
-  for (int call = 0; call < 2; ++call) {
-    const EvaluationStatus e = CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01}));
-    ASSERT_EQ(e.status, 0);
-    EXPECT_FALSE(e.notClosed);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
+  for (const bool deep : {false, true}) {
+    if (deep) layer(12, -2.0, -0.5, E / b, 0.0);
+    for (const Vec6& U : {vec({0.0, 0.01}), vec({0.0, -0.02, 0.03, 0.0, 1e-3, 2e-3})}) {
+      Vec6 Fs;
+      Fs.fill(1.0);
+      const EvaluationStatus e = CAPSPRVEC(Solution(*job), Fs, U);
+      ASSERT_EQ(e.status, 0);
+      EXPECT_FALSE(e.notClosed);
+      for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
+      Mat6x6 Ks;
+      ASSERT_EQ(CAPSPRSTF(Solution(*job), Ks, U).status, 0);
+      for (int i = 1; i <= 36; ++i) EXPECT_EQ(Ks(i), 0.0) << i;
+    }
   }
-  const std::string warning =
-      "\n                             **** WARNING ****\n     THE EMBEDDED PILE CAP MEETS NO SOIL WITH GENERATED P-Y "
-      "CURVES:\n     ITS SOIL SPRINGS ADD NO LOAD AND NO STIFFNESS\n";
-  const std::string res = results();
-  EXPECT_EQ(count(res, warning), 1) << res;
-  EXPECT_EQ(count(res, "P-Y CURVES DO NOT EXTEND"), 0);
-  EXPECT_EQ(count(runLog(), warning), 1);
+  const auto& s = job->work.pile(job->piles.NPILES + 1);
+  for (int l = 1; l <= job->soil.NLAYWK; ++l) EXPECT_EQ(s.NDLAYF(l), 0) << l;
+  EXPECT_EQ(count(results(), "FATAL ERROR"), 0);
 }
 
-// The ground at the cap bottom: no node lies in the soil, the same warning.
-TEST_F(CapSprings, CapAboveTheGroundGetsTheWarning) {
+// The ground at the cap bottom: no node lies in the soil, no reaction and
+// no message.
+TEST_F(CapSprings, CapAboveTheGroundHasNoReaction) {
   layer(12, 0.0, 100.0, E / b, 0.0);
   Vec6 Fs;
   ASSERT_EQ(CAPSPRVEC(Solution(*job), Fs, vec({0.0, 0.01})).status, 0);
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(Fs(i), 0.0) << i;
-  EXPECT_EQ(count(results(), "THE EMBEDDED PILE CAP MEETS NO SOIL"), 1);
+  EXPECT_EQ(count(results(), "WARNING"), 0);
 }
 
-// The iteration's terms write no reaction block; the result stage writes
-// one, at its displacement, in the layout of the block: per node slot s
-// its modulus and spacing, deflections, reactions and the force and
-// moment summed over the nodes above it, then the totals before their
-// change of sign (12 and 7.2 for U2 = 0.01; one segment: slots 4 and 5).
-TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
+// Every reaction of the virtual pile writes its block: an iteration's
+// terms, 13 (one for the force at U, twelve for the tangent).  The first,
+// at U, in the layout of the block: per node slot s its modulus and
+// spacing, deflections, reactions and the force and moment summed over the
+// nodes above it, then the totals before their change of sign (12 and 7.2
+// for U2 = 0.01; one segment: slots 4 and 5).
+TEST_F(CapSprings, EveryReactionWritesItsBlock) {
   job->capin.NCAPINC = 1;
   ASSERT_EQ(prepareCapPile(*job), 0);
   Vec6 F;
@@ -337,9 +339,8 @@ TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
   ASSERT_EQ(embeddedCap3D(Solution(*job), vec({0.0, 0.01}), F, K, table).status, 0);
   EXPECT_NEAR(F(2), -12.0, 1e-10);
   EXPECT_NEAR(K(6 * 1 + 2), -E * t, 1e-5 * E * t);
-  ASSERT_EQ(capReactionBlock(Solution(*job), vec({0.0, 0.01})).status, 0);
   const std::string res = results();
-  EXPECT_EQ(count(res, "REACTIONS CAP"), 1);
+  EXPECT_EQ(count(res, "REACTIONS CAP"), 13);
   const std::string block =
       "\n REACTIONS CAP\n"
       "     4   1.0000000E+03   1.2000000E+00\n"
@@ -354,10 +355,7 @@ TEST_F(CapSprings, OneReactionBlockPerAnalysis) {
       " MOMENT   1.8000000E+00   0.0000000E+00\n"
       " FORCE    1.2000000E+01   0.0000000E+00\n"
       " MOMENT   7.2000000E+00   0.0000000E+00\n";
-  EXPECT_NE(res.find(block), std::string::npos) << res;
-  // Other models write none.
-  job->capin.ICAPSPR = 0;
-  EXPECT_EQ(capReactionBlock(Solution(*job), vec({0.0, 0.01})).status, 0);
+  EXPECT_EQ(res.find("\n REACTIONS CAP\n"), res.find(block)) << res;
 }
 
 // The rows of the virtual pile that prepareCapPile set (in SetUp, as the
@@ -398,7 +396,6 @@ TEST_F(CapSprings, TheSpringsReadTheVirtualPileAsItWasSet) {
   CapPassiveData table;
   ASSERT_EQ(embeddedCapForce3D(sol, vec({0.0, 0.01}), F, table, ev).status, 0);
   EXPECT_NEAR(F(2), -12.0, 1e-10);
-  ASSERT_EQ(capReactionBlock(sol, vec({0.0, 0.01}), ev).status, 0);
   EXPECT_EQ(rows(), set);
 
   job->capin.NCAPINC = 2;

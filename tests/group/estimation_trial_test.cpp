@@ -1,7 +1,7 @@
 // The group solutions as the stiffness estimation drives them: a
 // trial passes to its stiffness pass and leaves the cap table, the
-// envelopes and the pile tables alone, a trial whose piles may fail ends
-// without results, the springs it writes are those the estimation reads
+// envelopes and the pile tables alone, a trial whose piles may fail gives
+// the results of an ordinary analysis instead, the springs it writes are those the estimation reads
 // back, and a level of a flexibility run that fails after an accepted step
 // still leaves its records.
 #include <gtest/gtest.h>
@@ -40,19 +40,28 @@ class Trial : public Fixture {
     this->job->loop.NENVC = 2;
     this->status = 0;
   }
-  // A trial that ended without results after the warning that piles may
-  // fail: no cap table, no envelope, no pile tables, no springs.
-  void expectNoResults(int recorded) {
+  // The first analysis after an envelope reset.
+  void beginAfterReset() {
+    begin();
+    this->job->loop.NENVC = 1;
+  }
+  // A trial whose piles may fail (KESTATE -1 after the warning) gives the
+  // ordinary results of an analysis: TABLE L of the loads reached, the cap
+  // envelopes started by them (the first analysis after a reset, NENVC 1),
+  // the recording pass for the pile tables, and no springs.
+  void expectOrdinaryResults(int recorded, double P1) {
     ASSERT_EQ(this->status, 0);
     model::Job& j = *this->job;
     EXPECT_EQ(j.grp.KESTATE, -1);
-    EXPECT_EQ(recorded, 0);
-    EXPECT_EQ(j.loop.NENVC, 2);
-    EXPECT_EQ(j.results.CAPMAX(1), 7.0);
+    EXPECT_EQ(recorded, 1);
+    EXPECT_EQ(j.results.CAPMAX(1), P1);
+    EXPECT_EQ(j.results.CAPMIN(1), P1);
     const std::string res = this->file(".out");
     EXPECT_NE(res.find("MAY FAIL IN BEARING"), std::string::npos);
-    EXPECT_EQ(res.find("TABLE L"), std::string::npos);
+    EXPECT_NE(res.find("* TABLE L *   COMPUTATION ON PILE CAP"), std::string::npos);
+    EXPECT_NE(this->file(".dat").find("* TABLE L *   COMPUTATION ON PILE CAP"), std::string::npos);
     EXPECT_EQ(this->file(".eqs"), "LOAD CASE :     1\n");
+    EXPECT_EQ(this->file(".stat"), "    1 ANALYSIS COMPLETED\n");
   }
   // Axial curve 1 through the origin with the slope ka, ending at the
   // displacement 0.01, beyond which a pile may fail in bearing.
@@ -134,16 +143,17 @@ TEST_F(EstimationTrial, AnUnmovedPileKeepsItsAxialStiffness) {
 // Two batter piles whose axial curve ends below the displacement the load
 // needs (the geometry of the warning test of the solver): the step
 // converges beyond the end of the curve, the piles may fail in bearing, and
-// the trial ends without results: no cap table, no envelope, no springs.
-TEST_F(EstimationTrial, TrialWithFailingPilesEndsWithoutResults) {
+// the trial gives the ordinary results instead of its stiffness pass.
+TEST_F(EstimationTrial, TrialWithFailingPilesGivesTheOrdinaryResults) {
   curveEndingEarly();
   addPile(1, -30.0, 0.3, 1);
   addPile(2, 30.0, -0.3, 1);
   a.Papp(1) = 1.2 * 3858.0 / 0.69;
   job->ctl.TOLCAP = 1e-4;
-  trial();
-  expectNoResults(tables);
-  EXPECT_EQ(file(".stat"), "    1 ANALYSIS COMPLETED\n");
+  job->results.resetEnvelopes(job->piles.NPILES);
+  beginAfterReset();
+  take(SOLVE2D(Solution(*job), 0, resultStageOf(*job), a));
+  expectOrdinaryResults(tables, a.Papp(1));
 }
 
 // A level of a flexibility run whose first step converges and whose later
@@ -232,14 +242,19 @@ TEST_F(EstimationTrial3D, LoadBasisTrialWritesOnlyItsSprings) {
 }
 
 // Piles whose axial curve ends below the displacement the load needs: the
-// trial ends without results.
-TEST_F(EstimationTrial3D, TrialWithFailingPilesEndsWithoutResults) {
+// trial gives the ordinary results.
+TEST_F(EstimationTrial3D, TrialWithFailingPilesGivesTheOrdinaryResults) {
   curveEndingEarly();
   fourFixed(0.3);
-  a3.Papp(1) = 1.2 * 4.0 * 0.01 * ka;
+  const double P1 = 1.2 * 4.0 * 0.01 * ka;
+  a3.Papp(1) = P1;
   job->ctl.TOLCAP = 1e-4;
-  trial();
-  expectNoResults(tables);
+  job->results.resetEnvelopes(job->piles.NPILES);
+  beginAfterReset();
+  status = prepareCapSprings(*job);
+  ASSERT_EQ(status, 0);
+  take(SOLVE3D(Solution(*job), 0, resultStageOf(*job), a3));
+  expectOrdinaryResults(tables, P1);
 }
 
 }  // namespace

@@ -91,8 +91,9 @@ TEST(Point3D, BorderedSystemEnforcesTheDisplacementAtThePoint) {
 }
 
 // The report at the point: a prescribed load shows its value there, the
-// other moments are those at the origin less r x F, and the load at the
-// origin stays the equivalent load (the cap table shows it).
+// other moments are those at the origin less r x F (of the origin load as
+// handed in), and a prescribed force also replaces its component of the
+// load at the origin (a prescribed moment does not).
 // r = (1, 2, 3), F = (10, 20, 30), M = (4, 5, 6):
 //   r x F = (2*30 - 3*20, 3*10 - 1*30, 1*20 - 2*10) = (0, 0, 0) for F
 //   parallel to r, so take F = (10, 0, 0): r x F = (0, 30, -20) and
@@ -116,66 +117,83 @@ TEST(Point3D, LoadsAtThePointAndAtTheOrigin) {
   EXPECT_EQ(pp(4), 4.0);
   EXPECT_EQ(pp(5), -25.0);
   EXPECT_EQ(pp(6), 3.0);
-  for (int k = 1; k <= 6; ++k) EXPECT_EQ(P0(k), P0before(k)) << k;
+  const Vec6 P0after = vec({10.0, 8.0, 0.0, 4.0, 5.0, 6.0});
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(P0(k), P0after(k)) << k;
   std::string mp, mu;
   PTLABEL(flags, mp, mu);
   EXPECT_EQ(mp, " *   *");
   EXPECT_EQ(mu, "* *** ");
-  // A point at the origin shows nothing.
+  // A point at the origin shows nothing and leaves the origin load alone.
+  P0 = P0before;
   PTDISP(vec({1.0, 0.0, 0.0, 0.0, 0.0, 0.0}), P0, point(0.0, 0.0, 0.0), up, pp, Ppt, flags, shown);
   EXPECT_FALSE(shown);
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(P0(k), P0before(k)) << k;
 }
 
-// The same in two dimensions: a prescribed force at the point does not
-// replace the equivalent load at the origin.
-TEST(Point2D, PrescribedForceLeavesTheLoadAtTheOrigin) {
-  Cap3 U, P0, up, pp, Ppt;
+// The same in two dimensions: the prescribed forces at the point replace
+// the load at the origin in X and Y; the moment at the point (prescribed
+// here) is its own, and without a prescribed moment it is formed from the
+// origin load as handed in: M - X FY + Y FX = 50 - 1*20 + 2*100 = 230.
+TEST(Point2D, PrescribedForcesReplaceTheLoadAtTheOrigin) {
+  Cap3 U, up, pp, Ppt;
   U.fill(0.0);
-  P0(1) = 100.0;
-  P0(2) = 20.0;
-  P0(3) = 50.0;
   Ppt(1) = 7.0;
   Ppt(2) = 8.0;
   Ppt(3) = 9.0;
-  Flags3 flags;
-  flags.fill(1);
   Point2 Xp;
   Xp(1) = 1.0;
   Xp(2) = 2.0;
-  bool shown = false;
-  PTORIG2D(U, P0, Xp, up, pp, Ppt, flags, shown);
-  ASSERT_TRUE(shown);
-  EXPECT_EQ(pp(1), 7.0);
-  EXPECT_EQ(pp(2), 8.0);
-  EXPECT_EQ(P0(1), 100.0);
-  EXPECT_EQ(P0(2), 20.0);
+  for (const std::int32_t momentFlag : {1, 0}) {
+    Cap3 P0;
+    P0(1) = 100.0;
+    P0(2) = 20.0;
+    P0(3) = 50.0;
+    Flags3 flags;
+    flags.fill(1);
+    flags(3) = momentFlag;
+    bool shown = false;
+    PTORIG2D(U, P0, Xp, up, pp, Ppt, flags, shown);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(pp(1), 7.0);
+    EXPECT_EQ(pp(2), 8.0);
+    EXPECT_EQ(pp(3), momentFlag == 1 ? 9.0 : 230.0);
+    EXPECT_EQ(P0(1), 7.0);
+    EXPECT_EQ(P0(2), 8.0);
+    EXPECT_EQ(P0(3), 50.0);
+  }
 }
 
-// The cap solve tests singularity on the matrix scaled to a unit diagonal:
-// a system in large units solves, one with two dependent rows does not,
-// whatever the units; a zero diagonal is singular.
-TEST(SolveCap, SingularityDoesNotDependOnTheUnits) {
-  for (double scale : {1e-6, 1.0, 1e9}) {
-    Mat6x6 K;
-    K.fill(0.0);
-    for (int i = 1; i <= 6; ++i) K(6 * (i - 1) + i) = -scale * (1.0 + i);
-    K(6 * 1 + 1) = K(6 * 0 + 2) = 0.5 * scale;
-    const Vec6 R = vec({1.0, 2.0, 3.0, 4.0, 5.0, 6.0});
+// The cap solve inverts the tangent with MATINV: a system in any units
+// solves (K dU = R), one with two equal dependent rows meets a pivot of
+// exactly 0 and is singular whatever the units, and a zero diagonal with a
+// coupling beside it is no singularity.
+TEST(SolveCap, SingularOnlyAtAPivotOfZero) {
+  const Vec6 R = vec({1.0, 2.0, 3.0, 4.0, 5.0, 6.0});
+  auto solvesIt = [&](const Mat6x6& K, double scale) {
     Vec6 dU;
     ASSERT_TRUE(solveCap(K, R, dU)) << scale;
-    // K dU = R
     for (int i = 1; i <= 6; ++i) {
       double s = 0.0;
       for (int j = 1; j <= 6; ++j) s += K(6 * (j - 1) + i) * dU(j);
       EXPECT_NEAR(s, R(i), 1e-12 * 6.0) << scale << " " << i;
     }
-    // Rows 1 and 2 made dependent: k11 k22 = k12^2.
+  };
+  for (double scale : {1e-6, 1.0, 1e9}) {
+    Mat6x6 K;
+    K.fill(0.0);
+    for (int i = 1; i <= 6; ++i) K(6 * (i - 1) + i) = -scale * (1.0 + i);
+    K(6 * 1 + 1) = K(6 * 0 + 2) = 0.5 * scale;
+    solvesIt(K, scale);
+    // Rows 1 and 2 made equal: k11 = k22 = k12 = k21.
     K(6 * 0 + 1) = -scale;
     K(6 * 1 + 2) = -scale;
     K(6 * 1 + 1) = K(6 * 0 + 2) = -scale;
+    Vec6 dU;
     EXPECT_FALSE(solveCap(K, R, dU)) << scale;
+    // k22 = 0 beside k12 = k21 = -scale: the block [-s -s; -s 0] has the
+    // determinant -s^2.
     K(6 * 1 + 2) = 0.0;
-    EXPECT_FALSE(solveCap(K, R, dU)) << scale;
+    solvesIt(K, scale);
   }
 }
 

@@ -1,7 +1,7 @@
 // The two-dimensional solution of a group under an embedded cap: the
 // passive resistance in front of the cap balances the lateral load with
-// the piles, its resultant lies above the cap bottom, and the reports are
-// the same at any thread count.
+// the piles, its resultant lies above the head level of the last pile, and
+// the reports are the same at any thread count.
 //
 // Four vertical fixed-head piles of the lateral fixture at Y = -60, -20,
 // 20, 60, heads at X = 0 except the last at X = 6; the ground at X = -20
@@ -11,8 +11,9 @@
 // heads and gives the piles' cap values, an elastic subgrade (k = 40)
 // below.  Mean ground m1 = (3 (-20) - 26) / 4 = -21.5: the cap is embedded
 // 21.5 (less than its thickness), a triangle of resistance whose resultant
-// lies 21.5 / 3 = 7.16667 above the cap bottom, at Xr = -7.16667 (from the
-// last pile's head at 6 it would be -1.16667).
+// lies 21.5 / 3 = 7.16667 above the level Xb from which the loaded face is
+// measured, the head of the last pile at 6: Xr = 6 - 7.16667 = -1.16667
+// (from the cap bottom at 0 it would be -7.16667).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,7 +87,7 @@ TEST_F(CapGroup2D, PilesAndCapBalanceTheLoad) {
   double Ps = 0, Xr = 0;
   passiveRow(Ps, Xr);
   EXPECT_GT(Ps, 0.0);
-  EXPECT_NEAR(Xr, -21.5 / 3.0, 1e-5);
+  EXPECT_NEAR(Xr, 6.0 - 21.5 / 3.0, 1e-5);
   double Fy = 0, Mz = 0;
   for (int p = 1; p <= 4; ++p) {
     Fy += job->grp.pileForce[static_cast<std::size_t>(p - 1)][1];
@@ -99,7 +100,7 @@ TEST_F(CapGroup2D, PilesAndCapBalanceTheLoad) {
 
 // Under the opposite load the passive force changes sign with the
 // movement and the cap ends where the mirror image of the first analysis
-// ends (the tangent has no spike at U2 = 0 for either sign).
+// ends.
 TEST_F(CapGroup2D, OppositeLoadGivesTheMirrorImage) {
   solve();
   ASSERT_EQ(status, 0);
@@ -112,7 +113,7 @@ TEST_F(CapGroup2D, OppositeLoadGivesTheMirrorImage) {
   double Ps = 0, Xr = 0;
   passiveRow(Ps, Xr);
   EXPECT_LT(Ps, 0.0);
-  EXPECT_NEAR(Xr, -21.5 / 3.0, 1e-5);
+  EXPECT_NEAR(Xr, 6.0 - 21.5 / 3.0, 1e-5);
 }
 
 // The reports at one and at eight threads are the same, byte for byte.

@@ -150,9 +150,11 @@ TEST_F(Solve2D, LinearGroupConvergesInTwoIterationsPerStep) {
   EXPECT_NE(res.find("          NUMBER OF ITERATIONS =   2\n"), std::string::npos);
 }
 
-// Ten increments of 0.1 add up to 0.9999999999999999: the tenth step ends
-// at the full load, and no eleventh step follows.
-TEST_F(Solve2D, TenIncrementsOfATenthEndAtTheFullLoad) {
+// Ten increments of 0.1 add up to 0.9999999999999999, below 1: the tenth
+// step is solved there, the next fraction 1.0999999999999999 passes the
+// full load while the fraction reached is below it and is shortened to 1,
+// so an eleventh step ends at the full load exactly.
+TEST_F(Solve2D, TenIncrementsOfATenthAndAStepToTheFullLoad) {
   addPile(1, -30.0, 0.0, 2);
   addPile(2, 30.0, 0.0, 2);
   a.Papp(1) = 1.0e5;
@@ -161,8 +163,9 @@ TEST_F(Solve2D, TenIncrementsOfATenthEndAtTheFullLoad) {
   solve();
   ASSERT_EQ(status, 0);
   const std::string log = file(".run");
-  EXPECT_EQ(count(log, "     STEP "), 10);
-  EXPECT_NE(log.find("     STEP    10, TCUR     1.0000"), std::string::npos);
+  EXPECT_EQ(count(log, "     STEP "), 11);
+  EXPECT_NE(log.find("     STEP    10, TCUR     1.0000, DTCUR     0.1000\n"), std::string::npos);
+  EXPECT_NE(log.find("     STEP    11, TCUR     1.0000, DTCUR     0.1000\n"), std::string::npos);
   EXPECT_NE(file(".stat").find("    1 ANALYSIS COMPLETED\n"), std::string::npos);
   EXPECT_DOUBLE_EQ(Pcap(1), 1.0e5);  // the load at a fraction of exactly 1
 }
@@ -306,20 +309,24 @@ class KinkedGroup : public Group2DJob {
   }
 };
 
-// Increments 0.4: 0.4 and 0.8 converge; the step to 1.2 is shortened to 1
-// and crosses the kink.  Its cut halves the increment actually tried (0.2)
-// and retries at 0.9, never at the fraction already reached; 1.0 fails
-// again, 0.95 too, 0.925 converges, 0.95 fails, and the next increment
-// (0.0125) is below the minimum 0.02: the results are those of 0.925.
-TEST_F(KinkedGroup, CutsNeverFallBelowTheFractionReached) {
+// The cut of a step is retried at the fraction just tried less the halved
+// increment.  Increments 0.4: 0.4 and 0.8 converge; the step to 1.2 is
+// shortened to 1 and crosses the kink (at 0.93).  Worked by the stepping
+// rules (T the fraction tried, DT the increment, Tr the fraction reached):
+//   step 3: T 1.0 cut, DT 0.2, T = 1.0 - 0.2 = 0.8 (= Tr): converges, T 1.0
+//   step 4: T 1.0 cut, DT 0.1, T 0.9: converges, Tr 0.9, T 1.0
+//   step 5: T 1.0 cut, DT 0.05, T 0.95 cut, DT 0.025, T 0.925: converges
+//   step 6: T 0.95 cut, DT 0.0125 < FACMIN 0.02: the results are of 0.925.
+TEST_F(KinkedGroup, ACutRetriesAtTheFractionTriedLessTheNewIncrement) {
   job->ctl.FACINC = 0.4;
   job->ctl.FACMIN = 0.02;
   solve();
   ASSERT_EQ(status, 0);
   const std::vector<std::string> expected{
       "STEP     1, TCUR     0.4000", "STEP     2, TCUR     0.8000", "STEP     3, TCUR     1.0000",
-      "STEP     3, TCUR     0.9000", "STEP     4, TCUR     1.0000", "STEP     4, TCUR     0.9500",
-      "STEP     4, TCUR     0.9250", "STEP     5, TCUR     0.9500"};
+      "STEP     3, TCUR     0.8000", "STEP     4, TCUR     1.0000", "STEP     4, TCUR     0.9000",
+      "STEP     5, TCUR     1.0000", "STEP     5, TCUR     0.9500", "STEP     5, TCUR     0.9250",
+      "STEP     6, TCUR     0.9500"};
   EXPECT_EQ(steps(), expected);
   EXPECT_EQ(file(".stat"), "    2 SOLUTION AT    92.50 % OF THE TOTAL LOAD\n");
   EXPECT_NEAR(Pcap(1), 0.925 * a.Papp(1), 1e-9 * a.Papp(1));
@@ -331,6 +338,23 @@ TEST_F(KinkedGroup, CutsNeverFallBelowTheFractionReached) {
   EXPECT_NE(res.find("     ** WARNING **    QUORL COULD NOT GET SOLUTION FOR 100% OF THE LOAD\n"
                      "                      RESULTS ARE FOR    92.50% OF THE TOTAL LOAD\n"),
             std::string::npos);
+  // The count of the last attempt, cut at iteration MAXITCAP + 1.
+  EXPECT_NE(res.find("          NUMBER OF ITERATIONS =   2\n"), std::string::npos);
+}
+
+// With the minimum increment 0.15 the same group gives up earlier: step 3
+// (T 1.0) is cut to DT 0.2, T 0.8, converges; step 4 (T 1.0) is cut to DT
+// 0.1 < 0.15: the results are those of 0.8.
+TEST_F(KinkedGroup, AMinimumIncrementEndsTheCutsAfterAClampedStep) {
+  job->ctl.FACINC = 0.4;
+  job->ctl.FACMIN = 0.15;
+  solve();
+  ASSERT_EQ(status, 0);
+  const std::vector<std::string> expected{"STEP     1, TCUR     0.4000", "STEP     2, TCUR     0.8000",
+                                          "STEP     3, TCUR     1.0000", "STEP     3, TCUR     0.8000",
+                                          "STEP     4, TCUR     1.0000"};
+  EXPECT_EQ(steps(), expected);
+  EXPECT_EQ(file(".stat"), "    2 SOLUTION AT    80.00 % OF THE TOTAL LOAD\n");
 }
 
 // With a point of definition the load at the origin is the pile force of

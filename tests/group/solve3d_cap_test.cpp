@@ -1,7 +1,7 @@
 // The three-dimensional solution of a group under an embedded cap: the
 // piles and the cap's soil together carry the lateral loads, for the load
 // model and for the spring model, and the spring model writes one
-// reaction block per analysis.
+// reaction block for every reaction of the cap's springs.
 //
 // Four vertical fixed-head piles of the lateral fixture at (Y, Z) =
 // (+-60, +-60), heads at X = 0, the ground at X = -20 (PGROUND = -20); the
@@ -105,9 +105,17 @@ TEST_F(CapGroup3DSolve, PilesAndCapBalanceTheLoad) {
     EXPECT_NEAR(Fz, -P3, 1e-4 * std::fabs(P3)) << c.ICAPSPR;
     EXPECT_LT(Fcap(2), -0.05 * P2) << c.ICAPSPR;  // the cap opposes the movement
     EXPECT_GT(Fcap(3), 0.05 * -P3) << c.ICAPSPR;
-    // The reaction block of the spring model: once, in the result stage.
+    // The reaction blocks of the spring model: one for every reaction of
+    // the virtual pile, at least 13 in every iteration that forms a
+    // tangent; none in the result stage, after TABLE L.
     const std::string res = file(".out");
-    EXPECT_EQ(Group2DJob::count(res, "REACTIONS CAP"), c.ICAPSPR == 1 ? 1 : 0);
+    const int blocks = Group2DJob::count(res, "REACTIONS CAP");
+    if (c.ICAPSPR == 1) {
+      EXPECT_GE(blocks, 13 * Group2DJob::count(file(".run"), "     ITERATION "));
+      EXPECT_EQ(res.find("REACTIONS CAP", res.find("* TABLE L *")), std::string::npos);
+    } else {
+      EXPECT_EQ(blocks, 0);
+    }
     EXPECT_EQ(Group2DJob::count(res, "PASIVE RESISTANCE"), c.ICAPSPR == 0 ? 1 : 0);
   }
 }

@@ -259,5 +259,49 @@ TEST_F(Group3DJob, ReportsDoNotDependOnTheThreadCount) {
   for (std::size_t i = 0; i < outputs[0].size(); ++i) EXPECT_TRUE(outputs[0][i] == outputs[1][i]) << "file " << i;
 }
 
+// The iteration dump of a point of definition: per iteration the bordered
+// solution ("DDUV "), and its sums over the step ("UDUV ") and over the
+// analysis ("DUV  "), in which only the six displacement increments sum;
+// their last six values are the constraint values of the current solution,
+// those of "DDUV ".  A cap held at the point (0, 30, 0) to a settlement and
+// a lateral movement while loaded, over two steps.
+TEST_F(Group3DJob, PointDumpSumsOnlyTheDisplacements) {
+  add3(1, 30.0, 30.0, 2);
+  add3(2, 30.0, -30.0, 2);
+  add3(3, -30.0, 30.0, 2);
+  add3(4, -30.0, -30.0, 2);
+  job->loads.LCSPEC(1) = 1;
+  a3.Xpt(2) = 30.0;
+  a3.flags(1) = 0;
+  a3.flags(2) = 0;
+  a3.Upt(1) = 0.01;
+  a3.Upt(2) = 0.002;
+  a3.Papp(3) = 500.0;
+  job->ctl.FACINC = 0.5;
+  ASSERT_TRUE(job->io.open(unit::ITERDUMP, (dir / "job.dump").string()));
+  job->io.truncate(unit::ITERDUMP);
+  solve3();
+  ASSERT_EQ(status, 0);
+  // The values of a dump vector: E13.5 fields after its five-character
+  // label.
+  auto values = [](const std::string& l) {
+    std::vector<double> v;
+    for (std::size_t at = 5; at + 13 <= l.size(); at += 13) v.push_back(std::stod(l.substr(at, 13)));
+    return v;
+  };
+  std::vector<double> dd;
+  int checked = 0;
+  for (const std::string& l : lines(file(".dump"))) {
+    if (l.rfind("DDUV ", 0) == 0) dd = values(l);
+    if (l.rfind("UDUV ", 0) != 0 && l.rfind("DUV  ", 0) != 0) continue;
+    const std::vector<double> sum = values(l);
+    ASSERT_EQ(sum.size(), 12u) << l;
+    ASSERT_EQ(dd.size(), 12u);
+    for (std::size_t k = 6; k < 12; ++k) EXPECT_EQ(sum[k], dd[k]) << l;
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
+}
+
 }  // namespace
 }  // namespace quorl::group
