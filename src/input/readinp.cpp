@@ -282,12 +282,9 @@ bool readCap(model::Job& job, InputReader& in) {
         !in.within(c.FCNEL(2), bounds::kElements, "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2)") ||
         !in.within(c.FCMAT(1), bounds::kModulus, "YOUNG'S MODULUS OF THE CAP FCMAT(1)"))
       return false;
+    // Only a three-dimensional analysis hands the cap to the plate run; a
+    // two-dimensional job reads the record and keeps its rigid cap.
     if (o.KANALYS == 3 && !flexibleCapOk(job, in)) return false;
-    // Only a three-dimensional analysis hands the cap to the plate run.
-    if (o.KANALYS == 2)
-      job.io.write(unit::RUNFILE,
-                   R"((/,29X,"**** WARNING ****",/,5X,"A FLEXIBLE CAP IS ANALYSED IN THREE DIMENSIONS ONLY:",/,)"
-                   R"(5X,"THIS TWO-DIMENSIONAL JOB IS ANALYSED WITH A RIGID CAP"))");
   }
   return true;
 }

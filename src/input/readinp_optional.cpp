@@ -135,13 +135,10 @@ bool readGraphicsOptions(model::Job& job, InputReader& in) {
   if (!in.within(O.NGRSTA, model::bounds::Count{1, model::bounds::kNoLimit}, "PLOT SEGMENTS NGRSTA")) return false;
   if (O.IGRYLST == 1) {
     if (!in.read("NGRY", {freeRef(O.NGRY)}) || !in.count(O.NGRY, cap::NGRLIST, "NGRY")) return false;
+    // The curves of the graphics file are evaluated at these deflections
+    // one by one, in the order given.
     for (int k = 1; k <= O.NGRY; ++k)
       if (!in.read(idx("GRYVAL", k), {freeRef(O.GRYVAL(k))})) return false;
-    // The plotted curves are drawn and added on these deflections in order.
-    for (int k = 2; k <= O.NGRY; ++k)
-      if (!(O.GRYVAL(k) > O.GRYVAL(k - 1)))
-        return in.refuse(&O.GRYVAL(k), idx("GRYVAL", k) + " IS NOT GREATER THAN " + idx("GRYVAL", k - 1) +
-                                           ": THE GRAPHICS DEFLECTIONS MUST INCREASE");
   }
   if (O.IGRZLST == 1) {
     if (!in.read("NGRZ", {freeRef(O.NGRZ)}) || !in.count(O.NGRZ, cap::NGRLIST, "NGRZ")) return false;

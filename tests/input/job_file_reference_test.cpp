@@ -205,7 +205,6 @@ const std::vector<Check>& checks() {
       {"Count{1, kNoLimit}", allowed(b::Count{1, b::kNoLimit}), {"NGRSTA"}},
       {"NGRLIST", upTo(cap::NGRLIST), {"NGRY"}},
       {"NGRLIST", upTo(cap::NGRLIST), {"NGRZ"}},
-      {"refuse", "increasing", {"GRYVAL(k)"}},
   };
   return k;
 }

@@ -1216,13 +1216,9 @@ INSTANTIATE_TEST_SUITE_P(
               "INPUT DATA FILE, LINE 60, SECTION SOIL MOVEMENT", "NSMOV = 21 IS OUTSIDE 0 TO 20"},
         Fault{"TooManyGraphicsDeflections", {put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n26")},
               "INPUT DATA FILE, LINE 61, SECTION GRAPHICS OPTIONS", "NGRY = 26 IS OUTSIDE 0 TO 25"},
-        // The plots divide every pile into at least one segment, and their
-        // curves are drawn on increasing deflections.
+        // The plots divide every pile into at least one segment.
         Fault{"NoPlotSegments", {put(4, optrec({{15, 1}})), append("GRAPHICS\n0 0 0")},
-              "INPUT DATA FILE, LINE 60, SECTION GRAPHICS OPTIONS", "PLOT SEGMENTS NGRSTA = 0 IS BELOW 1"},
-        Fault{"RepeatedGraphicsDeflection", {put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n3\n0.1\n0.2\n0.2")},
-              "INPUT DATA FILE, LINE 64, SECTION GRAPHICS OPTIONS",
-              "GRYVAL(3) IS NOT GREATER THAN GRYVAL(2): THE GRAPHICS DEFLECTIONS MUST INCREASE"}),
+              "INPUT DATA FILE, LINE 60, SECTION GRAPHICS OPTIONS", "PLOT SEGMENTS NGRSTA = 0 IS BELOW 1"}),
     [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -1737,21 +1733,50 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TwoDimensionalPlateOfManyNodes", flexibleCap("1.0E30 0.25 1999 1999 3000.0 0.3")}),
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
-// The whole runtime file of a run that stops at the cap record.
-// A two-dimensional job with a flexible cap is analysed with its rigid cap:
-// the run log says so.
-TEST_F(ReadInput, TwoDimensionalFlexibleCapIsRigidWithAWarning) {
-  ASSERT_EQ(load(variant(flexibleCap("0.5 0.25 2 2 3000.0 0.3"))), 0) << faults();
-  job->io.closeAll();
-  EXPECT_NE(file("job.run").find("\n\n                             **** WARNING ****\n"
-                                 "     A FLEXIBLE CAP IS ANALYSED IN THREE DIMENSIONS ONLY:\n"
-                                 "     THIS TWO-DIMENSIONAL JOB IS ANALYSED WITH A RIGID CAP\n"),
-            std::string::npos)
-      << file("job.run");
-  ASSERT_EQ(load(variant(flexibleCap3D("0.5 0.25 2 2 3000.0 0.3"))), 0) << faults();
-  job->io.closeAll();
-  EXPECT_EQ(file("job.run").find("**** WARNING ****"), std::string::npos);
+// Every value of a load case's increment list LCINC is a read of its own:
+// it takes the first value of its line and drops the rest of the line.
+// Three values on one line give the first of them, the next two values
+// come from the lines below; with nothing below but the next section, the
+// header line of the combinations is read as a real number.
+TEST_F(ReadInput, EachIncrementValueIsAReadOfItsOwn) {
+  ASSERT_EQ(load(variant({put(19, "3\n0.25 0.5 0.75\n0.9\n1.0")})), 0) << faults();
+  const auto& L = job->loads;
+  EXPECT_EQ(L.LCINT(1, 17), 3);
+  EXPECT_EQ(L.LCINC(1, 1), 0.25);
+  EXPECT_EQ(L.LCINC(1, 2), 0.9);
+  EXPECT_EQ(L.LCINC(1, 3), 1.0);
+  EXPECT_EQ(L.NLCOMB, 1);
+  EXPECT_EQ(load(variant({put(19, "3\n0.25 0.5 0.75")})), status::INPUT_ERROR);
+  EXPECT_EQ(job->faultDetail[0], "    INPUT DATA FILE, LINE 21, SECTION LOAD CASES") << faults();
 }
+
+// A job with a flexible cap reads the flexible-cap record, and the reader
+// writes no warning of it to the run log: a two-dimensional job keeps its
+// rigid cap, a three-dimensional one hands it to the plate run.
+TEST_F(ReadInput, TwoDimensionalFlexibleCapIsReadWithoutAWarning) {
+  for (const auto& text : {variant(flexibleCap("0.5 0.25 2 2 3000.0 0.3")),
+                            variant(flexibleCap3D("0.5 0.25 2 2 3000.0 0.3"))}) {
+    ASSERT_EQ(load(text), 0) << faults();
+    job->io.closeAll();
+    EXPECT_EQ(file("job.run").find("WARNING"), std::string::npos) << file("job.run");
+    EXPECT_EQ(job->capin.FCNEL(1), 2);
+    EXPECT_EQ(job->capin.FCMAT(2), 0.3);
+  }
+}
+
+// The deflections of the graphics file's p-y curves are kept as the file
+// gives them, in any order, repeated or not.
+TEST_F(ReadInput, GraphicsDeflectionsAreKeptInTheirOrder) {
+  ASSERT_EQ(load(variant({put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n3\n0.2\n0.1\n0.1")})), 0)
+      << faults();
+  const auto& O = job->optin;
+  EXPECT_EQ(O.NGRY, 3);
+  EXPECT_EQ(O.GRYVAL(1), 0.2);
+  EXPECT_EQ(O.GRYVAL(2), 0.1);
+  EXPECT_EQ(O.GRYVAL(3), 0.1);
+}
+
+// The whole runtime file of a run that stops at the cap record.
 
 TEST_F(ReadInput, RuntimeFileOfAFatalInputError) {
   test::writeJob(dir.path(), "job", variant({cutAfter(5)}));
