@@ -94,12 +94,6 @@ bool controlRealsOk(InputReader& in, std::string_view table, int row, bool plate
          incrementOk(3, "LOAD INCREMENT FACTOR") && incrementOk(4, "MINIMUM LOAD INCREMENT FACTOR");
 }
 
-// The node interval of the print option 2 (along the piles every n nodes),
-// which the echo shows in five columns.
-bool nodeIntervalOk(InputReader& in, std::int32_t option, const std::int32_t& n, const std::string& name) {
-  return option != 2 || in.within(n, bounds::kNodeInterval, "NODE INTERVAL " + name);
-}
-
 // The alternative cap tolerances, when their switch is 1.
 bool alternativeTolerancesOk(InputReader& in, std::int32_t on, const double& displacement, const double& rotation,
                              const std::string& displacementName, const std::string& rotationName) {
@@ -347,9 +341,7 @@ bool readLoadCases(model::Job& job, InputReader& in) {
                {freeRef(L.NLCASE), freeRef(L.ENVOPT(1, 1)), freeRef(L.ENVOPT(1, 2)), freeRef(L.ENVOPT(1, 3)),
                 freeRef(L.ENVX(1))}))
     return false;
-  if (!in.count(L.NLCASE, cap::NLCASE, "NLCASE") ||
-      !nodeIntervalOk(in, L.ENVOPT(1, 1) > 0 ? L.ENVOPT(1, 2) : 0, L.ENVOPT(1, 3), rec("ENVOPT", 1, 3)))
-    return false;
+  if (!in.count(L.NLCASE, cap::NLCASE, "NLCASE")) return false;
   if (L.ENVOPT(1, 1) > 0) {
     if (!readList(in, "ENVCOL(1..25,1)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 1); })) return false;
   }
@@ -375,7 +367,6 @@ bool readLoadCases(model::Job& job, InputReader& in) {
                  {freeRef(L.LCINT(i, 18)), freeRef(L.LCINT(i, 19)), freeRef(L.LCREAL(i, 5)), freeRef(L.LCINT(i, 20)),
                   freeRef(L.LCREAL(i, 6)), freeRef(L.LCREAL(i, 7)), freeRef(L.LCINT(i, 21)),
                   freeRef(L.LCINT(i, 22))}) ||
-        !nodeIntervalOk(in, L.LCINT(i, 18), L.LCINT(i, 19), rec("LCINT", i, 19)) ||
         !alternativeTolerancesOk(in, L.LCINT(i, 20), L.LCREAL(i, 6), L.LCREAL(i, 7), rec("LCREAL", i, 6),
                                  rec("LCREAL", i, 7)))
       return false;
@@ -425,9 +416,7 @@ bool readCombinations(model::Job& job, InputReader& in) {
                {freeRef(L.NLCOMB), freeRef(L.ENVOPT(2, 1)), freeRef(L.ENVOPT(2, 2)), freeRef(L.ENVOPT(2, 3)),
                 freeRef(L.ENVX(2))}))
     return false;
-  if (!in.count(L.NLCOMB, cap::NLCOMB, "NLCOMB") ||
-      !nodeIntervalOk(in, L.ENVOPT(2, 1) > 0 ? L.ENVOPT(2, 2) : 0, L.ENVOPT(2, 3), rec("ENVOPT", 2, 3)))
-    return false;
+  if (!in.count(L.NLCOMB, cap::NLCOMB, "NLCOMB")) return false;
   if (L.ENVOPT(2, 1) > 0) {
     if (!readList(in, "ENVCOL(1..25,2)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 2); })) return false;
   }
@@ -446,7 +435,6 @@ bool readCombinations(model::Job& job, InputReader& in) {
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD COMBINATION " + std::to_string(m),
                  {freeRef(L.CMINT(m, 9)), freeRef(L.CMINT(m, 10)), freeRef(L.CMINT(m, 11)), freeRef(L.CMREAL(m, 7)),
                   freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}) ||
-        !nodeIntervalOk(in, L.CMINT(m, 9), L.CMINT(m, 10), rec("CMINT", m, 10)) ||
         !alternativeTolerancesOk(in, L.CMINT(m, 11), L.CMREAL(m, 7), L.CMREAL(m, 8), rec("CMREAL", m, 7),
                                  rec("CMREAL", m, 8)))
       return false;
@@ -532,7 +520,6 @@ bool readPileGroup(model::Job& job, InputReader& in) {
           !referencesOk(in, "GRP2DI", r, kReferences2D, [&](int k) -> const auto& { return F.GRP2DI(r, k); }) ||
           !readList(in, rec("GRP2DA", r, 1, 5), 1, 5, [&](int k) -> auto& { return F.GRP2DA(r, k); }) ||
           !yMultiplierOk(job, in, F.GRP2DA(r, 4), "Y-MULTIPLIER " + rec("GRP2DA", r, 4)) ||
-          !in.within(F.GRP2DA(r, 5), bounds::kAxialLoadFactor, "FACT. AXIAL LOAD " + rec("GRP2DA", r, 5)) ||
           !readList(in, rec("GRP2DB", r, 1, 4), 1, 4, [&](int k) -> auto& { return F.GRP2DB(r, k); }) ||
           !headOk(in, "GRP2DB", r, {{1, "VERT"}, {2, "HOR"}, {4, "GROUND"}},
                   [&](int k) -> const auto& { return F.GRP2DB(r, k); }))
@@ -549,7 +536,6 @@ bool readPileGroup(model::Job& job, InputReader& in) {
           !readList(in, rec("GRP3DA", r, 1, 7), 1, 7, [&](int k) -> auto& { return F.GRP3DA(r, k); }) ||
           !yMultiplierOk(job, in, F.GRP3DA(r, 4), "Y-MULTIPLIER Y " + rec("GRP3DA", r, 4)) ||
           !yMultiplierOk(job, in, F.GRP3DA(r, 6), "Y-MULTIPLIER Z " + rec("GRP3DA", r, 6)) ||
-          !in.within(F.GRP3DA(r, 7), bounds::kAxialLoadFactor, "FACT.AX.LD " + rec("GRP3DA", r, 7)) ||
           !readList(in, rec("GRP3DB", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP3DB(r, k); }) ||
           !headOk(in, "GRP3DB", r, {{1, "CorX"}, {2, "CorY"}, {3, "CorZ"}, {6, "GROUND"}},
                   [&](int k) -> const auto& { return F.GRP3DB(r, k); }))

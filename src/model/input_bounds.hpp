@@ -38,8 +38,10 @@
 //
 // A reference into a table lies within the table's capacity, whether or not
 // its option is on: the echo shows it, and a selector is negated.  A value
-// that the echo shows in a field of fixed width (TABLE D, the control
-// parameters) fits that field.
+// that only the echo shows (the piles of a row and the axial-load factor of
+// TABLE D, the number of cycles and the node interval of the control
+// parameters) is taken as it stands: a field too narrow for it prints
+// asterisks.
 #pragma once
 
 #include <array>
@@ -88,9 +90,10 @@ inline constexpr std::int32_t kMaxIterations = 10000;
 inline constexpr Count kThreads{0, kNoLimit};                   // 0 automatic, else the threads asked for
 inline constexpr Count kIterations{1, kMaxIterations};          // cap iterations of a load step, search iterations
 inline constexpr Count kPileIterations{0, kMaxIterations};      // iterations of one pile solution (0: one solve)
-inline constexpr Count kCycles{1, 999999999};                   // load cycles of cyclic loading (F10.0 in the echo)
-inline constexpr Count kPilesOfARow{1, 99999};                  // identical piles a two-dimensional row stands for (I5)
-inline constexpr Count kNodeInterval{-9999, 99999};             // print interval along the piles (I5; 0 or less: heads)
+// The cycles stretch the cyclic p-y curves by their logarithm.
+inline constexpr Count kCycles{1, kNoLimit};                    // load cycles of cyclic loading
+// A row's forces are its pile's times the number of piles it stands for.
+inline constexpr Count kPilesOfARow{1, kNoLimit};               // identical piles a two-dimensional row stands for
 inline constexpr Count kPileProperty{1, cap::NPROP};            // PILE PROP
 // P-Y CURVE: a set of TABLE G, whose magnitude a pile in a layer of user
 // curves takes; L-S CURVE and T-R CURVE: a curve of TABLE H or I, or minus
@@ -154,8 +157,6 @@ constexpr double loadSteps(double increment) { return 1.0 / increment; }
 inline constexpr double kMaxPlateStepValue = 9999.9999;
 inline constexpr Range kPlateLoadIncrement{0.0, kMaxPlateStepValue, true,
                                            "THE STEPPING RECORD OF THE PLATE DECK HOLDS IT IN AN F10.4 FIELD"};
-// The factor on the axial load of a pile (F10.4 in TABLE D).
-inline constexpr Range kAxialLoadFactor{-9999.0, 9999.0, false};
 // A load level of the stiffness estimation (F10.4 in the results, summary
 // and results data files).
 inline constexpr Range kLevelFactor{-9999.0, 9999.0, false};

@@ -118,7 +118,6 @@ const std::vector<Check>& checks() {
       // Load cases and combinations: the control values are checked by
       // one call for both.
       {"NLCASE", upTo(cap::NLCASE), {"NLCASE"}},
-      {"kNodeInterval", allowed(b::kNodeInterval), {"ENVOPT(1,3)", "ENVOPT(2,3)", "LCINT(i,19)", "CMINT(m,10)"}},
       {"kThreads", allowed(b::kThreads), {"LCINT(i,3)", "CMINT(m,3)"}},
       {"kLoading", allowed(b::kLoading), {"LCINT(i,4)", "CMINT(m,4)"}},
       {"kCycles", allowed(b::kCycles), {"LCINT(i,5)", "CMINT(m,5)"}},
@@ -166,8 +165,6 @@ const std::vector<Check>& checks() {
       {"kHeadCurve", allowed(b::kHeadCurve), {"GRP3DI(r,6)"}},
       {"kDepthFactorSet", allowed(b::kDepthFactorSet), {"GRP2DI(r,6)", "GRP3DI(r,7)"}},
       {"kPositive", allowed(b::kPositive), {"GRP2DA(r,4)", "GRP3DA(r,4)", "GRP3DA(r,6)"}},
-      {"kAxialLoadFactor", allowed(b::kAxialLoadFactor), {"GRP2DA(r,5)"}},
-      {"kAxialLoadFactor", allowed(b::kAxialLoadFactor), {"GRP3DA(r,7)"}},
       {"kLength", allowed(b::kLength), {"GRP2DB(r,1)", "GRP2DB(r,2)", "GRP2DB(r,4)", "GRP3DB(r,1..3)", "GRP3DB(r,6)"}},
       // Pile properties and cross sections.
       {"NPROP", upTo(cap::NPROP), {"NPROPIN"}},

@@ -1311,7 +1311,6 @@ constexpr const char* kLine9 = "INPUT DATA FILE, LINE 9, SECTION LOAD CASES";
 constexpr const char* kLine10 = "INPUT DATA FILE, LINE 10, SECTION LOAD CASES";
 constexpr const char* kLine22 = "INPUT DATA FILE, LINE 22, SECTION LOAD COMBINATIONS";
 constexpr const char* kLine23 = "INPUT DATA FILE, LINE 23, SECTION LOAD COMBINATIONS";
-constexpr const char* kLine39 = "INPUT DATA FILE, LINE 39, SECTION PILE GROUP";
 constexpr const char* kLine38 = "INPUT DATA FILE, LINE 38, SECTION PILE GROUP";
 constexpr const char* kLine44 = "INPUT DATA FILE, LINE 44, SECTION PILE PROPERTIES";
 constexpr const char* kLine45 = "INPUT DATA FILE, LINE 45, SECTION PILE PROPERTIES";
@@ -1402,7 +1401,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "LOADING CMINT(1,4) = -1, THE CODES ARE 0 CYCLIC, 1 STATIC"},
         ValueCase{"CyclicLoadingOfOneCycle", {put(9, "1 0 0 0 1 100 100")}},
         ValueCase{"CyclicLoadingWithoutCycles", {put(9, "1 0 0 0 0 100 100")}, kLine9,
-                  "NUMBER OF CYCLES LCINT(1,5) = 0 IS OUTSIDE 1 TO 999999999"},
+                  "NUMBER OF CYCLES LCINT(1,5) = 0 IS BELOW 1"},
         ValueCase{"StaticLoadingWithoutCycles", {put(9, "1 0 0 1 0 100 100")}},
         ValueCase{"OneCapIteration", {put(9, "1 0 0 1 1 1 100")}},
         ValueCase{"NoCapIterations", {put(9, "1 0 0 1 1 0 100")}, kLine9,
@@ -1457,9 +1456,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "HEAD CONNECTION CONNECTY GRP3DI(1,1) = -1, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
         ValueCase{"SecondPlaneConnection", threeD("2 4 1 0 0 0 0 0"), kLine38,
                   "HEAD CONNECTION CONNECTZ GRP3DI(1,2) = 4, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
-        ValueCase{"RowOfNoPiles", {put(38, "2 0 1 0 0 0")}, kLine38, "NO OF PILE GRP2DI(1,2) = 0 IS OUTSIDE 1 TO 99999"},
+        ValueCase{"RowOfNoPiles", {put(38, "2 0 1 0 0 0")}, kLine38, "NO OF PILE GRP2DI(1,2) = 0 IS BELOW 1"},
         ValueCase{"RowOfMinusThreePiles", {put(38, "2 -3 1 0 0 0")}, kLine38,
-                  "NO OF PILE GRP2DI(1,2) = -3 IS OUTSIDE 1 TO 99999"},
+                  "NO OF PILE GRP2DI(1,2) = -3 IS BELOW 1"},
         ValueCase{"ZeroYMultiplier", {put(39, "0.0 0.0 1.0 0.0 1.0")},
                   "INPUT DATA FILE, LINE 39, SECTION PILE GROUP",
                   "Y-MULTIPLIER GRP2DA(1,4) = 0 MUST BE GREATER THAN 0"},
@@ -1609,8 +1608,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
 // Fields of the echo (TABLE D, the control parameters): a reference far
-// outside its table while its option is off, a count or factor that the
-// field cannot show.
+// outside its table while its option is off is refused; a count or factor
+// wider than its field is read.
 INSTANTIATE_TEST_SUITE_P(
     FieldsOfTheEcho, ReadInputValue,
     ::testing::Values(
@@ -1624,27 +1623,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "PILE PROP GRP2DI(1,3) = 0 IS OUTSIDE 1 TO 50"},
         ValueCase{"PileProperty51", threeD("2 2 51 0 0 0 0 0"), kLine38,
                   "PILE PROP GRP3DI(1,3) = 51 IS OUTSIDE 1 TO 50"},
-        ValueCase{"RowOf100000Piles", {put(38, "2 100000 1 0 0 0")}, kLine38,
-                  "NO OF PILE GRP2DI(1,2) = 100000 IS OUTSIDE 1 TO 99999"},
-        ValueCase{"RowOf99999Piles", {put(38, "2 99999 1 0 0 0")}},
-        ValueCase{"AxialLoadFactorOf1Ep30", {put(39, "0.0 0.0 1.0 1.0 1.0E30")}, kLine39,
-                  "FACT. AXIAL LOAD GRP2DA(1,5) = 1E+30 IS OUTSIDE -9999 TO 9999"},
+        // Values that only the reports show are read as they stand, however
+        // wide for their fields of the echo.
+        ValueCase{"RowOf100000Piles", {put(38, "2 100000 1 0 0 0")}},
+        ValueCase{"RowOfTheLargestInteger", {put(38, "2 2147483647 1 0 0 0")}},
+        ValueCase{"AxialLoadFactorOf1Ep30", {put(39, "0.0 0.0 1.0 1.0 1.0E30")}},
         ValueCase{"AxialLoadFactorInThreeDimensions",
-                  threeD("2 2 1 0 0 0 0 0", put(39, "0.0 0.0 1.0 1.0 1.0 1.0 -10000.0")), kLine39,
-                  "FACT.AX.LD GRP3DA(1,7) = -10000 IS OUTSIDE -9999 TO 9999"},
-        ValueCase{"AxialLoadFactorsAtTheirEnds", {put(39, "0.0 0.0 1.0 1.0 -9999.0")}},
-        ValueCase{"CyclesOfTheLargestInteger", {put(9, "1 0 0 0 2147483647 100 100")}, kLine9,
-                  "NUMBER OF CYCLES LCINT(1,5) = 2147483647 IS OUTSIDE 1 TO 999999999"},
-        ValueCase{"NodeInterval100000", {put(13, "2 100000 1.0 0 0.0 0.0 0 0")},
-                  "INPUT DATA FILE, LINE 13, SECTION LOAD CASES",
-                  "NODE INTERVAL LCINT(1,19) = 100000 IS OUTSIDE -9999 TO 99999"},
-        ValueCase{"NodeIntervalOfAnotherPrintOption", {put(13, "1 100000 1.0 0 0.0 0.0 0 0")}},
-        ValueCase{"NodeIntervalOfACombination", {put(26, "2 -10000 0 0.0 0.0 0 0")},
-                  "INPUT DATA FILE, LINE 26, SECTION LOAD COMBINATIONS",
-                  "NODE INTERVAL CMINT(1,10) = -10000 IS OUTSIDE -9999 TO 99999"},
-        ValueCase{"NodeIntervalOfTheEnvelopes", {put(8, "1 1 2 2147483647 0\n" + kFlags25)},
-                  "INPUT DATA FILE, LINE 8, SECTION LOAD CASES",
-                  "NODE INTERVAL ENVOPT(1,3) = 2147483647 IS OUTSIDE -9999 TO 99999"},
+                  threeD("2 2 1 0 0 0 0 0", put(39, "0.0 0.0 1.0 1.0 1.0 1.0 -10000.0"))},
+        ValueCase{"CyclesOfTheLargestInteger", {put(9, "1 0 0 0 2147483647 100 100")}},
+        ValueCase{"NodeInterval100000", {put(13, "2 100000 1.0 0 0.0 0.0 0 0")}},
+        ValueCase{"NodeIntervalOfACombination", {put(26, "2 -10000 0 0.0 0.0 0 0")}},
+        ValueCase{"NodeIntervalOfTheEnvelopes", {put(8, "1 1 2 2147483647 0\n" + kFlags25)}},
         ValueCase{"NodeIntervalWithoutEnvelopes", {put(21, "1 0 2 2147483647 0")}}),
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
