@@ -28,7 +28,9 @@ bool readPrintRequests(model::Job& job, InputReader& in) {
   if (!in.read("NPYPRT", {freeRef(O.NPYPRT)}) || !in.count(O.NPYPRT, cap::NPYPRT, "NPYPRT")) return false;
   for (int i = 1; i <= O.NPYPRT; ++i) {
     if (!in.read(idx("PPGRP", i) + ", " + idx("PPDEP", i), {freeRef(O.PPGRP(i)), freeRef(O.PPDEP(i))})) return false;
-    if (!in.read(idx("PPNY", i), {freeRef(O.PPNY(i))}) || !in.count(O.PPNY(i), cap::NPPY, idx("PPNY", i)))
+    // A count of 0 lists the curve at the model's own points, a negative one
+    // at none; neither brings a record of deflections.
+    if (!in.read(idx("PPNY", i), {freeRef(O.PPNY(i))}) || !in.countAtMost(O.PPNY(i), cap::NPPY, idx("PPNY", i)))
       return false;
     if (O.PPNY(i) > 0) {
       std::array<FreeTarget, cap::NPPY> t{};

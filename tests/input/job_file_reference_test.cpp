@@ -187,7 +187,7 @@ const std::vector<Check>& checks() {
       {"NLAYVAL", atMost(cap::NLAYVAL), {"LAYNVAL(l)"}},
       // The optional sections; TABLES H and I are read by one routine.
       {"NPYPRT", upTo(cap::NPYPRT), {"NPYPRT"}},
-      {"NPPY", upTo(cap::NPPY), {"PPNY(r)"}},
+      {"NPPY", atMost(cap::NPPY), {"PPNY(r)"}},
       {"NPYSET", upTo(cap::NPYSET), {"NPYSIN"}},
       {"NPYCRV", upTo(cap::NPYCRV), {"PYCNIN(s,0)"}},
       {"NPYPT", upTo(cap::NPYPT), {"PYCNIN(s,k)"}},

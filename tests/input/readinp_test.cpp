@@ -1197,7 +1197,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"TooManyParameterValues", {put(56, "2 11")}, "INPUT DATA FILE, LINE 56, SECTION SOIL LAYERS",
               "LAYNVAL(1) = 11 IS ABOVE 10"},
         Fault{"TooManyPrintDeflections", {put(4, optrec({{11, 1}})), append("P-Y PRINT\n1\n1 12.0\n26")},
-              "INPUT DATA FILE, LINE 62, SECTION P-Y PRINT REQUESTS", "PPNY(1) = 26 IS OUTSIDE 0 TO 25"},
+              "INPUT DATA FILE, LINE 62, SECTION P-Y PRINT REQUESTS", "PPNY(1) = 26 IS ABOVE 25"},
         Fault{"TooManyPyCurveSets", {put(4, optrec({{5, 1}})), append("USER P-Y CURVES\n51")},
               "INPUT DATA FILE, LINE 60, SECTION USER P-Y CURVES", "NPYSIN = 51 IS OUTSIDE 0 TO 50"},
         Fault{"TooManyPointsOnAPyCurve", {put(4, optrec({{5, 1}})), append("USER P-Y CURVES\n1\n1 1\n0.0\n50")},
@@ -1721,6 +1721,22 @@ INSTANTIATE_TEST_SUITE_P(
         // A two-dimensional job uses no plate.
         ValueCase{"TwoDimensionalPlateOfManyNodes", flexibleCap("1.0E30 0.25 1999 1999 3000.0 0.3")}),
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
+
+// A print request with no deflections (0: the model's points, below 0:
+// none) has no record of deflections: the next line is the next request.
+TEST_F(ReadInput, PrintRequestWithoutDeflectionsHasNoDeflectionRecord) {
+  ASSERT_EQ(load(variant({put(4, optrec({{11, 1}})), append("P-Y PRINT\n3\n1 12.0\n-2\n1 24.0\n0\n1 36.0\n1\n0.5")})),
+            0)
+      << faults();
+  const auto& O = job->optin;
+  EXPECT_EQ(O.NPYPRT, 3);
+  EXPECT_EQ(O.PPNY(1), -2);
+  EXPECT_EQ(O.PPDEP(2), 24.0);
+  EXPECT_EQ(O.PPNY(2), 0);
+  EXPECT_EQ(O.PPDEP(3), 36.0);
+  EXPECT_EQ(O.PPNY(3), 1);
+  EXPECT_EQ(O.PPY(3, 1), 0.5);
+}
 
 // Every value of a load case's increment list LCINC is a read of its own:
 // it takes the first value of its line and drops the rest of the line.
