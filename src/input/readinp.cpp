@@ -442,7 +442,8 @@ bool readCombinations(model::Job& job, InputReader& in) {
     if (!readList(in, rec("CMINT", m, 16, 40), 16, 40, [&](int k) -> auto& { return L.CMINT(m, k); })) return false;
     // The member count is read a second time; this value governs.
     if (!in.read(rec("CMINT", m, 8), {freeRef(L.CMINT(m, 8))})) return false;
-    if (!in.count(L.CMINT(m, 8), cap::NMEMB, "NUMBER OF MEMBER CASES " + rec("CMINT", m, 8))) return false;
+    // A count of 0 or less: no members, the combination has no load.
+    if (!in.countAtMost(L.CMINT(m, 8), cap::NMEMB, "NUMBER OF MEMBER CASES " + rec("CMINT", m, 8))) return false;
     for (int j = 1; j <= L.CMINT(m, 8); ++j)
       if (!in.read(rec("CMINT", m, 40 + j) + ", " + rec("CMREAL", m, 8 + j),
                    {freeRef(L.CMINT(m, 40 + j)), freeRef(L.CMREAL(m, 8 + j))}))

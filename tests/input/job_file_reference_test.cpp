@@ -148,7 +148,7 @@ const std::vector<Check>& checks() {
       {"kTargetDeflection", allowed(b::kTargetDeflection), {"LCINC(i,n+3..n+8)"}},
       {"kSearchIterations", allowed(b::kSearchIterations), {"LCINC(i,n+10)"}},
       {"NLCOMB", upTo(cap::NLCOMB), {"NLCOMB"}},
-      {"NMEMB", upTo(cap::NMEMB), {"CMINT(m,8)"}},
+      {"NMEMB", atMost(cap::NMEMB), {"CMINT(m,8)"}},
       {"NDLSET", upTo(cap::NDLSET), {"NDLSET"}},
       {"NDLPT", upTo(cap::NDLPT), {"NDLPT(s)"}},
       // Pile group: the references and the head of both forms of a row are

@@ -1169,7 +1169,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"CombinationCountOnTheFirstLineOfItsRecord", {put(21, "101\n0 0 0 0")},
               "INPUT DATA FILE, LINE 21, SECTION LOAD COMBINATIONS", "NLCOMB = 101 IS OUTSIDE 0 TO 100"},
         Fault{"TooManyMembers", {put(29, "101")}, "INPUT DATA FILE, LINE 29, SECTION LOAD COMBINATIONS",
-              "NUMBER OF MEMBER CASES CMINT(1,8) = 101 IS OUTSIDE 0 TO 100"},
+              "NUMBER OF MEMBER CASES CMINT(1,8) = 101 IS ABOVE 100"},
         Fault{"TooManyDistributedLoadSets", {put(32, "2001")},
               "INPUT DATA FILE, LINE 32, SECTION DISTRIBUTED-LOAD SETS", "NDLSET = 2001 IS OUTSIDE 0 TO 2000"},
         Fault{"TooManyPointsInASet", {put(33, "102")}, "INPUT DATA FILE, LINE 33, SECTION DISTRIBUTED-LOAD SETS",
@@ -1736,6 +1736,14 @@ TEST_F(ReadInput, PrintRequestWithoutDeflectionsHasNoDeflectionRecord) {
   EXPECT_EQ(O.PPDEP(3), 36.0);
   EXPECT_EQ(O.PPNY(3), 1);
   EXPECT_EQ(O.PPY(3, 1), 0.5);
+}
+
+// A combination's second member count of 0 or less reads no member
+// records: the next line is the header of the distributed-load sets.
+TEST_F(ReadInput, CombinationOfNoMembersReadsNoMemberRecord) {
+  ASSERT_EQ(load(variant({put(29, "-1"), drop(30, 30)})), 0) << faults();
+  EXPECT_EQ(job->loads.CMINT(1, 8), -1);
+  EXPECT_EQ(job->loads.NDLSET, 1);
 }
 
 // Every value of a load case's increment list LCINC is a read of its own:
