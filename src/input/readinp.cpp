@@ -68,9 +68,10 @@ bool controlIntegersOk(InputReader& in, std::string_view table, int row, Int val
 // plate path as a plate data deck.
 bool plateDeck(const model::Job& job) { return model::capAnalysis(job) != model::CapAnalysis::Rigid; }
 
-// Reals 1 to 4 of a load case or combination (real(k)): the tolerances on
-// the cap movement and on the pile deflections, the first load fraction and
-// the smallest load increment.  A first fraction of 0 or less never reaches
+// Reals 3 and 4 of a load case or combination (real(k)): the first load
+// fraction and the smallest load increment.  (The tolerances, reals 1 and 2,
+// are taken as they stand: one of 0 or less is never met, and the analysis
+// reports that it did not converge.)  A first fraction of 0 or less never reaches
 // the full load, a smallest increment of 0 or less halves a failing step
 // without end.  The increment of a step is never below the smaller of the
 // two, so each makes at most kMaxLoadSteps steps of the whole load.  The
@@ -89,17 +90,7 @@ bool controlRealsOk(InputReader& in, std::string_view table, int row, bool plate
     return in.refuse(&v, name(what, k) + " = " + realText(v) + " TAKES " + count + " STEPS TO THE WHOLE LOAD, ABOVE " +
                              std::to_string(bounds::kMaxLoadSteps) + ", THE MOST LOAD STEPS OF AN ANALYSIS");
   };
-  return in.within(value(1), bounds::kPositive, name("TOLERANCE ON THE CAP MOVEMENT", 1)) &&
-         in.within(value(2), bounds::kPositive, name("TOLERANCE ON THE PILE DEFLECTIONS", 2)) &&
-         incrementOk(3, "LOAD INCREMENT FACTOR") && incrementOk(4, "MINIMUM LOAD INCREMENT FACTOR");
-}
-
-// The alternative cap tolerances, when their switch is 1.
-bool alternativeTolerancesOk(InputReader& in, std::int32_t on, const double& displacement, const double& rotation,
-                             const std::string& displacementName, const std::string& rotationName) {
-  if (on != 1) return true;
-  return in.within(displacement, bounds::kPositive, "ALTERNATIVE TOLERANCE ON THE CAP DEFLECTION " + displacementName) &&
-         in.within(rotation, bounds::kPositive, "ALTERNATIVE TOLERANCE ON THE CAP ROTATION " + rotationName);
+  return incrementOk(3, "LOAD INCREMENT FACTOR") && incrementOk(4, "MINIMUM LOAD INCREMENT FACTOR");
 }
 
 // One read of consecutive items of a table: ref(k) for k = first .. last.
@@ -290,8 +281,9 @@ std::int32_t integerPart(double v) { return static_cast<std::int32_t>(std::clamp
 // mode (1 or more; an ordinary analysis does not use them): its load levels,
 // printed in F10.4 fields, and, closing the list of a mode of 11 or more
 // with more than 12 values, the twelve parameters: the basis, and the
-// degree of freedom, target, tolerance and search iterations of a target
-// deflection (a search of no iterations analyses nothing).  The degree of
+// degree of freedom, target and search iterations of a target deflection
+// (a search of no iterations analyses nothing; its tolerance is taken as it
+// stands).  The degree of
 // freedom picks the target among the parameters even for the total-load
 // basis.  On the target basis the target of a level is the target times
 // the level factor: neither is 0.  k is the value just read; line(j) the
@@ -327,7 +319,6 @@ bool estimationValueOk(const model::Job& job, InputReader& in, int i, int k, Lin
   // rotation about Z.
   const int place = job.opt.KANALYS == 2 && (dof == 3 || dof == 6) ? 8 : 2 + dof;
   if (p == place) return in.magnitude(L.LCINC(i, k), bounds::kTargetDeflection, name("TARGET DEFLECTION"));
-  if (p == 9) return in.within(L.LCINC(i, k), bounds::kPositive, name("TOLERANCE OF THE TARGET DEFLECTION"));
   if (p == 10)
     return in.within(integerPart(v), bounds::kSearchIterations, name("INTEGER PART OF THE SEARCH ITERATIONS"));
   return true;
@@ -366,9 +357,7 @@ bool readLoadCases(model::Job& job, InputReader& in) {
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD CASE " + std::to_string(i),
                  {freeRef(L.LCINT(i, 18)), freeRef(L.LCINT(i, 19)), freeRef(L.LCREAL(i, 5)), freeRef(L.LCINT(i, 20)),
                   freeRef(L.LCREAL(i, 6)), freeRef(L.LCREAL(i, 7)), freeRef(L.LCINT(i, 21)),
-                  freeRef(L.LCINT(i, 22))}) ||
-        !alternativeTolerancesOk(in, L.LCINT(i, 20), L.LCREAL(i, 6), L.LCREAL(i, 7), rec("LCREAL", i, 6),
-                                 rec("LCREAL", i, 7)))
+                  freeRef(L.LCINT(i, 22))}))
       return false;
     if (!in.read(rec("LCINT", i, 23), {freeRef(L.LCINT(i, 23))})) return false;
     if (!readList(in, rec("LCINT", i, 26, 50), 26, 50, [&](int k) -> auto& { return L.LCINT(i, k); })) return false;
@@ -434,9 +423,7 @@ bool readCombinations(model::Job& job, InputReader& in) {
       return false;
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD COMBINATION " + std::to_string(m),
                  {freeRef(L.CMINT(m, 9)), freeRef(L.CMINT(m, 10)), freeRef(L.CMINT(m, 11)), freeRef(L.CMREAL(m, 7)),
-                  freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}) ||
-        !alternativeTolerancesOk(in, L.CMINT(m, 11), L.CMREAL(m, 7), L.CMREAL(m, 8), rec("CMREAL", m, 7),
-                                 rec("CMREAL", m, 8)))
+                  freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}))
       return false;
     if (!in.read(rec("CMINT", m, 14), {freeRef(L.CMINT(m, 14))})) return false;
     if (!readList(in, rec("CMINT", m, 16, 40), 16, 40, [&](int k) -> auto& { return L.CMINT(m, k); })) return false;

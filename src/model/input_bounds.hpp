@@ -16,8 +16,8 @@
 // zero: the lengths of the geometry stay within 1E+12 job units, a length
 // that must be positive is at least 1E-9 of them (so two lengths differ by
 // at most 21 orders and their fourth powers stay far inside the double
-// range), and an elastic modulus stays within 1E+20.  A tolerance only
-// needs to be positive.
+// range), and an elastic modulus stays within 1E+20.  A tolerance is taken
+// as it stands: one of 0 or less is never met, and the analysis says so.
 //
 // The work of an analysis stays finite: the load is applied in at most
 // 10000 steps (a first and a smallest load increment of at least 1E-4;
@@ -142,7 +142,7 @@ inline constexpr Range kExtent{0.0, kMaxLength, false};              // cap dime
                                                                      // curves need no diameter)
 inline constexpr Range kPositiveLength{kMinLength, kMaxLength, false};  // pile length, layer thickness, cap thickness
 inline constexpr Range kModulus{0.0, kMaxModulus, true};             // elastic moduli
-inline constexpr Range kPositive{0.0, kNoUpperLimit, true};          // tolerances, factors
+inline constexpr Range kPositive{0.0, kNoUpperLimit, true};          // divisors (the y-multipliers)
 // The first load fraction (above 1 no step is run) and the smallest load
 // increment: the increment of a step is never below the smaller of the two,
 // so the whole load takes at most 1 / min(first, smallest) steps, and each
