@@ -10,7 +10,9 @@
 // clay), a cross-section type above 3 (H section), a load type outside 0 to
 // 11 (special), a print option above 2 (all nodes), a node interval of 0 or
 // less (the head row only), a pile iteration limit of 0 (one solve), an
-// estimation mode of 0 or less (an ordinary analysis).
+// estimation mode of 0 or less (an ordinary analysis), a member count of 0
+// or less (no members), a print request's deflection count below 0 (no
+// points).
 //
 // The magnitudes keep the solvers away from overflow and from dividing by
 // zero: the lengths of the geometry stay within 1E+12 job units, a length
