@@ -68,9 +68,10 @@ bool controlIntegersOk(InputReader& in, std::string_view table, int row, Int val
 // plate path as a plate data deck.
 bool plateDeck(const model::Job& job) { return model::capAnalysis(job) != model::CapAnalysis::Rigid; }
 
-// Reals 1 to 4 of a load case or combination (real(k)): the tolerances on
-// the cap movement and on the pile deflections, the first load fraction and
-// the smallest load increment.  A first fraction of 0 or less never reaches
+// Reals 3 and 4 of a load case or combination (real(k)): the first load
+// fraction and the smallest load increment.  (The tolerances, reals 1 and 2,
+// are taken as they stand: one of 0 or less is never met, and the analysis
+// reports that it did not converge.)  A first fraction of 0 or less never reaches
 // the full load, a smallest increment of 0 or less halves a failing step
 // without end.  The increment of a step is never below the smaller of the
 // two, so each makes at most kMaxLoadSteps steps of the whole load.  The
@@ -89,23 +90,7 @@ bool controlRealsOk(InputReader& in, std::string_view table, int row, bool plate
     return in.refuse(&v, name(what, k) + " = " + realText(v) + " TAKES " + count + " STEPS TO THE WHOLE LOAD, ABOVE " +
                              std::to_string(bounds::kMaxLoadSteps) + ", THE MOST LOAD STEPS OF AN ANALYSIS");
   };
-  return in.within(value(1), bounds::kPositive, name("TOLERANCE ON THE CAP MOVEMENT", 1)) &&
-         in.within(value(2), bounds::kPositive, name("TOLERANCE ON THE PILE DEFLECTIONS", 2)) &&
-         incrementOk(3, "LOAD INCREMENT FACTOR") && incrementOk(4, "MINIMUM LOAD INCREMENT FACTOR");
-}
-
-// The node interval of the print option 2 (along the piles every n nodes),
-// which the echo shows in five columns.
-bool nodeIntervalOk(InputReader& in, std::int32_t option, const std::int32_t& n, const std::string& name) {
-  return option != 2 || in.within(n, bounds::kNodeInterval, "NODE INTERVAL " + name);
-}
-
-// The alternative cap tolerances, when their switch is 1.
-bool alternativeTolerancesOk(InputReader& in, std::int32_t on, const double& displacement, const double& rotation,
-                             const std::string& displacementName, const std::string& rotationName) {
-  if (on != 1) return true;
-  return in.within(displacement, bounds::kPositive, "ALTERNATIVE TOLERANCE ON THE CAP DEFLECTION " + displacementName) &&
-         in.within(rotation, bounds::kPositive, "ALTERNATIVE TOLERANCE ON THE CAP ROTATION " + rotationName);
+  return incrementOk(3, "LOAD INCREMENT FACTOR") && incrementOk(4, "MINIMUM LOAD INCREMENT FACTOR");
 }
 
 // One read of consecutive items of a table: ref(k) for k = first .. last.
@@ -282,12 +267,9 @@ bool readCap(model::Job& job, InputReader& in) {
         !in.within(c.FCNEL(2), bounds::kElements, "PLATE ELEMENTS ALONG THE WIDTH FCNEL(2)") ||
         !in.within(c.FCMAT(1), bounds::kModulus, "YOUNG'S MODULUS OF THE CAP FCMAT(1)"))
       return false;
+    // Only a three-dimensional analysis hands the cap to the plate run; a
+    // two-dimensional job reads the record and keeps its rigid cap.
     if (o.KANALYS == 3 && !flexibleCapOk(job, in)) return false;
-    // Only a three-dimensional analysis hands the cap to the plate run.
-    if (o.KANALYS == 2)
-      job.io.write(unit::RUNFILE,
-                   R"((/,29X,"**** WARNING ****",/,5X,"A FLEXIBLE CAP IS ANALYSED IN THREE DIMENSIONS ONLY:",/,)"
-                   R"(5X,"THIS TWO-DIMENSIONAL JOB IS ANALYSED WITH A RIGID CAP"))");
   }
   return true;
 }
@@ -299,8 +281,9 @@ std::int32_t integerPart(double v) { return static_cast<std::int32_t>(std::clamp
 // mode (1 or more; an ordinary analysis does not use them): its load levels,
 // printed in F10.4 fields, and, closing the list of a mode of 11 or more
 // with more than 12 values, the twelve parameters: the basis, and the
-// degree of freedom, target, tolerance and search iterations of a target
-// deflection (a search of no iterations analyses nothing).  The degree of
+// degree of freedom, target and search iterations of a target deflection
+// (a search of no iterations analyses nothing; its tolerance is taken as it
+// stands).  The degree of
 // freedom picks the target among the parameters even for the total-load
 // basis.  On the target basis the target of a level is the target times
 // the level factor: neither is 0.  k is the value just read; line(j) the
@@ -336,7 +319,6 @@ bool estimationValueOk(const model::Job& job, InputReader& in, int i, int k, Lin
   // rotation about Z.
   const int place = job.opt.KANALYS == 2 && (dof == 3 || dof == 6) ? 8 : 2 + dof;
   if (p == place) return in.magnitude(L.LCINC(i, k), bounds::kTargetDeflection, name("TARGET DEFLECTION"));
-  if (p == 9) return in.within(L.LCINC(i, k), bounds::kPositive, name("TOLERANCE OF THE TARGET DEFLECTION"));
   if (p == 10)
     return in.within(integerPart(v), bounds::kSearchIterations, name("INTEGER PART OF THE SEARCH ITERATIONS"));
   return true;
@@ -350,9 +332,7 @@ bool readLoadCases(model::Job& job, InputReader& in) {
                {freeRef(L.NLCASE), freeRef(L.ENVOPT(1, 1)), freeRef(L.ENVOPT(1, 2)), freeRef(L.ENVOPT(1, 3)),
                 freeRef(L.ENVX(1))}))
     return false;
-  if (!in.count(L.NLCASE, cap::NLCASE, "NLCASE") ||
-      !nodeIntervalOk(in, L.ENVOPT(1, 1) > 0 ? L.ENVOPT(1, 2) : 0, L.ENVOPT(1, 3), rec("ENVOPT", 1, 3)))
-    return false;
+  if (!in.count(L.NLCASE, cap::NLCASE, "NLCASE")) return false;
   if (L.ENVOPT(1, 1) > 0) {
     if (!readList(in, "ENVCOL(1..25,1)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 1); })) return false;
   }
@@ -377,10 +357,7 @@ bool readLoadCases(model::Job& job, InputReader& in) {
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD CASE " + std::to_string(i),
                  {freeRef(L.LCINT(i, 18)), freeRef(L.LCINT(i, 19)), freeRef(L.LCREAL(i, 5)), freeRef(L.LCINT(i, 20)),
                   freeRef(L.LCREAL(i, 6)), freeRef(L.LCREAL(i, 7)), freeRef(L.LCINT(i, 21)),
-                  freeRef(L.LCINT(i, 22))}) ||
-        !nodeIntervalOk(in, L.LCINT(i, 18), L.LCINT(i, 19), rec("LCINT", i, 19)) ||
-        !alternativeTolerancesOk(in, L.LCINT(i, 20), L.LCREAL(i, 6), L.LCREAL(i, 7), rec("LCREAL", i, 6),
-                                 rec("LCREAL", i, 7)))
+                  freeRef(L.LCINT(i, 22))}))
       return false;
     if (!in.read(rec("LCINT", i, 23), {freeRef(L.LCINT(i, 23))})) return false;
     if (!readList(in, rec("LCINT", i, 26, 50), 26, 50, [&](int k) -> auto& { return L.LCINT(i, k); })) return false;
@@ -428,9 +405,7 @@ bool readCombinations(model::Job& job, InputReader& in) {
                {freeRef(L.NLCOMB), freeRef(L.ENVOPT(2, 1)), freeRef(L.ENVOPT(2, 2)), freeRef(L.ENVOPT(2, 3)),
                 freeRef(L.ENVX(2))}))
     return false;
-  if (!in.count(L.NLCOMB, cap::NLCOMB, "NLCOMB") ||
-      !nodeIntervalOk(in, L.ENVOPT(2, 1) > 0 ? L.ENVOPT(2, 2) : 0, L.ENVOPT(2, 3), rec("ENVOPT", 2, 3)))
-    return false;
+  if (!in.count(L.NLCOMB, cap::NLCOMB, "NLCOMB")) return false;
   if (L.ENVOPT(2, 1) > 0) {
     if (!readList(in, "ENVCOL(1..25,2)", 1, 25, [&](int k) -> auto& { return L.ENVCOL(k, 2); })) return false;
   }
@@ -448,16 +423,14 @@ bool readCombinations(model::Job& job, InputReader& in) {
       return false;
     if (!in.read("PRINT AND TOLERANCE RECORD OF LOAD COMBINATION " + std::to_string(m),
                  {freeRef(L.CMINT(m, 9)), freeRef(L.CMINT(m, 10)), freeRef(L.CMINT(m, 11)), freeRef(L.CMREAL(m, 7)),
-                  freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}) ||
-        !nodeIntervalOk(in, L.CMINT(m, 9), L.CMINT(m, 10), rec("CMINT", m, 10)) ||
-        !alternativeTolerancesOk(in, L.CMINT(m, 11), L.CMREAL(m, 7), L.CMREAL(m, 8), rec("CMREAL", m, 7),
-                                 rec("CMREAL", m, 8)))
+                  freeRef(L.CMREAL(m, 8)), freeRef(L.CMINT(m, 12)), freeRef(L.CMINT(m, 13))}))
       return false;
     if (!in.read(rec("CMINT", m, 14), {freeRef(L.CMINT(m, 14))})) return false;
     if (!readList(in, rec("CMINT", m, 16, 40), 16, 40, [&](int k) -> auto& { return L.CMINT(m, k); })) return false;
     // The member count is read a second time; this value governs.
     if (!in.read(rec("CMINT", m, 8), {freeRef(L.CMINT(m, 8))})) return false;
-    if (!in.count(L.CMINT(m, 8), cap::NMEMB, "NUMBER OF MEMBER CASES " + rec("CMINT", m, 8))) return false;
+    // A count of 0 or less: no members, the combination has no load.
+    if (!in.countAtMost(L.CMINT(m, 8), cap::NMEMB, "NUMBER OF MEMBER CASES " + rec("CMINT", m, 8))) return false;
     for (int j = 1; j <= L.CMINT(m, 8); ++j)
       if (!in.read(rec("CMINT", m, 40 + j) + ", " + rec("CMREAL", m, 8 + j),
                    {freeRef(L.CMINT(m, 40 + j)), freeRef(L.CMREAL(m, 8 + j))}))
@@ -535,7 +508,6 @@ bool readPileGroup(model::Job& job, InputReader& in) {
           !referencesOk(in, "GRP2DI", r, kReferences2D, [&](int k) -> const auto& { return F.GRP2DI(r, k); }) ||
           !readList(in, rec("GRP2DA", r, 1, 5), 1, 5, [&](int k) -> auto& { return F.GRP2DA(r, k); }) ||
           !yMultiplierOk(job, in, F.GRP2DA(r, 4), "Y-MULTIPLIER " + rec("GRP2DA", r, 4)) ||
-          !in.within(F.GRP2DA(r, 5), bounds::kAxialLoadFactor, "FACT. AXIAL LOAD " + rec("GRP2DA", r, 5)) ||
           !readList(in, rec("GRP2DB", r, 1, 4), 1, 4, [&](int k) -> auto& { return F.GRP2DB(r, k); }) ||
           !headOk(in, "GRP2DB", r, {{1, "VERT"}, {2, "HOR"}, {4, "GROUND"}},
                   [&](int k) -> const auto& { return F.GRP2DB(r, k); }))
@@ -552,7 +524,6 @@ bool readPileGroup(model::Job& job, InputReader& in) {
           !readList(in, rec("GRP3DA", r, 1, 7), 1, 7, [&](int k) -> auto& { return F.GRP3DA(r, k); }) ||
           !yMultiplierOk(job, in, F.GRP3DA(r, 4), "Y-MULTIPLIER Y " + rec("GRP3DA", r, 4)) ||
           !yMultiplierOk(job, in, F.GRP3DA(r, 6), "Y-MULTIPLIER Z " + rec("GRP3DA", r, 6)) ||
-          !in.within(F.GRP3DA(r, 7), bounds::kAxialLoadFactor, "FACT.AX.LD " + rec("GRP3DA", r, 7)) ||
           !readList(in, rec("GRP3DB", r, 1, 6), 1, 6, [&](int k) -> auto& { return F.GRP3DB(r, k); }) ||
           !headOk(in, "GRP3DB", r, {{1, "CorX"}, {2, "CorY"}, {3, "CorZ"}, {6, "GROUND"}},
                   [&](int k) -> const auto& { return F.GRP3DB(r, k); }))

@@ -28,7 +28,9 @@ bool readPrintRequests(model::Job& job, InputReader& in) {
   if (!in.read("NPYPRT", {freeRef(O.NPYPRT)}) || !in.count(O.NPYPRT, cap::NPYPRT, "NPYPRT")) return false;
   for (int i = 1; i <= O.NPYPRT; ++i) {
     if (!in.read(idx("PPGRP", i) + ", " + idx("PPDEP", i), {freeRef(O.PPGRP(i)), freeRef(O.PPDEP(i))})) return false;
-    if (!in.read(idx("PPNY", i), {freeRef(O.PPNY(i))}) || !in.count(O.PPNY(i), cap::NPPY, idx("PPNY", i)))
+    // A count of 0 lists the curve at the model's own points, a negative one
+    // at none; neither brings a record of deflections.
+    if (!in.read(idx("PPNY", i), {freeRef(O.PPNY(i))}) || !in.countAtMost(O.PPNY(i), cap::NPPY, idx("PPNY", i)))
       return false;
     if (O.PPNY(i) > 0) {
       std::array<FreeTarget, cap::NPPY> t{};
@@ -135,13 +137,10 @@ bool readGraphicsOptions(model::Job& job, InputReader& in) {
   if (!in.within(O.NGRSTA, model::bounds::Count{1, model::bounds::kNoLimit}, "PLOT SEGMENTS NGRSTA")) return false;
   if (O.IGRYLST == 1) {
     if (!in.read("NGRY", {freeRef(O.NGRY)}) || !in.count(O.NGRY, cap::NGRLIST, "NGRY")) return false;
+    // The curves of the graphics file are evaluated at these deflections
+    // one by one, in the order given.
     for (int k = 1; k <= O.NGRY; ++k)
       if (!in.read(idx("GRYVAL", k), {freeRef(O.GRYVAL(k))})) return false;
-    // The plotted curves are drawn and added on these deflections in order.
-    for (int k = 2; k <= O.NGRY; ++k)
-      if (!(O.GRYVAL(k) > O.GRYVAL(k - 1)))
-        return in.refuse(&O.GRYVAL(k), idx("GRYVAL", k) + " IS NOT GREATER THAN " + idx("GRYVAL", k - 1) +
-                                           ": THE GRAPHICS DEFLECTIONS MUST INCREASE");
   }
   if (O.IGRZLST == 1) {
     if (!in.read("NGRZ", {freeRef(O.NGRZ)}) || !in.count(O.NGRZ, cap::NGRLIST, "NGRZ")) return false;

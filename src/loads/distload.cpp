@@ -86,10 +86,12 @@ void DISTLOAD(model::Job& job, int ic, double factor, std::int32_t& status) {
     if (end == 0) end = ini;
     const int lo = std::min(ini, end);
     const int hi = std::max(ini, end);
-    // A row whose piles are both 0 loads nothing; any other pile number must
-    // lie in the pile group.
-    if (lo == 0 && hi == 0) continue;
-    if (lo < 1 || hi > P.NPILES) {
+    // The piles of a row run upward from the smaller pile number, and pile
+    // numbers start at 1: a row whose smaller pile is 0 or less loads no
+    // pile, whatever its last pile, increment and sets.  The piles of any
+    // other row must lie in the pile group.
+    if (lo < 1) continue;
+    if (hi > P.NPILES) {
       dataError(job, status, rowName(ic, r) + " LOADS PILES " + std::to_string(ini) + " TO " + std::to_string(end),
                 "TABLE C: THE PILE GROUP HAS PILES 1 TO " + std::to_string(P.NPILES));
       return;

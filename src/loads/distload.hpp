@@ -17,8 +17,9 @@ void CASEDIST(model::Job& job, int ic, std::int32_t& status);
 void CMBDIST(model::Job& job, int m, std::int32_t& status);
 // Clears the profiles; the head-load flag stays as it is.
 void CLRITEMS(model::Job& job);
-// Adds the rows of load case ic, times factor, to the profiles.  A row that
-// names a pile outside the pile group, a negative pile increment, a set
+// Adds the rows of load case ic, times factor, to the profiles.  A row whose
+// smaller pile number is 0 or less loads no pile.  Any other row that
+// names a pile beyond the pile group, a negative pile increment, a set
 // outside the distributed-load sets, or a pile whose nodes would not fit the
 // profile table ends the run with a fatal data error.
 void DISTLOAD(model::Job& job, int ic, double factor, std::int32_t& status);

@@ -10,14 +10,16 @@
 // clay), a cross-section type above 3 (H section), a load type outside 0 to
 // 11 (special), a print option above 2 (all nodes), a node interval of 0 or
 // less (the head row only), a pile iteration limit of 0 (one solve), an
-// estimation mode of 0 or less (an ordinary analysis).
+// estimation mode of 0 or less (an ordinary analysis), a member count of 0
+// or less (no members), a print request's deflection count below 0 (no
+// points).
 //
 // The magnitudes keep the solvers away from overflow and from dividing by
 // zero: the lengths of the geometry stay within 1E+12 job units, a length
 // that must be positive is at least 1E-9 of them (so two lengths differ by
 // at most 21 orders and their fourth powers stay far inside the double
-// range), and an elastic modulus stays within 1E+20.  A tolerance only
-// needs to be positive.
+// range), and an elastic modulus stays within 1E+20.  A tolerance is taken
+// as it stands: one of 0 or less is never met, and the analysis says so.
 //
 // The work of an analysis stays finite: the load is applied in at most
 // 10000 steps (a first and a smallest load increment of at least 1E-4;
@@ -38,8 +40,10 @@
 //
 // A reference into a table lies within the table's capacity, whether or not
 // its option is on: the echo shows it, and a selector is negated.  A value
-// that the echo shows in a field of fixed width (TABLE D, the control
-// parameters) fits that field.
+// that only the echo shows (the piles of a row and the axial-load factor of
+// TABLE D, the number of cycles and the node interval of the control
+// parameters) is taken as it stands: a field too narrow for it prints
+// asterisks.
 #pragma once
 
 #include <array>
@@ -88,9 +92,10 @@ inline constexpr std::int32_t kMaxIterations = 10000;
 inline constexpr Count kThreads{0, kNoLimit};                   // 0 automatic, else the threads asked for
 inline constexpr Count kIterations{1, kMaxIterations};          // cap iterations of a load step, search iterations
 inline constexpr Count kPileIterations{0, kMaxIterations};      // iterations of one pile solution (0: one solve)
-inline constexpr Count kCycles{1, 999999999};                   // load cycles of cyclic loading (F10.0 in the echo)
-inline constexpr Count kPilesOfARow{1, 99999};                  // identical piles a two-dimensional row stands for (I5)
-inline constexpr Count kNodeInterval{-9999, 99999};             // print interval along the piles (I5; 0 or less: heads)
+// The cycles stretch the cyclic p-y curves by their logarithm.
+inline constexpr Count kCycles{1, kNoLimit};                    // load cycles of cyclic loading
+// A row's forces are its pile's times the number of piles it stands for.
+inline constexpr Count kPilesOfARow{1, kNoLimit};               // identical piles a two-dimensional row stands for
 inline constexpr Count kPileProperty{1, cap::NPROP};            // PILE PROP
 // P-Y CURVE: a set of TABLE G, whose magnitude a pile in a layer of user
 // curves takes; L-S CURVE and T-R CURVE: a curve of TABLE H or I, or minus
@@ -139,7 +144,7 @@ inline constexpr Range kExtent{0.0, kMaxLength, false};              // cap dime
                                                                      // curves need no diameter)
 inline constexpr Range kPositiveLength{kMinLength, kMaxLength, false};  // pile length, layer thickness, cap thickness
 inline constexpr Range kModulus{0.0, kMaxModulus, true};             // elastic moduli
-inline constexpr Range kPositive{0.0, kNoUpperLimit, true};          // tolerances, factors
+inline constexpr Range kPositive{0.0, kNoUpperLimit, true};          // divisors (the y-multipliers)
 // The first load fraction (above 1 no step is run) and the smallest load
 // increment: the increment of a step is never below the smaller of the two,
 // so the whole load takes at most 1 / min(first, smallest) steps, and each
@@ -154,8 +159,6 @@ constexpr double loadSteps(double increment) { return 1.0 / increment; }
 inline constexpr double kMaxPlateStepValue = 9999.9999;
 inline constexpr Range kPlateLoadIncrement{0.0, kMaxPlateStepValue, true,
                                            "THE STEPPING RECORD OF THE PLATE DECK HOLDS IT IN AN F10.4 FIELD"};
-// The factor on the axial load of a pile (F10.4 in TABLE D).
-inline constexpr Range kAxialLoadFactor{-9999.0, 9999.0, false};
 // A load level of the stiffness estimation (F10.4 in the results, summary
 // and results data files).
 inline constexpr Range kLevelFactor{-9999.0, 9999.0, false};

@@ -118,22 +118,17 @@ const std::vector<Check>& checks() {
       // Load cases and combinations: the control values are checked by
       // one call for both.
       {"NLCASE", upTo(cap::NLCASE), {"NLCASE"}},
-      {"kNodeInterval", allowed(b::kNodeInterval), {"ENVOPT(1,3)", "ENVOPT(2,3)", "LCINT(i,19)", "CMINT(m,10)"}},
       {"kThreads", allowed(b::kThreads), {"LCINT(i,3)", "CMINT(m,3)"}},
       {"kLoading", allowed(b::kLoading), {"LCINT(i,4)", "CMINT(m,4)"}},
       {"kCycles", allowed(b::kCycles), {"LCINT(i,5)", "CMINT(m,5)"}},
       {"kIterations", allowed(b::kIterations), {"LCINT(i,6)", "CMINT(m,6)"}},
       {"kPileIterations", allowed(b::kPileIterations), {"LCINT(i,7)", "CMINT(m,7)"}},
-      {"kPositive", allowed(b::kPositive), {"LCREAL(i,1)", "CMREAL(m,1)"}},
-      {"kPositive", allowed(b::kPositive), {"LCREAL(i,2)", "CMREAL(m,2)"}},
       // The two load increments are checked by one call for each bound.
       {"kLoadIncrement", allowed(b::kLoadIncrement), {"LCREAL(i,3)", "CMREAL(m,3)", "LCREAL(i,4)", "CMREAL(m,4)"}},
       {"kPlateLoadIncrement", allowed(b::kPlateLoadIncrement),
        {"LCREAL(i,3)", "CMREAL(m,3)", "LCREAL(i,4)", "CMREAL(m,4)"}},
       {"refuse", "at most " + std::to_string(b::kMaxLoadSteps) + " load steps",
        {"LCREAL(i,3)", "CMREAL(m,3)", "LCREAL(i,4)", "CMREAL(m,4)"}},
-      {"kPositive", allowed(b::kPositive), {"LCREAL(i,6)", "CMREAL(m,7)"}},
-      {"kPositive", allowed(b::kPositive), {"LCREAL(i,7)", "CMREAL(m,8)"}},
       {"refuse", "0 in a three-dimensional job with a flexible cap", {"LCINT(i,9)"}},
       {"NCONC", upTo(cap::NCONC), {"LCINT(i,15)"}},
       {"NDIST", upTo(cap::NDIST), {"LCINT(i,16)"}},
@@ -145,11 +140,10 @@ const std::vector<Check>& checks() {
       {"kTargetDof", atMost(b::kTargetDof.high), {"LCINC(i,n+2)"}},  // the total-load basis
       {"kTargetDof", allowed(b::kTargetDof), {"LCINC(i,n+2)"}},
       {"kTargetDof2D", allowed(b::kTargetDof2D), {"LCINC(i,n+2)"}},
-      {"kPositive", allowed(b::kPositive), {"LCINC(i,n+9)"}},
       {"kTargetDeflection", allowed(b::kTargetDeflection), {"LCINC(i,n+3..n+8)"}},
       {"kSearchIterations", allowed(b::kSearchIterations), {"LCINC(i,n+10)"}},
       {"NLCOMB", upTo(cap::NLCOMB), {"NLCOMB"}},
-      {"NMEMB", upTo(cap::NMEMB), {"CMINT(m,8)"}},
+      {"NMEMB", atMost(cap::NMEMB), {"CMINT(m,8)"}},
       {"NDLSET", upTo(cap::NDLSET), {"NDLSET"}},
       {"NDLPT", upTo(cap::NDLPT), {"NDLPT(s)"}},
       // Pile group: the references and the head of both forms of a row are
@@ -166,8 +160,6 @@ const std::vector<Check>& checks() {
       {"kHeadCurve", allowed(b::kHeadCurve), {"GRP3DI(r,6)"}},
       {"kDepthFactorSet", allowed(b::kDepthFactorSet), {"GRP2DI(r,6)", "GRP3DI(r,7)"}},
       {"kPositive", allowed(b::kPositive), {"GRP2DA(r,4)", "GRP3DA(r,4)", "GRP3DA(r,6)"}},
-      {"kAxialLoadFactor", allowed(b::kAxialLoadFactor), {"GRP2DA(r,5)"}},
-      {"kAxialLoadFactor", allowed(b::kAxialLoadFactor), {"GRP3DA(r,7)"}},
       {"kLength", allowed(b::kLength), {"GRP2DB(r,1)", "GRP2DB(r,2)", "GRP2DB(r,4)", "GRP3DB(r,1..3)", "GRP3DB(r,6)"}},
       // Pile properties and cross sections.
       {"NPROP", upTo(cap::NPROP), {"NPROPIN"}},
@@ -190,7 +182,7 @@ const std::vector<Check>& checks() {
       {"NLAYVAL", atMost(cap::NLAYVAL), {"LAYNVAL(l)"}},
       // The optional sections; TABLES H and I are read by one routine.
       {"NPYPRT", upTo(cap::NPYPRT), {"NPYPRT"}},
-      {"NPPY", upTo(cap::NPPY), {"PPNY(r)"}},
+      {"NPPY", atMost(cap::NPPY), {"PPNY(r)"}},
       {"NPYSET", upTo(cap::NPYSET), {"NPYSIN"}},
       {"NPYCRV", upTo(cap::NPYCRV), {"PYCNIN(s,0)"}},
       {"NPYPT", upTo(cap::NPYPT), {"PYCNIN(s,k)"}},
@@ -205,7 +197,6 @@ const std::vector<Check>& checks() {
       {"Count{1, kNoLimit}", allowed(b::Count{1, b::kNoLimit}), {"NGRSTA"}},
       {"NGRLIST", upTo(cap::NGRLIST), {"NGRY"}},
       {"NGRLIST", upTo(cap::NGRLIST), {"NGRZ"}},
-      {"refuse", "increasing", {"GRYVAL(k)"}},
   };
   return k;
 }

@@ -1169,7 +1169,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"CombinationCountOnTheFirstLineOfItsRecord", {put(21, "101\n0 0 0 0")},
               "INPUT DATA FILE, LINE 21, SECTION LOAD COMBINATIONS", "NLCOMB = 101 IS OUTSIDE 0 TO 100"},
         Fault{"TooManyMembers", {put(29, "101")}, "INPUT DATA FILE, LINE 29, SECTION LOAD COMBINATIONS",
-              "NUMBER OF MEMBER CASES CMINT(1,8) = 101 IS OUTSIDE 0 TO 100"},
+              "NUMBER OF MEMBER CASES CMINT(1,8) = 101 IS ABOVE 100"},
         Fault{"TooManyDistributedLoadSets", {put(32, "2001")},
               "INPUT DATA FILE, LINE 32, SECTION DISTRIBUTED-LOAD SETS", "NDLSET = 2001 IS OUTSIDE 0 TO 2000"},
         Fault{"TooManyPointsInASet", {put(33, "102")}, "INPUT DATA FILE, LINE 33, SECTION DISTRIBUTED-LOAD SETS",
@@ -1197,7 +1197,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"TooManyParameterValues", {put(56, "2 11")}, "INPUT DATA FILE, LINE 56, SECTION SOIL LAYERS",
               "LAYNVAL(1) = 11 IS ABOVE 10"},
         Fault{"TooManyPrintDeflections", {put(4, optrec({{11, 1}})), append("P-Y PRINT\n1\n1 12.0\n26")},
-              "INPUT DATA FILE, LINE 62, SECTION P-Y PRINT REQUESTS", "PPNY(1) = 26 IS OUTSIDE 0 TO 25"},
+              "INPUT DATA FILE, LINE 62, SECTION P-Y PRINT REQUESTS", "PPNY(1) = 26 IS ABOVE 25"},
         Fault{"TooManyPyCurveSets", {put(4, optrec({{5, 1}})), append("USER P-Y CURVES\n51")},
               "INPUT DATA FILE, LINE 60, SECTION USER P-Y CURVES", "NPYSIN = 51 IS OUTSIDE 0 TO 50"},
         Fault{"TooManyPointsOnAPyCurve", {put(4, optrec({{5, 1}})), append("USER P-Y CURVES\n1\n1 1\n0.0\n50")},
@@ -1216,13 +1216,9 @@ INSTANTIATE_TEST_SUITE_P(
               "INPUT DATA FILE, LINE 60, SECTION SOIL MOVEMENT", "NSMOV = 21 IS OUTSIDE 0 TO 20"},
         Fault{"TooManyGraphicsDeflections", {put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n26")},
               "INPUT DATA FILE, LINE 61, SECTION GRAPHICS OPTIONS", "NGRY = 26 IS OUTSIDE 0 TO 25"},
-        // The plots divide every pile into at least one segment, and their
-        // curves are drawn on increasing deflections.
+        // The plots divide every pile into at least one segment.
         Fault{"NoPlotSegments", {put(4, optrec({{15, 1}})), append("GRAPHICS\n0 0 0")},
-              "INPUT DATA FILE, LINE 60, SECTION GRAPHICS OPTIONS", "PLOT SEGMENTS NGRSTA = 0 IS BELOW 1"},
-        Fault{"RepeatedGraphicsDeflection", {put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n3\n0.1\n0.2\n0.2")},
-              "INPUT DATA FILE, LINE 64, SECTION GRAPHICS OPTIONS",
-              "GRYVAL(3) IS NOT GREATER THAN GRYVAL(2): THE GRAPHICS DEFLECTIONS MUST INCREASE"}),
+              "INPUT DATA FILE, LINE 60, SECTION GRAPHICS OPTIONS", "PLOT SEGMENTS NGRSTA = 0 IS BELOW 1"}),
     [](const ::testing::TestParamInfo<Fault>& p) { return std::string(p.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -1315,7 +1311,6 @@ constexpr const char* kLine9 = "INPUT DATA FILE, LINE 9, SECTION LOAD CASES";
 constexpr const char* kLine10 = "INPUT DATA FILE, LINE 10, SECTION LOAD CASES";
 constexpr const char* kLine22 = "INPUT DATA FILE, LINE 22, SECTION LOAD COMBINATIONS";
 constexpr const char* kLine23 = "INPUT DATA FILE, LINE 23, SECTION LOAD COMBINATIONS";
-constexpr const char* kLine39 = "INPUT DATA FILE, LINE 39, SECTION PILE GROUP";
 constexpr const char* kLine38 = "INPUT DATA FILE, LINE 38, SECTION PILE GROUP";
 constexpr const char* kLine44 = "INPUT DATA FILE, LINE 44, SECTION PILE PROPERTIES";
 constexpr const char* kLine45 = "INPUT DATA FILE, LINE 45, SECTION PILE PROPERTIES";
@@ -1406,16 +1401,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "LOADING CMINT(1,4) = -1, THE CODES ARE 0 CYCLIC, 1 STATIC"},
         ValueCase{"CyclicLoadingOfOneCycle", {put(9, "1 0 0 0 1 100 100")}},
         ValueCase{"CyclicLoadingWithoutCycles", {put(9, "1 0 0 0 0 100 100")}, kLine9,
-                  "NUMBER OF CYCLES LCINT(1,5) = 0 IS OUTSIDE 1 TO 999999999"},
+                  "NUMBER OF CYCLES LCINT(1,5) = 0 IS BELOW 1"},
         ValueCase{"StaticLoadingWithoutCycles", {put(9, "1 0 0 1 0 100 100")}},
         ValueCase{"OneCapIteration", {put(9, "1 0 0 1 1 1 100")}},
         ValueCase{"NoCapIterations", {put(9, "1 0 0 1 1 0 100")}, kLine9,
                   "CAP ITERATIONS LCINT(1,6) = 0 IS OUTSIDE 1 TO 10000"},
         ValueCase{"SmallestTolerancesAndIncrements", {put(10, "4.9E-324 4.9E-324 1.0E-4 1.0E-4")}},
         ValueCase{"FirstLoadFractionAboveOne", {put(10, "0.001 0.002 1.5 0.1")}},
-        ValueCase{"ZeroCapTolerance", {put(10, "0.0 0.002 1.0 0.1")},
-                  "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
-                  "TOLERANCE ON THE CAP MOVEMENT LCREAL(1,1) = 0 MUST BE GREATER THAN 0"},
+        // A tolerance of 0 or less is never met: read as it stands.
+        ValueCase{"ZeroCapTolerance", {put(10, "0.0 0.002 1.0 0.1")}},
+        ValueCase{"NegativeTolerancesOfACombination", {put(23, "-0.001 -0.002 1.0 0.1")}},
         ValueCase{"NegativeLoadFraction", {put(10, "0.001 0.002 -1.0 0.1")},
                   "INPUT DATA FILE, LINE 10, SECTION LOAD CASES",
                   "LOAD INCREMENT FACTOR LCREAL(1,3) = -1 MUST BE GREATER THAN 0"},
@@ -1423,9 +1418,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "INPUT DATA FILE, LINE 23, SECTION LOAD COMBINATIONS",
                   "MINIMUM LOAD INCREMENT FACTOR CMREAL(1,4) = 0 MUST BE GREATER THAN 0"},
         ValueCase{"AlternativeTolerancesOn", {put(13, "1 1 1.0 1 4.9E-324 4.9E-324 0 0")}},
-        ValueCase{"AlternativeToleranceZero", {put(13, "1 1 1.0 1 0.0 0.01 0 0")},
-                  "INPUT DATA FILE, LINE 13, SECTION LOAD CASES",
-                  "ALTERNATIVE TOLERANCE ON THE CAP DEFLECTION LCREAL(1,6) = 0 MUST BE GREATER THAN 0"},
+        ValueCase{"AlternativeToleranceZero", {put(13, "1 1 1.0 1 0.0 0.01 0 0")}},
         // The parameters of a stiffness estimation.
         ValueCase{"TargetOnTheRotation", estimation("1.0", "6.0", "2.5", "1")},
         ValueCase{"TotalLoadWithoutTarget", estimation("0.0", "0.0", "0.0", "0")},
@@ -1443,9 +1436,7 @@ INSTANTIATE_TEST_SUITE_P(
                   }(),
                   "INPUT DATA FILE, LINE 23, SECTION LOAD CASES",
                   "INTEGER PART OF THE TARGET DOF LCINC(1,4) = 7 IS OUTSIDE 1 TO 6"},
-        ValueCase{"TargetWithoutTolerance", estimation("1.0", "1.0", "0.0", "7"),
-                  "INPUT DATA FILE, LINE 30, SECTION LOAD CASES",
-                  "TOLERANCE OF THE TARGET DEFLECTION LCINC(1,11) = 0 MUST BE GREATER THAN 0"},
+        ValueCase{"TargetWithoutTolerance", estimation("1.0", "1.0", "0.0", "7")},
         ValueCase{"TargetWithoutIterations", estimation("1.0", "1.0", "2.5", "0.9"),
                   "INPUT DATA FILE, LINE 31, SECTION LOAD CASES",
                   "INTEGER PART OF THE SEARCH ITERATIONS LCINC(1,12) = 0 IS OUTSIDE 1 TO 19: A LEVEL KEEPS AT MOST 20 "
@@ -1461,9 +1452,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "HEAD CONNECTION CONNECTY GRP3DI(1,1) = -1, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
         ValueCase{"SecondPlaneConnection", threeD("2 4 1 0 0 0 0 0"), kLine38,
                   "HEAD CONNECTION CONNECTZ GRP3DI(1,2) = 4, THE CODES ARE 1 PINNED, 2 FIXED, 3 ELASTIC RESTRAINT"},
-        ValueCase{"RowOfNoPiles", {put(38, "2 0 1 0 0 0")}, kLine38, "NO OF PILE GRP2DI(1,2) = 0 IS OUTSIDE 1 TO 99999"},
+        ValueCase{"RowOfNoPiles", {put(38, "2 0 1 0 0 0")}, kLine38, "NO OF PILE GRP2DI(1,2) = 0 IS BELOW 1"},
         ValueCase{"RowOfMinusThreePiles", {put(38, "2 -3 1 0 0 0")}, kLine38,
-                  "NO OF PILE GRP2DI(1,2) = -3 IS OUTSIDE 1 TO 99999"},
+                  "NO OF PILE GRP2DI(1,2) = -3 IS BELOW 1"},
         ValueCase{"ZeroYMultiplier", {put(39, "0.0 0.0 1.0 0.0 1.0")},
                   "INPUT DATA FILE, LINE 39, SECTION PILE GROUP",
                   "Y-MULTIPLIER GRP2DA(1,4) = 0 MUST BE GREATER THAN 0"},
@@ -1613,8 +1604,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
 // Fields of the echo (TABLE D, the control parameters): a reference far
-// outside its table while its option is off, a count or factor that the
-// field cannot show.
+// outside its table while its option is off is refused; a count or factor
+// wider than its field is read.
 INSTANTIATE_TEST_SUITE_P(
     FieldsOfTheEcho, ReadInputValue,
     ::testing::Values(
@@ -1628,27 +1619,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "PILE PROP GRP2DI(1,3) = 0 IS OUTSIDE 1 TO 50"},
         ValueCase{"PileProperty51", threeD("2 2 51 0 0 0 0 0"), kLine38,
                   "PILE PROP GRP3DI(1,3) = 51 IS OUTSIDE 1 TO 50"},
-        ValueCase{"RowOf100000Piles", {put(38, "2 100000 1 0 0 0")}, kLine38,
-                  "NO OF PILE GRP2DI(1,2) = 100000 IS OUTSIDE 1 TO 99999"},
-        ValueCase{"RowOf99999Piles", {put(38, "2 99999 1 0 0 0")}},
-        ValueCase{"AxialLoadFactorOf1Ep30", {put(39, "0.0 0.0 1.0 1.0 1.0E30")}, kLine39,
-                  "FACT. AXIAL LOAD GRP2DA(1,5) = 1E+30 IS OUTSIDE -9999 TO 9999"},
+        // Values that only the reports show are read as they stand, however
+        // wide for their fields of the echo.
+        ValueCase{"RowOf100000Piles", {put(38, "2 100000 1 0 0 0")}},
+        ValueCase{"RowOfTheLargestInteger", {put(38, "2 2147483647 1 0 0 0")}},
+        ValueCase{"AxialLoadFactorOf1Ep30", {put(39, "0.0 0.0 1.0 1.0 1.0E30")}},
         ValueCase{"AxialLoadFactorInThreeDimensions",
-                  threeD("2 2 1 0 0 0 0 0", put(39, "0.0 0.0 1.0 1.0 1.0 1.0 -10000.0")), kLine39,
-                  "FACT.AX.LD GRP3DA(1,7) = -10000 IS OUTSIDE -9999 TO 9999"},
-        ValueCase{"AxialLoadFactorsAtTheirEnds", {put(39, "0.0 0.0 1.0 1.0 -9999.0")}},
-        ValueCase{"CyclesOfTheLargestInteger", {put(9, "1 0 0 0 2147483647 100 100")}, kLine9,
-                  "NUMBER OF CYCLES LCINT(1,5) = 2147483647 IS OUTSIDE 1 TO 999999999"},
-        ValueCase{"NodeInterval100000", {put(13, "2 100000 1.0 0 0.0 0.0 0 0")},
-                  "INPUT DATA FILE, LINE 13, SECTION LOAD CASES",
-                  "NODE INTERVAL LCINT(1,19) = 100000 IS OUTSIDE -9999 TO 99999"},
-        ValueCase{"NodeIntervalOfAnotherPrintOption", {put(13, "1 100000 1.0 0 0.0 0.0 0 0")}},
-        ValueCase{"NodeIntervalOfACombination", {put(26, "2 -10000 0 0.0 0.0 0 0")},
-                  "INPUT DATA FILE, LINE 26, SECTION LOAD COMBINATIONS",
-                  "NODE INTERVAL CMINT(1,10) = -10000 IS OUTSIDE -9999 TO 99999"},
-        ValueCase{"NodeIntervalOfTheEnvelopes", {put(8, "1 1 2 2147483647 0\n" + kFlags25)},
-                  "INPUT DATA FILE, LINE 8, SECTION LOAD CASES",
-                  "NODE INTERVAL ENVOPT(1,3) = 2147483647 IS OUTSIDE -9999 TO 99999"},
+                  threeD("2 2 1 0 0 0 0 0", put(39, "0.0 0.0 1.0 1.0 1.0 1.0 -10000.0"))},
+        ValueCase{"CyclesOfTheLargestInteger", {put(9, "1 0 0 0 2147483647 100 100")}},
+        ValueCase{"NodeInterval100000", {put(13, "2 100000 1.0 0 0.0 0.0 0 0")}},
+        ValueCase{"NodeIntervalOfACombination", {put(26, "2 -10000 0 0.0 0.0 0 0")}},
+        ValueCase{"NodeIntervalOfTheEnvelopes", {put(8, "1 1 2 2147483647 0\n" + kFlags25)}},
         ValueCase{"NodeIntervalWithoutEnvelopes", {put(21, "1 0 2 2147483647 0")}}),
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
@@ -1737,21 +1718,74 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TwoDimensionalPlateOfManyNodes", flexibleCap("1.0E30 0.25 1999 1999 3000.0 0.3")}),
     [](const ::testing::TestParamInfo<ValueCase>& p) { return std::string(p.param.name); });
 
-// The whole runtime file of a run that stops at the cap record.
-// A two-dimensional job with a flexible cap is analysed with its rigid cap:
-// the run log says so.
-TEST_F(ReadInput, TwoDimensionalFlexibleCapIsRigidWithAWarning) {
-  ASSERT_EQ(load(variant(flexibleCap("0.5 0.25 2 2 3000.0 0.3"))), 0) << faults();
-  job->io.closeAll();
-  EXPECT_NE(file("job.run").find("\n\n                             **** WARNING ****\n"
-                                 "     A FLEXIBLE CAP IS ANALYSED IN THREE DIMENSIONS ONLY:\n"
-                                 "     THIS TWO-DIMENSIONAL JOB IS ANALYSED WITH A RIGID CAP\n"),
-            std::string::npos)
-      << file("job.run");
-  ASSERT_EQ(load(variant(flexibleCap3D("0.5 0.25 2 2 3000.0 0.3"))), 0) << faults();
-  job->io.closeAll();
-  EXPECT_EQ(file("job.run").find("**** WARNING ****"), std::string::npos);
+// A print request with no deflections (0: the model's points, below 0:
+// none) has no record of deflections: the next line is the next request.
+TEST_F(ReadInput, PrintRequestWithoutDeflectionsHasNoDeflectionRecord) {
+  ASSERT_EQ(load(variant({put(4, optrec({{11, 1}})), append("P-Y PRINT\n3\n1 12.0\n-2\n1 24.0\n0\n1 36.0\n1\n0.5")})),
+            0)
+      << faults();
+  const auto& O = job->optin;
+  EXPECT_EQ(O.NPYPRT, 3);
+  EXPECT_EQ(O.PPNY(1), -2);
+  EXPECT_EQ(O.PPDEP(2), 24.0);
+  EXPECT_EQ(O.PPNY(2), 0);
+  EXPECT_EQ(O.PPDEP(3), 36.0);
+  EXPECT_EQ(O.PPNY(3), 1);
+  EXPECT_EQ(O.PPY(3, 1), 0.5);
 }
+
+// A combination's second member count of 0 or less reads no member
+// records: the next line is the header of the distributed-load sets.
+TEST_F(ReadInput, CombinationOfNoMembersReadsNoMemberRecord) {
+  ASSERT_EQ(load(variant({put(29, "-1"), drop(30, 30)})), 0) << faults();
+  EXPECT_EQ(job->loads.CMINT(1, 8), -1);
+  EXPECT_EQ(job->loads.NDLSET, 1);
+}
+
+// Every value of a load case's increment list LCINC is a read of its own:
+// it takes the first value of its line and drops the rest of the line.
+// Three values on one line give the first of them, the next two values
+// come from the lines below; with nothing below but the next section, the
+// header line of the combinations is read as a real number.
+TEST_F(ReadInput, EachIncrementValueIsAReadOfItsOwn) {
+  ASSERT_EQ(load(variant({put(19, "3\n0.25 0.5 0.75\n0.9\n1.0")})), 0) << faults();
+  const auto& L = job->loads;
+  EXPECT_EQ(L.LCINT(1, 17), 3);
+  EXPECT_EQ(L.LCINC(1, 1), 0.25);
+  EXPECT_EQ(L.LCINC(1, 2), 0.9);
+  EXPECT_EQ(L.LCINC(1, 3), 1.0);
+  EXPECT_EQ(L.NLCOMB, 1);
+  EXPECT_EQ(load(variant({put(19, "3\n0.25 0.5 0.75")})), status::INPUT_ERROR);
+  EXPECT_EQ(job->faultDetail[0], "    INPUT DATA FILE, LINE 21, SECTION LOAD CASES") << faults();
+}
+
+// A job with a flexible cap reads the flexible-cap record, and the reader
+// writes no warning of it to the run log: a two-dimensional job keeps its
+// rigid cap, a three-dimensional one hands it to the plate run.
+TEST_F(ReadInput, TwoDimensionalFlexibleCapIsReadWithoutAWarning) {
+  for (const auto& text : {variant(flexibleCap("0.5 0.25 2 2 3000.0 0.3")),
+                            variant(flexibleCap3D("0.5 0.25 2 2 3000.0 0.3"))}) {
+    ASSERT_EQ(load(text), 0) << faults();
+    job->io.closeAll();
+    EXPECT_EQ(file("job.run").find("WARNING"), std::string::npos) << file("job.run");
+    EXPECT_EQ(job->capin.FCNEL(1), 2);
+    EXPECT_EQ(job->capin.FCMAT(2), 0.3);
+  }
+}
+
+// The deflections of the graphics file's p-y curves are kept as the file
+// gives them, in any order, repeated or not.
+TEST_F(ReadInput, GraphicsDeflectionsAreKeptInTheirOrder) {
+  ASSERT_EQ(load(variant({put(4, optrec({{15, 1}})), append("GRAPHICS\n4 1 0\n3\n0.2\n0.1\n0.1")})), 0)
+      << faults();
+  const auto& O = job->optin;
+  EXPECT_EQ(O.NGRY, 3);
+  EXPECT_EQ(O.GRYVAL(1), 0.2);
+  EXPECT_EQ(O.GRYVAL(2), 0.1);
+  EXPECT_EQ(O.GRYVAL(3), 0.1);
+}
+
+// The whole runtime file of a run that stops at the cap record.
 
 TEST_F(ReadInput, RuntimeFileOfAFatalInputError) {
   test::writeJob(dir.path(), "job", variant({cutAfter(5)}));
