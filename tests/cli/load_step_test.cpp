@@ -193,10 +193,12 @@ TEST_P(LoadSteps, EndWithinAMinuteAndTheBoundOfTheirRecords) {
         EXPECT_NE(sta.find("    1 ANALYSIS COMPLETED"), std::string::npos) << sta;
       }
       // 10000 steps of the plate reach the bound of the step records: the
-      // note, and the last step's block closing the step data.
+      // note, and the last step's block closing the step data.  Ten
+      // thousand sums of 1E-4 give 0.9999999999999062, below the full
+      // load: the step after them would pass it and ends at it, step 10001.
       if (c.flexible && std::string_view(c.increments).starts_with("1.0E-4")) {
         const std::string steps = readFile(dir / "job.LC001.plate.stp");
-        EXPECT_NE(steps.find("\nSTEP   10000\n"), std::string::npos);
+        EXPECT_NE(steps.find("\nSTEP   10001\n"), std::string::npos);
         EXPECT_TRUE(steps.ends_with("END_STEP_DATA\n"));
         EXPECT_NE(readFile(dir / "job.LC001.plate.lst").find(" *** THE LOAD STEPS OF THIS PLATE RUN HAVE WRITTEN 100 MB"),
                   std::string::npos);

@@ -291,3 +291,52 @@ TEST_F(FlexibleCap, StopDuringTheFrontalSolutionOfALargeCapTakesEffectInsideTheF
 }
 
 }  // namespace
+
+// A plate run on piles past their capacity and on a plate that nothing
+// holds some way, run as the jobs stand in tests/data/inputs/flexcap:
+//   - the 8-pile pier at 87 % of its piles' capacity: the tangent of the
+//     piles turns, a pivot turns negative and the step that would pass the
+//     capacity does not converge; the increment 0.25 is halved and the
+//     load reached in full, the piles' bearing warned of;
+//   - the same pier with a cap iteration limit of 3 (four iterations an
+//     attempt): the halved increments fall below the least (0.01) before
+//     the full load, after more than three quarters of it (0.7656 in the
+//     run that this snapshot was taken from); the run itself goes on;
+//   - one pinned pile under the cap: the tilts about its head are held by
+//     nothing, a step converges only by the floor on the residual, and the
+//     run ends with the singular status instead of taking that step.
+struct PlateRunCase {
+  const char* name;
+  const char* input;
+  std::string from, to;  // a change of the job (none when from is empty)
+  int status;
+  const char* lastLevel;  // the TIME of the last converged step, or "" for none
+  bool leastIncrement;
+  const char* listingHolds;
+};
+
+class PlateRuns : public quorl::test::EntryJob<::testing::TestWithParam<PlateRunCase>> {};
+
+TEST_P(PlateRuns, EndAsTheStepRulesSay) {
+  const PlateRunCase& k = GetParam();
+  std::string input = quorl::test::readFile(std::filesystem::path(QUORL_TEST_DATA_DIR) / "inputs/flexcap" / k.input);
+  if (!k.from.empty()) input.replace(input.find(k.from), k.from.size(), k.to);
+  ASSERT_EQ(run(input), k.status) << file("job.run");
+  const std::string listing = file("job.LC001.plate.lst"), log = file("job.LC001.plate.log");
+  std::string last;
+  for (std::size_t p = listing.find("   STEP = "); p != std::string::npos; p = listing.find("   STEP = ", p + 1))
+    last = listing.substr(p + 23, 10);
+  EXPECT_EQ(last, k.lastLevel);
+  EXPECT_EQ(log.find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED") != std::string::npos, k.leastIncrement);
+  EXPECT_NE(listing.find(k.listingHolds), std::string::npos) << k.listingHolds;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlexibleCap, PlateRuns,
+    ::testing::Values(PlateRunCase{"overloaded", "overloaded_pier_8.inp", "", "", 0, "    1.0000", false,
+                                   "SOME PILES, MAY FAIL IN BEARING!"},
+                      PlateRunCase{"iterationLimit3", "overloaded_pier_8.inp", "1 0 0 1 1 100 100\n",
+                                   "1 0 0 1 1 3 100\n", 0, "    0.7656", true, "MAXIMUM STRESSES"},
+                      PlateRunCase{"onePinnedPile", "single_pinned_pile.inp", "", "", 52, "", false,
+                                   "IN THE CONVERGING ITERATION OF STEP     1: THE PLATE IS NOT HELD THAT WAY"}),
+    [](const ::testing::TestParamInfo<PlateRunCase>& i) { return std::string(i.param.name); });
