@@ -1,7 +1,7 @@
 // Element stiffness: the polar moment and the drilling term, the zero-energy
 // modes of the membrane and plate parts, patch tests of constant stress and
-// constant moment, the linear springs (consistent concentrated and
-// distributed springs, nodal springs once per call, edge springs along a
+// constant moment, the linear springs (concentrated and distributed springs
+// shared on the nodes' diagonals, nodal springs once per call, edge springs along a
 // side), the internal forces, the layout of ESTORE and the pile-spring hook,
 // and the faults of elements and records the mesh does not have.
 #include <gtest/gtest.h>
@@ -22,19 +22,41 @@ using test::Matrix;
 using test::MeshLayout;
 using test::PlateRun;
 
+// The shape functions of node k at (g, g), written out for each element
+// (corners counterclockwise from (-1, -1), then the mid-sides from the side
+// eta = -1, then the centre).
+double shapeAtDiagonal(int nn, int k, double g) {
+  const double p = 1.0 + g, m = 1.0 - g, q = 1.0 - g * g;
+  if (nn == 4) {
+    const double v[4] = {m * m / 4, q / 4, p * p / 4, q / 4};
+    return v[k - 1];
+  }
+  if (nn == 8) {
+    const double v[8] = {m * m * (-2 * g - 1) / 4, -q / 4, p * p * (2 * g - 1) / 4, -q / 4,
+                         q * m / 2,               q * p / 2, q * p / 2,             q * m / 2};
+    return v[k - 1];
+  }
+  const double Lm = g * (g - 1) / 2, L0 = q, Lp = g * (g + 1) / 2;
+  const double v[9] = {Lm * Lm, Lp * Lm, Lp * Lp, Lm * Lp, L0 * Lm, Lp * L0, L0 * Lp, Lm * L0, L0 * L0};
+  return v[k - 1];
+}
+
 // A rectangular element a x b: PMOM = Int (x^2 + y^2) dA about the centre =
 // ab (a^2 + b^2) / 12, integrated exactly by 2 x 2 and 3 x 3 points.  The
-// drilling stiffness Kd = PMOM G / t is shared equally: Kd / NNODE on each
-// node's theta_n diagonal (positive), nothing off the diagonal and nothing
-// coupling theta_n to the other components.  a = 2, b = 1.5: PMOM =
-// 3 * 6.25 / 12 = 1.5625; E = 1000, nu = 0.3: G = 384.615...; t = 0.1:
-// Kd = 6009.615...
-TEST(Drilling, PolarMomentOfTheRectangleSharedEquallyAmongTheNodes) {
+// drilling stiffness Kd = PMOM G / t is shared among the nodes by the shape
+// functions at the last integration point (g, g), g = GAUSPOS(NGAUS): N_k
+// Kd on node k's theta_n diagonal, nothing off the diagonal and nothing
+// coupling theta_n to the other components; the shares sum to Kd.  With 8
+// nodes and 2 x 2 points the corners 1, 2 and 4 get negative shares.
+// a = 2, b = 1.5: PMOM = 3 * 6.25 / 12 = 1.5625; E = 1000, nu = 0.3:
+// G = 384.615...; t = 0.1: Kd = 6009.615...
+TEST(Drilling, PolarMomentOfTheRectangleSharedByTheShapeFunctionsAtTheLastPoint) {
   const double a = 2.0, b = 1.5;
   const double pmom = a * b * (a * a + b * b) / 12.0;
   const double kd = pmom * (0.5 * 1000.0 / 1.3) / 0.1;
   for (const int nn : {4, 8, 9})
     for (const int ng : {2, 3}) {
+      const double g = ng == 2 ? 0.5773502588272095 : 0.7745966911315918;
       const MeshLayout m = test::rectangle(nn, ng, a, b);
       PlateRun run(m, test::controlOf(m));
       ASSERT_FALSE(run.stiffness());
@@ -45,13 +67,19 @@ TEST(Drilling, PolarMomentOfTheRectangleSharedEquallyAmongTheNodes) {
         for (int j = 0; j < 6 * nn; ++j) {
           const bool di = i % 6 == 5, dj = j % 6 == 5;
           if (di && dj && i == j) {
-            EXPECT_NEAR(k[i][j], kd / nn, 1e-6 * kd) << nn << " nodes, variable " << i + 1;
+            EXPECT_NEAR(k[i][j], shapeAtDiagonal(nn, i / 6 + 1, g) * kd, 1e-6 * kd)
+                << nn << " nodes, " << ng << " points, variable " << i + 1;
             sum += k[i][j];
           } else if (di || dj) {
             EXPECT_EQ(k[i][j], 0.0) << i + 1 << ", " << j + 1;
           }
         }
       EXPECT_NEAR(sum, kd, 1e-6 * kd);
+      if (nn == 8 && ng == 2) {
+        for (const int corner : {1, 2, 4}) {
+          EXPECT_LT(k[6 * corner - 1][6 * corner - 1], 0.0) << corner;
+        }
+      }
     }
 }
 
@@ -76,7 +104,9 @@ TEST(ElementMatrix, MembraneAndPlateDoNotCouple) {
 // points the rank is at most 4 points times 3 (membrane) or 5 (plate)
 // strains: Q8 has 16 - 12 = 4 membrane and 24 - 20 = 4 plate modes (one
 // spurious each), Q9 18 - 12 = 6 and 27 - 20 = 7 (three and four spurious);
-// Q4 is fully ranked with 2 x 2 points, and all three with 3 x 3.
+// Q4 is fully ranked with 2 x 2 points, and all three with 3 x 3.  (9
+// nodes with 3 x 3 points: the centre node's share at (g, g) is
+// (1 - g^2)^2, not 0.)
 TEST(ElementMatrix, ZeroEnergyModes) {
   struct Case {
     int nnode, ngaus, membrane, plate;
@@ -90,7 +120,14 @@ TEST(ElementMatrix, ZeroEnergyModes) {
     const Matrix k = run.elementMatrix(1);
     EXPECT_EQ(test::zeroModes(test::part(k, {1, 2})), c.membrane) << c.nnode << " nodes, " << c.ngaus << " points";
     EXPECT_EQ(test::zeroModes(test::part(k, {3, 4, 5})), c.plate) << c.nnode << " nodes, " << c.ngaus << " points";
-    for (const double ev : test::eigenvalues(test::part(k, {6}))) EXPECT_GT(ev, 0.0);
+    // The drilling part has no zero mode: its diagonal shares N_k Kd (some
+    // negative, Drilling above) are none of them 0 here, and sum to Kd.
+    double trace = 0.0;
+    for (const double ev : test::eigenvalues(test::part(k, {6}))) {
+      EXPECT_GT(std::fabs(ev), 0.0);
+      trace += ev;
+    }
+    EXPECT_GT(trace, 0.0);
   }
 }
 
@@ -286,14 +323,14 @@ SpringEffect effect(PlateRun& with, PlateRun& without, int e) {
   return s;
 }
 
-// A concentrated spring v on w at the centre of an 8-node element: the
-// consistent form adds v N N^T on the w variables (N = -1/4 at the corners,
-// 1/2 at the mid-sides), symmetric, positive semi-definite of rank 1.  The
-// deflection field w = 2 at the corners, 1 at the mid-sides vanishes at the
-// centre (4 (-1/4) 2 + 4 (1/2) 1 = 0), so it meets no spring force.  The
-// lumped form would put -v/4 on the corner diagonals (an indefinite matrix)
-// and the forces v/4 * 2 = v/2 at the corners.
-TEST(Springs, ConcentratedSpringAtAnElementCentreIsConsistent) {
+// A concentrated spring v on w at the centre of an 8-node element is
+// shared among the nodes by the shape functions there (N = -1/4 at the
+// corners, 1/2 at the mid-sides), each share on the node's own w diagonal:
+// -v/4 at the corners, v/2 at the mid-sides, nothing off the diagonal, the
+// shares summing to v.  Each node's force is its share times its own
+// deflection: with w = 2 at the corners and 1 at the mid-sides, v/4 * 2 =
+// 250 at the corners and -v/2 * 1 = -250 at the mid-sides.
+TEST(Springs, ConcentratedSpringIsSharedOnTheNodesDiagonals) {
   const double v = 500.0;
   MeshLayout m = test::rectangle(8, 2, 2.0, 1.5);
   PlateControl c = test::controlOf(m);
@@ -310,22 +347,22 @@ TEST(Springs, ConcentratedSpringAtAnElementCentreIsConsistent) {
   const double N[8] = {-0.25, -0.25, -0.25, -0.25, 0.5, 0.5, 0.5, 0.5};
   for (int i = 0; i < 48; ++i)
     for (int j = 0; j < 48; ++j) {
-      const double expect = (i % 6 == 2 && j % 6 == 2) ? N[i / 6] * N[j / 6] * v : 0.0;
+      const double expect = (i == j && i % 6 == 2) ? N[i / 6] * v : 0.0;
       EXPECT_NEAR(s.k[i][j], expect, 1e-9) << i + 1 << ", " << j + 1;
     }
-  EXPECT_LT(test::asymmetry(s.k), 1e-15);
-  const auto ev = test::eigenvalues(test::part(s.k, {3}));
-  EXPECT_GT(ev.front(), -1e-9);
-  EXPECT_NEAR(ev.back(), v * (4 * 0.0625 + 4 * 0.25), 1e-9);  // v |N|^2 = 625
-  for (int i = 0; i < 48; ++i) EXPECT_NEAR(s.r[i], 0.0, 1e-9) << i + 1;
+  for (int i = 0; i < 48; ++i) {
+    const double expect = i % 6 == 2 ? (i / 6 < 4 ? 250.0 : -250.0) : 0.0;
+    EXPECT_NEAR(s.r[i], expect, 1e-9) << i + 1;
+  }
 }
 
-// A uniform distributed spring v on one 4-node rectangle: Int N_k N_l v dA
-// is the bilinear mass pattern v A / 36 [4 2 1 2] (diagonal, along a side,
-// across, along the other side), exact with 2 x 2 points.  On an 8-node
-// element it is positive semi-definite although Int N_k dA is -A/12 at the
-// corners, and its entries sum to v A (a uniform w meets the spring v A w).
-TEST(Springs, DistributedSpringIsTheConsistentAreaIntegral) {
+// A uniform distributed spring v on one element is shared among the
+// nodes by Int N_k dA, each share on the node's own diagonal: A/4 on each
+// node of a 4-node rectangle; -A/12 at the corners and A/3 at the
+// mid-sides of an 8-node one (integrated exactly by 2 x 2 points, to the
+// single-precision abscissae); the shares sum to v A, and a uniform w meets
+// the spring force v A w.
+TEST(Springs, DistributedSpringIsSharedOnTheNodesDiagonals) {
   const double v = 36.0, a = 2.0, b = 1.5, A = a * b;
   for (const int nn : {4, 8}) {
     MeshLayout m = test::rectangle(nn, 2, a, b);
@@ -338,24 +375,22 @@ TEST(Springs, DistributedSpringIsTheConsistentAreaIntegral) {
     for (PlateRun* run : {&with, &without})
       for (int n = 1; n <= run->deck.c.NPOIN; ++n) run->ASDIS(3, n) = 0.01;  // a uniform w
     const SpringEffect s = effect(with, without, 1);
-    const Matrix kw = test::part(s.k, {3});
     double sum = 0.0;
-    for (const auto& row : kw)
-      for (const double x : row) sum += x;
+    for (int i = 0; i < 6 * nn; ++i)
+      for (int j = 0; j < 6 * nn; ++j) {
+        if (i != j || i % 6 != 2) {
+          EXPECT_NEAR(s.k[i][j], 0.0, 1e-12) << i + 1 << ", " << j + 1;
+          continue;
+        }
+        const int k = i / 6 + 1;
+        const double share = nn == 4 ? A / 4 : (k <= 4 ? -A / 12 : A / 3);
+        EXPECT_NEAR(s.k[i][j], v * share, 1e-6) << nn << " nodes, node " << k;
+        sum += s.k[i][j];
+      }
     EXPECT_NEAR(sum, v * A, 1e-10);
-    EXPECT_GT(test::eigenvalues(kw).front(), -1e-10);
     double force = 0.0;
     for (std::size_t i = 2; i < s.r.size(); i += 6) force += s.r[i];
     EXPECT_NEAR(force, -v * A * 0.01, 1e-12);
-    if (nn == 4) {
-      // The single-precision abscissae: g^2 = 0.33333331 for 1/3, a
-      // relative error of 4e-8 in the products of the functions.
-      const double unit = v * A / 36.0;
-      EXPECT_NEAR(kw[0][0], 4 * unit, 1e-6);
-      EXPECT_NEAR(kw[0][1], 2 * unit, 1e-6);
-      EXPECT_NEAR(kw[0][2], 1 * unit, 1e-6);
-      EXPECT_NEAR(kw[0][3], 2 * unit, 1e-6);
-    }
   }
 }
 

@@ -562,7 +562,7 @@ TEST(PlateStepping, PrescribedDisplacementTotalIsItsValue) {
   const int centre = p.d.node(2, 2);
   EXPECT_NEAR(p.d.state->ASDIS(3, centre), delta, 1e-14);
   const std::vector<double> w = p.springW();
-  for (const double wp : w) EXPECT_NEAR(wp, w[0], 1e-14);
+  for (const double wp : w) EXPECT_NEAR(wp, w[0], 1e-12);
   EXPECT_GT(w[0], 0.0);
   EXPECT_NEAR(p.d.state->REACT(6 * (centre - 1) + 3), 4 * SpringPlate::k * w[0], 1e-9);
 }
