@@ -134,14 +134,17 @@ Fault formElastic(PlateContext& ctx, const PlateDeck& deck, int e) {
 }
 
 // ctx.ELK of element e from ctx.ELKM, ctx.ELKP and the drilling term of
-// ctx.PMOM, Kd = PMOM G / t, shared among the nodes by the shape functions
-// at the element's last integration point (xi = eta = GAUSPOS(NGAUS)): node
-// k gets N_k Kd on its theta_n diagonal.  With 8 nodes and 2 x 2 points the
-// share of the corners 1, 2 and 4 is negative.
+// ctx.PMOM, Kd = PMOM G / t, in equal shares Kd / NNODE on each node's
+// theta_n diagonal.  Shares by the shape functions at the last integration
+// point would be negative at the corners 1, 2 and 4 of an 8-node element
+// with 2 x 2 points: a negative spring on the drilling rotation, which the
+// membrane and plate terms do not hold, leaves the Newton iteration of a
+// flexible cap
+// oscillating (the example cap stepped by 0.1 stalls at a load level of
+// 0.30 that way); the equal shares keep every node's drilling stiffness
+// positive and the same sum Kd.
 Fault assembleElement(PlateContext& ctx, const PlateDeck& deck, int e) {
   const int n = ctx.NNODE;
-  const double last = ctx.GAUSPOS(ctx.NGAUS);
-  if (Fault f = SHAPE2D(ctx, last, last, n)) return Fault::ofElement(f.kind, e);
   ctx.ELK.fill(0.0);
   const int L = deck.ELMAT(e);
   const double E = deck.MATPRP(1, L), nu = deck.MATPRP(2, L);
@@ -156,7 +159,7 @@ Fault assembleElement(PlateContext& ctx, const PlateDeck& deck, int e) {
         for (int b = 1; b <= 3; ++b)
           ctx.ELK(NDOFN * (k - 1) + 2 + a, NDOFN * (l - 1) + 2 + b) = ctx.ELKP(3 * (k - 1) + a, 3 * (l - 1) + b);
     }
-    ctx.ELK(NDOFN * k, NDOFN * k) = ctx.SHPVAL(k) * Kd;
+    ctx.ELK(NDOFN * k, NDOFN * k) = Kd / n;
   }
   return {};
 }

@@ -22,41 +22,22 @@ using test::Matrix;
 using test::MeshLayout;
 using test::PlateRun;
 
-// The shape functions of node k at (g, g), written out for each element
-// (corners counterclockwise from (-1, -1), then the mid-sides from the side
-// eta = -1, then the centre).
-double shapeAtDiagonal(int nn, int k, double g) {
-  const double p = 1.0 + g, m = 1.0 - g, q = 1.0 - g * g;
-  if (nn == 4) {
-    const double v[4] = {m * m / 4, q / 4, p * p / 4, q / 4};
-    return v[k - 1];
-  }
-  if (nn == 8) {
-    const double v[8] = {m * m * (-2 * g - 1) / 4, -q / 4, p * p * (2 * g - 1) / 4, -q / 4,
-                         q * m / 2,               q * p / 2, q * p / 2,             q * m / 2};
-    return v[k - 1];
-  }
-  const double Lm = g * (g - 1) / 2, L0 = q, Lp = g * (g + 1) / 2;
-  const double v[9] = {Lm * Lm, Lp * Lm, Lp * Lp, Lm * Lp, L0 * Lm, Lp * L0, L0 * Lp, Lm * L0, L0 * L0};
-  return v[k - 1];
-}
-
 // A rectangular element a x b: PMOM = Int (x^2 + y^2) dA about the centre =
 // ab (a^2 + b^2) / 12, integrated exactly by 2 x 2 and 3 x 3 points.  The
-// drilling stiffness Kd = PMOM G / t is shared among the nodes by the shape
-// functions at the last integration point (g, g), g = GAUSPOS(NGAUS): N_k
-// Kd on node k's theta_n diagonal, nothing off the diagonal and nothing
-// coupling theta_n to the other components; the shares sum to Kd.  With 8
-// nodes and 2 x 2 points the corners 1, 2 and 4 get negative shares.
+// drilling stiffness Kd = PMOM G / t is shared equally among the nodes:
+// Kd / NNODE on node k's theta_n diagonal, nothing off the diagonal and
+// nothing coupling theta_n to the other components.  Every share is
+// positive, where the shape functions at the last integration point (g, g)
+// would give the corners 1, 2 and 4 of an 8-node element with 2 x 2 points
+// negative ones (N_1 = -(1 - g)^2 (1 + 2g) / 4 < 0 there).
 // a = 2, b = 1.5: PMOM = 3 * 6.25 / 12 = 1.5625; E = 1000, nu = 0.3:
 // G = 384.615...; t = 0.1: Kd = 6009.615...
-TEST(Drilling, PolarMomentOfTheRectangleSharedByTheShapeFunctionsAtTheLastPoint) {
+TEST(Drilling, PolarMomentOfTheRectangleSharedEquallyAmongTheNodes) {
   const double a = 2.0, b = 1.5;
   const double pmom = a * b * (a * a + b * b) / 12.0;
   const double kd = pmom * (0.5 * 1000.0 / 1.3) / 0.1;
   for (const int nn : {4, 8, 9})
     for (const int ng : {2, 3}) {
-      const double g = ng == 2 ? 0.5773502588272095 : 0.7745966911315918;
       const MeshLayout m = test::rectangle(nn, ng, a, b);
       PlateRun run(m, test::controlOf(m));
       ASSERT_FALSE(run.stiffness());
@@ -67,19 +48,13 @@ TEST(Drilling, PolarMomentOfTheRectangleSharedByTheShapeFunctionsAtTheLastPoint)
         for (int j = 0; j < 6 * nn; ++j) {
           const bool di = i % 6 == 5, dj = j % 6 == 5;
           if (di && dj && i == j) {
-            EXPECT_NEAR(k[i][j], shapeAtDiagonal(nn, i / 6 + 1, g) * kd, 1e-6 * kd)
-                << nn << " nodes, " << ng << " points, variable " << i + 1;
+            EXPECT_NEAR(k[i][j], kd / nn, 1e-6 * kd) << nn << " nodes, " << ng << " points, variable " << i + 1;
             sum += k[i][j];
           } else if (di || dj) {
             EXPECT_EQ(k[i][j], 0.0) << i + 1 << ", " << j + 1;
           }
         }
       EXPECT_NEAR(sum, kd, 1e-6 * kd);
-      if (nn == 8 && ng == 2) {
-        for (const int corner : {1, 2, 4}) {
-          EXPECT_LT(k[6 * corner - 1][6 * corner - 1], 0.0) << corner;
-        }
-      }
     }
 }
 
@@ -104,9 +79,7 @@ TEST(ElementMatrix, MembraneAndPlateDoNotCouple) {
 // points the rank is at most 4 points times 3 (membrane) or 5 (plate)
 // strains: Q8 has 16 - 12 = 4 membrane and 24 - 20 = 4 plate modes (one
 // spurious each), Q9 18 - 12 = 6 and 27 - 20 = 7 (three and four spurious);
-// Q4 is fully ranked with 2 x 2 points, and all three with 3 x 3.  (9
-// nodes with 3 x 3 points: the centre node's share at (g, g) is
-// (1 - g^2)^2, not 0.)
+// Q4 is fully ranked with 2 x 2 points, and all three with 3 x 3.
 TEST(ElementMatrix, ZeroEnergyModes) {
   struct Case {
     int nnode, ngaus, membrane, plate;
@@ -120,14 +93,8 @@ TEST(ElementMatrix, ZeroEnergyModes) {
     const Matrix k = run.elementMatrix(1);
     EXPECT_EQ(test::zeroModes(test::part(k, {1, 2})), c.membrane) << c.nnode << " nodes, " << c.ngaus << " points";
     EXPECT_EQ(test::zeroModes(test::part(k, {3, 4, 5})), c.plate) << c.nnode << " nodes, " << c.ngaus << " points";
-    // The drilling part has no zero mode: its diagonal shares N_k Kd (some
-    // negative, Drilling above) are none of them 0 here, and sum to Kd.
-    double trace = 0.0;
-    for (const double ev : test::eigenvalues(test::part(k, {6}))) {
-      EXPECT_GT(std::fabs(ev), 0.0);
-      trace += ev;
-    }
-    EXPECT_GT(trace, 0.0);
+    // The drilling part is positive definite: equal shares Kd / NNODE.
+    for (const double ev : test::eigenvalues(test::part(k, {6}))) EXPECT_GT(ev, 0.0);
   }
 }
 
