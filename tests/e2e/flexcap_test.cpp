@@ -304,7 +304,11 @@ TEST_F(FlexibleCap, StopDuringTheFrontalSolutionOfALargeCapTakesEffectInsideTheF
 //     run that this snapshot was taken from); the run itself goes on;
 //   - one pinned pile under the cap: the tilts about its head are held by
 //     nothing, a step converges only by the floor on the residual, and the
-//     run ends with the singular status instead of taking that step.
+//     run ends with the singular status instead of taking that step;
+//   - the example cap stepped by 0.1 (least increment 0.001) in every
+//     analysis: the drilling rotations held by positive springs, every
+//     analysis reaches the full load without a halved step (with negative
+//     shares at the element corners its first load case stalled at 0.30).
 struct PlateRunCase {
   const char* name;
   const char* input;
@@ -319,8 +323,15 @@ class PlateRuns : public quorl::test::EntryJob<::testing::TestWithParam<PlateRun
 
 TEST_P(PlateRuns, EndAsTheStepRulesSay) {
   const PlateRunCase& k = GetParam();
-  std::string input = quorl::test::readFile(std::filesystem::path(QUORL_TEST_DATA_DIR) / "inputs/flexcap" / k.input);
-  if (!k.from.empty()) input.replace(input.find(k.from), k.from.size(), k.to);
+  const std::string name = k.input;
+  std::string input = quorl::test::readFile(
+      name.starts_with("examples/") ? std::filesystem::path(QUORL_EXAMPLES_DIR) / name.substr(9)
+                                    : std::filesystem::path(QUORL_TEST_DATA_DIR) / "inputs/flexcap" / name);
+  if (!k.from.empty()) {
+    ASSERT_NE(input.find(k.from), std::string::npos) << k.from;
+    for (std::size_t p = input.find(k.from); p != std::string::npos; p = input.find(k.from, p + k.to.size()))
+      input.replace(p, k.from.size(), k.to);
+  }
   ASSERT_EQ(run(input), k.status) << file("job.run");
   const std::string listing = file("job.LC001.plate.lst"), log = file("job.LC001.plate.log");
   std::string last;
@@ -337,6 +348,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    "SOME PILES, MAY FAIL IN BEARING!"},
                       PlateRunCase{"iterationLimit3", "overloaded_pier_8.inp", "1 0 0 1 1 100 100\n",
                                    "1 0 0 1 1 3 100\n", 0, "    0.7656", true, "MAXIMUM STRESSES"},
+                      PlateRunCase{"exampleSteppedByATenth", "examples/flexible_cap_3d.inp",
+                                   "1.0 0.1  tolerances", "0.1 0.001  tolerances", 0, "    1.0000", false,
+                                   "   STEP =   10   TIME =    1.0000"},
                       PlateRunCase{"onePinnedPile", "single_pinned_pile.inp", "", "", 52, "", false,
                                    "IN THE CONVERGING ITERATION OF STEP     1: THE PLATE IS NOT HELD THAT WAY"}),
     [](const ::testing::TestParamInfo<PlateRunCase>& i) { return std::string(i.param.name); });
