@@ -7,9 +7,8 @@
 //     transverse shear), integrated with NGAUS x NGAUS points;
 //   - a fictitious drilling stiffness for theta_n, Kd = PMOM * G / t with
 //     PMOM the polar moment of the element's area about its centre, shared
-//     among the element's nodes by the shape functions at the last
-//     integration point (N_k Kd on node k's diagonal; negative at corners
-//     1, 2 and 4 of an 8-node element with 2 x 2 points);
+//     equally among the element's nodes (Kd / NNODE on each node's
+//     diagonal, every share positive);
 // then the residual of the internal forces, -ELK * U, and the deck's linear
 // springs, each adding its stiffness to the matrix and its force to the
 // residual:
