@@ -165,11 +165,12 @@ PlateRun plateRunOf(const PlateBase& base, bool comb, int number) {
 
 // How a flexible-cap analysis that began ended, from its plate files; last:
 // it is the last analysis the run began, code: the run status.
-void plateEnding(const PlateRun& run, model::CapAnalysis cap, bool last, std::int32_t code, Analysis& a) {
-  if (cap == model::CapAnalysis::DecksOnly) {
+void plateEnding(const PlateRun& run, const JobPlan& plan, bool last, std::int32_t code, Analysis& a) {
+  if (plan.cap == model::CapAnalysis::DecksOnly) {
     if (last && code != st::COMPLETED) return;  // the run ended before the decks were written
     a.ending = Ending::NotPerformed;
     a.text = "plate decks written, not analysed (flexible-cap option 2)";
+    if (!plan.decksFail.empty()) a.text += "; they would fail the plate run's checks: " + plan.decksFail;
     return;
   }
   const fs::path listing = run.file(pf::Kind::Listing), steps = run.file(pf::Kind::StepData),
@@ -267,6 +268,32 @@ constexpr std::array<std::pair<pf::Kind, const char*>, 5> kPlateLabels{{{pf::Kin
                                                                         {pf::Kind::StepData, "plate steps"},
                                                                         {pf::Kind::Log, "plate log"}}};
 
+// Why the generated plate decks of a cap would fail the plate run's check
+// of their points (the texts of errors 39 and 51), or empty: a pile head
+// off the plate's plan, the origin where the loads act off it.  The
+// plan: FCOFF(1) -+ CAPDIM(1)/2 along Y, -FCOFF(2) -+ CAPDIM(2)/2 along Z.
+std::string decksFailOf(const model::Job& t) {
+  const auto& c = t.capin;
+  const double y0 = c.FCOFF(1) - 0.5 * c.CAPLEN, y1 = c.FCOFF(1) + 0.5 * c.CAPLEN;
+  const double z0 = -c.FCOFF(2) - 0.5 * c.CAPWID, z1 = -c.FCOFF(2) + 0.5 * c.CAPWID;
+  std::string why;
+  auto add = [&why](int number) {
+    if (const auto* e = texts::deckError(number)) {
+      if (!why.empty()) why += "; ";
+      why += "error " + std::to_string(number) + ", " + std::string(e->meaning) + ": " + std::string(e->cause);
+    }
+  };
+  for (int i = 1; i <= t.fdn.NGRP3D; ++i) {
+    const double y = t.fdn.GRP3DB(i, 2), z = t.fdn.GRP3DB(i, 3);
+    if (!(y >= y0 && y <= y1 && z >= z0 && z <= z1)) {
+      add(texts::deckerr::POINT_OUTSIDE);
+      break;
+    }
+  }
+  if (!(y0 <= 0.0 && y1 >= 0.0 && z0 <= 0.0 && z1 >= 0.0)) add(texts::deckerr::LOAD_OUTSIDE);
+  return why;
+}
+
 }  // namespace
 
 JobPlan planOf(const Job& job) {
@@ -279,6 +306,7 @@ JobPlan planOf(const Job& job) {
   plan.read = true;
   plan.analyses = model::plannedAnalyses(*tables);
   plan.cap = model::capAnalysis(*tables);
+  if (plan.cap == model::CapAnalysis::DecksOnly) plan.decksFail = decksFailOf(*tables);
   const auto& L = tables->loads;
   for (int i = 1; i <= L.NLCASE; ++i) plan.names[{false, i}] = printable(trim(L.LCNAME(i)));
   for (int m = 1; m <= L.NLCOMB; ++m) plan.names[{true, m}] = printable(trim(L.CMNAME(m)));
@@ -410,7 +438,7 @@ RunAnalyses analysesOf(const Job& job, const JobPlan& plan, std::int32_t code) {
     a.text = f.line;
     a.warnedIn = results;
     if (plates && f.status == kNoStatusLine && f.point.kind == Kind::TotalLoad) {
-      plateEnding(run, plan.cap, &f == last, code, a);
+      plateEnding(run, plan, &f == last, code, a);
       a.warnedIn = run.file(pf::Kind::Listing);
     }
     if (a.ending == Ending::Unfinished) a.text = unfinished;

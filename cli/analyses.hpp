@@ -32,6 +32,10 @@ struct JobPlan {
   std::vector<model::PlannedAnalysis> analyses;
   model::CapAnalysis cap = model::CapAnalysis::Rigid;
   std::map<std::pair<bool, int>, std::string> names;  // of the cases (false) and combinations (true)
+  // With the plate decks written only: why the decks of the cap would fail
+  // the plate run's checks (pile heads or the origin off the plate), or
+  // empty.
+  std::string decksFail;
 };
 JobPlan planOf(const Job& job);
 

@@ -63,6 +63,17 @@ CapLoad pointLoad(double Y, double Z, double FY, double FZ) {
 
 }  // namespace
 
+double ringFit(const model::CapInput& c) {
+  return std::min({0.5 * c.CAPLEN + c.FCOFF(1), 0.5 * c.CAPLEN - c.FCOFF(1), 0.5 * c.CAPWID - c.FCOFF(2),
+                   0.5 * c.CAPWID + c.FCOFF(2)});
+}
+
+double ringRadius(const model::CapInput& c) {
+  const double R = std::min({c.CAPLEN, c.CAPWID, c.CAPTHK});
+  const double fit = ringFit(c);
+  return fit > 0.0 && R > fit ? fit : R;
+}
+
 CapMesh capMesh(const model::Job& job, const Vec6& loads) {
   const auto& c = job.capin;
   CapMesh m;
@@ -101,7 +112,7 @@ CapMesh capMesh(const model::Job& job, const Vec6& loads) {
   m.loads.push_back(centre);
   const double P4 = loads(4);
   if (std::fabs(P4) > kRingFloor) {
-    const double R = std::min({c.CAPLEN, c.CAPWID, c.CAPTHK});
+    const double R = ringRadius(c);
     // Eight loads of moment R F each about X.
     const double F = P4 / (8.0 * R);
     const double R45 = kHalfRoot2 * R, F45 = kHalfRoot2 * F;

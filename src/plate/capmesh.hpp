@@ -19,8 +19,15 @@
 // The loads P1..P6 (forces X, Y, Z, moments about X, Y, Z, X downward) act
 // at the origin, the moment about the vertical axis P4 (when |P4| exceeds
 // 1E-10) as a ring of eight tangential point loads F = P4 / (8 R) at the
-// radius R, the least of CAPLEN, CAPWID and CAPTHK: they exert P4 about X
-// and no net force.
+// radius R about the origin, the least of CAPLEN, CAPWID and CAPTHK: they
+// exert P4 about X and no net force.  A ring of that radius that would
+// reach past an edge of the plate (a cap thicker than half its smaller
+// side, or a mesh offset by FCOFF) would put its loads in no element, and
+// the deck would fail its own check: the radius is then the distance from
+// the origin to the nearest edge, the largest at which all four points on
+// the axes, and so the four between them, stay on the plate.  When the
+// origin lies on an edge or off the plate no ring fits: R stays, and the
+// deck fails its check for its loads outside the plate.
 //
 // The numeric deck is the plate data deck as the deck reader reads it.  Its
 // plate coordinates are x1 = c2 (global Z) and x2 = c1 (global Y), the one
@@ -56,6 +63,13 @@ struct CapMesh {
   std::vector<std::array<std::int32_t, 8>> elements;  // element e at index e - 1
   std::vector<CapLoad> loads;                        // the centre load, then the ring
 };
+
+// The distance from the origin to the nearest edge of the plate's plan
+// (0 or less when the origin is not inside it), and the radius of the
+// torsion ring: the least of CAPLEN, CAPWID and CAPTHK, or that distance
+// when it is positive and smaller.
+double ringFit(const model::CapInput& c);
+double ringRadius(const model::CapInput& c);
 
 // The mesh and the loads of the cap for the loads at the origin.
 CapMesh capMesh(const model::Job& job, const Vec6& loads);

@@ -42,7 +42,7 @@ bool nodeInMesh(const PlateControl& c, std::int32_t n) { return n >= 1 && n <= c
 
 bool readerError(int n) {
   return (n >= deckerr::DECK_ENDS && n <= deckerr::POINT_OUTSIDE) ||
-         (n >= deckerr::NODE_LABEL && n <= deckerr::RESTRAINT_CODE);
+         (n >= deckerr::NODE_LABEL && n <= deckerr::RESTRAINT_CODE) || n == deckerr::LOAD_OUTSIDE;
 }
 
 // The integer a label or code error counted (it was read as one).

@@ -23,7 +23,7 @@ enum class FaultKind : std::int32_t {
   RecordComponent,      // an edge record names a component outside 1 to 6
   PointNotLocated,      // a concentrated load whose point lies in no element
   ElementNode,          // an element names a node outside 1 to NPOIN
-  SingularPivot,        // the frontal solver met a pivot too small for its diagonal, or not finite
+  SingularPivot,        // the frontal solver met a pivot of 0 or not a number
   FrontFull,            // a variable found no free place in the front (front limit too small)
   PileFailed,           // a pile at a pile point failed with a status (its message is the run's)
   Stopped,              // the front end asked the run to stop

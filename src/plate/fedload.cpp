@@ -99,10 +99,9 @@ Fault FEDLOAD(PlateContext& ctx, const PlateDeck& deck, double TCUR, Array2<doub
     const int e = deck.ELODI(1, r);
     const Side side = sideOf(deck.ELODI(2, r), n);
     const int d = deck.ELODI(3, r);
-    double qA = lambda * deck.ELODV(1, r), qB = lambda * deck.ELODV(2, r), qM = lambda * deck.ELODV(3, r);
-    if (!adds(qA)) qA = 0.0;
-    if (!adds(qB)) qB = 0.0;
-    if (!adds(qM)) qM = 0.0;
+    // Edge loads act in full from the first load level on: not scaled by
+    // the load fraction, and without the floor on small values.
+    const double qA = deck.ELODV(1, r), qB = deck.ELODV(2, r), qM = deck.ELODV(3, r);
     for (int i = 1; i <= ctx.NGAUS; ++i) {
       if (Fault f = SHAPE2D(ctx, ctx.GAUSPOS(i), -1.0, side.functions)) return Fault::ofElement(f.kind, e);
       const double N1 = ctx.SHPVAL(1), N2 = ctx.SHPVAL(2), N5 = side.M > 0 ? ctx.SHPVAL(5) : 0.0;

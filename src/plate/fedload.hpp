@@ -1,7 +1,7 @@
 // Element loads and the assembly of element vectors.
 //
-// FEDLOAD adds the deck's applied loads, at the load fraction of the
-// current load level, to the element vectors ERESID that FESTIFF has just
+// FEDLOAD adds the deck's applied loads to the element vectors ERESID that
+// FESTIFF has just
 // filled with the element residuals:
 //   - nodal loads, once, in the lowest-numbered element that holds the node
 //     (at its first place);
@@ -11,9 +11,11 @@
 //   - edge loads per unit length along a side, with their intensities at the
 //     side's two corners and mid-side node interpolated by the side
 //     functions and integrated along the side.
-// Every load component is multiplied by the load fraction
-// lambda = (TCUR - TINI) / (TEND - TINI) (1 when TEND equals TINI); a
-// scaled component below 1e-30 in magnitude adds nothing.
+// Every component of a nodal, distributed or concentrated load is
+// multiplied by the load fraction lambda = (TCUR - TINI) / (TEND - TINI)
+// (1 when TEND equals TINI), and a scaled component below 1e-30 in
+// magnitude adds nothing; edge loads are added in full at every level, so
+// they act in full from the first load level on.
 //
 // FEASSEM adds element vectors (NEVAB, NELEM) into a vector over the
 // global variables, (n - 1) * 6 + d for component d of node n.

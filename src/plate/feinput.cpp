@@ -395,7 +395,9 @@ bool DeckReader::readPoints(PlateDeck& d, std::int32_t count, const Layout& titl
   }
   if (FELOCPT(*ctx_, count, xy, element, d.ELNODE, d.NODXY) > 0)
     for (int i = 1; i <= count; ++i)
-      if (element(i) == 0) err_.count(deckerr::POINT_OUTSIDE, recordLine[static_cast<std::size_t>(i - 1)]);
+      if (element(i) == 0)
+        err_.count(values != nullptr ? deckerr::LOAD_OUTSIDE : deckerr::POINT_OUTSIDE,
+                   recordLine[static_cast<std::size_t>(i - 1)]);
   return true;
 }
 

@@ -44,19 +44,16 @@ double membraneThickness(const PlateDeck& deck, int e) {
   return t != 0.0 ? t : 1.0;
 }
 
-// A spring of value v * weight in component d spread over the element by
-// the shape functions at the last SHAPE2D point, in the consistent form:
-// K_kl += N_k N_l v weight and the force -N_k v weight u(point), u(point)
-// the interpolated displacement.
-void addSpreadSpring(PlateContext& ctx, int e, int d, double vw, Array2<double>& ERESID) {
-  const int n = ctx.NNODE;
-  double uh = 0.0;
-  for (int l = 1; l <= n; ++l) uh += ctx.SHPVAL(l) * ctx.ELU(NDOFN * (l - 1) + d);
-  for (int k = 1; k <= n; ++k) {
-    const double Nk = ctx.SHPVAL(k);
+// A spring of value v times weight in component d shared among the
+// element's nodes by the shape functions at the last SHAPE2D point, each
+// node's share on its own diagonal term: K_kk += N_k weight v and the force
+// -N_k weight v u_k, u_k the node's own displacement.
+void addLumpedSpring(PlateContext& ctx, int e, int d, double weight, double v, Array2<double>& ERESID) {
+  for (int k = 1; k <= ctx.NNODE; ++k) {
     const int i = NDOFN * (k - 1) + d;
-    ERESID(i, e) -= Nk * vw * uh;
-    for (int l = 1; l <= n; ++l) ctx.ELK(i, NDOFN * (l - 1) + d) += Nk * ctx.SHPVAL(l) * vw;
+    const double share = ctx.SHPVAL(k) * weight * v;
+    ctx.ELK(i, i) += share;
+    ERESID(i, e) -= share * ctx.ELU(i);
   }
 }
 
@@ -137,8 +134,16 @@ Fault formElastic(PlateContext& ctx, const PlateDeck& deck, int e) {
 }
 
 // ctx.ELK of element e from ctx.ELKM, ctx.ELKP and the drilling term of
-// ctx.PMOM.
-void assembleElement(PlateContext& ctx, const PlateDeck& deck, int e) {
+// ctx.PMOM, Kd = PMOM G / t, in equal shares Kd / NNODE on each node's
+// theta_n diagonal.  Shares by the shape functions at the last integration
+// point would be negative at the corners 1, 2 and 4 of an 8-node element
+// with 2 x 2 points: a negative spring on the drilling rotation, which the
+// membrane and plate terms do not hold, leaves the Newton iteration of a
+// flexible cap
+// oscillating (the example cap stepped by 0.1 stalls at a load level of
+// 0.30 that way); the equal shares keep every node's drilling stiffness
+// positive and the same sum Kd.
+Fault assembleElement(PlateContext& ctx, const PlateDeck& deck, int e) {
   const int n = ctx.NNODE;
   ctx.ELK.fill(0.0);
   const int L = deck.ELMAT(e);
@@ -156,6 +161,7 @@ void assembleElement(PlateContext& ctx, const PlateDeck& deck, int e) {
     }
     ctx.ELK(NDOFN * k, NDOFN * k) = Kd / n;
   }
+  return {};
 }
 
 // The membrane, plate and drilling parts of element e into ctx.ELK, with
@@ -174,8 +180,7 @@ Fault elementMatrix(PlateContext& ctx, const PlateDeck& deck, int e, ElasticMatr
     if (Fault f = formElastic(ctx, deck, e)) return f;
     if (part != nullptr) *part = {ctx.ELKM, ctx.ELKP, ctx.GPXY, ctx.PMOM, true};
   }
-  assembleElement(ctx, deck, e);
-  return {};
+  return assembleElement(ctx, deck, e);
 }
 
 }  // namespace
@@ -261,7 +266,7 @@ Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& AS
           const double dA = DETJ * ctx.GAUSWGT(i) * ctx.GAUSWGT(j);
           for (int d = 1; d <= NDOFN; ++d) {
             const double v = deck.DSTIV(d, r);
-            if (std::fabs(v) >= kTiny) addSpreadSpring(ctx, e, d, v * dA, ERESID);
+            if (std::fabs(v) >= kTiny) addLumpedSpring(ctx, e, d, dA, v, ERESID);
           }
         }
     }
@@ -272,7 +277,7 @@ Fault FESTIFF(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& AS
       if (Fault f = SHAPE2D(ctx, deck.CSTIXY(1, r), deck.CSTIXY(2, r), n)) return Fault::ofElement(f.kind, e);
       for (int d = 1; d <= NDOFN; ++d) {
         const double v = deck.CSTIV(d, r);
-        if (std::fabs(v) >= kTiny) addSpreadSpring(ctx, e, d, v, ERESID);
+        if (std::fabs(v) >= kTiny) addLumpedSpring(ctx, e, d, 1.0, v, ERESID);
       }
     }
 

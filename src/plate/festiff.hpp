@@ -7,16 +7,17 @@
 //     transverse shear), integrated with NGAUS x NGAUS points;
 //   - a fictitious drilling stiffness for theta_n, Kd = PMOM * G / t with
 //     PMOM the polar moment of the element's area about its centre, shared
-//     equally among the element's nodes (Kd / NNODE each);
+//     equally among the element's nodes (Kd / NNODE on each node's
+//     diagonal, every share positive);
 // then the residual of the internal forces, -ELK * U, and the deck's linear
 // springs, each adding its stiffness to the matrix and its force to the
 // residual:
 //   - nodal springs on the node's diagonal terms, once per call, in the
 //     lowest-numbered element that holds the node (at its first place);
-//   - distributed springs (per unit area) in the consistent form
-//     K_kl += Int N_k N_l v dA, concentrated springs as K_kl += N_k N_l v at
-//     the point: both stay symmetric and positive semi-definite, and the
-//     spring force follows the interpolated displacement;
+//   - distributed springs (per unit area) lumped on the nodes' own
+//     diagonal terms, K_kk += Int N_k v dA, concentrated springs as
+//     K_kk += N_k v at the point, each node's force -K_kk u_k from its own
+//     displacement;
 //   - edge springs along a side, lumped on the side nodes' diagonal terms
 //     with the weights of the side functions;
 // and, when the deck puts piles at its pile points, the pile-head springs
@@ -83,10 +84,11 @@ pile::Mat6 TPLT();
 // first), each pile into its own slot;
 // addToElement then adds, for each point in element e in point order,
 //   the force   ERESID(6 (k - 1) + d, e) += N_k fp(d),  fp = TPLT F,
-//   the tangent ELK(6 (k - 1) + r, 6 (l - 1) + c) -= N_k N_l KS(r, c),
-// N the shape functions at the point and KS the symmetric part of
-// KP = TPLT K TPLT': the consistent tangent of the pile's force on the
-// plate (the frontal solver reads the lower triangles), and writes the
+//   the tangent ELK(6 (k - 1) + r, 6 (k - 1) + c) -= N_k KP(r, c),
+// N the shape functions at the point and KP = TPLT K TPLT': the pile's
+// stiffness shared among the element's nodes, each share on the node's own
+// 6 x 6 block, no terms coupling two nodes (the frontal solver reads the
+// lower triangles), and writes the
 // point's trace to the plate trace file from the calling thread: "DDD"
 // the plate displacement at the point, "DD2" the pile head displacement,
 // six "SS2" rows of TPLT K and six "SS" rows of KP.  Terms below 1E-30 in

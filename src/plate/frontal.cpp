@@ -11,26 +11,24 @@ namespace {
 
 constexpr int NDOFN = PlateControl::NDOFN;
 
-// A pivot at most this fraction of its variable's assembled diagonal is
-// taken as zero: what is left of the diagonal after the eliminations is
-// rounding.
-constexpr double kPivotRatio = 1e-12;
-
-// The records of a singular pivot: one of 0 or not a number, and one that
-// is no more than rounding of its diagonal.  A variable number has at most
-// five digits (6 of at most 9999 nodes).
+// The record of a pivot that is 0 or not a number.  The variable number
+// has four digits; a number above 9999 (a mesh of more than 1666 nodes)
+// would print as asterisks in them and takes five.
 constexpr platform::Layout kPivotStop =
+    R"((" ",3X,"NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ",I4," OF VALUE ",E17.6))";
+constexpr platform::Layout kPivotStopWide =
     R"((" ",3X,"NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ",I5," OF VALUE ",E17.6))";
-constexpr platform::Layout kPivotRounding =
-    R"((" ",3X,"PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO. ",I5," OF VALUE ",E17.6,)"
-    R"(", AT MOST 1E-12 OF ITS DIAGONAL ",E13.5))";
 
 bool nodeInRange(const PlateControl& c, int n) { return n >= 1 && n <= c.NPOIN; }
 
-bool singular(double pivot, double diagonal) {
-  if (!std::isfinite(pivot) || !std::isfinite(diagonal)) return true;
-  return std::fabs(pivot) <= kPivotRatio * std::fabs(diagonal);
-}
+// A pivot of a free variable at most this fraction of the variable's
+// assembled diagonal is rounding: what the eliminations left of it is
+// nothing, the plate can move that way without resistance.
+constexpr double kRoundingRatio = 1e-12;
+
+// A pivot that is neither greater nor less than 0: 0 or not a number.  A
+// negative pivot is eliminated like any other.
+bool zeroPivot(double pivot) { return !(pivot > 0.0) && !(pivot < 0.0); }
 
 // One column of the update of an elimination, col[j] -= (piv[j] * pi) /
 // pivot for j = 0 .. n - 1: every entry by itself, a product and an exact
@@ -152,6 +150,7 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
   w.FRSTIF.fill(0.0);
   w.FRRHS.fill(0.0);
   w.FRDIAG.fill(0.0);
+  w.rounding_ = {};
   w.PIVROW.fill(0.0);
   w.FRSOL.fill(0.0);
   w.FRVAR.fill(0);
@@ -242,20 +241,19 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       w.rows_.insert(w.rows_.end(), row, row + NFRONT);
       w.equations_.push_back(eq);
 
-      // A free variable needs a pivot of its own.  A prescribed one is not
-      // divided by: its pivot, the stiffness left to it once the others
-      // are eliminated, may rightly be all but 0 (a node held in full
-      // whose neighbours are free), so only a pivot of exactly 0 or one
-      // that is not finite stops the solution there.
-      const bool held = w.KFIXV(v) == 1;
-      const bool zero = pivot == 0.0 || !std::isfinite(pivot);
-      if (held ? zero : singular(pivot, w.FRDIAG(p))) {
-        if (zero)
-          ctx.listing.write(plateunit::LISTING, kPivotStop, {static_cast<std::int32_t>(v), pivot});
-        else
-          ctx.listing.write(plateunit::LISTING, kPivotRounding, {static_cast<std::int32_t>(v), pivot, w.FRDIAG(p)});
+      // The pivot test comes before the restraint code is looked at: a
+      // held variable with a pivot of 0 stops the solution as well.
+      if (zeroPivot(pivot)) {
+        ctx.listing.write(plateunit::LISTING, v <= 9999 ? kPivotStop : kPivotStopWide,
+                          {static_cast<std::int32_t>(v), pivot});
         return Fault::ofVariable(FaultKind::SingularPivot, v);
       }
+      // The first free variable whose pivot is only rounding of its
+      // diagonal is kept for the plate run, which does not take a step
+      // whose converging solution met one.
+      if (w.rounding_.variable == 0 && w.KFIXV(v) != 1 &&
+          !(std::fabs(pivot) > kRoundingRatio * std::fabs(w.FRDIAG(p))))
+        w.rounding_ = {static_cast<std::int32_t>(v), pivot, w.FRDIAG(p)};
 
       w.PIVROW(p) = 0.0;
       if (w.KFIXV(v) == 1) {

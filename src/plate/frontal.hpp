@@ -20,18 +20,17 @@
 //   other    free; REACT keeps the record's value.
 // Variables of nodes without a restraint record are free with REACT 0.
 //
-// A pivot of a free variable that is not finite, or whose magnitude is at
-// most 1e-12 times the variable's assembled diagonal (the sum of its
-// diagonal terms over the elements, before any elimination), means the
-// plate can move without resistance in some way (an unsupported plate, a
-// mechanism): the call stops with a SingularPivot fault and writes the
-// pivot record to the listing, instead of returning noise: "NEGATIVE OR
-// ZERO PIVOT" for a pivot of 0 or not a number, "PIVOT WITHIN ROUNDING OF
-// ZERO" with the diagonal for one of either sign that is rounding of its
-// diagonal.  A prescribed
-// variable is never divided by its pivot: only a pivot of exactly 0 or not
-// finite stops the call there.  Negative pivots are eliminated like any
-// other.
+// The pivots are the front's diagonal in elimination order.  A pivot that
+// is 0 or not a number (for a held variable too) stops the call with a
+// SingularPivot fault and the record "NEGATIVE OR ZERO PIVOT ENCOUNTERED
+// FOR VARIABLE NO. v OF VALUE p" on the listing.  A negative pivot (a pile
+// past its capacity, whose tangent has turned) is eliminated like any
+// other: the Newton iteration of the load step then judges the increment.
+// The first free variable whose pivot is no more than 1e-12 of its
+// assembled diagonal (the sum of its diagonal terms over the elements) is
+// kept (FrontalWork::rounding): the plate can move that way without
+// resistance, and the plate run takes no step whose converging iteration
+// met such a pivot (platefe.hpp).
 #pragma once
 
 #include <cstddef>
@@ -68,6 +67,13 @@ struct EliminatedEquation {
   std::int32_t variable = 0;
 };
 
+// A pivot of a free variable that is rounding of its assembled diagonal.
+struct RoundingPivot {
+  std::int32_t variable = 0;  // 0: none
+  double pivot = 0.0;
+  double diagonal = 0.0;
+};
+
 // The build of the elimination's update loops a solution runs: the one
 // chosen for the processor of the run among the baseline, AVX2 and
 // AVX-512 builds (Dispatched), or the baseline build alone.  Both give the
@@ -91,6 +97,9 @@ class FrontalWork {
   const std::vector<EliminatedEquation>& equations() const { return equations_; }
   // Bytes held by the kept equations (their rows at their capacity).
   std::size_t keptBytes() const;
+  // The first free variable of the latest call whose pivot was at most
+  // 1e-12 of its assembled diagonal (variable 0: none).
+  const RoundingPivot& rounding() const { return rounding_; }
 
  private:
   friend Fault FRONTAL(PlateContext&, const PlateDeck&, const Array2<double>&, FrontalWork&, const Array2<double>&,
@@ -107,6 +116,7 @@ class FrontalWork {
   Array1<std::int32_t> FRPOS;  // front position of each global variable, 0 outside
   Array1<std::int32_t> LASTEL; // last element holding each node, and
   Array1<std::int32_t> LASTPL; // the node's last place in it
+  RoundingPivot rounding_;
   std::vector<EliminatedEquation> equations_;
   std::vector<double> rows_;
   FrontalKernel kernel_ = FrontalKernel::Dispatched;

@@ -137,15 +137,15 @@ Fault PileGroupSprings::addToElement(PlateContext& ctx, const PlateDeck& deck, i
       writeRows(io_, kRowTK, TK);
       writeRows(io_, kRowKP, KP);
     }
-    // The pile's force on the plate, N_k fp, and its derivative: the
-    // consistent blocks N_k N_l KP, symmetrised.
-    for (int r = 1; r <= NDOFN; ++r)
-      for (int c = 1; c <= NDOFN; ++c) {
-        const double ks = 0.5 * (at(KP, r, c) + at(KP, c, r));
-        if (std::fabs(ks) < kTiny) continue;
-        for (int k = 1; k <= nn; ++k)
-          for (int l = 1; l <= nn; ++l) ctx.ELK(NDOFN * (k - 1) + r, NDOFN * (l - 1) + c) -= s.N(k) * s.N(l) * ks;
-      }
+    // The pile's force on the plate, N_k fp, and its stiffness shared among
+    // the nodes, -N_k KP on each node's own block.
+    for (int k = 1; k <= nn; ++k)
+      for (int r = 1; r <= NDOFN; ++r)
+        for (int c = 1; c <= NDOFN; ++c) {
+          const double kp = at(KP, r, c);
+          if (std::fabs(kp) < kTiny) continue;
+          ctx.ELK(NDOFN * (k - 1) + r, NDOFN * (k - 1) + c) -= s.N(k) * kp;
+        }
     for (int d = 1; d <= NDOFN; ++d) {
       if (std::fabs(fp(d)) < kTiny) continue;
       for (int k = 1; k <= nn; ++k) ERESID(NDOFN * (k - 1) + d, e) += s.N(k) * fp(d);

@@ -19,13 +19,10 @@ namespace {
 
 constexpr int NDOFN = PlateControl::NDOFN;
 
-// The default tolerance and the floors of the convergence tests, single
-// precision widened as the plate path has always used them.
-constexpr double kDefaultTol = static_cast<double>(1.0e-4f);
+// The tolerance of both convergence tests and their floor, single
+// precision widened.  The deck's tolerance has no effect.
+constexpr double kTol = static_cast<double>(1.0e-4f);
 constexpr double kFloor = static_cast<double>(1.0e-10f);
-// A load level this close to TEND, relative to the increment, is TEND:
-// what is left is the rounding of the sums of the increments.
-constexpr double kLevelSnap = 1e-9;
 // The deck read from a file: a longer line would be cut.
 constexpr int kDeckLineWidth = 4096;
 
@@ -34,6 +31,13 @@ constexpr platform::Layout kNorms =
     R"(("ITER =",I5," ERR1 =",E11.4," D = ",E11.4," U =",E11.4," RHS = ",E11.4,/,"      ",5X," ERR2 =",E11.4," R = ",E11.4," RU=",E11.4," RRHS= ",E11.4))";
 constexpr platform::Layout kTraceRow = "(I5,7E13.5)";
 
+// A step that converged on a plate that has no resistance some way: the
+// variable whose pivot was rounding of its diagonal in the converging
+// iteration.  The variable takes five digits (6 of at most 9999 nodes).
+constexpr platform::Layout kPivotRounding =
+    R"((" ",3X,"PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO. ",I5," OF VALUE ",E17.6,)"
+    R"(", AT MOST 1E-12 OF ITS DIAGONAL ",E13.5,/," ",3X,"IN THE CONVERGING ITERATION OF STEP",I6,)"
+    R"(": THE PLATE IS NOT HELD THAT WAY, ITS ANSWER WOULD BE ARBITRARY"))";
 constexpr platform::Layout kFrontFull =
     R"((/," *** THE FRONT OF THE PLATE EQUATIONS IS FULL AT VARIABLE NO.",I6,", FRONT LIMIT",I6))";
 constexpr platform::Layout kEndless =
@@ -194,11 +198,18 @@ bool passes(double err, double inc, double total, double rhs, double tol) {
   return err <= tol || inc <= kFloor || total <= kFloor || rhs <= kFloor;
 }
 
-// The level after a converged step at run.TCUR: TEND when the step would
-// pass it or ends within rounding of it.
+// A load level this close to TEND, relative to the increment, is TEND: ten
+// steps of 0.1 add up to a level a rounding below 1, which would otherwise
+// take one more step at the full load.
+constexpr double kLevelSnap = 1e-9;
+
+// The level after a converged step at TCUR: a step that would pass TEND
+// from below is shortened to end at it; after the step at TEND the level
+// passes TEND and the stepping ends.
 double nextLevel(const PlateControl& c, double TCUR, double DTSTEP) {
-  double t = TCUR + DTSTEP;
-  if (std::fabs(t - c.TEND) <= kLevelSnap * DTSTEP || t > c.TEND) t = c.TEND;
+  const double t = TCUR + DTSTEP;
+  if (std::fabs(t - c.TEND) <= kLevelSnap * DTSTEP) return c.TEND;
+  if (t > c.TEND && TCUR < c.TEND) return c.TEND;
   return t;
 }
 
@@ -286,11 +297,10 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
   run.TCUR = c.TINI + c.DT;
   if (std::fabs(run.TCUR - c.TEND) <= kLevelSnap * c.DT) run.TCUR = c.TEND;
   run.ISTEP = 1;
-  run.TOL = c.TOL > 0.0 ? c.TOL : kDefaultTol;
+  run.TOL = kTol;
   run.ASDIS.fill(0.0);
   run.DSDIS.fill(0.0);
   run.TSDIS.fill(0.0);
-  const int maxIter = std::max(c.MAXITER, 2);
 
   while (run.TCUR <= c.TEND) {
     // One attempt of the step from the last converged state.
@@ -342,10 +352,18 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
       // The first iteration of an attempt is never tested.
       if (run.ITER == 1) continue;
       if (passes(ERR1, D, U, RHS, run.TOL) && passes(ERR2, R, RU, RRHS, run.TOL)) {
+        // A solution that met a pivot of nothing but rounding is arbitrary
+        // in that variable's way of moving, however small its change: the
+        // plate is singular, and the step is not taken.
+        if (const RoundingPivot& rp = run.front.rounding(); rp.variable != 0) {
+          io.write(plateunit::LISTING, kPivotRounding, {rp.variable, rp.pivot, rp.diagonal, run.ISTEP});
+          return ended(status::PLATE_SINGULAR_PIVOT);
+        }
         converged = true;
         break;
       }
-      if (run.ITER >= maxIter) break;
+      // An attempt makes at most MAXITER + 1 iterations, and at least 2.
+      if (run.ITER > c.MAXITER) break;
     }
 
     if (!converged) {
@@ -373,11 +391,9 @@ PlateOutcome runPlate(platform::FileUnits& io, const PlateDeck& deck, PlateRunSt
     ++out.stepsConverged;
     out.lastIterations = run.ITER;
     ++run.ISTEP;
-    // The step at TEND is the last.  A level that the increment no longer
-    // moves (an increment below the rounding of the level) would repeat
-    // the same step without end: the stepping stops as for an increment
-    // below the least.
-    if (run.TCUR >= c.TEND) break;
+    // A level that the increment no longer moves (an increment below the
+    // rounding of the level) would repeat the same step without end: the
+    // stepping stops as for an increment below the least.
     const double t = nextLevel(c, run.TCUR, run.DTSTEP);
     if (!(t > run.TCUR)) {
       io.write(plateunit::LOG, "(A)", {texts::kLeastIncrement});

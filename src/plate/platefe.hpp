@@ -14,15 +14,16 @@
 //   the norms of this iteration's increment DSDIS and U, RU those of the
 //   step's increment TSDIS; a part passes when its ERR <= TOL, or when the
 //   increment, the step's increment or the assembled residual of the part
-//   is at most 1e-10 (single precision).
+//   is at most 1e-10 (single precision); TOL is 1.0E-4 (single precision),
+//   whatever the deck's tolerance.
 // The first iteration of an attempt is never tested.  An attempt that has
-// not converged after max(MAXITER, 2) iterations is given up: the
+// not converged after MAXITER + 1 iterations (at least 2) is given up: the
 // increment DTSTEP is halved, for this and every later step, and the step
 // is tried again from the last converged state, at the level lowered by the
 // new increment; an increment below DTMIN ends the stepping with the
 // message "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED" in the
-// log.  A level within 1e-9 DTSTEP of TEND is TEND, and a step that would
-// pass TEND ends at it.  After every converged step the displacements,
+// log.  A step that would pass TEND from below ends at it.  After every
+// converged step the displacements,
 // reactions and stress resultants go to the listing and the step-data
 // file.  When a step has converged, the piles at the pile points are
 // solved once more at the final displacements (PileSprings::FEPILOUT);
@@ -50,9 +51,14 @@
 // ASDIS + TSDIS.
 //
 // A fault does not end the process: a non-positive Jacobian, a singular
-// pivot (an unsupported plate, a mechanism) or a full front stops the run
+// pivot of 0 or not a number or a full front stops the run
 // with its record on the listing and returns its status (PLATE_JACOBIAN,
-// PLATE_SINGULAR_PIVOT, PLATE_FRONT_FULL); a deck whose records name
+// PLATE_SINGULAR_PIVOT, PLATE_FRONT_FULL); so does a step whose converging
+// iteration met a pivot of a free variable that is only rounding of its
+// diagonal (FrontalWork::rounding): the plate is held by nothing some way,
+// the tests may pass by the floor on the residual, and the answer would be
+// arbitrary in that way of moving (PLATE_SINGULAR_PIVOT, with the record
+// "PIVOT WITHIN ROUNDING OF ZERO ... IN THE CONVERGING ITERATION"); a deck whose records name
 // something the mesh does not have, or whose stepping values would never
 // end (DT or DTMIN not positive), returns PLATE_DECK_ERROR; a pile at a
 // pile point that fails returns that pile's status.  The step-data

@@ -109,7 +109,7 @@ inline constexpr int RECORD_NODE = 35;         // a nodal load or spring naming 
 inline constexpr int RECORD_ELEMENT = 36;      // a distributed or edge record naming an element outside 1..NELEM
 inline constexpr int EDGE_SIDE = 37;           // an edge record's side outside 1..4
 inline constexpr int EDGE_COMPONENT = 38;      // an edge record's degree of freedom outside 1..6
-inline constexpr int POINT_OUTSIDE = 39;       // a concentrated load or spring or a pile point in no element
+inline constexpr int POINT_OUTSIDE = 39;       // a pile point in no element
 // CHECK2, the mesh, the materials and the restraints: 13 to 24, and
 inline constexpr int MODULUS = 40;             // a material's Young's modulus <= 0
 inline constexpr int POISSON = 41;             // a material's Poisson's ratio outside (-1, 1)
@@ -124,7 +124,8 @@ inline constexpr int NODE_LABEL = 47;          // a node label outside what I5 s
 inline constexpr int ELEMENT_LABEL = 48;       // an element label outside what I5 shows
 inline constexpr int COORDINATE = 49;          // a node's or a point's coordinate beyond what F10.4 shows
 inline constexpr int RESTRAINT_CODE = 50;      // a restraint code outside 0 to 9
-inline constexpr int COUNT = 50;               // numbers in use: 1 to 50 (21 is not used)
+inline constexpr int LOAD_OUTSIDE = 51;        // a concentrated load or spring in no element
+inline constexpr int COUNT = 51;               // numbers in use: 1 to 51 (21 is not used)
 }  // namespace deckerr
 
 // What an error of the plate data deck means, in words for the user of the
@@ -137,7 +138,7 @@ struct DeckErrorText {
   std::string_view cause;
 };
 
-inline constexpr std::array<DeckErrorText, 49> kDeckErrors{{
+inline constexpr std::array<DeckErrorText, 50> kDeckErrors{{
     {1, "a deck of fewer than 1 node", ""},
     {2, "more nodes than the elements can hold", ""},
     {3, "a restraint count below 0 or above the node count", ""},
@@ -175,8 +176,8 @@ inline constexpr std::array<DeckErrorText, 49> kDeckErrors{{
     {deckerr::RECORD_ELEMENT, "a distributed or edge record of an element outside the elements", ""},
     {deckerr::EDGE_SIDE, "an edge record of a side outside 1 to 4", ""},
     {deckerr::EDGE_COMPONENT, "an edge record of a degree of freedom outside 1 to 6", ""},
-    {deckerr::POINT_OUTSIDE, "pile heads or loads outside the plate (in no element)",
-     "the cap's plan (CAPDIM, FCOFF) does not cover the pile heads, or the origin where the loads act"},
+    {deckerr::POINT_OUTSIDE, "pile heads outside the plate (their pile points in no element)",
+     "the cap's plan (CAPDIM, FCOFF) does not cover the pile heads"},
     {deckerr::MODULUS, "a material's Young's modulus of 0 or less", ""},
     {deckerr::POISSON, "a material's Poisson's ratio outside -1 to 1", ""},
     {deckerr::THICKNESS, "a material's thickness of 0 or less", ""},
@@ -188,6 +189,9 @@ inline constexpr std::array<DeckErrorText, 49> kDeckErrors{{
     {deckerr::ELEMENT_LABEL, "an element label beyond what its I5 field shows", ""},
     {deckerr::COORDINATE, "a coordinate beyond what its F10.4 field shows", ""},
     {deckerr::RESTRAINT_CODE, "a restraint code outside 0 to 9", ""},
+    {deckerr::LOAD_OUTSIDE, "loads outside the plate (concentrated loads or springs in no element)",
+     "the origin, where the loads of the analysis act and the ring of the moment about X (MX) lies around it, "
+     "is not inside the plate: the offsets FCOFF move the cap's plan (CAPDIM) off it"},
 }};
 
 // The text of an error number, or nullptr for a number without one.

@@ -1249,6 +1249,22 @@ std::string flexcapPastTheCurves() {
   return replaced(in, "1  one curve\n", "2  two curves\n") + "2 3  axial curve 2\n-100.0 -0.001\n0.0 0.0\n100.0 0.001\n";
 }
 
+// The job with a moment of 50 kN-m about X (the vertical) in load case 1.
+std::string withMX(const std::string& job) {
+  return replaced(job, "1000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0  FX", "1000.0 0.0 0.0 0.0 0.0 50.0 0.0 0.0 0.0  FX");
+}
+
+// The piles moved 5 m along Y (to Y = 4 and 6) and the plate with them
+// (offset 5 along the length): the plate spans Y = 3.5 to 6.5, the origin
+// off it.
+std::string originOff() {
+  std::string in = replaced(flexcap(), "0.0 0.0 4 4 3.0E7", "5.0 0.0 4 4 3.0E7");
+  in = replacedAll(in, "0.0 -1.0 -1.0 0.0 90.0", "0.0 4.0 -1.0 0.0 90.0");
+  in = replacedAll(in, "0.0 -1.0 1.0 0.0 90.0", "0.0 4.0 1.0 0.0 90.0");
+  in = replacedAll(in, "0.0 1.0 -1.0 0.0 90.0", "0.0 6.0 -1.0 0.0 90.0");
+  return replacedAll(in, "0.0 1.0 1.0 0.0 90.0", "0.0 6.0 1.0 0.0 90.0");
+}
+
 struct FlexCapCase {
   const char* label;
   std::string input;
@@ -1293,8 +1309,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlexCapCase{"PilesOutsideThePlate", replaced(flexcap(), "3.0 3.0 1.0  cap", "1.0 1.0 1.0  cap"),
                     quorl::status::PLATE_DECK_ERROR, "0 of 2 analyses completed, 1 failed, the run ended on an error",
                     {"\n  load case 1 \"CENTRAL LOAD\": the plate deck failed its checks: FEINPUT error 39 (4 "
-                     "times), pile heads or loads outside the plate (in no element): the cap's plan (CAPDIM, FCOFF) "
-                     "does not cover the pile heads, or the origin where the loads act: see job.LC001.plate.lst\n"},
+                     "times), pile heads outside the plate (their pile points in no element): the cap's plan "
+                     "(CAPDIM, FCOFF) does not cover the pile heads: see job.LC001.plate.lst\n"},
                     {"DIAGNOSIS BY FEINPUT, ERROR 39       ASSOCIATED NUMBER    4"}},
         // A pile past the end of its axial curve at the final
         // displacements: completed, with the rigid cap's warning on the
@@ -1330,6 +1346,44 @@ INSTANTIATE_TEST_SUITE_P(
                     "0 of 2 analyses completed, 2 not performed",
                     {"  load case 2 \"MOMENT ABOUT Z\": plate decks written, not analysed (flexible-cap option 2)\n",
                      "/job.LC001.plate.dat\n"},
+                    {}},
+        // The moment about X acts as a ring of eight loads about the origin
+        // at the least of the cap's length, width and thickness, here 2.0,
+        // past the edges at 1.5: the ring is drawn in to the nearest edge,
+        // R = 1.5 (the point at Y = R, Z = 0 stands in the listing as x = 0,
+        // y = 1.5), and the job completes.
+        FlexCapCase{"TorsionOnAThickCap", withMX(replaced(flexcap(), "3.0 3.0 1.0  cap", "3.0 3.0 2.0  cap")), 0,
+                    "2 of 2 analyses completed", {}, {"\n     0.0000    1.5000 ", "\n     0.0000   -1.5000 "}},
+        // The mesh offset 0.45 along Y puts the nearest edge at Y = -1.05:
+        // the ring of R = 1.5 (the cap's thickness) is drawn in to 1.05.
+        FlexCapCase{"TorsionOnAnOffsetMesh",
+                    withMX(replaced(replaced(flexcap(), "3.0 3.0 1.0  cap", "3.0 3.0 1.5  cap"), "0.0 0.0 4 4 3.0E7",
+                                    "0.45 0.0 4 4 3.0E7")),
+                    0, "2 of 2 analyses completed", {}, {"\n     0.0000   -1.0500 ", "\n    -0.7425   -0.7425 "}},
+        // The piles and the plate at Y = 3.5 to 6.5 (offset 5): the origin,
+        // where the loads act, is off the plate and no ring fits; the
+        // console names the origin and the offsets, not the pile heads.
+        FlexCapCase{"OriginOffThePlate", withMX(originOff()), quorl::status::PLATE_DECK_ERROR,
+                    "0 of 2 analyses completed, 1 failed, the run ended on an error",
+                    {"\n  load case 1 \"CENTRAL LOAD\": the plate deck failed its checks: FEINPUT error 51 (9 "
+                     "times), loads outside the plate (concentrated loads or springs in no element): the origin, "
+                     "where the loads of the analysis act and the ring of the moment about X (MX) lies around it, is "
+                     "not inside the plate: the offsets FCOFF move the cap's plan (CAPDIM) off it: see "
+                     "job.LC001.plate.lst\n"},
+                    {"DIAGNOSIS BY FEINPUT, ERROR 51       ASSOCIATED NUMBER    9"}},
+        // With option 2 the console tells that such decks would fail the
+        // check: the origin off the plate, and pile heads off it.
+        FlexCapCase{"DecksOnlyOriginOffThePlate", replaced(originOff(), "2 3 0 1 0 1", "2 3 0 2 0 1"), 0,
+                    "0 of 2 analyses completed, 2 not performed",
+                    {"  load case 1 \"CENTRAL LOAD\": plate decks written, not analysed (flexible-cap option 2); "
+                     "they would fail the plate run's checks: error 51, loads outside the plate"},
+                    {}},
+        FlexCapCase{"DecksOnlyPilesOutsideThePlate",
+                    replaced(replaced(flexcap(), "3.0 3.0 1.0  cap", "1.0 1.0 1.0  cap"), "2 3 0 1 0 1", "2 3 0 2 0 1"),
+                    0, "0 of 2 analyses completed, 2 not performed",
+                    {"  load case 2 \"MOMENT ABOUT Z\": plate decks written, not analysed (flexible-cap option 2); "
+                     "they would fail the plate run's checks: error 39, pile heads outside the plate (their pile "
+                     "points in no element): the cap's plan (CAPDIM, FCOFF) does not cover the pile heads\n"},
                     {}}),
     [](const auto& p) { return std::string(p.param.label); });
 

@@ -291,3 +291,67 @@ TEST_F(FlexibleCap, StopDuringTheFrontalSolutionOfALargeCapTakesEffectInsideTheF
 }
 
 }  // namespace
+
+// A plate run on piles past their capacity and on a plate that nothing
+// holds some way, run as the jobs stand in tests/data/inputs/flexcap:
+//   - the 8-pile pier near its piles' capacity: the tangent of the piles
+//     turns, a pivot turns negative and the step that would pass the
+//     capacity does not converge; the increment 0.25 is halved until it
+//     falls below the least (0.01), past nine tenths of the load (0.9219
+//     in the run that this snapshot was taken from), and the run itself
+//     goes on with the status 0 of a run whose analysis failed;
+//   - the same pier with a cap iteration limit of 3 (four iterations an
+//     attempt): the halved increments fall below the least sooner, past
+//     two thirds of the load (0.6719 in that run);
+//   - one pinned pile under the cap: the tilts about its head are held by
+//     nothing, a step converges only by the floor on the residual, and the
+//     run ends with the singular status instead of taking that step;
+//   - the example cap stepped by 0.1 (least increment 0.001) in every
+//     analysis: the drilling rotations held by positive springs, every
+//     analysis reaches the full load without a halved step (with negative
+//     shares at the element corners its first load case stalled at 0.30).
+struct PlateRunCase {
+  const char* name;
+  const char* input;
+  std::string from, to;  // a change of the job (none when from is empty)
+  int status;
+  const char* lastLevel;  // the TIME of the last converged step, or "" for none
+  bool leastIncrement;
+  const char* listingHolds;
+};
+
+class PlateRuns : public quorl::test::EntryJob<::testing::TestWithParam<PlateRunCase>> {};
+
+TEST_P(PlateRuns, EndAsTheStepRulesSay) {
+  const PlateRunCase& k = GetParam();
+  const std::string name = k.input;
+  std::string input = quorl::test::readFile(
+      name.starts_with("examples/") ? std::filesystem::path(QUORL_EXAMPLES_DIR) / name.substr(9)
+                                    : std::filesystem::path(QUORL_TEST_DATA_DIR) / "inputs/flexcap" / name);
+  if (!k.from.empty()) {
+    ASSERT_NE(input.find(k.from), std::string::npos) << k.from;
+    for (std::size_t p = input.find(k.from); p != std::string::npos; p = input.find(k.from, p + k.to.size()))
+      input.replace(p, k.from.size(), k.to);
+  }
+  ASSERT_EQ(run(input), k.status) << file("job.run");
+  const std::string listing = file("job.LC001.plate.lst"), log = file("job.LC001.plate.log");
+  std::string last;
+  for (std::size_t p = listing.find("   STEP = "); p != std::string::npos; p = listing.find("   STEP = ", p + 1))
+    last = listing.substr(p + 23, 10);
+  EXPECT_EQ(last, k.lastLevel);
+  EXPECT_EQ(log.find("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED") != std::string::npos, k.leastIncrement);
+  EXPECT_NE(listing.find(k.listingHolds), std::string::npos) << k.listingHolds;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FlexibleCap, PlateRuns,
+    ::testing::Values(PlateRunCase{"overloaded", "overloaded_pier_8.inp", "", "", 0, "    0.9219", true,
+                                   "MAXIMUM STRESSES"},
+                      PlateRunCase{"iterationLimit3", "overloaded_pier_8.inp", "1 0 0 1 1 100 100\n",
+                                   "1 0 0 1 1 3 100\n", 0, "    0.6719", true, "MAXIMUM STRESSES"},
+                      PlateRunCase{"exampleSteppedByATenth", "examples/flexible_cap_3d.inp",
+                                   "1.0 0.1  tolerances", "0.1 0.001  tolerances", 0, "    1.0000", false,
+                                   "   STEP =   10   TIME =    1.0000"},
+                      PlateRunCase{"onePinnedPile", "single_pinned_pile.inp", "", "", 52, "", false,
+                                   "IN THE CONVERGING ITERATION OF STEP     1: THE PLATE IS NOT HELD THAT WAY"}),
+    [](const ::testing::TestParamInfo<PlateRunCase>& i) { return std::string(i.param.name); });

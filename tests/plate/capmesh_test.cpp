@@ -204,6 +204,56 @@ TEST_F(CapModel, DeckLoadsAreTheLoadsInPlateComponents) {
   EXPECT_EQ(small.deck->c.NCLOD, 1);
 }
 
+// The radius of the torsion ring: the least of length, width and
+// thickness, drawn in to the distance from the origin to the nearest edge
+// of the plan (FCOFF(1) -+ L/2 along Y, -FCOFF(2) -+ W/2 along Z) where it
+// would pass it; with the origin not inside the plan no ring fits and the
+// least of the three stays.  Each ring point is located in the mesh at that
+// radius (all eight for a radius that fits).
+TEST_F(CapModel, TorsionRingStaysOnThePlate) {
+  struct Case {
+    double L, W, T, off1, off2;
+    double R;  // by hand
+    bool fits;
+  };
+  for (const Case k : {Case{3.6, 3.6, 1.2, 0.0, 0.0, 1.2, true},    // the least of the three
+                       Case{3.6, 3.6, 2.0, 0.0, 0.0, 1.8, true},    // thick cap: the edge at 1.8
+                       Case{3.6, 3.6, 1.2, 0.65, 0.0, 1.15, true},  // offset: 1.8 - 0.65
+                       Case{3.6, 3.6, 1.2, 0.0, -1.0, 0.8, true},   // offset across: 1.8 - 1.0
+                       Case{1.0, 5.0, 3.0, 0.0, 0.0, 0.5, true},    // narrow: half the length
+                       Case{3.0, 3.0, 1.0, 5.0, 0.0, 1.0, false}}) {  // origin 3.5 off the plan
+    SCOPED_TRACE(testing::Message() << k.L << " " << k.W << " " << k.T << " " << k.off1 << " " << k.off2);
+    auto& c = job->capin;
+    c.CAPLEN = k.L;
+    c.CAPWID = k.W;
+    c.CAPTHK = k.T;
+    c.FCOFF(1) = k.off1;
+    c.FCOFF(2) = k.off2;
+    EXPECT_NEAR(ringRadius(c), k.R, 1e-12);
+    if (!k.fits) {
+      EXPECT_LE(ringFit(c), 0.0);
+      continue;
+    }
+    c.FCNEL(1) = c.FCNEL(2) = 4;
+    job->piles.NPILES = 0;
+    pile(1, k.off1, -k.off2);
+    P.fill(0.0);
+    P(4) = 80.0;
+    const DeckRead r = readBack();
+    ASSERT_TRUE(r.deck);
+    const PlateDeck& d = *r.deck;
+    ASSERT_EQ(d.c.NCLOD, 9);
+    double moment = 0.0;
+    for (int l = 2; l <= 9; ++l) {
+      ASSERT_GT(d.CLODE(l), 0) << l;
+      const auto x = position(r, d.CLODE(l), d.CLODXY(1, l), d.CLODXY(2, l));
+      EXPECT_NEAR(std::hypot(x[0], x[1]), k.R, 1e-9) << l;
+      moment += x[1] * d.CLODV(1, l) - x[0] * d.CLODV(2, l);
+    }
+    EXPECT_NEAR(moment, 80.0, 1e-8);
+  }
+}
+
 // One pile point per pile, at (ZPILE, YPILE), pile switch on; the stepping
 // values, the material and the coordinates read back exactly (a least
 // increment of 5E-5 in F10.4 would be 0.0001).

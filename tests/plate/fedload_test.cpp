@@ -1,6 +1,6 @@
 // Element loads: the consistent nodal forces of uniform distributed loads,
-// point loads and edge loads against their closed forms, all scaled by the
-// load fraction (edge loads included); nodal loads once in the lowest
+// point loads and edge loads against their closed forms, scaled by the
+// load fraction but for the edge loads, which act in full; nodal loads once in the lowest
 // element; the records a mesh does not have refused; and the assembly of
 // element vectors into nodal vectors.
 #include <gtest/gtest.h>
@@ -94,10 +94,11 @@ TEST(ConcentratedLoad, ShapeFunctionSharesAtThePoint) {
 
 // A uniform edge load q on a side of length L: q L/6, 2L/3, L/6 at the
 // first corner, the mid-side node and the second corner of a quadratic
-// side, q L/2 at each corner of a linear one; times the load fraction like
-// every other load.  Side 4 of the element runs from corner 4 (1, 3) to
-// corner 1 (0, 0): L = sqrt(10); its mid-side node is node 8.
-TEST(EdgeLoad, UniformLoadAlongASideScaledByTheLoadFraction) {
+// side, q L/2 at each corner of a linear one; in full at every load level,
+// not scaled by the load fraction as the other loads are.  Side 4 of the
+// element runs from corner 4 (1, 3) to corner 1 (0, 0): L = sqrt(10); its
+// mid-side node is node 8.
+TEST(EdgeLoad, UniformLoadAlongASideActsInFullAtEveryLevel) {
   const double q = 6.0;
   for (const int nn : {4, 8, 9})
     for (const int side : {2, 4}) {
@@ -122,7 +123,7 @@ TEST(EdgeLoad, UniformLoadAlongASideScaledByTheLoadFraction) {
         double expect = 0.0;
         if (k == A || k == B) expect = nn > 4 ? L / 6 : L / 2;
         if (k == M && nn > 4) expect = 2 * L / 3;
-        EXPECT_NEAR(run.ERESID(6 * (k - 1) + 3, 1), kLambda * q * expect, 1e-6)
+        EXPECT_NEAR(run.ERESID(6 * (k - 1) + 3, 1), q * expect, 1e-6)
             << nn << " nodes, side " << side << ", node " << k;
       }
     }

@@ -503,10 +503,11 @@ std::vector<BadDeck> badDecks() {
        {" *** DIAGNOSIS BY FEINPUT, ERROR 38       ASSOCIATED NUMBER    1       FIRST AT LINE    18"}, 21},
       {"edge spring on component 0", edit(A, 19, "1 4 0 10.0 10.0 10.0"), {38},
        {" *** DIAGNOSIS BY FEINPUT, ERROR 38       ASSOCIATED NUMBER    1       FIRST AT LINE    19"}, 21},
-      {"concentrated load off the plate", edit(A, 16, "3.0 1.0 0.0 0.0 -100.0 0.0 0.0 0.0"), {39},
-       {" *** DIAGNOSIS BY FEINPUT, ERROR 39       ASSOCIATED NUMBER    1       FIRST AT LINE    16"}, 21},
-      {"concentrated spring off the plate", edit(A, 17, "0.5 -0.5 0.0 0.0 1000.0 0.0 0.0 0.0"), {39},
-       {" *** DIAGNOSIS BY FEINPUT, ERROR 39       ASSOCIATED NUMBER    1       FIRST AT LINE    17"}, 21},
+      // A load or spring in no element is error 51, a pile point error 39.
+      {"concentrated load off the plate", edit(A, 16, "3.0 1.0 0.0 0.0 -100.0 0.0 0.0 0.0"), {51},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 51       ASSOCIATED NUMBER    1       FIRST AT LINE    16"}, 21},
+      {"concentrated spring off the plate", edit(A, 17, "0.5 -0.5 0.0 0.0 1000.0 0.0 0.0 0.0"), {51},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 51       ASSOCIATED NUMBER    1       FIRST AT LINE    17"}, 21},
       {"pile point off the plate", edit(A, 20, "-1.0 0.5"), {39},
        {" *** DIAGNOSIS BY FEINPUT, ERROR 39       ASSOCIATED NUMBER    1       FIRST AT LINE    20"}, 21},
 
@@ -595,10 +596,10 @@ std::vector<BadDeck> badDecks() {
         "     FIRST COORDINATE -1.00000E+04 OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING"},
        14},
       // The point of the concentrated load lies in no element as well.
-      {"concentrated load at 1E+30", edit(A, 16, "1.0E30 1.0 0.0 0.0 -100.0 0.0 0.0 0.0"), {39, 49},
-       {" *** DIAGNOSIS BY FEINPUT, ERROR 39       ASSOCIATED NUMBER    1       FIRST AT LINE    16",
-        " *** DIAGNOSIS BY FEINPUT, ERROR 49       ASSOCIATED NUMBER    1       FIRST AT LINE    16\n"
-        "     FIRST COORDINATE  1.00000E+30 OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING"},
+      {"concentrated load at 1E+30", edit(A, 16, "1.0E30 1.0 0.0 0.0 -100.0 0.0 0.0 0.0"), {49, 51},
+       {" *** DIAGNOSIS BY FEINPUT, ERROR 49       ASSOCIATED NUMBER    1       FIRST AT LINE    16\n"
+        "     FIRST COORDINATE  1.00000E+30 OUTSIDE -9999.9999 TO 9999.9999, THE F10.4 FIELDS OF THE LISTING",
+        " *** DIAGNOSIS BY FEINPUT, ERROR 51       ASSOCIATED NUMBER    1       FIRST AT LINE    16"},
        21},
       {"restraint code of 10", edit(S, 12, "1 1 1 10 1 1 1 0.0 0.0 0.0 0.0 0.0 0.0"), {50},
        {" *** DIAGNOSIS BY FEINPUT, ERROR 50       ASSOCIATED NUMBER    1       FIRST AT LINE    12\n"

@@ -1,7 +1,7 @@
 // Element stiffness: the polar moment and the drilling term, the zero-energy
 // modes of the membrane and plate parts, patch tests of constant stress and
-// constant moment, the linear springs (consistent concentrated and
-// distributed springs, nodal springs once per call, edge springs along a
+// constant moment, the linear springs (concentrated and distributed springs
+// shared on the nodes' diagonals, nodal springs once per call, edge springs along a
 // side), the internal forces, the layout of ESTORE and the pile-spring hook,
 // and the faults of elements and records the mesh does not have.
 #include <gtest/gtest.h>
@@ -24,11 +24,14 @@ using test::PlateRun;
 
 // A rectangular element a x b: PMOM = Int (x^2 + y^2) dA about the centre =
 // ab (a^2 + b^2) / 12, integrated exactly by 2 x 2 and 3 x 3 points.  The
-// drilling stiffness Kd = PMOM G / t is shared equally: Kd / NNODE on each
-// node's theta_n diagonal (positive), nothing off the diagonal and nothing
-// coupling theta_n to the other components.  a = 2, b = 1.5: PMOM =
-// 3 * 6.25 / 12 = 1.5625; E = 1000, nu = 0.3: G = 384.615...; t = 0.1:
-// Kd = 6009.615...
+// drilling stiffness Kd = PMOM G / t is shared equally among the nodes:
+// Kd / NNODE on node k's theta_n diagonal, nothing off the diagonal and
+// nothing coupling theta_n to the other components.  Every share is
+// positive, where the shape functions at the last integration point (g, g)
+// would give the corners 1, 2 and 4 of an 8-node element with 2 x 2 points
+// negative ones (N_1 = -(1 - g)^2 (1 + 2g) / 4 < 0 there).
+// a = 2, b = 1.5: PMOM = 3 * 6.25 / 12 = 1.5625; E = 1000, nu = 0.3:
+// G = 384.615...; t = 0.1: Kd = 6009.615...
 TEST(Drilling, PolarMomentOfTheRectangleSharedEquallyAmongTheNodes) {
   const double a = 2.0, b = 1.5;
   const double pmom = a * b * (a * a + b * b) / 12.0;
@@ -45,7 +48,7 @@ TEST(Drilling, PolarMomentOfTheRectangleSharedEquallyAmongTheNodes) {
         for (int j = 0; j < 6 * nn; ++j) {
           const bool di = i % 6 == 5, dj = j % 6 == 5;
           if (di && dj && i == j) {
-            EXPECT_NEAR(k[i][j], kd / nn, 1e-6 * kd) << nn << " nodes, variable " << i + 1;
+            EXPECT_NEAR(k[i][j], kd / nn, 1e-6 * kd) << nn << " nodes, " << ng << " points, variable " << i + 1;
             sum += k[i][j];
           } else if (di || dj) {
             EXPECT_EQ(k[i][j], 0.0) << i + 1 << ", " << j + 1;
@@ -90,6 +93,7 @@ TEST(ElementMatrix, ZeroEnergyModes) {
     const Matrix k = run.elementMatrix(1);
     EXPECT_EQ(test::zeroModes(test::part(k, {1, 2})), c.membrane) << c.nnode << " nodes, " << c.ngaus << " points";
     EXPECT_EQ(test::zeroModes(test::part(k, {3, 4, 5})), c.plate) << c.nnode << " nodes, " << c.ngaus << " points";
+    // The drilling part is positive definite: equal shares Kd / NNODE.
     for (const double ev : test::eigenvalues(test::part(k, {6}))) EXPECT_GT(ev, 0.0);
   }
 }
@@ -286,14 +290,14 @@ SpringEffect effect(PlateRun& with, PlateRun& without, int e) {
   return s;
 }
 
-// A concentrated spring v on w at the centre of an 8-node element: the
-// consistent form adds v N N^T on the w variables (N = -1/4 at the corners,
-// 1/2 at the mid-sides), symmetric, positive semi-definite of rank 1.  The
-// deflection field w = 2 at the corners, 1 at the mid-sides vanishes at the
-// centre (4 (-1/4) 2 + 4 (1/2) 1 = 0), so it meets no spring force.  The
-// lumped form would put -v/4 on the corner diagonals (an indefinite matrix)
-// and the forces v/4 * 2 = v/2 at the corners.
-TEST(Springs, ConcentratedSpringAtAnElementCentreIsConsistent) {
+// A concentrated spring v on w at the centre of an 8-node element is
+// shared among the nodes by the shape functions there (N = -1/4 at the
+// corners, 1/2 at the mid-sides), each share on the node's own w diagonal:
+// -v/4 at the corners, v/2 at the mid-sides, nothing off the diagonal, the
+// shares summing to v.  Each node's force is its share times its own
+// deflection: with w = 2 at the corners and 1 at the mid-sides, v/4 * 2 =
+// 250 at the corners and -v/2 * 1 = -250 at the mid-sides.
+TEST(Springs, ConcentratedSpringIsSharedOnTheNodesDiagonals) {
   const double v = 500.0;
   MeshLayout m = test::rectangle(8, 2, 2.0, 1.5);
   PlateControl c = test::controlOf(m);
@@ -310,22 +314,22 @@ TEST(Springs, ConcentratedSpringAtAnElementCentreIsConsistent) {
   const double N[8] = {-0.25, -0.25, -0.25, -0.25, 0.5, 0.5, 0.5, 0.5};
   for (int i = 0; i < 48; ++i)
     for (int j = 0; j < 48; ++j) {
-      const double expect = (i % 6 == 2 && j % 6 == 2) ? N[i / 6] * N[j / 6] * v : 0.0;
+      const double expect = (i == j && i % 6 == 2) ? N[i / 6] * v : 0.0;
       EXPECT_NEAR(s.k[i][j], expect, 1e-9) << i + 1 << ", " << j + 1;
     }
-  EXPECT_LT(test::asymmetry(s.k), 1e-15);
-  const auto ev = test::eigenvalues(test::part(s.k, {3}));
-  EXPECT_GT(ev.front(), -1e-9);
-  EXPECT_NEAR(ev.back(), v * (4 * 0.0625 + 4 * 0.25), 1e-9);  // v |N|^2 = 625
-  for (int i = 0; i < 48; ++i) EXPECT_NEAR(s.r[i], 0.0, 1e-9) << i + 1;
+  for (int i = 0; i < 48; ++i) {
+    const double expect = i % 6 == 2 ? (i / 6 < 4 ? 250.0 : -250.0) : 0.0;
+    EXPECT_NEAR(s.r[i], expect, 1e-9) << i + 1;
+  }
 }
 
-// A uniform distributed spring v on one 4-node rectangle: Int N_k N_l v dA
-// is the bilinear mass pattern v A / 36 [4 2 1 2] (diagonal, along a side,
-// across, along the other side), exact with 2 x 2 points.  On an 8-node
-// element it is positive semi-definite although Int N_k dA is -A/12 at the
-// corners, and its entries sum to v A (a uniform w meets the spring v A w).
-TEST(Springs, DistributedSpringIsTheConsistentAreaIntegral) {
+// A uniform distributed spring v on one element is shared among the
+// nodes by Int N_k dA, each share on the node's own diagonal: A/4 on each
+// node of a 4-node rectangle; -A/12 at the corners and A/3 at the
+// mid-sides of an 8-node one (integrated exactly by 2 x 2 points, to the
+// single-precision abscissae); the shares sum to v A, and a uniform w meets
+// the spring force v A w.
+TEST(Springs, DistributedSpringIsSharedOnTheNodesDiagonals) {
   const double v = 36.0, a = 2.0, b = 1.5, A = a * b;
   for (const int nn : {4, 8}) {
     MeshLayout m = test::rectangle(nn, 2, a, b);
@@ -338,24 +342,22 @@ TEST(Springs, DistributedSpringIsTheConsistentAreaIntegral) {
     for (PlateRun* run : {&with, &without})
       for (int n = 1; n <= run->deck.c.NPOIN; ++n) run->ASDIS(3, n) = 0.01;  // a uniform w
     const SpringEffect s = effect(with, without, 1);
-    const Matrix kw = test::part(s.k, {3});
     double sum = 0.0;
-    for (const auto& row : kw)
-      for (const double x : row) sum += x;
+    for (int i = 0; i < 6 * nn; ++i)
+      for (int j = 0; j < 6 * nn; ++j) {
+        if (i != j || i % 6 != 2) {
+          EXPECT_NEAR(s.k[i][j], 0.0, 1e-12) << i + 1 << ", " << j + 1;
+          continue;
+        }
+        const int k = i / 6 + 1;
+        const double share = nn == 4 ? A / 4 : (k <= 4 ? -A / 12 : A / 3);
+        EXPECT_NEAR(s.k[i][j], v * share, 1e-6) << nn << " nodes, node " << k;
+        sum += s.k[i][j];
+      }
     EXPECT_NEAR(sum, v * A, 1e-10);
-    EXPECT_GT(test::eigenvalues(kw).front(), -1e-10);
     double force = 0.0;
     for (std::size_t i = 2; i < s.r.size(); i += 6) force += s.r[i];
     EXPECT_NEAR(force, -v * A * 0.01, 1e-12);
-    if (nn == 4) {
-      // The single-precision abscissae: g^2 = 0.33333331 for 1/3, a
-      // relative error of 4e-8 in the products of the functions.
-      const double unit = v * A / 36.0;
-      EXPECT_NEAR(kw[0][0], 4 * unit, 1e-6);
-      EXPECT_NEAR(kw[0][1], 2 * unit, 1e-6);
-      EXPECT_NEAR(kw[0][2], 1 * unit, 1e-6);
-      EXPECT_NEAR(kw[0][3], 2 * unit, 1e-6);
-    }
   }
 }
 

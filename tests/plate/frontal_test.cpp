@@ -377,10 +377,11 @@ std::string listingOf(PlateContext& ctx) {
   return quorl::test::readFile(dir / "listing");
 }
 
-// The same plate with no support at all: its rigid motions leave nothing
-// of some pivot but rounding, and the solver stops with a singular fault
-// and the pivot record on the listing instead of returning noise.
-TEST(Frontal, UnsupportedPlateIsSingular) {
+// The same plate with no support at all: its rigid motions leave pivots
+// that are rounding, not 0, and the solver eliminates them: no fault and no
+// record, a solution of 1E+10 and more for a load of 10 (the plate run's
+// convergence test then rejects it).
+TEST(Frontal, UnsupportedPlateIsEliminatedWithoutARecord) {
   test::MeshLayout m;
   m.nx = m.ny = 2;
   m.nnode = 8;
@@ -399,17 +400,18 @@ TEST(Frontal, UnsupportedPlateIsSingular) {
   Array1<double> REACT(6 * c.NPOIN);
   FrontalWork work(c, kMinFront);
   const Fault f = FRONTAL(run.ctx, run.deck, work, run.ERESID, run.ESTORE, DSDIS, REACT);
-  EXPECT_EQ(f.kind, FaultKind::SingularPivot);
-  EXPECT_GE(f.variable, 1);
-  EXPECT_LE(f.variable, 6 * c.NPOIN);
-  const std::string text = listingOf(run.ctx);
-  EXPECT_EQ(text.rfind("    PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO. ", 0), 0u) << text;
+  EXPECT_FALSE(f);
+  EXPECT_EQ(listingOf(run.ctx), "");
+  double largest = 0.0;
+  for (int n = 1; n <= c.NPOIN; ++n) largest = std::max(largest, std::fabs(DSDIS(3, n)));
+  EXPECT_GT(largest, 1e10);
 }
 
 // Pivots on a system of identity element matrices with one diagonal term
-// changed: 0 and not a number stop with the record (I5 variable, E17.6
-// pivot), also for a prescribed variable; a negative pivot is eliminated
-// like any other (u = f / pivot).
+// changed: 0 and not a number (neither greater nor less than 0) stop with
+// the record (I4 variable, E17.6 pivot), also for a prescribed variable; a
+// negative pivot, one of 1E-300 and an infinite one are eliminated like any
+// other (u = f / pivot).
 TEST(Frontal, ZeroOrNotFinitePivotStopsNegativePivotSolves) {
   struct Case {
     double diagonal;
@@ -417,8 +419,10 @@ TEST(Frontal, ZeroOrNotFinitePivotStopsNegativePivotSolves) {
     const char* listing;  // empty: solved
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const char* zero = "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.     3 OF VALUE      0.000000E+00\n";
-  for (const Case k : {Case{0.0, false, zero}, Case{0.0, true, zero}, Case{nan, false, ""}, Case{-2.0, false, ""}}) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const char* zero = "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    3 OF VALUE      0.000000E+00\n";
+  for (const Case k : {Case{0.0, false, zero}, Case{0.0, true, zero}, Case{nan, false, ""}, Case{-2.0, false, ""},
+                       Case{1e-300, false, ""}, Case{inf, false, ""}}) {
     SyntheticSystem s(1, k.prescribed ? 1 : 0);
     for (int i = 1; i <= 24; ++i)
       for (int j = 1; j <= 24; ++j) s.ESTORE((i - 1) * 24 + j, 1) = i == j ? 1.0 : 0.0;
@@ -433,12 +437,13 @@ TEST(Frontal, ZeroOrNotFinitePivotStopsNegativePivotSolves) {
     if (std::isnan(k.diagonal)) {
       EXPECT_EQ(f.kind, FaultKind::SingularPivot);
       EXPECT_EQ(f.variable, 3);
-      EXPECT_NE(listingOf(s.ctx).find("NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.     3 OF VALUE "),
+      EXPECT_NE(listingOf(s.ctx).find("NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.    3 OF VALUE "),
                 std::string::npos);
-    } else if (k.diagonal < 0.0) {
+    } else if (k.diagonal != 0.0) {
       ASSERT_FALSE(f);
-      EXPECT_EQ(s.DSDIS(3, 1), -2.0);
+      EXPECT_EQ(s.DSDIS(3, 1), 4.0 / k.diagonal);
       EXPECT_EQ(s.DSDIS(1, 1), s.ERESID(1, 1));
+      EXPECT_EQ(listingOf(s.ctx), "");
     } else {
       EXPECT_EQ(f.kind, FaultKind::SingularPivot);
       EXPECT_EQ(f.variable, 3);
@@ -447,30 +452,64 @@ TEST(Frontal, ZeroOrNotFinitePivotStopsNegativePivotSolves) {
   }
 }
 
-// A pivot that is only a trace of its variable's diagonal is singular,
-// though not exactly 0, and its record says so: the pivot, positive, and
-// the diagonal it is rounding of.
-TEST(Frontal, PivotThatIsRoundingOfItsDiagonalIsSingular) {
+// A pivot that is only a trace of its variable's diagonal is eliminated
+// like any other: nothing but 0 or not a number stops the solution.
+TEST(Frontal, PivotThatIsRoundingOfItsDiagonalIsEliminated) {
   SyntheticSystem s(2, 0);
-  for (int e = 1; e <= 2; ++e)
-    for (int i = 1; i <= 24; ++i)
+  for (int e = 1; e <= 2; ++e) {
+    for (int i = 1; i <= 24; ++i) {
       for (int j = 1; j <= 24; ++j) s.ESTORE((i - 1) * 24 + j, e) = i == j ? 1.0 : 0.0;
+      s.ERESID(i, e) = 0.0;
+    }
+  }
   // Node 3 is node 2 of element 1 and node 1 of element 2; its w is
   // global variable 15, element variable 9 of element 1 and 3 of element
   // 2.  Element 1 couples it to node 1's w (variable 3) by the block
   // [[1, 1], [1, 1]]; element 2 gives it only 1e-13.  Eliminating
   // variable 3 (pivot 1) leaves 1 - 1 = 0 on variable 15, and element 2
-  // brings its pivot to 1e-13 against the assembled diagonal 1 + 1e-13:
-  // not above 1e-12 of it.
+  // brings its pivot to 1e-13.  With the load 1 on variable 15:
+  // u3 + u15 = 0 and u3 + (1 + 1e-13) u15 = 1, so u15 = 1 / 1e-13 and
+  // u3 = -u15.
   s.ESTORE((3 - 1) * 24 + 9, 1) = 1.0;
   s.ESTORE((9 - 1) * 24 + 3, 1) = 1.0;
   s.ESTORE((3 - 1) * 24 + 3, 2) = 1e-13;
+  s.ERESID(9, 1) = 1.0;
   const Fault f = s.solve();
-  EXPECT_EQ(f.kind, FaultKind::SingularPivot);
-  EXPECT_EQ(f.variable, 15);
-  EXPECT_EQ(listingOf(s.ctx),
-            "    PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO.    15 OF VALUE      0.100000E-12, AT MOST "
-            "1E-12 OF ITS DIAGONAL   0.10000E+01\n");
+  ASSERT_FALSE(f);
+  EXPECT_EQ(listingOf(s.ctx), "");
+  EXPECT_DOUBLE_EQ(s.DSDIS(3, 3), 1.0 / 1e-13);
+  EXPECT_DOUBLE_EQ(s.DSDIS(3, 1), -1.0 / 1e-13);
+}
+
+// A variable number above 9999 would fill the I4 field of the pivot record
+// with asterisks: it takes five digits.  A strip of 834 four-node elements
+// with identity matrices (1670 nodes); element e holds the nodes 2e - 1,
+// 2e + 1, 2e + 2 and 2e.  Node 1667 (w: variable 9999) lies at place 2 of
+// element 833 and place 1 of element 834, node 1668 (w: variable 10005)
+// at place 3 of element 833 and place 4 of element 834: both diagonals
+// of a node's w set to 0 give it the pivot 0.
+TEST(Frontal, ZeroPivotRecordOfAVariableAbove9999KeepsItsNumber) {
+  struct Case {
+    int place833, place834;
+    std::int32_t variable;
+    const char* listing;
+  };
+  for (const Case k : {Case{2, 1, 9999,
+                            "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. 9999 OF VALUE      0.000000E+00\n"},
+                       Case{3, 4, 10005,
+                            "    NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. 10005 OF VALUE      0.000000E+00\n"}}) {
+    SyntheticSystem s(834, 0);
+    for (int e = 1; e <= 834; ++e)
+      for (int i = 1; i <= 24; ++i)
+        for (int j = 1; j <= 24; ++j) s.ESTORE((i - 1) * 24 + j, e) = i == j ? 1.0 : 0.0;
+    const int k833 = 6 * (k.place833 - 1) + 3, k834 = 6 * (k.place834 - 1) + 3;
+    s.ESTORE((k833 - 1) * 24 + k833, 833) = 0.0;
+    s.ESTORE((k834 - 1) * 24 + k834, 834) = 0.0;
+    const Fault f = s.solve();
+    EXPECT_EQ(f.kind, FaultKind::SingularPivot);
+    EXPECT_EQ(f.variable, k.variable);
+    EXPECT_EQ(listingOf(s.ctx), k.listing);
+  }
 }
 
 // The update loops of the elimination as the run chooses them for its

@@ -119,11 +119,17 @@ TEST_F(PlatePiles, RigidMotionGivesTheHeadsOfTheRigidCap) {
   }
 }
 
-// The element matrix with the pile springs is the derivative of the
-// element residual: central differences of ERESID over every variable of
-// a one-element cap on two fixed piles, at a displacement that deflects,
-// tilts and twists them, against the stored matrix.
-TEST_F(PlatePiles, SpringTangentIsTheDerivativeOfTheResidual) {
+// The pile springs are shared among the element's nodes, each share on the
+// node's own block: the pile part of the element matrix (the matrix less
+// the plate's own) couples no two nodes, and on node k's block it is
+// -N_k KP, KP = TPLT K TPLT' the pile's tangent at the point.  Since the
+// N_l sum to 1, -N_k KP is the derivative of node k's residual for a
+// displacement of all nodes together (N_k KP sum_l N_l): central
+// differences of ERESID for each component moved at every node of a
+// one-element cap on two fixed piles, at a displacement that deflects,
+// tilts and twists them, against the stored matrix's sums over the nodes
+// (the plate's own part is linear and enters both alike).
+TEST_F(PlatePiles, SpringTangentIsThePileStiffnessSharedOnEachNodesBlock) {
   job->capin.FCNEL(1) = job->capin.FCNEL(2) = 1;
   add3(1, 37.0, -23.0, 2);
   add3(2, -80.0, 55.0, 2);
@@ -146,27 +152,42 @@ TEST_F(PlatePiles, SpringTangentIsTheDerivativeOfTheResidual) {
   residual(r0);
   EXPECT_EQ(springs.solutions(), 2 * 13);
   const std::vector<double> K(ESTORE.values().begin(), ESTORE.values().end());
+  auto at = [&](const std::vector<double>& M, int i, int j) {
+    return M[static_cast<std::size_t>((i - 1) * nev + j - 1)];
+  };
   // The pile part alone: the matrix less the plate's own.
   PlateDeck bare = d;
   bare.c.KPILRES = 0;
   ERESID.fill(0.0);
   ASSERT_FALSE(FESTIFF(ctx, bare, ASDIS, TSDIS, ERESID, ESTORE, &springs));
-  double scale = 0.0, worst = 0.0;
-  for (std::size_t i = 0; i < K.size(); ++i) scale = std::max(scale, std::fabs(K[i] - ESTORE.values()[i]));
+  const std::vector<double> Kbare(ESTORE.values().begin(), ESTORE.values().end());
+  double scale = 0.0;
+  for (int i = 1; i <= nev; ++i)
+    for (int j = 1; j <= nev; ++j) {
+      const double pile = at(K, i, j) - at(Kbare, i, j);
+      scale = std::max(scale, std::fabs(pile));
+      if ((i - 1) / 6 != (j - 1) / 6) {
+        EXPECT_EQ(pile, 0.0) << i << ", " << j;
+      }
+    }
   ASSERT_GT(scale, 0.0);
-  for (int j = 1; j <= nev; ++j) {
-    const int n = d.ELNODE((j - 1) / 6 + 1, 1), comp = (j - 1) % 6 + 1;
+  double worst = 0.0;
+  for (int comp = 1; comp <= 6; ++comp) {
     const double h = comp <= 3 ? 1e-4 : 1e-6;
-    const double u = ASDIS(comp, n);
-    ASDIS(comp, n) = u + h;
+    auto move = [&](double by) {
+      for (int k = 1; k <= d.c.NNODE; ++k) ASDIS(comp, d.ELNODE(k, 1)) += by;
+    };
+    move(h);
     residual(rp);
-    ASDIS(comp, n) = u - h;
+    move(-2.0 * h);
     residual(rm);
-    ASDIS(comp, n) = u;
+    move(h);
     for (int i = 1; i <= nev; ++i) {
       const auto ii = static_cast<std::size_t>(i - 1);
       const double fd = -(rp[ii] - rm[ii]) / (2.0 * h);
-      worst = std::max(worst, std::fabs(fd - K[static_cast<std::size_t>((i - 1) * nev + j - 1)]));
+      double sum = 0.0;
+      for (int l = 1; l <= d.c.NNODE; ++l) sum += at(K, i, 6 * (l - 1) + comp);
+      worst = std::max(worst, std::fabs(fd - sum));
     }
   }
   EXPECT_LT(worst, 1e-6 * scale) << "pile block scale " << scale;

@@ -136,10 +136,12 @@ TEST(CantileverStrip, EdgeSpringAtTheFreeEndCarriesItsShare) {
 
 // A square plate 2 x 2 of four 8-node elements on four point springs k
 // (on w) at the element centres, where the corner functions are -1/4,
-// loaded by P at its centre node.  Equilibrium: the springs carry P, k
-// sum w(point) = P; symmetry: the four points deflect alike, P / (4k) each,
-// and the plate's deflection is symmetric about both mid-lines.  In-plane
-// and drilling variables are held (they carry nothing here).
+// loaded by P at its centre node.  Each spring is shared among its
+// element's nodes, N_k k on node k's own diagonal, so it pushes back with
+// sum_k N_k k w_k.  Equilibrium: the springs carry P; symmetry: each
+// carries P / 4, and the plate's deflection is symmetric about both
+// mid-lines.  In-plane and drilling variables are held (they carry nothing
+// here).
 TEST(SpringSupportedPlate, PointSpringsAtElementCentresShareTheLoadBySymmetry) {
   MeshLayout m;
   m.nx = m.ny = 2;
@@ -177,14 +179,14 @@ TEST(SpringSupportedPlate, PointSpringsAtElementCentresShareTheLoadBySymmetry) {
     for (const int d : {1, 2, 6}) held[var(n, d)] = true;
   const std::vector<double> u = test::solve(run.assembled(), f, held);
 
-  // w at each spring point, interpolated in its element.
+  // The force of each spring from its shares at its element's nodes.
   double total = 0.0;
   for (int r = 1; r <= 4; ++r) {
     ASSERT_FALSE(SHAPE2D(run.ctx, 0.0, 0.0, 8));
-    double w = 0.0;
-    for (int kk = 1; kk <= 8; ++kk) w += run.ctx.SHPVAL(kk) * u[var(run.deck.ELNODE(kk, r), 3)];
-    EXPECT_NEAR(w, P / (4 * k), 1e-10) << "spring " << r;
-    total += k * w;
+    double force = 0.0;
+    for (int kk = 1; kk <= 8; ++kk) force += run.ctx.SHPVAL(kk) * k * u[var(run.deck.ELNODE(kk, r), 3)];
+    EXPECT_NEAR(force, P / 4, 1e-10) << "spring " << r;
+    total += force;
   }
   EXPECT_NEAR(total, P, 1e-10);
   // Mirror about x1 = 1 and about x2 = 1: node (fi, fj) and (4 - fi, fj).
@@ -195,15 +197,14 @@ TEST(SpringSupportedPlate, PointSpringsAtElementCentresShareTheLoadBySymmetry) {
       EXPECT_NEAR(w, u[var(test::fineNode(m, fi, 4 - fj), 3)], 1e-10);
       EXPECT_NEAR(w, u[var(test::fineNode(m, fj, fi), 3)], 1e-10);  // and the diagonal
     }
-  // The load point deflects most.
-  EXPECT_GT(u[var(test::fineNode(m, 2, 2), 3)], P / (4 * k));
 }
 
 // A plate on a uniform bed of springs (every element, every component) under
 // a uniform load q per area on u1, u2 and w: the whole plate translates by
 // q / k with no
-// bending, even on a distorted mesh of 8-node elements, where the lumped
-// weights of the corners would be negative.
+// bending, even on a distorted mesh of 8-node elements, where the corners'
+// shares of the bed are negative: each node's share of the bed meets the
+// same share of the load.
 TEST(SpringSupportedPlate, UniformBedUnderUniformLoadTranslates) {
   MeshLayout m;
   m.nx = m.ny = 2;

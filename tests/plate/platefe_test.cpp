@@ -366,8 +366,8 @@ TEST(PlateStepping, LevelsOfTheConvergedSteps) {
       // 0.3, 0.6, 0.9 (0.8999999999999999), then the step that would pass
       // TEND ends at it.
       {0.3, {"    0.3000", "    0.6000", "    0.9000", "    1.0000"}},
-      // Ten sums of 0.1 give 0.9999999999999999: that is TEND, and there
-      // is no eleventh step.
+      // Ten sums of 0.1 give 0.9999999999999999, a rounding below TEND:
+      // that level is TEND, and the tenth step is the last.
       {0.1, {"    0.1000", "    0.2000", "    0.3000", "    0.4000", "    0.5000", "    0.6000", "    0.7000",
              "    0.8000", "    0.9000", "    1.0000"}},
       // DT = TEND - TINI: one step.
@@ -532,15 +532,15 @@ TEST(PlateStepping, FailedAttemptHalvesTheIncrementDownToTheLeast) {
   }
 }
 
-// An attempt makes at most MAXITER iterations, and at least 2 (the first is
-// never tested): a pile group that never settles, one attempt (DTMIN above
-// the halved increment).
+// An attempt makes at most MAXITER + 1 iterations, and at least 2 (the
+// first is never tested): a pile group that never settles, one attempt
+// (DTMIN above the halved increment).
 TEST(PlateStepping, IterationsOfAnAttemptFollowTheLimit) {
   struct Case {
     int MAXITER;
     int iterations;
   };
-  for (const Case k : {Case{0, 2}, Case{1, 2}, Case{2, 2}, Case{5, 5}}) {
+  for (const Case k : {Case{0, 2}, Case{1, 2}, Case{2, 3}, Case{3, 4}, Case{5, 6}}) {
     SCOPED_TRACE(k.MAXITER);
     SpringPlate p(Support::Piles);
     p.d.deck.c.MAXITER = k.MAXITER;
@@ -571,12 +571,12 @@ std::vector<NormRow> norms(const std::string& log) {
   return out;
 }
 
-// The deck's tolerance applies when it is positive, 1.0E-4 otherwise: on
-// hardening piles (Newton's method converges, a few iterations) the
-// attempt stops at the first iteration from 2 on whose ERR1 and ERR2 are
-// both within the tolerance (the norms printed in the log, to their four
-// digits).
-TEST(PlateStepping, TheDecksToleranceWhenPositive) {
+// The deck's tolerance has no effect: both tests use 1.0E-4.  On hardening
+// piles (Newton's method converges, a few iterations) the attempt stops at
+// the first iteration from 2 on whose ERR1 and ERR2 are both within 1.0E-4
+// (the norms printed in the log, to their four digits), whatever the deck
+// says.
+TEST(PlateStepping, TheDecksToleranceHasNoEffect) {
   auto run = [](double tol) {
     SpringPlate p(Support::Piles, 2000.0);
     p.d.deck.c.TOL = tol;
@@ -588,26 +588,20 @@ TEST(PlateStepping, TheDecksToleranceWhenPositive) {
     EXPECT_EQ(out.outcome.stepsConverged, 1);
     return norms(out.log);
   };
-  struct Case {
-    double deckTol;
-    double tol;
-  };
+  const double tol = 1.0e-4;
   std::vector<int> iterations;
-  for (const Case k : {Case{0.0, 1.0e-4}, Case{-1.0, 1.0e-4}, Case{0.05, 0.05}}) {
-    SCOPED_TRACE(k.deckTol);
-    const std::vector<NormRow> rows = run(k.deckTol);
-    ASSERT_GE(rows.size(), 2u);
+  for (const double deckTol : {0.0, -1.0, 0.05, 1.0e-9}) {
+    SCOPED_TRACE(deckTol);
+    const std::vector<NormRow> rows = run(deckTol);
+    ASSERT_GE(rows.size(), 3u);
     const NormRow& last = rows.back();
-    EXPECT_LE(last.err1, k.tol * 1.0001);
-    EXPECT_LE(last.err2, k.tol * 1.0001);
-    if (rows.size() > 2) {
-      const NormRow& before = rows[rows.size() - 2];
-      EXPECT_TRUE(before.err1 > k.tol * 0.9999 || before.err2 > k.tol * 0.9999);
-    }
+    EXPECT_LE(last.err1, tol * 1.0001);
+    EXPECT_LE(last.err2, tol * 1.0001);
+    const NormRow& before = rows[rows.size() - 2];
+    EXPECT_TRUE(before.err1 > tol * 0.9999 || before.err2 > tol * 0.9999);
     iterations.push_back(static_cast<int>(rows.size()));
   }
-  EXPECT_EQ(iterations[0], iterations[1]);
-  EXPECT_LT(iterations[2], iterations[0]);
+  for (const int n : iterations) EXPECT_EQ(n, iterations[0]);
 }
 
 // A held component reaches its prescribed value: the centre node is held
@@ -630,7 +624,7 @@ TEST(PlateStepping, PrescribedDisplacementTotalIsItsValue) {
   const int centre = p.d.node(2, 2);
   EXPECT_NEAR(p.d.state->ASDIS(3, centre), delta, 1e-14);
   const std::vector<double> w = p.springW();
-  for (const double wp : w) EXPECT_NEAR(wp, w[0], 1e-14);
+  for (const double wp : w) EXPECT_NEAR(wp, w[0], 1e-12);
   EXPECT_GT(w[0], 0.0);
   EXPECT_NEAR(p.d.state->REACT(6 * (centre - 1) + 3), 4 * SpringPlate::k * w[0], 1e-9);
 }
@@ -776,7 +770,12 @@ TEST(PlateRecords, NineNodeElementsWithNinePointsGiveFiniteNodalValues) {
 // Faults: the run returns its status after the record on the listing, and
 // the step-data file gets no closing record.
 
-TEST(PlateFaults, UnsupportedPlateIsASingularPivot) {
+// A plate without support: its rigid motions leave pivots that are rounding
+// but not 0, so the frontal solution goes on and gives increments of 1E+15
+// and more, which the next iteration does not confirm (ERR1 about 1); every
+// attempt fails and the increment is halved below the least: the run ends
+// normally with the least-increment message and no step.
+TEST(PlateStepping, UnsupportedPlateHalvesToTheLeastIncrement) {
   MeshLayout m = test::rectangle(8, 2, 1.0, 1.0);
   PlateControl c = test::controlOf(m);
   c.NNLOD = 1;
@@ -788,10 +787,42 @@ TEST(PlateFaults, UnsupportedPlateIsASingularPivot) {
   d.deck.NLODN(1) = d.deck.ELNODE(3, 1);
   d.deck.NLODV(3, 1) = 1.0;
   const Driven out = d.run();
-  EXPECT_EQ(out.outcome.status, status::PLATE_SINGULAR_PIVOT);
-  EXPECT_EQ(countOf(out.listing, "    PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO."), 1);
-  EXPECT_EQ(out.steps, std::vector<std::string>{});
+  EXPECT_EQ(out.outcome.status, 0);
+  EXPECT_EQ(countOf(out.listing, "PIVOT"), 0);
+  EXPECT_TRUE(out.outcome.belowMinimum);
   EXPECT_EQ(out.outcome.stepsConverged, 0);
+  // DT 1, 0.5, 0.25, 0.125; then 0.0625 is below DTMIN.
+  EXPECT_EQ(out.outcome.attempts, 4);
+  EXPECT_EQ(countOf(out.log, "ITER ="), 4 * 6);
+  EXPECT_EQ(lines(out.log).back(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+  EXPECT_EQ(out.steps, std::vector<std::string>{"END_STEP_DATA"});
+}
+
+// The plate of SpringPlate held by one spring only, at its centre node,
+// where the load acts: nothing holds its tilts about the centre, so the
+// eliminations leave a pivot of rounding (1E-10 against a diagonal of
+// 2E+04) that is not 0.  The second iteration finds a residual of 1E-10
+// at most, and both tests pass by that floor while the step's change U is
+// some 6, thirty times the spring's own deflection P / k = 0.2: the step
+// would be taken with an arbitrary tilt.  It is not: the run stops with
+// the singular status and the record of the rounding pivot.
+TEST(PlateFaults, ConvergedAnswerOfAPlateHeldAtOnePointIsSingular) {
+  SpringPlate p(Support::ConcentratedSprings);
+  for (int r = 2; r <= 4; ++r) p.d.deck.CSTIV(3, r) = 0.0;
+  p.d.deck.CSTIXY(1, 1) = 0.0;
+  p.d.deck.CSTIXY(2, 1) = 0.0;
+  PlateContext ctx(p.d.deck.c);
+  ASSERT_EQ(FELOCPT(ctx, 4, p.d.deck.CSTIXY, p.d.deck.CSTIE, p.d.deck.ELNODE, p.d.deck.NODXY), 0);
+  const Driven out = p.d.run();
+  EXPECT_EQ(out.outcome.status, status::PLATE_SINGULAR_PIVOT);
+  const std::vector<NormRow> rows = norms(out.log);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_GT(rows[1].err1, 1.0);
+  EXPECT_EQ(countOf(out.listing, "    PIVOT WITHIN ROUNDING OF ZERO ENCOUNTERED FOR VARIABLE NO."), 1);
+  EXPECT_EQ(countOf(out.listing, "    IN THE CONVERGING ITERATION OF STEP     1: THE PLATE IS NOT HELD THAT WAY"), 1);
+  EXPECT_EQ(stepTimes(out.listing).size(), 0u);
+  EXPECT_EQ(out.outcome.stepsConverged, 0);
+  EXPECT_EQ(out.steps, std::vector<std::string>{});
 }
 
 TEST(PlateFaults, ClockwiseElementIsANonPositiveJacobian) {
