@@ -138,15 +138,9 @@ std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h, En
   // The resultant of the soil reactions less the lateral loads: the soil
   // reaction of the two end nodes with weight 1/2, their load with its
   // full value or with 1/2 as well.
-  double sum;
-  if (ends == EndLoad::Half) {
-    sum = 0.5 * (P[4] - w[4]) + 0.5 * (P[t] - w[t]);
-    for (int k = 5; k <= t - 1; ++k) sum += P[k] - w[k];
-  } else {
-    sum = 0.5 * P[4] - w[4];
-    for (int k = 5; k <= t - 1; ++k) sum += P[k] - w[k];
-    sum += 0.5 * P[t] - w[t];
-  }
+  double sum = ends == EndLoad::Half ? 0.5 * (P[4] - w[4]) + 0.5 * (P[t] - w[t])
+                                     : (0.5 * P[4] - w[4]) + (0.5 * P[t] - w[t]);
+  for (int k = 5; k <= t - 1; ++k) sum += P[k] - w[k];
   const pile::HeadForces f{h * sum, M[4]};
   if (std::isfinite(f.H) && std::isfinite(f.Mh) && finite(L.M, 4, t) && finite(L.V, 4, t) && finite(L.P, 4, t))
     return f;
