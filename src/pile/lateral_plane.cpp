@@ -121,7 +121,7 @@ bool closed(const pile::LateralWork& L, int t, double tol) {
   return true;
 }
 
-std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h) {
+std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h, EndLoad ends) {
   const double h2 = h * h;
   const auto EI = slots(std::as_const(L.EI), 4, t + 1), Q = slots(std::as_const(L.Q), 4, t);
   const auto y = slots(std::as_const(L.y), 3, t + 2), Es = slots(std::as_const(L.Es), 4, t),
@@ -135,9 +135,11 @@ std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h) {
   for (int i = 5; i <= t; ++i) V[i] = Q[i] * S[i] - (M[i + 1] - M[i - 1]) / (2.0 * h);
   for (int k = 4; k <= t; ++k) P[k] = Es[k] * y[k];
 
-  // The resultant of the soil reactions less the lateral loads, by the
-  // trapezoid rule for both: the force that holds the pile in equilibrium.
-  double sum = 0.5 * (P[4] - w[4]) + 0.5 * (P[t] - w[t]);
+  // The resultant of the soil reactions less the lateral loads: the soil
+  // reaction of the two end nodes with weight 1/2, their load with its
+  // full value or with 1/2 as well.
+  double sum = ends == EndLoad::Half ? 0.5 * (P[4] - w[4]) + 0.5 * (P[t] - w[t])
+                                     : (0.5 * P[4] - w[4]) + (0.5 * P[t] - w[t]);
   for (int k = 5; k <= t - 1; ++k) sum += P[k] - w[k];
   const pile::HeadForces f{h * sum, M[4]};
   if (std::isfinite(f.H) && std::isfinite(f.Mh) && finite(L.M, 4, t) && finite(L.V, 4, t) && finite(L.P, 4, t))

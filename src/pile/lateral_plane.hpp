@@ -207,10 +207,18 @@ bool ended(pile::LateralWork* const (&L)[n], int t, double tol, int iteration, s
   return true;
 }
 
+// How the load w of the two end nodes (head and tip) enters the head force:
+// with its full value (the rigid-cap solvers' piles) or, like the soil
+// reaction there, with one half (the single-plane solver of the per-pile
+// dispatcher).
+enum class EndLoad { Full, Half };
+
 // Moment, slope, shear and soil reaction Es y along the pile, and the
-// plane's head forces: the shear H (the integral of P - w) and the moment
-// Mh; none when one of them is not a finite number.
-std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h);
+// plane's head forces: the shear H = h times the sum of P - w over the
+// nodes, the soil reaction of the head and the tip weighted 1/2 and their
+// load as `ends` says, and the moment Mh; none when one of them is not a
+// finite number.
+std::optional<pile::HeadForces> forces(pile::LateralWork& L, int t, double h, EndLoad ends);
 
 // The loads of the n planes of call c (the plane y alone, or y and z),
 // set before their first moduli: the axial movement um and force nf of the

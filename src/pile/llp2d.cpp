@@ -26,7 +26,7 @@ std::optional<HeadForces> results(const LateralCall& c, bool checks) {
   const model::Job& job = c.job;
   const int t = c.t;
   const double h = c.h;
-  const std::optional<HeadForces> f = plane::forces(L, t, h);
+  const std::optional<HeadForces> f = plane::forces(L, t, h, plane::EndLoad::Full);
   if (!f || !checks) return f;
 
   const double BENDRF = job.ctl.BENDRF, SHEARRF = job.ctl.SHEARRF;

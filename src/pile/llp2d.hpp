@@ -27,9 +27,10 @@
 // substitution gives the deflections.
 //
 // After closure: moment M = -EI y'', slope, shear V = Q y' - M', soil
-// reaction P = Es y, the head force H = the integral of P - w along the
-// pile by the trapezoid rule (the equilibrium of the pile), Mh = M at the
-// head, and at every node the stress and the demand/capacity ratios.
+// reaction P = Es y, the head force H = h times the sum of P - w over the
+// nodes, the soil reactions of the head and the tip with weight 1/2 and
+// the loads w with their full value, Mh = M at the head, and at every node
+// the stress and the demand/capacity ratios.
 //
 // The pass of the evaluation (c.eval.pass) says what else the call does:
 //   - Solve: nothing (equilibrium iterations and tangents);

@@ -250,8 +250,8 @@ std::optional<HeadForces3D> LLP3D(const LateralPile& lp, const LateralHead3D& he
 
   if (!plane::closePlanes<2>(c, head.N, plane::Moduli::Formed, moduli, notClosed)) return std::nullopt;
 
-  const std::optional<HeadForces> fy = plane::forces(Ly, t, c.h);
-  const std::optional<HeadForces> fz = fy ? plane::forces(Lz, t, c.h) : std::nullopt;
+  const std::optional<HeadForces> fy = plane::forces(Ly, t, c.h, plane::EndLoad::Full);
+  const std::optional<HeadForces> fz = fy ? plane::forces(Lz, t, c.h, plane::EndLoad::Full) : std::nullopt;
   if (!fz) {
     notClosed();
     return std::nullopt;

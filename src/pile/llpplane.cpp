@@ -33,16 +33,17 @@ void firstModuli(const LateralCall& c) {
     for (int j = 0; j <= c.N; ++j) L.Es(4 + j) = j * c.h;
     return;
   }
+  // Walking the nodes with the layer counter of the node placement (one
+  // layer top passed per node): 0 above the top of the first layer, below
+  // it the depth below the ground line times the subgrade modulus of the
+  // soil-profile entry the counter numbers.  These moduli only start the
+  // iteration.
   const auto& S = c.job.soil;
+  int l = 1;
   for (int j = 0; j <= c.N; ++j) {
     const double X = c.st.NODEDEP(j + 1);
-    double es = 0.0;
-    if (S.NLAYWK >= 1 && X >= S.ZLTOP(1)) {
-      const double z = depthBelowGround(c.job, c.p, X);
-      const double k = soil::SOILVAL(c.job, X, soil::PointCurve::K);
-      es = std::max(0.0, z) * std::max(0.0, k);
-    }
-    L.Es(4 + j) = es;
+    if (l <= S.NLAYWK && S.ZLTOP(l) <= X) ++l;
+    L.Es(4 + j) = l == 1 ? 0.0 : depthBelowGround(c.job, c.p, X) * S.SLK(l);
   }
 }
 
@@ -167,7 +168,7 @@ std::optional<HeadForces> LLPPLANE(const LateralPile& lp, const PlaneHead& head,
   CurveModuli<1> moduli(c, false, false);
   if (!plane::closePlanes<1>(c, head.N, plane::Moduli::Formed, moduli, [&] { notClosed(c); })) return std::nullopt;
 
-  const std::optional<HeadForces> f = plane::forces(L, t, h);
+  const std::optional<HeadForces> f = plane::forces(L, t, h, plane::EndLoad::Half);
   if (!f) {
     notClosed(c);
     return std::nullopt;

@@ -6,11 +6,12 @@
 // the tip, closure within TOLPILE in at most MAXITPILE solves), with these
 // differences:
 //   - no soil movement: the right-hand side is the distributed load alone;
-//   - the first moduli, before any p-y curve: k times the depth below the
-//     pile's ground line (X - XHEAD - PGROUND), k the soil profile's
-//     subgrade modulus at the node, for nodes at or below the top of the
-//     soil and 0 above it, never negative; with user p-y curves in the job
-//     j h at the node j spacings below the head;
+//   - the first moduli, before any p-y curve: walking the nodes with the
+//     layer counter l of the node placement (one layer top passed per
+//     node), 0 while no layer top is passed (l = 1), else the depth below
+//     the pile's ground line (X - XHEAD - PGROUND) times the subgrade
+//     modulus SLK(l) of the soil-profile entry the counter numbers; with
+//     user p-y curves in the job j h at the node j spacings below the head;
 //   - the axial force of the P-delta terms is the head's N everywhere;
 //   - the head rows take the rotation theta with the opposite sign of
 //     LLP2D: the slope at a fixed head is -theta, so LLPPLANE at theta and
@@ -24,7 +25,9 @@
 //     report of the pile's head (displacements and forces in the global
 //     and in the pile's axes, and the head stress) to the results and the
 //     summary file.
-// H is the trapezoid integral of (P - w) along the pile, Mh the head moment.
+// H is h times the trapezoid sum of (P - w) along the pile, the head and
+// the tip with weight 1/2 for both P and w (LLP2D takes the w of those two
+// whole); Mh the head moment.
 // Writes only the pile's own state and the thread's workspace; allocates
 // nothing.
 #pragma once

@@ -33,14 +33,17 @@ constexpr int kStepsStiffClay = 40;
 constexpr int kStepsSand = 50;
 
 // Closed form: R(H) = k (B H + a H^2) above xt = num / den, the deep value
-// k p_inf below it.
+// k p_inf below it.  A soil without resistance (a zero a, den or p_inf)
+// leaves nothing to divide by: the layer top is then the ground surface.
+// A negative den (a negative J or unit weight) makes a = den / 2 and xt
+// negative as well; the formulas still give a finite depth.
 double closedForm(double S, double B, double a, double num, double den, double pinf, double k) {
-  if (!(a > 0.0) || !(den > 0.0)) return 0.0;
-  const double xt = std::max(0.0, num / den);
+  if (a == 0.0 || den == 0.0) return 0.0;
+  const double xt = num / den;
   const double Rt = k * (B * xt + a * xt * xt);
   if (S > Rt) {
     const double deep = k * pinf;
-    if (!(deep > 0.0)) return 0.0;
+    if (deep == 0.0) return 0.0;
     return xt + (S - Rt) / deep;
   }
   return (std::sqrt(B * B + 4.0 * a * S / k) - B) / (2.0 * a);
@@ -70,10 +73,11 @@ Steps integrate(double S, double xt, int n, const Resistance& r) {
   return {false, 0.0, R};
 }
 
-// The result beyond the steps: the deep rate continues from xt.
+// The result beyond the steps: the deep rate continues from xt; without a
+// deep rate the layer top is the ground surface.
 double beyond(double S, double xt, const Steps& s, double pinf) {
   if (s.reached) return s.H;
-  if (!(pinf > 0.0)) return 0.0;
+  if (pinf == 0.0) return 0.0;
   return xt + (S - s.Rn) / pinf;
 }
 
@@ -83,9 +87,11 @@ double stiffClayFreeWater(const model::Job& job, const model::PileState& pile, i
   const std::int32_t KCYCLIC = job.ctl.KCYCLIC;
   // Neither static nor cyclic loading: the model has no residual factor.
   if (KCYCLIC != 0 && KCYCLIC != 1) return 0.0;
+  // A negative denominator (a negative unit weight) gives a negative
+  // transition depth, whose steps run upward; the formulas hold.
   const double den = s.gamma * s.b + kWedge283 * s.ca;
-  if (!(den > 0.0)) return 0.0;
-  const double xt = std::max(0.0, (11.0 * s.c - 2.0 * s.ca) * s.b / den);
+  if (den == 0.0) return 0.0;
+  const double xt = (11.0 * s.c - 2.0 * s.ca) * s.b / den;
   if (!std::isfinite(xt)) return 0.0;
   const double ground = pile.CAPPDAT(1);
   const auto F = [&](double h) {
@@ -104,7 +110,7 @@ double stiffClayFreeWater(const model::Job& job, const model::PileState& pile, i
 double sandType(const model::Job& job, const model::PileState& pile, int IPILE, int IPROP, std::int32_t code, double S,
                 const EqDepthSoil& s) {
   const double b = s.b;
-  if (!(b > 0.0)) return 0.0;
+  if (b == 0.0) return 0.0;
   const double cosAlpha = std::cos(s.alpha);
   if (cosAlpha == 0.0) return 0.0;
   const double ta = std::tan(s.alpha);
@@ -113,8 +119,10 @@ double sandType(const model::Job& job, const model::PileState& pile, int IPILE, 
   const double C1 = tb * (s.Kp * ta + s.K0 * (tphi * std::sin(s.beta) * (1.0 + 1.0 / cosAlpha) - ta));
   const double C2 = s.Kp - s.Ka;
   const double C3 = s.Kp * s.Kp * (s.Kp + s.K0 * tphi) - s.Ka;
-  if (!(C1 > 0.0) || !std::isfinite(C1)) return 0.0;
-  const double xt = std::max(0.0, (C3 - C2) * b / C1);
+  // A zero C1 (no friction) leaves nothing to divide by; a negative one
+  // gives a negative transition depth, whose steps run upward.
+  if (C1 == 0.0 || !std::isfinite(C1)) return 0.0;
+  const double xt = (C3 - C2) * b / C1;
   if (!std::isfinite(xt)) return 0.0;
 
   const bool isStatic = job.ctl.KCYCLIC == 1;

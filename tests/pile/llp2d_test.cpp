@@ -302,8 +302,10 @@ TEST_F(Llp2d, AxialForceAlongThePileReplacesTheHeadForce) {
 // at y0 = 0.  Far from the head the pile moves with w / Es; the head holds
 // it back.  Fixed head: C1 = C2 = -w / Es, H = -w / beta = -200,
 // Mh = 2 EI beta^2 C2 = -w / (2 beta^2) = -10000.  Pinned head: C2 = 0,
-// H = -w / (2 beta) = -100.  The head force converges with h^2: the load
-// enters the resultant by the same trapezoid rule as the soil reactions.
+// H = -w / (2 beta) = -100.  The head force sums the soil reactions by the
+// trapezoid rule but takes the load of the head and the tip nodes with its
+// full value: h (w/2 + w/2) = h w more load than the trapezoid's, so H + h w
+// converges with h^2 to the closed form.
 TEST_F(Llp2d, DistributedLoadAgainstTheClosedForm) {
   const double w = 2.0;
   auto load = [&] {
@@ -320,17 +322,24 @@ TEST_F(Llp2d, DistributedLoadAgainstTheClosedForm) {
   EXPECT_NEAR(b.fixed(0.0, 0.0).H(), -200.0, 1e-9);
   EXPECT_NEAR(b.fixed(0.0, 0.0).Mh(), -10000.0, 1e-6);
   EXPECT_NEAR(b.pinned(0.0).H(), -100.0, 1e-9);
+  // H + h w at 25, 50 and 100 segments.
+  const auto trapezoid = [&](std::vector<double> heads) {
+    const double L = job->props.PRLEN(1);
+    const int n[3] = {25, 50, 100};
+    for (int i = 0; i < 3; ++i) heads[i] += L / n[i] * w;
+    return heads;
+  };
   const Refinement fixed = refine(0.0, 0.0, 0.0, [&] {
     job->piles.PCONY(1) = 2;
     load();
   });
-  converges(fixed.H, -200.0, 1e-2, "H fixed");
+  converges(trapezoid(fixed.H), -200.0, 1e-2, "H fixed");
   converges(fixed.Mh, -10000.0, 1e-2, "Mh fixed");
   const Refinement pinned = refine(0.0, 0.0, 0.0, [&] {
     job->piles.PCONY(1) = 1;
     load();
   });
-  converges(pinned.H, -100.0, 1e-2, "H pinned");
+  converges(trapezoid(pinned.H), -100.0, 1e-2, "H pinned");
 
   // The recorded node table carries the load, and deep down the pile
   // follows w / Es = 0.005.
@@ -338,6 +347,13 @@ TEST_F(Llp2d, DistributedLoadAgainstTheClosedForm) {
   const auto& R = job->results.pile(1);
   EXPECT_EQ(R.NODRES(50, model::nodecol::LOAD_Y), w);
   EXPECT_NEAR(R.NODRES(tip(), model::nodecol::DEFL_Y), w / Es(), 1e-7);
+  // The head force from the recorded reactions P and loads w:
+  // h [(P(4)/2 - w(4)) + sum of (P(k) - w(k)) over k = 5 to t - 1 + (P(t)/2 - w(t))].
+  namespace col = model::nodecol;
+  double sum = 0.5 * R.NODRES(4, col::SOIL_Y) - R.NODRES(4, col::LOAD_Y);
+  for (int k = 5; k < tip(); ++k) sum += R.NODRES(k, col::SOIL_Y) - R.NODRES(k, col::LOAD_Y);
+  sum += 0.5 * R.NODRES(tip(), col::SOIL_Y) - R.NODRES(tip(), col::LOAD_Y);
+  EXPECT_NEAR(H, h() * sum, 1e-9 * std::fabs(H));
 }
 
 // ---- Moment-curvature relations -------------------------------------------------

@@ -205,6 +205,41 @@ TEST_F(Llp3d, RecordingPassStoresBothPlanesAndTheirResultants) {
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(Rw.PILRES(7 + i), Rw.PILRES(20 + i), 1e-9 * 1e4) << i;
 }
 
+// Distributed loads in both planes (1.5 along y, -0.5 along z per unit
+// length over the whole pile), the head held fixed at rest: each plane's
+// head force is h [(P(4)/2 - w(4)) + sum of (P(k) - w(k)) over k = 5 to
+// t - 1 + (P(t)/2 - w(t))] of its recorded soil reactions P and loads w:
+// the reactions of the head and the tip with weight 1/2, their loads with
+// their full value.
+TEST_F(Llp3d, HeadForcesTakeTheEndLoadsWhole) {
+  const double wy = 1.5, wz = -0.5;
+  auto& P = job->piles;
+  P.PCONY(1) = 2;
+  vertical(1);
+  const int n = job->props.PRINC(1) + 1;
+  P.PDLNPT(1) = n;
+  for (int k = 1; k <= n; ++k) {
+    P.PDLDEP(1, k) = (k - 1) * h();
+    P.PDLVALY(1, k) = wy;
+    P.PDLVALZ(1, k) = wz;
+  }
+  ASSERT_TRUE(run3(0.0, 0.0, 0.0, 0.0, 0.0, Pass::Record));
+  const auto& Rw = job->results.pile(1);
+  const auto head = [&](int soil, int load) {
+    double sum = 0.5 * Rw.NODRES(4, soil) - Rw.NODRES(4, load);
+    for (int k = 5; k < tip(); ++k) sum += Rw.NODRES(k, soil) - Rw.NODRES(k, load);
+    sum += 0.5 * Rw.NODRES(tip(), soil) - Rw.NODRES(tip(), load);
+    return h() * sum;
+  };
+  EXPECT_EQ(Rw.NODRES(4, col::LOAD_Y), wy);
+  EXPECT_EQ(Rw.NODRES(tip(), col::LOAD_Z), wz);
+  EXPECT_NEAR(f.Hy, head(col::SOIL_Y, col::LOAD_Y), 1e-9 * std::fabs(f.Hy));
+  EXPECT_NEAR(f.Hz, head(col::SOIL_Z, col::LOAD_Z), 1e-9 * std::fabs(f.Hz));
+  // Linear soil: the planes are proportional to their loads.
+  EXPECT_NEAR(f.Hz, f.Hy * wz / wy, 1e-9 * std::fabs(f.Hy));
+  EXPECT_LT(f.Hy, 0.0);
+}
+
 // The stiffness pass without axial displacement takes the slope of the
 // load-settlement curve at zero: the axial curve (-0.1, -30), (0, 0),
 // (0.1, 80), (0.3, 100) has the slope 300 on its segment ending at 0.

@@ -147,6 +147,35 @@ TEST_F(LlpPlane, NonClosureWarnsOnTheResultsAndSummaryFiles) {
   EXPECT_EQ(test::readFile(dir / "job.sum"), want);
 }
 
+// The moduli of the first solve, left in place when the iteration limit
+// of 1 stops the solution after it: walking the nodes with the layer
+// counter l (one layer top passed per node), the depth below the ground
+// line (X + 1, the ground 1 above the head at X = 0) times the subgrade
+// modulus of profile entry l.  Two layers, tops at X = -1 and 600, profile
+// entries k = 100, 200 (layer 1) and 300, 400 (layer 2): the head passes
+// the top of layer 1 (l = 2, k = 200) and the node at X = 600 (node 51)
+// that of layer 2 (l = 3, k = 300) for itself and every node below.
+TEST_F(LlpPlane, FirstModuliTakeTheProfileEntryOfTheLayerCounter) {
+  auto& S = job->soil;
+  S.NLAYWK = 2;
+  S.LAYTYPE(2) = S.LAYTYPE(1);
+  S.ZLTOP(1) = -1.0;
+  S.ZLBOT(1) = S.ZLTOP(2) = 600.0;
+  S.ZLBOT(2) = 1300.0;
+  depths({-1.0, 600.0, 600.0, 1300.0});
+  values(S.SLK, {100.0, 200.0, 300.0, 400.0});
+  values(S.SLSTR, {0.4, 0.4, 0.4, 0.4});
+  prepareNodeTables(*job);
+  job->ctl.MAXITPILE = 1;
+  double Hp = 0.0, Mp = 0.0;
+  EXPECT_FALSE(plane(0.05, 0.0, Pass::Solve, Hp, Mp));
+  const auto& Es = pile::work(job->work, 0).lateral.Es;
+  for (int j = 0; j <= 100; ++j) {
+    const double X = 12.0 * j;
+    EXPECT_DOUBLE_EQ(Es(4 + j), (X + 1.0) * (j < 50 ? 200.0 : 300.0)) << j;
+  }
+}
+
 // The dispatcher's two-dimensional branch: a vertical pile (R the
 // identity) displaced laterally returns the head forces of the one plane
 // as forces on the cap, -H and -Mh, and no torque.

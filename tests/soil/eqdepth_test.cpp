@@ -447,6 +447,98 @@ TEST_F(EqDepthJob, ZeroSectionDiameterReadsTheDeepCoefficient) {
   EXPECT_DOUBLE_EQ(depth(st::SAND, 300.0, s), tiny);
 }
 
+// ---- Negative denominators -------------------------------------------------
+
+// A negative J or unit weight makes the denominator of the transition
+// depth negative; the formulas still give finite depths, and the depth is
+// theirs.  The clay of clay() (b = 2, c = 4, B = 24, p_inf = 72) with:
+//   soft clay J = -2: den = -8 + 2 = -6, a = -3, xt = 48 / -6 = -8,
+//     R(xt) = -192 - 192 = -384 < S: H = -8 + (216 + 384) / 72 = 1/3;
+//   soft clay gamma = -2: den = 2 - 4 = -2, a = -1, xt = -24,
+//     R(xt) = -576 - 576 = -1152: H = -24 + (720 + 1152) / 72 = 2, and
+//     cyclic the same for 0.72 times the sum;
+//   stiff clay gamma = -2: xt = 60 / -2 = -30, R(xt) = -720 - 900 = -1620:
+//     H = -30 + (180 + 1620) / 72 = -5;
+//   stiff clay gamma = -2, ca = 16: xt = (36 - 48) 2 / -2 = 12,
+//     R(xt) = 288 - 144 = 144 > S = 80: 24 H - H^2 = 80 gives
+//     H = (sqrt(576 - 320) - 24) / -2 = 4.
+TEST_F(EqDepthJob, NegativeDenominatorsFollowTheFormulas) {
+  struct Case {
+    const char* name;
+    std::int32_t code, KCYCLIC;
+    EqDepthSoil soil;
+    double S, H;
+  };
+  const EqDepthSoil light = with(clay(), &EqDepthSoil::gamma, -2.0);
+  const std::vector<Case> cases{
+      {"SoftClayNegativeJ", st::SOFT_CLAY_USER_J, 1, with(clay(), &EqDepthSoil::J, -2.0), 216.0, 1.0 / 3.0},
+      {"SoftClayNegativeWeight", st::SOFT_CLAY, 1, light, 720.0, 2.0},
+      {"SoftClayNegativeWeightCyclic", st::SOFT_CLAY, 0, light, k072 * 720.0, 2.0},
+      {"StiffClayNegativeWeight", st::STIFF_CLAY_NO_FREE_WATER, 1, light, 180.0, -5.0},
+      {"StiffClayNegativeWeightQuadratic", st::STIFF_CLAY_INITIAL_K, 1, with(light, &EqDepthSoil::ca, 16.0), 80.0,
+       4.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectRelative(depth(c.code, c.S, c.soil, c.KCYCLIC), c.H, 1e-12);
+  }
+}
+
+// Stiff clay with free water of unit weight -100 (b = 2, c = 4, ca = 2, a
+// diameter of 2): g = gamma b + 2.83 ca < 0 and xt = 80 / g < 0, so the 40
+// steps of d = xt / 40 run upward, above the layer top, where the depth
+// ratio t = h / 2 is negative and As extrapolates along the first segment
+// of its table (ratios 0 and 1), As = 0.223 + t (0.46 - 0.223).
+// The depth is the Part's rectangle rule transcribed step by step: step i
+// adds d F(i d) (g i d + 2 ca b), F = 1.225 sqrt(As) - 0.411 - 0.75 As; the
+// first step whose integral passes S is interpolated, else the deep rate
+// p_inf = 11 c b F(xt) continues from xt.
+TEST_F(EqDepthStepwise, StiffClayWithFreeWaterOfNegativeWeight) {
+  diameter(2.0, 2.0);
+  const EqDepthSoil s = with(clay(), &EqDepthSoil::gamma, -100.0);
+  auto f = [](float v) { return static_cast<double>(v); };
+  const double g = s.gamma * s.b + f(2.83f) * s.ca;
+  ASSERT_LT(g, 0.0);
+  const double xt = (11.0 * s.c - 2.0 * s.ca) * s.b / g, d = xt / 40;
+  const auto F = [&](double h) {
+    const double As = f(0.223f) + (h / 2.0) * (f(0.46f) - f(0.223f));
+    EXPECT_GT(As, 0.0);
+    return f(1.225f) * std::sqrt(As) - f(0.411f) - 0.75 * As;
+  };
+  const auto expected = [&](double S) {
+    double prev = 0.0, R = 0.0;
+    for (int i = 1; i <= 40; ++i) {
+      const double Hi = i * d;
+      R = prev + d * F(Hi) * (g * Hi + 2.0 * s.ca * s.b);
+      if (R > S) return Hi - d * (R - S) / (R - prev);
+      prev = R;
+    }
+    return xt + (S - R) / (11.0 * s.c * s.b * F(40 * d));
+  };
+  for (const double S : {1e-4, 0.01, 0.1, 1.0, 10.0}) {
+    SCOPED_TRACE(S);
+    expectRelative(depth(st::STIFF_CLAY_FREE_WATER, S, s, 1), expected(S));
+  }
+}
+
+// API sand under cyclic loading (A = 0.9) with K0 = -0.5, Kp = 3, Ka =
+// 0.5: C1 = -0.5 sqrt(2) < 0, C2 = 2.5, C3 = 9 * 2.5 - 0.5 = 22, xt =
+// 19.5 b / C1 < 0.  The steps run upward and every one adds d r(i d) > 0
+// to R(k) = d gamma 0.9 (C2 b d S1(k) + C1 d^2 S2(k)): a sum half-way
+// through step k gives H = (k - 1/2) d, one beyond the steps xt + e.
+TEST_F(EqDepthStepwise, ApiSandOfNegativeC1) {
+  const EqDepthSoil s = sand(-0.5, 3.0, 0.5);
+  const double C1 = -0.5 * kSqrt2, C2 = 2.5, C3 = 22.0, b = s.b, A = static_cast<double>(0.9f);
+  const double xt = 19.5 * b / C1, d = xt / 50, pinf = k088 * s.zd * C3 * s.gamma * b;
+  const auto R = [&](int k) { return d * s.gamma * A * (C2 * b * d * S1(k) + C1 * d * d * S2(k)); };
+  for (const int k : {1, 2, 13, 50}) {
+    SCOPED_TRACE(k);
+    ASSERT_GT(R(k), R(k - 1));
+    expectRelative(depth(st::SAND_API, 0.5 * (R(k - 1) + R(k)), s, 0), (k - 0.5) * d);
+  }
+  for (const double e : {0.0, 2.5}) expectRelative(depth(st::SAND_API, R(50) + e * pinf, s, 0), xt + e);
+}
+
 // ---- ZDTABLE ----------------------------------------------------------------
 
 constexpr RatioTable kAStatic{2.83, 2.48, 2.11, 1.76, 1.48, 1.23, 1.06, 0.90, 0.88, 0.88};
