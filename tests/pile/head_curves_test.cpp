@@ -609,6 +609,18 @@ TEST_F(CurveJob, StationDepths) {
 namespace quorl::pile {
 namespace {
 
+// The stiffness of a segment of length 1 along the pile: a at its top, b
+// at its bottom.
+model::StiffnessList unitSegmentStiffness(double a, double b) {
+  model::StiffnessList k;
+  k.count = 2;
+  k.depth(1) = 0.0;
+  k.depth(2) = 1.0;
+  k.value(1) = a;
+  k.value(2) = b;
+  return k;
+}
+
 // A segment whose mid movement never settles stops after 100 passes with
 // its last values.  One station with a falling curve, t = 16 at z = 0 and
 // 0 from z = 2 on; one segment of length 1, area 1 and stiffness 1, from
@@ -624,11 +636,7 @@ TEST(LoadTransferMarch, SegmentThatDoesNotSettle) {
     tz.z(1, m) = 2.0 * (m - 1);
     tz.t(1, m) = m == 1 ? 16.0 : 0.0;
   }
-  model::StiffnessList k;
-  k.count = 2;
-  k.depth(1) = 0.0;
-  k.depth(2) = 1.0;
-  k.value(1) = k.value(2) = 1.0;
+  model::StiffnessList k = unitSegmentStiffness(1.0, 1.0);
   const MarchSpec m{&tz, &k, 1.0, 1, 1.0, 1.0};
   const Segment g = marchSegment(m, 1, 0.0, 0.0);
   EXPECT_FALSE(g.settled);
@@ -661,11 +669,7 @@ TEST(LoadTransferMarch, SegmentSettlesWithinAnAbsoluteTolerance) {
     tz.z(1, m) = m - 1.0;
     tz.t(1, m) = 4.0 * (m - 1.0);
   }
-  model::StiffnessList k;
-  k.count = 2;
-  k.depth(1) = 0.0;
-  k.depth(2) = 1.0;
-  k.value(1) = k.value(2) = 1.0;
+  model::StiffnessList k = unitSegmentStiffness(1.0, 1.0);
   const MarchSpec m{&tz, &k, 1.0, 1, 1.0, 1.0};
   const double z = 1.0 - std::ldexp(1.0, -13);
   const Segment g = marchSegment(m, 1, 1.0, 0.0);
@@ -689,12 +693,7 @@ TEST(LoadTransferMarch, MarchesTogetherAreTheMarchesAlone) {
     tz.t(1, m) = m == 1 ? 16.0 : 0.0;
     tz.t(2, m) = m == 1 ? 12.0 : 0.0;
   }
-  model::StiffnessList k;
-  k.count = 2;
-  k.depth(1) = 0.0;
-  k.depth(2) = 1.0;
-  k.value(1) = 1.0;
-  k.value(2) = 3.0;
+  model::StiffnessList k = unitSegmentStiffness(1.0, 3.0);
   MarchSpec m{&tz, &k, 1.0, 4, 16.0, 1.0};
   const double w[3] = {0.0, 0.7, 5.0}, Q[3] = {0.0, 1.0, -2.0};
   struct Row {
