@@ -31,6 +31,15 @@ void freeRecord(std::string& out, std::initializer_list<FmtItem> items) {
   platform::appendFreeRecord(out, std::span<const FmtItem>(items.begin(), items.size()));
 }
 
+// A record of a point: its two plate coordinates exactly, then the values
+// in the fixed fields of the layout.
+void pointRecord(std::string& out, double x, double y, const platform::Layout& layout,
+                 std::initializer_list<FmtItem> items) {
+  const FmtItem at[] = {x, y};
+  out += platform::freeRecord(at);
+  record(out, layout, items);
+}
+
 // The nine values of a pile point: head X, Y, Z, the direction cosines of
 // its axis and the three head flags (0 pinned, 1 otherwise).
 struct PilePoint {
@@ -135,27 +144,29 @@ std::string numericDeck(const model::Job& job, const CapMesh& m) {
   std::string out;
   freeRecord(out, {kTitle});
   record(out, "(20I8)", {m.NPOIN, m.NELEM, 1, 8, 2, 0, 0, 0, 0, 0, NCLOD, 0, 0, 0, NPILES, 1});
-  freeRecord(out, {ctl.FACINC, 0.0, 1.0, ctl.FACMIN, ctl.MAXITCAP, ctl.TOLCAP});
+  record(out, "(4F10.4,I10,E13.5)", {ctl.FACINC, 0.0, 1.0, ctl.FACMIN, ctl.MAXITCAP, ctl.TOLCAP});
   for (std::int32_t e = 1; e <= m.NELEM; ++e) {
     const auto& n = m.elements[static_cast<std::size_t>(e - 1)];
     record(out, "(20I8)", {e, e, 1, n[0], n[1], n[2], n[3], n[4], n[5], n[6], n[7]});
   }
   for (std::int32_t n = 1; n <= m.NPOIN; ++n) {
     const auto i = static_cast<std::size_t>(n - 1);
-    freeRecord(out, {n, n, m.c2[i], m.c1[i]});
+    platform::appendI(out, n, 8);
+    platform::appendI(out, n, 8);
+    freeRecord(out, {m.c2[i], m.c1[i]});
   }
-  freeRecord(out, {1, job.capin.FCMAT(1), job.capin.FCMAT(2), job.capin.CAPTHK});
+  record(out, "(I8,3E13.5)", {1, job.capin.FCMAT(1), job.capin.FCMAT(2), job.capin.CAPTHK});
   const pile::Mat6 T = TPLT();
   for (const CapLoad& l : m.loads) {
     Vec6 f;
     f.fill(0.0);
     for (int i = 1; i <= 6; ++i)
       for (int j = 1; j <= 6; ++j) f(i) += T(6 * (j - 1) + i) * l.P(j);
-    freeRecord(out, {l.Z, l.Y, f(1), f(2), f(3), f(4), f(5), f(6)});
+    pointRecord(out, l.Z, l.Y, "(6E13.5)", {f(1), f(2), f(3), f(4), f(5), f(6)});
   }
   for (int k = 1; k <= NPILES; ++k) {
     const PilePoint q = pilePoint(job, k);
-    freeRecord(out, {q.Z, q.Y, q.X, q.d1, q.d2, q.d3, q.flag, q.flag, q.flag});
+    pointRecord(out, q.Z, q.Y, "(7E13.5)", {q.X, q.d1, q.d2, q.d3, q.flag, q.flag, q.flag});
   }
   return out;
 }

@@ -33,8 +33,15 @@
 // plate coordinates are x1 = c2 (global Z) and x2 = c1 (global Y), the one
 // choice that keeps the element corners counterclockwise, so the plate's
 // normal is -X; its six load values are those of TPLT (festiff.hpp): the
-// plate components of the global loads.  Its reals are written in their
-// shortest form that reads back exactly.  The keyword deck holds the same
+// plate components of the global loads.  Its reals go in the deck's fixed
+// fields, so a run reads back the rounded values: the stepping values in
+// F10.4 (the tolerance in E13.5), the material, the load components and the
+// rest of a pile-point record in E13.5.  The positions alone, the node
+// coordinates and the points of the loads and the piles, are written in
+// their shortest form that reads back exactly: rounded apart (a node to four
+// decimals, a point to five significant digits) they would put a pile head
+// on or near an edge of the cap, or a ring load drawn in to an edge, outside
+// the plate, and the run would fail on its own deck.  The keyword deck holds the same
 // model in the global coordinates (X = 0, Y = c1, Z = c2) and components,
 // for the user; nothing reads it.
 #pragma once

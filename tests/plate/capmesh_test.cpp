@@ -165,7 +165,9 @@ TEST_F(CapModel, DeckMeshIsCounterclockwiseOverTheInputWidth) {
 // The loads P1..P6 = 100, 20, 30, 40, 50, 60 at the origin of a 4 x 2 cap
 // 0.5 thick: the centre load in plate components (P3, P2, -P1, -P5, P6, 0)
 // at (0, 0); the ring at R = 0.5, the thickness, eight tangential loads
-// that exert P4 about X (sum of x2 f1 - x1 f2) and no net force.  Without
+// that exert P4 about X (sum of x2 f1 - x1 f2) to the rounding of their
+// components in the deck's E13.5 fields (five significant digits: within
+// 5E-5 of P4) and no net force.  Without
 // a moment above 1E-10 there is the centre load alone.
 TEST_F(CapModel, DeckLoadsAreTheLoadsInPlateComponents) {
   job->capin.FCNEL(1) = 4;
@@ -196,7 +198,7 @@ TEST_F(CapModel, DeckLoadsAreTheLoadsInPlateComponents) {
   }
   EXPECT_NEAR(f1, 0.0, 1e-12);
   EXPECT_NEAR(f2, 0.0, 1e-12);
-  EXPECT_NEAR(moment, 40.0, 1e-8);
+  EXPECT_NEAR(moment, 40.0, 5e-5 * 40.0);
 
   P(4) = 1e-11;
   const DeckRead small = readBack();
@@ -250,14 +252,16 @@ TEST_F(CapModel, TorsionRingStaysOnThePlate) {
       EXPECT_NEAR(std::hypot(x[0], x[1]), k.R, 1e-9) << l;
       moment += x[1] * d.CLODV(1, l) - x[0] * d.CLODV(2, l);
     }
-    EXPECT_NEAR(moment, 80.0, 1e-8);
+    EXPECT_NEAR(moment, 80.0, 5e-5 * 80.0);  // the components in E13.5
   }
 }
 
 // One pile point per pile, at (ZPILE, YPILE), pile switch on; the stepping
-// values, the material and the coordinates read back exactly (a least
-// increment of 5E-5 in F10.4 would be 0.0001).
-TEST_F(CapModel, DeckPilePointsAndExactValues) {
+// values read back as their F10.4 fields hold them (0.123456789012 as
+// 0.1235, a least increment of 5E-5 as 0.0001), the tolerance and the
+// material as their E13.5 fields hold them (3.123456789E6 as 0.31235E+07),
+// the coordinates of the nodes exactly.
+TEST_F(CapModel, DeckPilePointsAndRoundedValues) {
   job->capin.CAPLEN = 3.3;
   job->capin.CAPWID = 2.7;
   job->capin.FCOFF(1) = 0.1;
@@ -273,13 +277,13 @@ TEST_F(CapModel, DeckPilePointsAndExactValues) {
   const DeckRead r = readBack();
   ASSERT_TRUE(r.deck);
   const PlateDeck& d = *r.deck;
-  EXPECT_EQ(d.c.DT, 0.123456789012);
+  EXPECT_EQ(d.c.DT, 0.1235);
   EXPECT_EQ(d.c.TINI, 0.0);
   EXPECT_EQ(d.c.TEND, 1.0);
-  EXPECT_EQ(d.c.DTMIN, 5e-5);
+  EXPECT_EQ(d.c.DTMIN, 0.0001);
   EXPECT_EQ(d.c.MAXITER, 37);
   EXPECT_EQ(d.c.TOL, 3.3e-7);
-  EXPECT_EQ(d.MATPRP(1, 1), 3.123456789e6);
+  EXPECT_EQ(d.MATPRP(1, 1), 3.1235e6);
   EXPECT_EQ(d.MATPRP(2, 1), 0.1734);
   EXPECT_EQ(d.MATPRP(3, 1), 0.5);
   const CapMesh m = capMesh(*job, P);
@@ -295,6 +299,60 @@ TEST_F(CapModel, DeckPilePointsAndExactValues) {
     EXPECT_NEAR(x[0], z[k - 1], 1e-9) << k;
     EXPECT_NEAR(x[1], y[k - 1], 1e-9) << k;
   }
+}
+
+// The numeric deck of one element, 2 long, 1 wide, 0.5 thick, unloaded, on
+// one fixed vertical pile at (0, 0.5, -0.25), every record by hand: counts
+// and connectivity in I8, the stepping values in F10.4 with the tolerance in
+// E13.5, the material in I8,3E13.5, the load components and the rest of the
+// pile-point record in E13.5; the node coordinates (x1 = c2, x2 = c1) and
+// the points' positions (Z, Y) in their shortest exact form.
+TEST_F(CapModel, NumericDeckRecords) {
+  job->capin.CAPLEN = 2.0;
+  job->capin.CAPWID = 1.0;
+  job->capin.FCNEL(1) = job->capin.FCNEL(2) = 1;
+  pile(1, 0.5, -0.25);
+  const std::string z = "  0.00000E+00", one = "  0.10000E+01";
+  const std::string expected =
+      " TEST OF QUORL5_FC\n"
+      "       8       1       1       8       2       0       0       0       0       0       1       0       0"
+      "       0       1       1\n"
+      "    0.2500    0.0000    1.0000    0.0100        20  0.10000E-04\n"
+      "       1       1       1       1       3       8       6       2       5       7       4\n"
+      "       1       1 0.5 -1\n"
+      "       2       2 0.5 0\n"
+      "       3       3 0.5 1\n"
+      "       4       4 0 -1\n"
+      "       5       5 0 1\n"
+      "       6       6 -0.5 -1\n"
+      "       7       7 -0.5 0\n"
+      "       8       8 -0.5 1\n"
+      "       1  0.30000E+07  0.20000E+00  0.50000E+00\n"
+      " 0 0" + z + z + z + z + z + z + "\n"
+      " -0.25 0.5" + z + one + z + z + one + one + one + "\n";
+  EXPECT_EQ(numericDeck(*job, capMesh(*job, P)), expected);
+}
+
+// Pile heads on and just inside the far edge of a cap whose half length,
+// 1234.56785, has more digits than the deck's fixed fields hold: the
+// positions written exactly keep both on the plate.  (Five significant
+// digits would write both heads at 1234.6 and four decimals the edge at
+// 1234.5678: both points off the plate.)
+TEST_F(CapModel, PileHeadsAtTheEdgeStayOnThePlate) {
+  job->capin.CAPLEN = 2469.1357;
+  const double y[2] = {0.5 * 2469.1357, 1234.56}, zz[2] = {0.25, -0.5};
+  for (int k = 1; k <= 2; ++k) pile(k, y[k - 1], zz[k - 1]);
+  const DeckRead r = readBack();
+  ASSERT_TRUE(r.deck);
+  const PlateDeck& d = *r.deck;
+  ASSERT_EQ(d.c.NCTSTI, 2);
+  for (int k = 1; k <= 2; ++k) {
+    ASSERT_EQ(d.PILEL(k), 2) << k;
+    const auto x = position(r, d.PILEL(k), d.PILXY(1, k), d.PILXY(2, k));
+    EXPECT_NEAR(x[0], zz[k - 1], 1e-9) << k;
+    EXPECT_NEAR(x[1], y[k - 1], 1e-9) << k;
+  }
+  EXPECT_NEAR(d.PILXY(1, 1), 1.0, 1e-9);  // xi: 1 on the edge
 }
 
 // The keyword deck of one element, 2 long, 1 wide, 0.5 thick, under 10
