@@ -71,13 +71,15 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, Closu
         times6(T, Uc, u);
         pile::LateralPile lp{{jb, p, state, e}, work, nullptr};
         if (same) lp.fixedSolves = solves[p - 1];
+        // A pile whose solutions fail still adds its tangent: the status
+        // is the caller's to test.
         PILESTF(lp, Kp, u);
-        if (state.diag.failed()) return;
         product6(Kp, T, KT);
         product6(TT, KT, Kc);
         for (int i = 1; i <= 36; ++i) slot[static_cast<std::size_t>(i - 1)] = Kc(i);
-      });
-  pile::sumInPileOrder(sol.grp.pileStiff, sum, n, K);
+      },
+      pile::LoopEnd::EveryPile);
+  pile::sumEveryPile(sol.grp.pileStiff, n, K);
   L.end(sol, true);
   return sum;
 }
