@@ -21,7 +21,8 @@
 // `ev` is the evaluation every pile solution receives: its pass, load
 // fraction and warning switch (STIFF's pile solutions record nothing).
 // An embedded cap: both give the piles the cap's horizontal movement
-// CAPMOVE of U (the user p-y curves read the cap resistance there), and
+// CAPMOVE that the latest passive load left (the user p-y curves read the
+// cap resistance there), and
 // FVEC keeps the means of the piles' cap values with the U they belong to
 // (the passive resistance reads them; STIFF does not change them).
 //
