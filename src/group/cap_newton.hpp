@@ -354,7 +354,9 @@ concept CapPolicy = CapDimension<P> && CapGroupForce<P> && CapIncrement<P> && Ca
 
 // The calls a dimension need not have: nothing to prepare, to do before an
 // iteration, to take at the check, to retreat, to restore, or to show
-// before the tables; no passive resistance.
+// before the tables; no passive resistance; no status held from a tangent
+// (heldStatus: the status of a failed tangent that no group force has
+// tested yet).
 template <class Vec>
 struct CapPolicyDefaults {
   void prepare(CapState<Vec>&) {}
@@ -364,6 +366,7 @@ struct CapPolicyDefaults {
   void restoreAccepted() {}
   void beforeCapTable() {}
   bool passive(PassiveValues&) const { return false; }
+  std::int32_t heldStatus() const { return 0; }
   Outcome beforePileTables(const CapState<Vec>&) { return Outcome::Continue; }
 };
 
@@ -409,8 +412,10 @@ class CapIteration {
         point_(hasPoint(sol.job, kind)),
         policy_(CapContext<Analysis>{sol_, a, point_}) {}
 
-  // The run status of the analysis: 0, or the status of what ended it.
-  std::int32_t status() const { return status_; }
+  // The run status of the analysis: 0, or the status of what ended it
+  // (a status the dimension still holds from a tangent when the analysis
+  // ended without another group force).
+  std::int32_t status() const { return status_ != 0 ? status_ : policy_.heldStatus(); }
 
   // The load stepping.  False when the analysis ends without a result
   // stage: its increments are a data error, or an iteration ended it (with

@@ -159,8 +159,11 @@ EvaluationStatus CAPPASV(const Solution& sol, Vec6& Fp, const Vec6& U, CapPassiv
   if (!sol.grp.capMeansKept || !sameDisplacement(sol.grp.CAPPASU, U)) {
     Vec6 tmp;
     e.add(FVEC(sol, tmp, U, Closure::AtLeastRecorded, ev));
-    if (e.failed()) return e;
   }
+  // The evaluations at U read the cap movement of the passive load before
+  // this one; the next evaluations read that of U.
+  sol.grp.CAPMOVE = capMovement(U);
+  if (e.failed()) return e;
   const PassiveLoad L = keptLoad(sol.job);
   splitPassive(L, capDirection(U), Fp);
   if (table) {
@@ -182,6 +185,9 @@ EvaluationStatus PASVSTF(const Solution& sol, Mat6x6& Kp, const Vec6& U, const m
     Vec6 tmp;
     EvaluationStatus e;
     e.add(FVEC(sol, tmp, w, Closure::SameSolves, ev));
+    // Each perturbed passive load leaves its own cap movement for the
+    // evaluations after it.
+    sol.grp.CAPMOVE = capMovement(w);
     splitPassive(keptLoad(sol.job), capDirection(w), out);
     return e;
   });

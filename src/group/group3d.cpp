@@ -20,8 +20,8 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, Closure 
                            const model::Evaluation& ev) {
   F.fill(0.0);
   // The cap's horizontal movement at which the user p-y curves of the
-  // piles read the cap resistance.
-  const PileLoopStart L(sol, sol.grp.pileForce6, closure, ev, capMovement(U), true);
+  // piles read the cap resistance: that of the latest passive load.
+  const PileLoopStart L(sol, sol.grp.pileForce6, closure, ev, sol.grp.CAPMOVE, true);
   std::array<double, 6>* out = sol.grp.pileForce6.data();
   const Vec6 Uc = U;  // one copy that every thread reads
 
@@ -52,7 +52,7 @@ pile::PileLoopSummary FVEC(const Solution& sol, Vec6& F, const Vec6& U, Closure 
 pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, Closure closure,
                             const model::Evaluation& ev) {
   K.fill(0.0);
-  const PileLoopStart L(sol, sol.grp.pileStiff, closure, ev, capMovement(U), false);
+  const PileLoopStart L(sol, sol.grp.pileStiff, closure, ev, sol.grp.CAPMOVE, false);
   const int n = L.n;
   std::array<double, 36>* out = sol.grp.pileStiff.data();
   const std::int32_t* solves = L.solves;
@@ -71,13 +71,15 @@ pile::PileLoopSummary STIFF(const Solution& sol, Mat6x6& K, const Vec6& U, Closu
         times6(T, Uc, u);
         pile::LateralPile lp{{jb, p, state, e}, work, nullptr};
         if (same) lp.fixedSolves = solves[p - 1];
+        // A pile whose solutions fail still adds its tangent: the status
+        // is the caller's to test.
         PILESTF(lp, Kp, u);
-        if (state.diag.failed()) return;
         product6(Kp, T, KT);
         product6(TT, KT, Kc);
         for (int i = 1; i <= 36; ++i) slot[static_cast<std::size_t>(i - 1)] = Kc(i);
-      });
-  pile::sumInPileOrder(sol.grp.pileStiff, sum, n, K);
+      },
+      pile::LoopEnd::EveryPile);
+  pile::sumEveryPile(sol.grp.pileStiff, n, K);
   L.end(sol, true);
   return sum;
 }

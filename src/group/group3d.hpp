@@ -11,16 +11,18 @@
 //
 // Both loops run through the pile-loop helper; every pile writes its own
 // slot of the group state, and the sums are formed after the loop in pile
-// order, so F and K are the same at any thread count.  A pile that fails
-// with a status adds nothing, nor does any pile after the lowest failing
-// one.  Both return the loop's summary: the status of the lowest failing
-// pile, whether a pile did not close (and whether an axial force
-// distribution did not converge).
+// order, so F and K are the same at any thread count.  In FVEC a pile that
+// fails with a status adds nothing, nor does any pile after the lowest
+// failing one; STIFF runs and adds every pile, failed or not.  Both return
+// the loop's summary: the status of the lowest failing pile, whether a
+// pile did not close (and whether an axial force distribution did not
+// converge).
 //
 // `ev` is the evaluation every pile solution receives: its pass, load
 // fraction and warning switch (STIFF's pile solutions record nothing).
 // An embedded cap: both give the piles the cap's horizontal movement
-// CAPMOVE of U (the user p-y curves read the cap resistance there), and
+// CAPMOVE that the latest passive load left (the user p-y curves read the
+// cap resistance there), and
 // FVEC keeps the means of the piles' cap values with the U they belong to
 // (the passive resistance reads them; STIFF does not change them).
 //

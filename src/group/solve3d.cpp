@@ -71,9 +71,20 @@ class Space : public CapPolicyDefaults<Vec6> {
       : sol_(c.sol), job_(c.sol.job), io_(c.sol.io), a_(c.analysis), point_(c.point) {}
 
   // ---- The group force and the residual
+  // After a tangent whose pile solutions failed, the next group force
+  // ends the analysis with that status: the force of piles whose run has
+  // already failed is not evaluated (it is 0).
   pile::PileLoopSummary forceAt(const State& s, Vec6& F, Closure closure) {
+    if (held_ != 0) {
+      F.fill(0.0);
+      pile::PileLoopSummary ended;
+      ended.status = held_;
+      return ended;
+    }
     return FVEC(sol_, F, s.U, closure, s.eval);
   }
+  // The status of a failed tangent that no group force has tested yet.
+  std::int32_t heldStatus() const { return held_; }
   static PileFailures failures(const pile::PileLoopSummary& p) { return {p.NFAILB, p.NFAILP, p.NFAILT}; }
 
   // The loads of the step's fraction T, the cap's soil force and the
@@ -95,10 +106,13 @@ class Space : public CapPolicyDefaults<Vec6> {
 
   // ---- The increment
   // The tangent of the piles and of the cap's own soil, and its dump; the
-  // matrix as formed is kept for the result stage.
+  // matrix as formed is kept for the result stage.  A status of the piles'
+  // tangent does not end the iteration here: the tangent holds every pile
+  // and the iteration goes on to the next group force, which ends the
+  // analysis with the status (forceAt).
   Outcome tangent(const State& s, int it, Mat6x6& formed) {
     const pile::PileLoopSummary piles = STIFF(sol_, K_, s.U, Closure::SameSolves, s.eval);
-    if (piles.status != 0) return Outcome::ended(piles.status);
+    if (piles.status != 0 && held_ == 0) held_ = piles.status;
     const EvaluationStatus cap = embeddedCapTangent3D(sol_, s.U, K_, s.eval);
     if (cap.failed()) return Outcome::ended(cap.status);
     if (piles.notClosed || cap.notClosed) return Outcome::NotClosed;
@@ -361,6 +375,8 @@ class Space : public CapPolicyDefaults<Vec6> {
   // right-hand side of its increment.
   Mat6x6 K_;
   Vec12 X12_, b12_;
+  // The status of the piles' tangent, held for the next group force.
+  std::int32_t held_ = 0;
   // The group force of the bordered system's right-hand side and the
   // passive resistance of an embedded cap, of the latest evaluation and of
   // the accepted state.

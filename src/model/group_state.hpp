@@ -24,6 +24,12 @@ struct GroupState {
   double CAPPASF = 0;
   std::array<double, 6> CAPPASU{};
   bool capMeansKept = false;
+  // The horizontal movement of the cap at which the user p-y curves of the
+  // piles read the cap resistance (CAPMOVE): set by every passive load of
+  // an embedded cap after its group force, so that the evaluations read
+  // the value of the latest passive load before them; kept from one
+  // analysis to the next.
+  double CAPMOVE = 0;
   // The multipliers of closely spaced piles of the three-dimensional
   // analyses with IGRPRED > 0: the solver takes the job's rows (the echo's)
   // at its first analysis of the run (factorsSet), recombines them at every

@@ -43,9 +43,9 @@ PileLoopSummary summaryOf(const PileReports& r) {
 
 }  // namespace
 
-PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed) {
+PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed, bool every) {
   PileReports all;
-  const int upto = failed <= last ? failed : last;
+  const int upto = failed <= last && !every ? failed : last;
   for (int p = first; p <= upto; ++p) {
     model::Diagnostics& d = out.store.pile(p).diag;
     d.flush(out.io);

@@ -21,12 +21,14 @@
 //     as on the calling thread, and the process goes on;
 //   - ends early after a failure: a pile whose number is above that of a
 //     pile already failed is skipped; piles below it still run, so the
-//     lowest failing pile is found whatever the threads' timing;
+//     lowest failing pile is found whatever the threads' timing (a loop
+//     run with LoopEnd::EveryPile runs every pile all the same);
 //   - afterwards, on the calling thread and in pile order, writes the
 //     warning records of every pile up to the lowest failing one, sums the
 //     failure counters and merges the not-closed and not-converged flags
-//     of those piles (when none failed, from the sums each thread made of
-//     its own piles as they ended), and returns the status of the lowest
+//     of those piles (of every pile with LoopEnd::EveryPile; when none
+//     failed, from the sums each thread made of its own piles as they
+//     ended), and returns the status of the lowest
 //     failing pile in its summary, the reason of its fault in the fault
 //     detail of the tables it was given.
 // So the reports and the status are the same at any thread count: they are
@@ -73,6 +75,10 @@ struct PileLoopTables {
   std::vector<std::string>& faultDetail;
 };
 
+// How a loop over piles ends after a pile fails: at once (the piles after
+// the lowest failing one are skipped), or only after every pile has run.
+enum class LoopEnd { AtFirstFailure, EveryPile };
+
 namespace detail {
 
 // Records the fault of a body as the pile's internal-error status.
@@ -87,8 +93,9 @@ inline void prefetchRows(const model::PileState& rows) {
 // Refuses, on the calling thread, piles outside the pile slots.
 void checkRange(int first, int last);
 
-// The merge after the loop: see forEachPile.
-PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed);
+// The merge after the loop: see forEachPile.  `every`: the records and
+// flags of every pile, not only of those up to the lowest failing one.
+PileLoopSummary mergePiles(const PileLoopTables& out, int first, int last, int failed, bool every = false);
 
 // The same merge after a loop in which no pile failed, from what the
 // threads merged of their piles: the records of the piles, in pile order,
@@ -116,7 +123,8 @@ int threadsForWork(const model::Job& job, int first, int last, int threads);
 // calling thread.
 template <class Body>
 [[nodiscard]] PileLoopSummary forEachPile(const model::Job& shared, const PileLoopTables& out, int first, int last,
-                                          int threads, Body&& body) {
+                                          int threads, Body&& body, LoopEnd end = LoopEnd::AtFirstFailure) {
+  const bool every = end == LoopEnd::EveryPile;
   detail::checkRange(first, last);
   if (threads > last - first + 1) threads = last - first + 1;
   if (threads < 1) threads = 1;
@@ -146,7 +154,7 @@ template <class Body>
       PileShare& share = works.share((thread + j) % threads);
       for (int p = share.next.fetch_add(1, std::memory_order_relaxed); p < share.end;
            p = share.next.fetch_add(1, std::memory_order_relaxed)) {
-        if (p > failed.load(std::memory_order_relaxed)) continue;
+        if (!every && p > failed.load(std::memory_order_relaxed)) continue;
         model::PileState& pile = store.pile(p);
         // The rows of the share's next pile are asked into the cache while
         // this one runs: since the loop before, the rest of the share has
@@ -177,13 +185,14 @@ template <class Body>
   // after one, the piles up to the lowest failing one are merged here.
   const int lowest = failed.load();
   if (lowest > last) return detail::mergeShares(out, first, last, works, threads);
-  return detail::mergePiles(out, first, last, lowest);
+  return detail::mergePiles(out, first, last, lowest, every);
 }
 
 // The same on the job's own rows, workspaces, files and fault detail.
 template <class Body>
-[[nodiscard]] PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, Body&& body) {
-  return forEachPile(job, {job.work, job.io, job.faultDetail}, first, last, threads, std::forward<Body>(body));
+[[nodiscard]] PileLoopSummary forEachPile(model::Job& job, int first, int last, int threads, Body&& body,
+                                          LoopEnd end = LoopEnd::AtFirstFailure) {
+  return forEachPile(job, {job.work, job.io, job.faultDetail}, first, last, threads, std::forward<Body>(body), end);
 }
 
 // The sum of per-pile slots after a loop, in pile order whatever the
@@ -193,6 +202,16 @@ template <class Slots, class Total>
 void sumInPileOrder(const Slots& slots, const PileLoopSummary& s, int n, Total& total) {
   const int last = s.failedPile != 0 ? s.failedPile - 1 : n;
   for (int p = 1; p <= last; ++p) {
+    const auto& v = slots[static_cast<std::size_t>(p - 1)];
+    for (std::size_t i = 0; i < v.size(); ++i) total(static_cast<int>(i) + 1) += v[i];
+  }
+}
+
+// The sum of the slots of every pile p = 1 .. n in pile order, failed or
+// not (after a loop run with LoopEnd::EveryPile).
+template <class Slots, class Total>
+void sumEveryPile(const Slots& slots, int n, Total& total) {
+  for (int p = 1; p <= n; ++p) {
     const auto& v = slots[static_cast<std::size_t>(p - 1)];
     for (std::size_t i = 0; i < v.size(); ++i) total(static_cast<int>(i) + 1) += v[i];
   }

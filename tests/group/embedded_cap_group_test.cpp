@@ -183,6 +183,29 @@ TEST_F(CapGroup3D, AMovementChangingSenseWithinTheStepGivesTheJumpOfTheLoad) {
   }
 }
 
+// The cap movement that the user p-y curves read is left by the passive
+// load: a group force neither sets nor resets it, the passive load at U
+// sets it to the length sqrt(U2^2 + U3^2) after its own group force, and
+// the passive tangent leaves that of its last perturbation (U6 - h, whose
+// U2 and U3 are those of U).  U2 = 3e-4, U3 = 4e-4: the length is 5e-4.
+TEST_F(CapGroup3D, TheCapMovementIsThatOfTheLatestPassiveLoad) {
+  job->grp.CAPMOVE = 0.25;
+  const Vec6 U = vec({0.0, 3e-4, 4e-4, 0.0, 0.0, 1e-4});
+  Vec6 F;
+  ASSERT_EQ(FVEC(Solution(*job), F, U).status, 0);
+  EXPECT_EQ(job->grp.CAPMOVE, 0.25);
+  Mat6x6 K;
+  ASSERT_EQ(STIFF(Solution(*job), K, U).status, 0);
+  EXPECT_EQ(job->grp.CAPMOVE, 0.25);
+  Vec6 Fp;
+  ASSERT_EQ(CAPPASV(Solution(*job), Fp, U, nullptr).status, 0);
+  EXPECT_NEAR(job->grp.CAPMOVE, 5e-4, 1e-18);
+  job->grp.CAPMOVE = 0.25;
+  Mat6x6 Kp;
+  ASSERT_EQ(PASVSTF(Solution(*job), Kp, U).status, 0);
+  EXPECT_NEAR(job->grp.CAPMOVE, 5e-4, 1e-18);
+}
+
 // The cap moving along +Y by more than the difference step (U2 = 1e-3):
 // the load opposes it, and its tangent is that of the growing soil
 // resistance alone: K22 < 0, no jump (|K22| far below FP / h), and the

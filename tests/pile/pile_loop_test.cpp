@@ -3,6 +3,7 @@
 // merged in pile order, the same at any thread count.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -85,6 +86,48 @@ TEST_F(PileLoop, TheLowestFailingPileSetsTheStatus) {
     EXPECT_TRUE(job->faultDetail.empty()) << "the detail of another pile";
     EXPECT_EQ(results(), expected);
   }
+}
+
+// A loop that runs every pile (the group tangent's): piles 7 and 50 fail,
+// every pile still runs, the status is pile 7's, and the records and the
+// not-closed flag of piles after it are merged as well.
+TEST_F(PileLoop, ALoopOfEveryPileRunsThePilesAfterAFailure) {
+  std::string expected;
+  for (int p = 1; p <= kPiles; ++p) expected += " PILE " + right(p) + "\n";
+  for (const int threads : {1, 2, 8}) {
+    SCOPED_TRACE(threads);
+    ASSERT_TRUE(job->io.open(unit::RESFILE, (dir / "job.out").string()));
+    status = 0;
+    std::vector<int> ran(kPiles + 1, 0);
+    const PileLoopSummary sum = test::intoStatus(
+        status, forEachPile(
+                    *job, 1, kPiles, threads,
+                    [&ran](const model::Job&, int p, model::PileState& s, pile::PileWork&) {
+                      ran[static_cast<std::size_t>(p)] = 1;
+                      s.diag.write(unit::RESFILE, R"((" PILE ",I3))", {p});
+                      if (p == 7) s.diag.fail(status::BEYOND_STRENGTH);
+                      if (p == 50) s.diag.fail(status::BEYOND_FRICTION_ANGLE);
+                      if (p == 60) s.diag.notClosed = true;
+                    },
+                    LoopEnd::EveryPile));
+    for (int p = 1; p <= kPiles; ++p) EXPECT_EQ(ran[static_cast<std::size_t>(p)], 1) << p;
+    EXPECT_EQ(status, status::BEYOND_STRENGTH);
+    EXPECT_EQ(sum.failedPile, 7);
+    EXPECT_TRUE(sum.notClosed);
+    EXPECT_EQ(results(), expected);
+  }
+}
+
+// The sum of every pile's slot, failed piles included, in pile order.
+TEST_F(PileLoop, TheSumOfEveryPileTakesTheFailedPiles) {
+  std::vector<std::array<double, 2>> slots = {{1.0, 2.0}, {10.0, 20.0}, {100.0, 200.0}};
+  struct Total {
+    double v[2] = {0.0, 0.0};
+    double& operator()(int i) { return v[i - 1]; }
+  } total;
+  sumEveryPile(slots, 3, total);
+  EXPECT_EQ(total.v[0], 111.0);
+  EXPECT_EQ(total.v[1], 222.0);
 }
 
 // A fault of the program in one pile's body ends the loop with the
