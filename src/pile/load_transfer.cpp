@@ -180,6 +180,15 @@ void sectionEnds(const model::Job& job, int prop, model::StiffnessList& k, const
   }
 }
 
+// The tip capacity of a tip on input curves or in rock: the input tip
+// resistance over the tip's area, or 9 c Atip where the input gives none.
+bool inputTipCapacity(const model::Job& job, TipState& tip, model::Diagnostics& d) {
+  tip.Qtip = soil::SOILAXV(job, tip.Xt, d, soil::AxialCurve::TipResistance) * tip.Atip;
+  if (d.failed()) return false;
+  if (tip.Qtip < kMissing) tip.Qtip = kBearing * tip.c * tip.Atip;
+  return true;
+}
+
 }  // namespace
 
 // ---- Units and frames -------------------------------------------------------
@@ -389,11 +398,8 @@ bool tipRules(const model::Job& job, int p, bool compression, TipState& tip, mod
         tip.Qtip = drilledSandTipStress(tip.phi, 0.0, units) * tip.Atip;
     }
     if (tip.type == st::USER_PY || tip.type == st::VUGGY_LIMESTONE || tip.type == st::WEAK_ROCK ||
-        tip.type == st::LIQUEFIED_SAND) {
-      tip.Qtip = soil::SOILAXV(job, tip.Xt, d, soil::AxialCurve::TipResistance) * tip.Atip;
-      if (d.failed()) return false;
-      if (tip.Qtip < kMissing) tip.Qtip = kBearing * tip.c * tip.Atip;
-    }
+        tip.type == st::LIQUEFIED_SAND)
+      return inputTipCapacity(job, tip, d);
   }
   return true;
 }
@@ -421,11 +427,7 @@ bool torsionTipCapacity(const model::Job& job, TipState& tip, model::Diagnostics
   const double gamma = soil::AVGGAMMA(job, tip.Xt, d);
   if (d.failed()) return false;
   tip.Qtip = tip.zt * tip.Atip * nq * gamma;
-  if (rock(type)) {
-    tip.Qtip = soil::SOILAXV(job, tip.Xt, d, soil::AxialCurve::TipResistance) * tip.Atip;
-    if (d.failed()) return false;
-    if (tip.Qtip < kMissing) tip.Qtip = kBearing * tip.c * tip.Atip;
-  }
+  if (rock(type)) return inputTipCapacity(job, tip, d);
   return true;
 }
 
