@@ -195,26 +195,28 @@ template <class Body>
   return forEachPile(job, {job.work, job.io, job.faultDetail}, first, last, threads, std::forward<Body>(body), end);
 }
 
-// The sum of per-pile slots after a loop, in pile order whatever the
-// threads: total(i) += slots[p - 1][i - 1] for the piles p = 1 .. n below
-// the lowest failing one (a failed pile and those after it add nothing).
+// The sum of the slots of the piles p = 1 .. last in pile order, whatever
+// the threads: total(i) += slots[p - 1][i - 1].
 template <class Slots, class Total>
-void sumInPileOrder(const Slots& slots, const PileLoopSummary& s, int n, Total& total) {
-  const int last = s.failedPile != 0 ? s.failedPile - 1 : n;
+void sumPilesUpTo(const Slots& slots, int last, Total& total) {
   for (int p = 1; p <= last; ++p) {
     const auto& v = slots[static_cast<std::size_t>(p - 1)];
     for (std::size_t i = 0; i < v.size(); ++i) total(static_cast<int>(i) + 1) += v[i];
   }
 }
 
-// The sum of the slots of every pile p = 1 .. n in pile order, failed or
-// not (after a loop run with LoopEnd::EveryPile).
+// The sum of per-pile slots after a loop: the piles p = 1 .. n below the
+// lowest failing one (a failed pile and those after it add nothing).
+template <class Slots, class Total>
+void sumInPileOrder(const Slots& slots, const PileLoopSummary& s, int n, Total& total) {
+  sumPilesUpTo(slots, s.failedPile != 0 ? s.failedPile - 1 : n, total);
+}
+
+// The sum of the slots of every pile p = 1 .. n, failed or not (after a
+// loop run with LoopEnd::EveryPile).
 template <class Slots, class Total>
 void sumEveryPile(const Slots& slots, int n, Total& total) {
-  for (int p = 1; p <= n; ++p) {
-    const auto& v = slots[static_cast<std::size_t>(p - 1)];
-    for (std::size_t i = 0; i < v.size(); ++i) total(static_cast<int>(i) + 1) += v[i];
-  }
+  sumPilesUpTo(slots, n, total);
 }
 
 }  // namespace quorl::pile
