@@ -8,14 +8,11 @@ namespace {
 // Offset of element (i, j) of a 6 x 6 matrix stored by columns.
 constexpr int at(int i, int j) { return 6 * (j - 1) + i; }
 
-// A sine or cosine that differs from 0 by rounding alone.
-double snapped(double v) { return std::fabs(v) < 1e-15 ? 0.0 : v; }
-
 }  // namespace
 
 AxisTrig axisTrig(const model::PileArrays& P, int pile) {
   const double a = P.PALPHA(pile), b = P.PBETA(pile);
-  return {snapped(std::sin(a)), snapped(std::cos(a)), snapped(std::sin(b)), snapped(std::cos(b))};
+  return {std::sin(a), std::cos(a), std::sin(b), std::cos(b)};
 }
 
 void PTRANS(const model::PileArrays& P, int pile, Mat6& TT, Mat6& T, Mat6& RT, Mat6& R) {

@@ -32,13 +32,12 @@ using Mat6 = Table<double, 36>;
 void PTRANS(const model::PileArrays& P, int pile, Mat6& TT, Mat6& T, Mat6& RT, Mat6& R);
 
 // The sines and cosines of a pile's azimuth a = PALPHA and inclination b =
-// PBETA.  A vertical pile has b = pi/2 in radians, whose cosine is 6.1e-17
-// and not 0; multiplied by a head force of 1e5 it gives a lateral force of
-// 1e-11 that no load balances, and on a soft-clay p-y curve, which has no
-// finite slope at zero deflection, such a force moves the cap: a vertical
-// load on a symmetric group would drift sideways.  So a sine or cosine
-// below 1e-15 in magnitude (below the rounding of any angle the input can
-// hold) is exactly 0.
+// PBETA, each angle evaluated once.  They are the angles' own: a vertical
+// pile has b = pi/2 in radians, whose cosine is 6.1e-17 and not 0, so an
+// axial head force of 1e5 carries a lateral part of 6e-12 to the cap.  A
+// vertical load on a symmetric group of vertical piles then moves the cap
+// sideways by rounding alone (some 1e-14 in), and its piles show lateral
+// forces at the level of the rounding, not exact zeros.
 struct AxisTrig {
   double sa = 0, ca = 1, sb = 0, cb = 1;
 };

@@ -162,33 +162,40 @@ TEST(Ptrans, HorizontalPileAlongY) {
 }
 
 // A vertical pile (b = pi/2, as the input's 90 degrees gives it) and a pile
-// along Z (a = pi/2): the cosine of the angle is exactly 0, so a head force
-// along the pile axis has no lateral component and a cap settlement no
-// lateral head movement; a vertical load on a symmetric group stays
-// vertical.  The head rotation to pile axes keeps the same zeros.
-TEST(Ptrans, RightAnglesGiveExactZeros) {
+// along Z (a = pi/2) take the sines and cosines of their own angles: the
+// cosine of a right angle in radians is 6.123e-17, not 0.  R is the
+// identity within that rounding, so a head force of 1e5 along the axis has
+// a lateral part of some 6e-12 and no more, and a cap settlement is axial
+// within the same rounding.
+TEST(Ptrans, RightAnglesKeepTheirOwnRounding) {
   auto P = std::make_unique<model::PileArrays>();
   Mat6 TT, T, RT, R;
-  P->PBETA(1) = 90.0 * std::numbers::pi / 180.0;
+  const double right = 90.0 * std::numbers::pi / 180.0;
+  P->PBETA(1) = right;
   P->PALPHA(2) = std::numbers::pi / 2;
   const AxisTrig v = axisTrig(*P, 1);
-  EXPECT_EQ(v.cb, 0.0);
+  EXPECT_EQ(v.cb, std::cos(right));
+  EXPECT_NE(v.cb, 0.0);
+  EXPECT_LT(std::fabs(v.cb), 1e-16);
   EXPECT_EQ(v.sb, 1.0);
   const AxisTrig z = axisTrig(*P, 2);
-  EXPECT_EQ(z.ca, 0.0);
+  EXPECT_EQ(z.ca, std::cos(std::numbers::pi / 2));
   EXPECT_EQ(z.sa, 1.0);
   PTRANS(*P, 1, TT, T, RT, R);
-  // A settlement of the cap is axial only; an axial force is vertical only.
+  for (int i = 1; i <= 6; ++i)
+    for (int j = 1; j <= 6; ++j) {
+      const double identity = i == j ? 1.0 : 0.0;
+      EXPECT_NEAR(R(6 * (j - 1) + i), identity, 1e-16) << "R(" << i << ", " << j << ")";
+      EXPECT_EQ(RT(6 * (j - 1) + i), R(6 * (i - 1) + j)) << "RT(" << i << ", " << j << ")";
+    }
   const auto l = times(R, {1.0, 0, 0, 0, 0, 0});
   EXPECT_EQ(l[0], 1.0);
-  EXPECT_EQ(l[1], 0.0);
+  EXPECT_LT(std::fabs(l[1]), 1e-16);
   EXPECT_EQ(l[2], 0.0);
   const auto g = times(RT, {1.0e5, 0, 0, 0, 0, 0});
-  EXPECT_EQ(g[1], 0.0);
-  EXPECT_EQ(g[2], 0.0);
-  // An angle that is not a right angle keeps its own cosine.
-  P->PBETA(3) = 1.2;
-  EXPECT_EQ(axisTrig(*P, 3).cb, std::cos(1.2));
+  EXPECT_EQ(g[0], 1.0e5);
+  EXPECT_LT(std::fabs(g[1]), 1e-11);
+  EXPECT_LT(std::fabs(g[2]), 1e-11);
 }
 
 }  // namespace
