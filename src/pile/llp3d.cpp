@@ -232,7 +232,7 @@ std::optional<HeadForces3D> LLP3D(const LateralPile& lp, const LateralHead3D& he
   // The moduli of the solves after the first: the curves at the resultant
   // deflections; the user curves take the soil movement in their moduli
   // alone, without the moving soil's load.
-  CurveModuli<2> moduli(c, lp.curvesInRows, c.movement && !c.user);
+  CurveModuli<2> moduli(c, c.movement && !c.user);
   firstModuli(c, moduli, lp.work.sections);
   if (!finite(Ly.Es, 4, t)) {
     notClosed();
@@ -248,7 +248,7 @@ std::optional<HeadForces3D> LLP3D(const LateralPile& lp, const LateralHead3D& he
   plane::headRows(Ly, P.PCONY(p), P.PSPRY(p), head.y0, -head.ry, c.h);
   plane::headRows(Lz, P.PCONZ(p), P.PSPRZ(p), head.z0, -head.rz, c.h);
 
-  if (!plane::closePlanes<2>(c, head.N, plane::Moduli::Formed, moduli, notClosed)) return std::nullopt;
+  if (!plane::closePlanes<2>(c, head.N, moduli, notClosed)) return std::nullopt;
 
   const std::optional<HeadForces> fy = plane::forces(Ly, t, c.h, plane::EndLoad::Full);
   const std::optional<HeadForces> fz = fy ? plane::forces(Lz, t, c.h, plane::EndLoad::Full) : std::nullopt;
