@@ -10,10 +10,7 @@
 // Run build/bench/quorl_lateral_pile_bench on a Release build.  The
 // counters: "allocs/solve" the heap allocations of one pile solution (the
 // target is 0), "solves/iter" the finite-difference solves one closure
-// takes.  BM_LateralPileSandClosureWholeCurves is the same solution with
-// every p-y evaluation made as a whole before its solve (the pile's
-// curvesInRows off), beside the curves in the rows of the solves of the
-// others: the same numbers, bit for bit, at another speed.
+// takes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -103,9 +100,8 @@ std::unique_ptr<model::Job> sandPile(int segments) {
 
 // One pile solution per iteration: the lateral solve to closure at a fixed
 // head, with the pile's nodes formed once beforehand (nodesInside: also the
-// node walk of every evaluation, as the group solver calls it), its curves
-// in the rows of the solves or evaluated as a whole before each.
-void solve(benchmark::State& s, bool nodesInside, bool curvesInRows) {
+// node walk of every evaluation, as the group solver calls it).
+void solve(benchmark::State& s, bool nodesInside) {
   const auto job = sandPile(100);
   model::Job& j = *job;
   model::PileState& st = j.work.pile(1);
@@ -128,7 +124,6 @@ void solve(benchmark::State& s, bool nodesInside, bool curvesInRows) {
     st.diag.clear();
     if (nodesInside) pile::NODE2D({j, 1, st, {}});
     pile::LateralPile lp{{j, 1, st, {pile::Pass::Solve}}, w, nullptr};
-    lp.curvesInRows = curvesInRows;
     if (const auto f = pile::LLP2D(lp, head, T, um, nf)) {
       H = f->H;
       Mh = f->Mh;
@@ -157,13 +152,11 @@ void solve(benchmark::State& s, bool nodesInside, bool curvesInRows) {
                     : 0.0;
 }
 
-void BM_LateralPileSandClosure(benchmark::State& s) { solve(s, false, true); }
-void BM_LateralPileSandClosureWithNodes(benchmark::State& s) { solve(s, true, true); }
-void BM_LateralPileSandClosureWholeCurves(benchmark::State& s) { solve(s, false, false); }
+void BM_LateralPileSandClosure(benchmark::State& s) { solve(s, false); }
+void BM_LateralPileSandClosureWithNodes(benchmark::State& s) { solve(s, true); }
 
 BENCHMARK(BM_LateralPileSandClosure)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LateralPileSandClosureWithNodes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LateralPileSandClosureWholeCurves)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

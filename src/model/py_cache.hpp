@@ -112,14 +112,6 @@ struct PyCurveCache {
   PyCacheKey key;
   // The visits, values, layers and node depths of the record in use.
   int nVisits = 0, nValues = 0, nLayers = 0, nodes = 0;
-  // The visits run down the nodes: each visit's node at or below the one
-  // before, and no layer of user curves (a replay may take them node by
-  // node, soil/py_node_replay.hpp).
-  bool nodeOrder = false;
-  // The nodes at and above the ground line lead the pile: the first
-  // aboveGround of nodes 1 to the tip, and no node below them (-1 when the
-  // node depths say otherwise).
-  int aboveGround = -1;
   RecordVector<PyNodeVisit> visits;
   RecordVector<double> values;
   RecordVector<PyLayerVisit> layers;

@@ -45,7 +45,15 @@ bool wholeModuli(const LateralCall& c, Deflections from, bool loads) {
     const auto Y = plane::slots(W.Y, 1, nodeOf(t));
     for (int k = 4; k <= t; ++k) Y[nodeOf(k)] = solvedDeflection<n>(c, k);
   }
-  generatedCurveVectors<n>(c, false);
+  // The soil movement of the planes (with one plane, none across it), and
+  // the moduli, movement forces and reactions cleared.
+  const int nodes = c.N + 1;
+  plane::copy(c.Ly.m, W.SMOVA, 1, nodes);
+  if constexpr (n == 2)
+    plane::copy(c.Lz.m, W.SMOVB, 1, nodes);
+  else
+    plane::zero(W.SMOVB, 1, nodes);
+  for (model::NodeVec* v : {&W.ES, &W.PMOVE, &W.PSOIL}) plane::zero(*v, 1, nodes);
   soil::PYGEN(c.lp, mode, c.prop, a);
   if (c.st.diag.failed()) return false;
   const auto ES = plane::slots(std::as_const(W.ES), 1, nodeOf(t));
@@ -53,29 +61,7 @@ bool wholeModuli(const LateralCall& c, Deflections from, bool loads) {
   return true;
 }
 
-template <int n>
-bool RowModuli<n>::start(const LateralCall& c, Deflections from, bool loads, bool again) {
-  PileWork& W = c.W;
-  const int t = c.t, nodes = nodeOf(t);
-  arrays_.emplace(arraysOf(W));
-  if (!replay_.start(c.lp, c.prop, *arrays_, again)) return false;
-  // The node vectors as a whole evaluation takes them, but the deflections.
-  generatedCurveVectors<n>(c, again);
-  from_ = from;
-  put_ = PlaneModuli<n>(c, loads);
-  Y_ = plane::slots(W.Y, 1, nodes);
-  ES_ = plane::slots(std::as_const(W.ES), 1, nodes);
-  y_[0] = plane::slots(std::as_const(c.Ly.y), 4, t);
-  if constexpr (n == 2) y_[1] = plane::slots(std::as_const(c.Lz.y), 4, t);
-  // The head node, whose row is none of the elimination's: its curves and
-  // modulus now, as a row's.
-  row(4);
-  return true;
-}
-
 template bool wholeModuli<1>(const LateralCall&, Deflections, bool);
 template bool wholeModuli<2>(const LateralCall&, Deflections, bool);
-template class RowModuli<1>;
-template class RowModuli<2>;
 
 }  // namespace quorl::pile

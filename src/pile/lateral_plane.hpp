@@ -110,16 +110,8 @@ TipPoints tipPoints(const pile::LateralWork& L, int t, double h2);
 // of one runs while the other waits for its division.  The deflections of
 // the previous solve go to yold; finiteDeflections[p] tells whether every
 // deflection of slots 1 to t + 2 of plane p is a finite number.
-// row(i) is called for i = 5 to t, in order, kRowsAhead rows before row i
-// of the elimination (the first ones before it starts), which then reads
-// Es(i) and w(i) of every plane: a caller may form them there, while the
-// elimination of the rows before waits for its divisions; it must not
-// write the rows, EI, A, B, C or y.  Called that far ahead, the work of a
-// row's call is under way before the elimination reaches the row and
-// needs its result.
-inline constexpr int kRowsAhead = 2;
-template <int n, class Row>
-void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finiteDeflections)[n], Row&& row) {
+template <int n>
+void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finiteDeflections)[n]) {
   const double h2 = h * h, h4 = h2 * h2;
   using In = Slots<const double>;
   using Out = Slots<double>;
@@ -143,9 +135,7 @@ void solvePlanes(pile::LateralWork* const (&L)[n], int t, double h, bool (&finit
     C[p] = slots(L[p]->C, 1, t);
     Bprev[p] = B[p][4];
   }
-  for (int i = 5; i < 5 + kRowsAhead && i <= t; ++i) row(i);
   for (int i = 5; i <= t; ++i) {
-    if (i + kRowsAhead <= t) row(i + kRowsAhead);
 #pragma GCC unroll 2
     for (int p = 0; p < n; ++p) {
       const double a = EI[p][i - 1], e = EI[p][i + 1];
@@ -270,11 +260,6 @@ void axialForce(const pile::LateralCall& c, double N) {
     for (int k = 3; k <= t + 2; ++k) c.Lz.Q(k) = Ly.Q(k);
 }
 
-// How the moduli of a solve are formed: before it (Formed), in its rows
-// (InRows: the former's row(i) before row i, its finish() after the
-// solve), or not at all, the former having stored a fault (Failed).
-enum class Moduli { Formed, InRows, Failed };
-
 // The load w of slots 4 to t of every plane is a finite number.
 template <int n>
 bool finiteLoads(pile::LateralWork* const (&L)[n], int t) {
@@ -292,19 +277,16 @@ void notClosed(const pile::LateralCall& c);
 // y and z solved side by side, which take the same moduli): solve, then
 // (with moment-curvature sets) the bending stiffness of the new
 // deflections, closed when no deflection of a plane moved by TOLPILE
-// (never at the first solve), else former.next(how those of the solve
-// were formed) forms the moduli of the next solve, before it or in its rows
-// (Failed: it stored a fault); first says how the moduli of the first
-// solve are formed.  A deflection, modulus or load that is not a finite
-// number, or MAXITPILE solves without closure, calls notClosed() and gives
-// false; moduli formed in the rows of a solve are tested after it, as a
-// whole evaluation's are before it (the first solve's moduli alone, without
-// the loads, are the caller's to test; loads that only the set-up formed,
-// former.formsLoads() false, are tested once).  N is the axial force of the
-// bending stiffness.  With the pile's fixedSolves > 0 the iteration ends
-// after exactly that many solves instead of at closure.
+// (never at the first solve), else former.next() forms the moduli of the
+// next solve before it (false: it stored a fault).  The moduli of the first
+// solve are the caller's, formed and tested before.  A deflection, modulus
+// or load that is not a finite number, or MAXITPILE solves without
+// closure, calls notClosed() and gives false (loads that only the set-up
+// formed, former.formsLoads() false, are tested once).  N is the axial
+// force of the bending stiffness.  With the pile's fixedSolves > 0 the
+// iteration ends after exactly that many solves instead of at closure.
 template <int n, class Former, class NotClosed>
-bool closePlanes(const pile::LateralCall& c, double N, Moduli first, Former& former, NotClosed&& notClosed) {
+bool closePlanes(const pile::LateralCall& c, double N, Former& former, NotClosed&& notClosed) {
   static_assert(n == 1 || n == 2, "a pile bends in one plane or two");
   const model::Job& job = c.job;
   const int t = c.t;
@@ -322,19 +304,9 @@ bool closePlanes(const pile::LateralCall& c, double N, Moduli first, Former& for
     loadsTested = true;
     return finiteLoads<n>(L, t);
   };
-  Moduli moduli = first;
   for (int iteration = 1;;) {
     bool finiteDeflections[n];
-    if (moduli == Moduli::InRows) {
-      solvePlanes<n>(L, t, h, finiteDeflections, [&](int i) { former.row(i); });
-      if (!former.finish()) return false;
-      if (!finite(c.Ly.Es, 4, t) || (iteration != 1 && !loadsFinite())) {
-        notClosed();
-        return false;
-      }
-    } else {
-      solvePlanes<n>(L, t, h, finiteDeflections, [](int) {});
-    }
+    solvePlanes<n>(L, t, h, finiteDeflections);
     ++c.Ly.solves;
     for (const bool f : finiteDeflections)
       if (!f) {
@@ -351,9 +323,8 @@ bool closePlanes(const pile::LateralCall& c, double N, Moduli first, Former& for
       notClosed();
       return false;
     }
-    moduli = former.next(moduli);
-    if (moduli == Moduli::Failed) return false;
-    if (moduli == Moduli::Formed && (!finite(c.Ly.Es, 4, t) || !loadsFinite())) {
+    if (!former.next()) return false;
+    if (!finite(c.Ly.Es, 4, t) || !loadsFinite()) {
       notClosed();
       return false;
     }

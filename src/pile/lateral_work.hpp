@@ -54,6 +54,17 @@ struct LateralWork {
   std::int32_t solves = 0;
 };
 
+// The node vectors of the recording pass of a solution in two bending
+// planes (LLP3D) that neither plane holds, by node slot: the resultants of
+// the two planes' deflection, moment, soil reaction and shear, the global
+// displacements X, Y and Z of the nodes and the resultant of Y and Z.
+struct LateralRecord3D {
+  using Vec = LateralWork::Vec;
+
+  Vec deflection, moment, soil, shear;
+  Vec X, Y, Z, global;
+};
+
 // The section values of the nodes of the latest pile a thread solved
 // laterally, kept from one call to the next: the closures of one pile (the
 // residual and the finite-difference tangent of a group iteration) look its

@@ -157,16 +157,14 @@ std::optional<HeadForces> LLP2D(const LateralPile& lp, const LateralHead& head, 
   // at the head to 0 at the tip.  The moving soil's load enters after the
   // first solve; the user curves take the soil movement in their moduli
   // alone, without the moving soil's load.
-  CurveModuli<1> moduli(c, lp.curvesInRows, c.movement && !c.user);
-  plane::Moduli first = plane::Moduli::Formed;
+  CurveModuli<1> moduli(c, c.movement && !c.user);
   if (c.user) {
     for (int j = 0; j <= N; ++j) L.Es(4 + j) = j * h;
   } else {
     for (int i = 1; i <= N + 1; ++i) lp.work.Y(i) = head.y0 * (1.0 - static_cast<double>(i - 1) / N);
-    first = moduli.form(Deflections::Given, false);
-    if (first == plane::Moduli::Failed) return std::nullopt;
+    if (!moduli.form(Deflections::Given, false)) return std::nullopt;
   }
-  if (first == plane::Moduli::Formed && !finite(L.Es, 4, t)) {
+  if (!finite(L.Es, 4, t)) {
     notClosed();
     return std::nullopt;
   }
@@ -177,7 +175,7 @@ std::optional<HeadForces> LLP2D(const LateralPile& lp, const LateralHead& head, 
   plane::sections(L, lp.work.sections, job, p, prop, lp.state, t);
   plane::headRows(L, P.PCONY(p), P.PSPRY(p), head.y0, head.theta, h);
 
-  if (!plane::closePlanes<1>(c, head.N, first, moduli, notClosed)) return std::nullopt;
+  if (!plane::closePlanes<1>(c, head.N, moduli, notClosed)) return std::nullopt;
 
   const std::optional<HeadForces> f = results(c, pass == Pass::Record);
   if (!f) {

@@ -68,8 +68,7 @@ using model::Pass;
 // What one pile solution works on: its part of the evaluation (the job it
 // reads, the pile, the pile's own rows and diagnostics, the pass, the load
 // fraction, the warning switch and the cap movement), the thread's
-// workspace, the pile's result rows, how its closure ends and where its
-// curves are evaluated.
+// workspace, the pile's result rows and how its closure ends.
 struct LateralPile : model::PileEvaluation {
   pile::PileWork& work;         // the thread's workspace
   model::PileResults* results;  // the pile's rows of the result store (recording and stiffness pass)
@@ -83,11 +82,6 @@ struct LateralPile : model::PileEvaluation {
   // Closure is not tested before this many solves (a load step's
   // solutions of a pile never take fewer than they took earlier in it).
   std::int32_t minSolves = 0;
-  // The generated p-y curves of a solve may be evaluated in its rows
-  // (pile/lateral_moduli.hpp); false: every evaluation is made as a whole
-  // before the solve that takes it.  Either gives the same numbers, bit for
-  // bit.
-  bool curvesInRows = true;
 };
 
 // The head of the pile in its own axes.

@@ -103,16 +103,16 @@ void record(const LateralCall& c, model::PileResults& R, const LateralHead3D& he
   const bool first = firstFold(job, R);
   PTOPSTO3D(R, first, Ly.stress(4), Ug, head.ul, Fg, Fl);
 
-  // Vectors of the z plane the record does not carry hold the resultants
-  // and the global displacements.
-  Vec& rDefl = Lz.stress;
-  Vec& rMom = Lz.DCM;
-  Vec& rSoil = Lz.DCV;
-  Vec& rShear = Lz.um;
-  Vec& Xg = Ly.Xg;
-  Vec& Yg = Ly.Yg;
-  Vec& Zg = Lz.Xg;
-  Vec& rGlob = Lz.Yg;
+  // The resultants and the global displacements in vectors of their own.
+  LateralRecord3D& G = c.W.record3D;
+  Vec& rDefl = G.deflection;
+  Vec& rMom = G.moment;
+  Vec& rSoil = G.soil;
+  Vec& rShear = G.shear;
+  Vec& Xg = G.X;
+  Vec& Yg = G.Y;
+  Vec& Zg = G.Z;
+  Vec& rGlob = G.global;
   for (int k = 1; k <= model::kNodeSlots; ++k) rDefl(k) = rMom(k) = rSoil(k) = rShear(k) = Xg(k) = Yg(k) = Zg(k) = rGlob(k) = 0.0;
   for (int k = 4; k <= t; ++k) {
     // The node table carries the moments with the opposite sign of the
@@ -232,7 +232,7 @@ std::optional<HeadForces3D> LLP3D(const LateralPile& lp, const LateralHead3D& he
   // The moduli of the solves after the first: the curves at the resultant
   // deflections; the user curves take the soil movement in their moduli
   // alone, without the moving soil's load.
-  CurveModuli<2> moduli(c, lp.curvesInRows, c.movement && !c.user);
+  CurveModuli<2> moduli(c, c.movement && !c.user);
   firstModuli(c, moduli, lp.work.sections);
   if (!finite(Ly.Es, 4, t)) {
     notClosed();
@@ -248,7 +248,7 @@ std::optional<HeadForces3D> LLP3D(const LateralPile& lp, const LateralHead3D& he
   plane::headRows(Ly, P.PCONY(p), P.PSPRY(p), head.y0, -head.ry, c.h);
   plane::headRows(Lz, P.PCONZ(p), P.PSPRZ(p), head.z0, -head.rz, c.h);
 
-  if (!plane::closePlanes<2>(c, head.N, plane::Moduli::Formed, moduli, notClosed)) return std::nullopt;
+  if (!plane::closePlanes<2>(c, head.N, moduli, notClosed)) return std::nullopt;
 
   const std::optional<HeadForces> fy = plane::forces(Ly, t, c.h, plane::EndLoad::Full);
   const std::optional<HeadForces> fz = fy ? plane::forces(Lz, t, c.h, plane::EndLoad::Full) : std::nullopt;

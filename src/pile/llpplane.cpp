@@ -165,8 +165,8 @@ std::optional<HeadForces> LLPPLANE(const LateralPile& lp, const PlaneHead& head,
 
   // The moduli of every solve after the first from the curves evaluated as
   // a whole before it, without soil movement.
-  CurveModuli<1> moduli(c, false, false);
-  if (!plane::closePlanes<1>(c, head.N, plane::Moduli::Formed, moduli, [&] { notClosed(c); })) return std::nullopt;
+  CurveModuli<1> moduli(c, false);
+  if (!plane::closePlanes<1>(c, head.N, moduli, [&] { notClosed(c); })) return std::nullopt;
 
   const std::optional<HeadForces> f = plane::forces(L, t, h, plane::EndLoad::Half);
   if (!f) {

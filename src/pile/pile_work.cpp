@@ -40,6 +40,17 @@ static void each(const LateralWork& o, model::TableFinder& v) {
   v.table("record", o.record);
 }
 
+static void each(const LateralRecord3D& o, model::TableFinder& v) {
+  v.table("deflection", o.deflection);
+  v.table("moment", o.moment);
+  v.table("soil", o.soil);
+  v.table("shear", o.shear);
+  v.table("X", o.X);
+  v.table("Y", o.Y);
+  v.table("Z", o.Z);
+  v.table("global", o.global);
+}
+
 static void each(const LateralSections& o, model::TableFinder& v) {
   v.table("depths", o.depths);
   v.table("D", o.D);
@@ -70,6 +81,7 @@ static void each(const PileWork& o, model::TableFinder& v) {
   v.within("axial", o.axial);
   v.within("lateral", o.lateral);
   v.within("lateralZ", o.lateralZ);
+  v.within("record3D", o.record3D);
   v.within("sections", o.sections);
   v.table("AXMOV", o.AXMOV);
   v.table("AXFRC", o.AXFRC);

@@ -59,6 +59,9 @@ struct PileWork {
   // axis) and `lateralZ` the second.
   LateralWork lateral;
   LateralWork lateralZ;
+  // The resultants and global displacements of the recording pass of a
+  // solution in two planes.
+  LateralRecord3D record3D;
   // The sections of the latest pile solved laterally, kept between its
   // closures.
   LateralSections sections;

@@ -4,9 +4,9 @@
 //
 // A model derives from RecordedModel<Model, kRead>, naming its own class
 // (final) and the slots of its curves that its evaluation reads: its
-// replays, of a layer (PYGEN) and of a visit at a time (PyNodeReplay), then
-// call its modulus and resistance directly, not through the model table,
-// and the slots of each visit need not be copied into a curve first.
+// replay of a layer (PYGEN) then calls its modulus and resistance
+// directly, not through the model table, and the slots of each visit need
+// not be copied into a curve first.
 #pragma once
 
 #include <cmath>
@@ -111,28 +111,18 @@ void replayVisits(const Model& model, const PyCall& call, const model::PyLayerVi
     replayVisit<N>(model, call, r, K.visits[static_cast<std::size_t>(j)], values, node, c);
 }
 
-// replayVisit for a model of class Model handed as its base class: the
-// replay of one visit that a model names (SoilModel::visitReplay), so that
-// a replay node by node calls its evaluation directly too.
-template <int N, class Model>
-void replayVisitOf(const SoilModel& model, const PyCall& call, const PyReplayContext& r,
-                   const model::PyNodeVisit& v, const double*& values, PyNode& node, PyCurve& c) {
-  replayVisit<N>(static_cast<const Model&>(model), call, r, v, values, node, c);
-}
-
 // The base of soil model Model (a final class), whose evaluation at a
 // deflection reads the slots Read of its curves besides pu and ES0: the
-// record of a pile's curves keeps slots 0 to the last of them, and both
-// replays of the record run on Model itself.
+// record of a pile's curves keeps slots 0 to the last of them, and the
+// replay of the record runs on Model itself.
 template <class Model, const auto& Read>
 class RecordedModel : public SoilModel {
  public:
   std::span<const std::uint8_t> evaluationSlots() const final { return Read; }
   void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const final {
-    static_assert(std::is_final_v<Model>, "the replays call the evaluation of a final model directly");
+    static_assert(std::is_final_v<Model>, "the replay calls the evaluation of a final model directly");
     replayVisits<kSlots>(static_cast<const Model&>(*this), call, lv, values);
   }
-  VisitReplay visitReplay() const final { return &replayVisitOf<kSlots, Model>; }
 
  private:
   static constexpr int kSlots = slotsRead(Read);

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <optional>
 
 #include "model/soil.hpp"
@@ -13,7 +12,6 @@
 #include "model/unit_table.hpp"
 #include "report/print.hpp"
 #include "soil/lookups.hpp"
-#include "soil/py_node_replay.hpp"
 #include "soil/py_replay.hpp"
 
 namespace quorl::soil {
@@ -408,19 +406,6 @@ void finishFill(model::PileState& pile, const Recorder& rec, const model::PyCach
     K.layerDepths[j] = pile.LAYEQD(l);
     K.layerDepths[j + 1] = pile.LAYPUSUM(l);
   }
-  bool ordered = true;
-  for (int i = 0; i < K.nLayers; ++i) ordered = ordered && !K.layers[static_cast<std::size_t>(i)].user;
-  for (int j = 1; j < K.nVisits; ++j)
-    ordered = ordered && K.visits[static_cast<std::size_t>(j)].L >= K.visits[static_cast<std::size_t>(j - 1)].L;
-  K.nodeOrder = ordered;
-  // The ground line's clearing after the visits, as PYGEN makes it (the
-  // ground value refreshed to the pile's ground line).
-  const double xhead = key.record.XHEAD, ground = key.record.PGROUND;
-  int above = 0;
-  while (above < key.tip && pile.NODEDEP(above + 1) - xhead <= ground) ++above;
-  K.aboveGround = above;
-  for (int k = above + 1; k <= key.tip; ++k)
-    if (pile.NODEDEP(k) - xhead <= ground) K.aboveGround = -1;
   K.key = key;
   K.nodes = nodes;
   K.valid = true;
@@ -433,8 +418,7 @@ void restoreLayerSums(const model::Job& job, model::PileState& pile) {
   for (int l = 1; l <= job.soil.NLAYWK; ++l) pile.LAYPUSUM(l) = K.layerDepths[2 * static_cast<std::size_t>(l - 1) + 1];
 }
 
-// What an evaluation does before its visits, PYGEN's and a replay's node by
-// node: the ground value of the pile's cap data refreshed.  Returns the
+// What an evaluation does before its visits: the ground value of the pile's cap data refreshed.  Returns the
 // tip node of the property (in analysis the pile's own property).
 int startEvaluation(const model::PileEvaluation& c, const PyMode& mode, int IPROP) {
   if (refreshesGround(mode)) c.state.CAPPDAT(1) = c.job.piles.PGROUND(c.pile);
@@ -465,8 +449,7 @@ RecordUse recordUse(const model::PileEvaluation& c, const PyMode& mode, int IPRO
   return u;
 }
 
-// What an evaluation does after its visits, PYGEN's and a replay's node by
-// node: false when the pile's status is set, else the ground value
+// What an evaluation does after its visits: false when the pile's status is set, else the ground value
 // refreshed again.
 bool endEvaluation(const model::Job& job, const PyMode& mode, int IPILE, model::PileState& pile) {
   if (pile.diag.failed()) return false;
@@ -592,59 +575,5 @@ void PYGEN(const model::PileEvaluation& c, const PyMode& mode, int IPROP, PyArra
 }
 
 void runNodeLoop(const PyCall& call, const SoilModel& model) { nodeLoop(call, model, nullptr); }
-
-bool PyNodeReplay::start(const model::PileEvaluation& c, int IPROP, PyArrays& a, bool served) {
-  const model::Job& job = c.job;
-  model::PileState& pile = c.state;
-  const int IPILE = c.pile;
-  const int tip = startEvaluation(c, mode_, IPROP);
-  if (!served && !(pile.pyCache.nodeOrder && recordUse(c, mode_, IPROP, tip).serves)) return false;
-  const model::PyCurveCache& K = pile.pyCache;
-  job_ = &job;
-  pile_ = &pile;
-  a_ = &a;
-  factors_ = c.eval.factors;
-  IPROP_ = IPROP;
-  IPILE_ = IPILE;
-  tip_ = tip;
-  visits_ = K.visits.data();
-  nVisits_ = K.nVisits;
-  j_ = 0;
-  layer_ = -1;
-  layerEnd_ = 0;
-  values_ = K.values.data();
-  node_ = PyNode{};
-  node_.M = IPILE;
-  curve_ = PyCurve{};
-  cleared_ = 0;
-  (void)pile.NODEDEP(tip);
-  depths_ = pile.NODEDEP.raw();
-  xhead_ = job.piles.XHEAD(IPILE);
-  ground_ = pile.CAPPDAT(1);
-  // The nodes whose modulus the ground line clears: a leading run of them
-  // (as the node depths grow down the pile), else each node tested.
-  aboveGround_ = K.aboveGround;
-  return true;
-}
-
-void PyNodeReplay::nextLayer() {
-  // The layers' visits follow one another in the record.
-  const model::PyCurveCache& K = pile_->pyCache;
-  ++layer_;
-  const model::PyLayerVisit& lv = K.layers[static_cast<std::size_t>(layer_)];
-  layerEnd_ = lv.end;
-  call_.reset();
-  call_.emplace(PyCall{*job_, mode_, IPROP_, lv.layer, IPILE_, *pile_, *a_, factors_});
-  model_ = modelOf(job_->soil.LAYTYPE(lv.layer));
-  replay_ = model_->visitReplay();
-  context_ = replayContext(*call_);
-}
-
-bool PyNodeReplay::finish() {
-  through(tip_);
-  visits(std::numeric_limits<int>::max());
-  restoreLayerSums(*job_, *pile_);
-  return endEvaluation(*job_, mode_, IPILE_, *pile_);
-}
 
 }  // namespace quorl::soil

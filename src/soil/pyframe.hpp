@@ -171,12 +171,6 @@ struct PyNode {
 // record of its curves keeps between evaluations.
 using model::PyCurve;
 
-class SoilModel;
-struct PyReplayContext;
-// The replay of one recorded visit of a model's layer (soil/py_replay.hpp).
-using VisitReplay = void (*)(const SoilModel&, const PyCall&, const PyReplayContext&, const model::PyNodeVisit&,
-                             const double*&, PyNode&, PyCurve&);
-
 class SoilModel {
  public:
   virtual ~SoilModel() = default;
@@ -202,7 +196,7 @@ class SoilModel {
   // Resistance p >= 0 at a deflection y >= TOL14.
   virtual double resistance(const PyCall& call, const PyNode& node, const PyCurve& c, double y) const = 0;
   // What the pile's record of its curves keeps of the model's and how it
-  // replays them: a model has these three from its base
+  // replays them: a model has these two from its base
   // RecordedModel<Model, kRead> (soil/py_replay.hpp), naming the slots it
   // reads.
   // The slots of PyCurve::q that resistance and modulus read (besides pu
@@ -212,9 +206,6 @@ class SoilModel {
   // The replay of the recorded visits of one of the model's layers; values
   // runs through the record's values.
   virtual void replayLayer(const PyCall& call, const model::PyLayerVisit& lv, const double*& values) const = 0;
-  // The replay of one recorded visit of the model's layers, for a replay
-  // node by node (PyNodeReplay).
-  virtual VisitReplay visitReplay() const = 0;
   // Modulus and resistance at a deflection y; false to leave the frame's
   // rule (ES0 below TOL14, the secant p / y with the multipliers above).
   // They read of the node only its number, its pass and its pile of the

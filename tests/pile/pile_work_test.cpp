@@ -125,6 +125,8 @@ TEST_F(PileWorkspaces, AFaultInAWorkspaceTableNamesItsThreadAndTable) {
   const Case cases[] = {
       {"lateral", [](PileWork& w) { w.lateral.y(0) = 0.0; }, "lateral.y(0): index 0 outside 1..107"},
       {"second plane", [](PileWork& w) { (void)w.lateralZ.DCV(108); }, "lateralZ.DCV(108): index 108 outside 1..107"},
+      {"two-plane record", [](PileWork& w) { (void)w.record3D.global(108); },
+       "record3D.global(108): index 108 outside 1..107"},
       {"load transfer", [](PileWork& w) { (void)w.axial.tz.z(1, 0); },
        "axial.tz.z(1, 0): index 0 outside 1.." + std::to_string(model::kTzPoints)},
       {"p-y vector", [](PileWork& w) { w.PSOIL(0) = 1.0; }, "PSOIL(0): index 0 outside 1..107"},

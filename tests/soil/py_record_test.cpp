@@ -25,7 +25,6 @@
 #include "pile/nodes.hpp"
 #include "pile/pile_work.hpp"
 #include "report/units.hpp"
-#include "soil/py_node_replay.hpp"
 #include "soil/pyframe.hpp"
 #include "soil/soil_test_support.hpp"
 
@@ -161,28 +160,6 @@ class CurveRecord : public test::SoilJob {
     w.PMOVE.fill(0.0);
     w.PSOIL.fill(0.0);
     return w;
-  }
-
-  // Pile p's curves at the deflections by a replay of its record node by
-  // node, as a lateral solve takes them in the rows of its elimination:
-  // each node's deflection is handed over just before its curves, the
-  // nodes below it hold a deflection that is not a number until then.
-  // False when the replay cannot serve the evaluation.
-  bool evaluateByNode(int p, Outcome& o) {
-    model::PileState& s = job->work.pile(p);
-    pile::PileWork& w = workFor(p);
-    w.Y.fill(std::nan(""));
-    PyArrays a = arraysOf(w);
-    PyNodeReplay r;
-    if (!r.start({*job, p, s, ev}, job->piles.PPROP(p), a)) return false;
-    const int tip = job->props.PRINC(job->piles.PPROP(p)) + 1;
-    for (int L = 1; L <= tip; ++L) {
-      w.Y(L) = Y(L);
-      r.through(L);
-    }
-    EXPECT_TRUE(r.finish());
-    o = outcome(s, w);
-    return true;
   }
 
   Outcome outcome(const model::PileState& s, const pile::PileWork& w) {
@@ -321,28 +298,6 @@ TEST_F(CurveRecord, EveryModelReplaysItsCurves) {
       for (double A : {0.0, 1e-5, 0.01, 0.2, 1.5, 6.0, 0.05}) {
         expectBothAlike(A, std::string(t.name) + ", " + o.name);
         ASSERT_TRUE(record().valid) << "the fill failed: status " << job->work.pile(kRecorded).diag.status();
-      }
-    }
-}
-
-// The replay node by node leaves, bit for bit, what an evaluation of the
-// whole pile leaves, for every model and every option: a node's curves read
-// no deflection but the node's own, and every visit of a node comes before
-// the nodes below it need theirs.
-TEST_F(CurveRecord, ReplayNodeByNodeIsTheWholeEvaluation) {
-  for (const SoilType& t : kSoilTypes)
-    for (const Options& o : kOptions) {
-      const std::string what = std::string(t.name) + ", " + o.name;
-      SCOPED_TRACE(what);
-      layersOf(t, o);
-      deflections(0.01);
-      evaluate(kRecorded);  // the fill
-      ASSERT_TRUE(record().valid) << "the fill failed: status " << job->work.pile(kRecorded).diag.status();
-      for (double A : {0.0, 1e-5, 0.01, 0.2, 1.5, 6.0, 0.05}) {
-        deflections(A);
-        Outcome n;
-        ASSERT_TRUE(evaluateByNode(kRecorded, n));
-        expectSame(n, evaluate(kAfresh), what + ", amplitude " + std::to_string(A));
       }
     }
 }
