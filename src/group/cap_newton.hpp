@@ -493,12 +493,12 @@ class CapIteration {
   [[nodiscard]] bool estimationTrial() {
     const Settled settled = settle();
     auto& g = sol_.grp;
-    if (settled.mayFail || !settled.results) g.KESTATE = -1;
+    if (settled.mayFail || !settled.results) g.KESTATE = model::Kestate::Failed;
     if (!settled.results) return false;
     restoreAccepted();
     a_.Pout = s_.Pt;
     a_.Uout = s_.U;
-    if (g.KESTATE > 0) {
+    if (g.KESTATE > model::Kestate::Finished) {
       warnIfUnbalanced();
       const int k = g.IDOFTARG;
       if (targetTest(sol_, k >= 1 && k <= P::kNdof ? s_.U(k) : 0.0)) stiffnessPass();

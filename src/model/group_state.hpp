@@ -15,6 +15,19 @@
 
 namespace quorl::model {
 
+// KESTATE, the state of the target search of a stiffness estimation: the
+// analysis loop sets it before each trial of a level, the solver leaves
+// it after the trial.  Its values are those of the state's numbers; at or
+// below Finished the level is finished, above it the search goes on.
+enum class Kestate : std::int32_t {
+  Failed = -1,       // the trial's analysis failed: no convergence, a
+                     // singular matrix or piles that may fail
+  Finished = 0,      // the trial is accepted
+  LastTrial = 1,     // the last allowed trial of the search
+  AnotherTrial = 2,  // another trial may follow
+  LoadBasis = 3,     // one trial on the load basis, without a search
+};
+
 struct GroupState {
   // Mean ground level and mean soil resistance at the cap over the piles
   // of a three-dimensional analysis of an embedded cap, refreshed by every
@@ -45,11 +58,10 @@ struct GroupState {
   Multipliers latestFactors() const { return factorsSet ? factors.inEffect() : Multipliers{}; }
 
   // A stiffness estimation: 1 while a trial runs; the state of the target
-  // search (1 last allowed trial, 2 another may follow, 3 no target search;
-  // 0 accepted, -1 failed); the target, its tolerance in percent, its degree
-  // of freedom and the displacement computed there.
+  // search (Kestate); the target, its tolerance in percent, its degree of
+  // freedom and the displacement computed there.
   std::int32_t KESTMODE = 0;
-  std::int32_t KESTATE = 0;
+  Kestate KESTATE = Kestate::Finished;
   std::int32_t IDOFTARG = 0;
   double DEFTARG = 0;
   double ESTTOL = 0;
