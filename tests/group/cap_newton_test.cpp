@@ -444,6 +444,27 @@ TYPED_TEST(CapIterationTest, AFailedEvaluationCutsTheStep) {
   EXPECT_EQ(this->job->py.KSOLCOND, 0);
 }
 
+// A step cut after its cap has moved starts again from the last accepted
+// step: the first step (to half the load) is accepted at half the answer;
+// the second moves the cap to the whole answer, its piles do not close
+// there, and the step retried at 3/4 of the load starts from half the
+// answer, not from where the cut attempt left the cap.
+TYPED_TEST(CapIterationTest, ACutStepStartsAgainFromTheLastAcceptedCap) {
+  this->job->ctl.FACINC = 0.5;
+  this->probe.notClosedAt = 5;
+  ASSERT_TRUE(this->analyse());
+  const auto& e = this->probe.evaluations;
+  ASSERT_EQ(e.size(), 11u);
+  const double fraction[11] = {0.5, 0.5, 0.5, 1.0, 1.0, 0.75, 0.75, 0.75, 1.0, 1.0, 1.0};
+  const double at[11] = {0.0, 0.5, 0.5, 0.5, 1.0, 0.5, 0.75, 0.75, 0.75, 1.0, 1.0};
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(e[i].T, fraction[i]) << "evaluation " << i + 1;
+    this->expectNear(e[i].U, this->answer(at[i]), "evaluation " + std::to_string(i + 1));
+  }
+  this->expectAnswerTabled();
+  EXPECT_EQ(this->file(".stat"), "    1 ANALYSIS COMPLETED\n");
+}
+
 // Attempts that keep failing halve the increment down to FACMIN (1, 0.5,
 // 0.25 and 0.125 tried, 0.0625 below 0.1) and end the analysis without
 // results, with the status line of what ended the last attempt and that
