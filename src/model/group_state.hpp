@@ -15,10 +15,12 @@
 
 namespace quorl::model {
 
-// KESTATE, the state of the target search of a stiffness estimation: the
-// analysis loop sets it before each trial of a level, the solver leaves
-// it after the trial.  Its values are those of the state's numbers; at or
-// below Finished the level is finished, above it the search goes on.
+// KESTATE, the state of the target search of a stiffness estimation, its
+// enumerators carrying the state's numbers -1 to 3: the analysis loop sets
+// it before each trial of a level (LastTrial, AnotherTrial or LoadBasis)
+// and the solver leaves it after the trial, at or below Finished when the
+// level is finished, above it when the trial was not within the target's
+// tolerance.
 enum class Kestate : std::int32_t {
   Failed = -1,       // the trial's analysis failed: no convergence, a
                      // singular matrix or piles that may fail
