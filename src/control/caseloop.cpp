@@ -447,16 +447,17 @@ class Loop {
         io_.write(unit::STATFILE, sta::kEstimationTrial, {NESTPR, std::string_view(factor)});
         // A level of one analysis has no search: the solver's target test
         // lets it through to its stiffness pass whatever the basis.
-        g.KESTATE = NSUBST <= 1 ? 3 : (s < NSUBST ? 2 : 1);
+        g.KESTATE = NSUBST <= 1 ? model::Kestate::LoadBasis
+                                : (s < NSUBST ? model::Kestate::AnotherTrial : model::Kestate::LastTrial);
         pointDisplacements(i);
         if (!analysisStep(true, i)) return false;
         // Finished, or the last allowed trial: no further pair.
-        if (g.KESTATE <= 0 || s == NSUBST) break;
+        if (g.KESTATE <= model::Kestate::Finished || s == NSUBST) break;
         const stiffness::EstimationPair trial{ESTFAC, g.DEFCOMP};
         if (pairs_.empty()) ESTFIRST_ = trial;
         pairs_.push_back(trial);
       }
-      if (g.KESTATE < 0) {
+      if (g.KESTATE < model::Kestate::Finished) {
         io_.write(unit::RESDATA, R"((4X,"   -1","   N:",I5,"  FACTOR :",F10.4))", {p, F(p)});
         continue;
       }

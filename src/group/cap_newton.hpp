@@ -11,13 +11,17 @@
 // of the last accepted step: the cap tables, envelopes and recording pass
 // of an ordinary analysis, the records of a flexibility level, or the
 // stiffness pass of an estimation trial.  The iteration owns the state
-// every dimension shares (CapState and the accepted state).  What differs
+// every dimension shares (CapState) and the one accepted state, of which a
+// dimension's own part is a value the dimension makes and the iteration
+// stores and gives back (P::Kept).  What differs
 // by dimension (the vectors, the group force and its tangent, the solution
 // of the cap system or of the bordered system of a point of definition,
 // the embedded cap, the multipliers of closely spaced piles, the rules of
 // the step test and the record layouts) a policy class supplies, checked
-// by the concept CapPolicy; the rules of the step test stand side by side
-// in one table (StepTest).
+// by the concept CapPolicy, which names every hook: a dimension that does
+// nothing in one says so in its own code, and a hook it lacks or misspells
+// is a compile error.  The rules of the step test stand side by side in
+// one table (StepTest).
 #pragma once
 
 #include <algorithm>
@@ -265,7 +269,10 @@ concept CapDimension = requires {
 //     goes on);
 //   atPoint(R): the residual with its moments about the point of
 //     definition;
-//   largestPileForce(): the largest force of a pile head just evaluated.
+//   largestPileForce(): the largest force of a pile head just evaluated;
+//   heldStatus(): the run status of a failed tangent that no group force
+//     has tested yet (0: none), which the analysis ends with when no
+//     group force follows.
 template <class P>
 concept CapGroupForce = CapDimension<P> && requires(P& p, const P& cp, CapState<typename P::Vec>& s,
                                                    const CapState<typename P::Vec>& cs, typename P::Vec& v,
@@ -276,6 +283,7 @@ concept CapGroupForce = CapDimension<P> && requires(P& p, const P& cp, CapState<
   { p.residual(T, s, v) } -> std::same_as<Outcome>;
   { cp.atPoint(cv) } -> std::same_as<typename P::Vec>;
   { cp.largestPileForce() } -> std::same_as<double>;
+  { cp.heldStatus() } -> std::same_as<std::int32_t>;
 };
 
 // The Newton increment:
@@ -301,29 +309,30 @@ concept CapIncrement = CapDimension<P> && requires(P& p, const P& cp, const CapS
   { P::maxNorm(cv) } -> std::same_as<CapNorms>;
 };
 
-// The stepping (CapPolicyDefaults gives what a dimension need not have):
+// The stepping:
 //   prepare(s): the dimension's start of the analysis;
 //   stepStart(T): the start of an attempt of the step to the fraction T;
 //   startIteration(s): the work before an iteration's evaluation;
-//   acceptAtCheck(s): what the accepted state takes from the evaluation
-//     that tested it;
-//   accepted(s): an accepted step's state kept; cut(s): the cap back at
-//     the last accepted state;
 //   retreat(lambda): what else goes back with the cap to lambda of the
 //     last increment;
-//   restoreAccepted(): the dimension's part of the accepted state back
-//     for the result stage.
+//   acceptedCap(s, U): the cap of a step just accepted, from the state
+//     that passed and the cap U accepted before it;
+//   kept(): the dimension's part of the state of a step just accepted,
+//     P::Kept, a value the iteration stores with the rest of that state;
+//   restore(k): the dimension's part of an accepted state k back, when an
+//     attempt is cut and for the result stage.
 template <class P>
-concept CapStepping = CapDimension<P> && requires(P& p, CapState<typename P::Vec>& s,
-                                                  const CapState<typename P::Vec>& cs, double T) {
+concept CapStepping = CapDimension<P> && std::semiregular<typename P::Kept> &&
+                      requires(P& p, const P& cp, CapState<typename P::Vec>& s,
+                               const CapState<typename P::Vec>& cs, const typename P::Vec& cv,
+                               const typename P::Kept& k, double T) {
   p.prepare(s);
   p.stepStart(T);
-  { p.startIteration(s) } -> std::same_as<Outcome>;
-  p.acceptAtCheck(cs);
-  p.accepted(s);
-  p.cut(s);
+  { p.startIteration(cs) } -> std::same_as<Outcome>;
   p.retreat(T);
-  p.restoreAccepted();
+  { cp.acceptedCap(cs, cv) } -> std::same_as<typename P::Vec>;
+  { cp.kept() } -> std::same_as<typename P::Kept>;
+  p.restore(k);
 };
 
 // The result stages:
@@ -333,8 +342,6 @@ concept CapStepping = CapDimension<P> && requires(P& p, CapState<typename P::Vec
 //   capTable(r, s): TABLE L at the fraction r reached;
 //   foldEnvelopes(t, U): the cap envelopes of the table's loads and U;
 //   passive(v): the values of the passive-resistance block (false: none);
-//   beforePileTables(s): what the report shows before TABLE M (Continue,
-//     or Ended with the run status of a failure);
 //   equivalentSprings(): the equivalent springs of the stiffness pass.
 template <class P>
 concept CapResultStages = CapDimension<P> && requires(P& p, const P& cp, const CapState<typename P::Vec>& cs,
@@ -345,30 +352,11 @@ concept CapResultStages = CapDimension<P> && requires(P& p, const P& cp, const C
   { p.capTable(r, cs) } -> std::same_as<results::CapTable>;
   cp.foldEnvelopes(t, cv);
   { cp.passive(pv) } -> std::same_as<bool>;
-  { p.beforePileTables(cs) } -> std::same_as<Outcome>;
   p.equivalentSprings();
 };
 
 template <class P>
 concept CapPolicy = CapDimension<P> && CapGroupForce<P> && CapIncrement<P> && CapStepping<P> && CapResultStages<P>;
-
-// The calls a dimension need not have: nothing to prepare, to do before an
-// iteration, to take at the check, to retreat, to restore, or to show
-// before the tables; no passive resistance; no status held from a tangent
-// (heldStatus: the status of a failed tangent that no group force has
-// tested yet).
-template <class Vec>
-struct CapPolicyDefaults {
-  void prepare(CapState<Vec>&) {}
-  Outcome startIteration(CapState<Vec>&) { return Outcome::Continue; }
-  void acceptAtCheck(const CapState<Vec>&) {}
-  void retreat(double) {}
-  void restoreAccepted() {}
-  void beforeCapTable() {}
-  bool passive(PassiveValues&) const { return false; }
-  std::int32_t heldStatus() const { return 0; }
-  Outcome beforePileTables(const CapState<Vec>&) { return Outcome::Continue; }
-};
 
 // The result stage an analysis runs after its stepping, which its caller
 // names: a level of a per-degree-of-freedom flexibility run (its records),
@@ -445,11 +433,8 @@ class CapIteration {
           policy_.stepStart(T);
         },
         [&](double T) { return last_ = iterate(T); },
-        [&](double) {
-          policy_.accepted(s_);
-          keep();
-        },
-        [&] { policy_.cut(s_); });
+        [&](double) { keep(); },
+        [&] { cut(); });
     if (!ran) status_ = last_.status();
     return ran;
   }
@@ -493,12 +478,12 @@ class CapIteration {
   [[nodiscard]] bool estimationTrial() {
     const Settled settled = settle();
     auto& g = sol_.grp;
-    if (settled.mayFail || !settled.results) g.KESTATE = -1;
+    if (settled.mayFail || !settled.results) g.KESTATE = model::Kestate::Failed;
     if (!settled.results) return false;
     restoreAccepted();
     a_.Pout = s_.Pt;
     a_.Uout = s_.U;
-    if (g.KESTATE > 0) {
+    if (g.KESTATE > model::Kestate::Finished) {
       warnIfUnbalanced();
       const int k = g.IDOFTARG;
       if (targetTest(sol_, k >= 1 && k <= P::kNdof ? s_.U(k) : 0.0)) stiffnessPass();
@@ -540,10 +525,6 @@ class CapIteration {
     if (job_.ctl.KPRINT > 0) {
       PassiveValues v{0, 0, 0};
       if (policy_.passive(v)) results::passiveBlock(job_, sol_.io, P::kNdof, v);
-      if (const Outcome o = policy_.beforePileTables(s_); o != Outcome::Continue) {
-        status_ = o.status();
-        return false;
-      }
       results::tableMHeading(sol_.io);
     }
     // The recording pass: every pile stores its results, which the pile
@@ -566,18 +547,21 @@ class CapIteration {
     return std::span<const double>(v.raw(), P::kNdof);
   }
 
-  // The state of the last accepted step, which the result stages report:
-  // the loads and the group force of its last evaluation, its tangent as
-  // formed (before the symmetrisation), its iterations (shown when the
-  // stepping ended on it), the piles that may fail there with their
-  // warning records, and its equilibrium.
+  // The state of the last accepted step, from which a cut attempt starts
+  // again and which the result stages report: the cap, the loads and the
+  // group force of its last evaluation, its tangent as formed (before the
+  // symmetrisation), its iterations (shown when the stepping ended on it),
+  // the piles that may fail there with their warning records, its
+  // equilibrium, and the dimension's own part.  Before any step is
+  // accepted it is the cap at rest.
   struct Accepted {
-    Vec Pt, F;
+    Vec U, Pt, F;
     Mat K;
     int iterations = 0;
     PileFailures failures;
     AcceptedWarnings warnings;
     AcceptedBalance balance;
+    typename P::Kept own;
   };
 
   // What the end of the stepping came to: whether a result stage reports
@@ -661,8 +645,11 @@ class CapIteration {
         });
   }
 
-  // Keeps the state of an accepted step for the result stage.
+  // Keeps the state of a step just accepted; the cap stands at it.
   void keep() {
+    acc_.U = policy_.acceptedCap(s_, acc_.U);
+    s_.U = acc_.U;
+    acc_.own = policy_.kept();
     acc_.Pt = s_.Pt;
     acc_.F = s_.F;
     acc_.K = Kformed_;
@@ -670,6 +657,13 @@ class CapIteration {
     acc_.failures = fails_;
     acc_.warnings.keep(sol_, 3 * fails_.total());
     acc_.balance.keep(sol_, balanced_, residual_);
+  }
+
+  // A cut attempt: the cap and the dimension back at the last accepted
+  // state.
+  void cut() {
+    s_.U = acc_.U;
+    policy_.restore(acc_.own);
   }
 
   // The state of the last accepted step back for the result stage (none:
@@ -686,7 +680,7 @@ class CapIteration {
     // a pile that did not close or a singular system has no results) the
     // cap table shows that attempt's count, the iteration it was cut at.
     if (steps_.lastConverged) iter_ = acc_.iterations;
-    policy_.restoreAccepted();
+    policy_.restore(acc_.own);
   }
 
   // How the recording pass closes the piles: in the counts of solves of
@@ -771,7 +765,6 @@ class CapIteration {
           balanced_ = holds;
           residual_ = res;
           iter_ = it - 1;
-          policy_.acceptAtCheck(s_);
           return Outcome::Converged;
         }
         lastRatio = res.ratio;

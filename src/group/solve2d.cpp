@@ -153,7 +153,7 @@ namespace {
 // force of the pile rows (FVEC2D) with the passive resistance of an
 // embedded cap in the load, and the tangent by central differences of
 // both.
-class Plane : public CapPolicyDefaults<Cap3> {
+class Plane {
  public:
   using Vec = Cap3;
   using Mat = Mat3;
@@ -195,6 +195,9 @@ class Plane : public CapPolicyDefaults<Cap3> {
     return r;
   }
   double largestPileForce() const { return group::largestPileForce(sol_.grp.pileForce, job_.piles.NPILES, 2); }
+  // A tangent whose evaluations fail ends the iteration itself: no status
+  // is held for a later group force.
+  std::int32_t heldStatus() const { return 0; }
 
   // ---- The increment
   // The tangent after the iteration's dump heading, and its dump; the
@@ -253,13 +256,26 @@ class Plane : public CapPolicyDefaults<Cap3> {
   static CapNorms maxNorm(const Cap3& v) { return DRMAX2D(v); }
 
   // ---- The stepping
+  // What the plane keeps of an accepted state: the passive resistance of
+  // its last evaluation, which the block on the report shows.
+  struct Kept {
+    Passive2D passive;
+  };
+
+  // Nothing to prepare: the plane has no multipliers of closely spaced
+  // piles to start, and its loads are formed at every residual.
+  void prepare(State&) {}
   void stepStart(double) { hasInverse_ = false; }
-  void accepted(State& s) {
-    U0_ = s.U;
-    acceptedPassive_ = passive_;
-  }
-  void cut(State& s) { s.U = U0_; }
-  void restoreAccepted() { passive_ = acceptedPassive_; }
+  // Nothing before an evaluation: the plane's multipliers do not follow
+  // the cap movement.
+  Outcome startIteration(const State&) { return Outcome::Continue; }
+  // Only the cap goes back with a damped increment: the plane keeps no
+  // other state of the increment.
+  void retreat(double) {}
+  // The accepted cap is the one that passed.
+  Cap3 acceptedCap(const State& s, const Cap3&) const { return s.U; }
+  Kept kept() const { return {passive_}; }
+  void restore(const Kept& k) { passive_ = k.passive; }
 
   // ---- The result stages
   // No load reached in the loaded degree of freedom (no step run) gives
@@ -272,6 +288,9 @@ class Plane : public CapPolicyDefaults<Cap3> {
 
   // TABLE L: the load at the origin, and at a point of definition the
   // pile reaction moved to the point.
+  // Nothing is shown before TABLE L in the plane.
+  void beforeCapTable() {}
+
   results::CapTable capTable(double r, const State& s) const {
     results::CapTable t;
     t.ndof = 3;
@@ -428,7 +447,6 @@ class Plane : public CapPolicyDefaults<Cap3> {
   Analysis2D& a_;
   const bool point_;
   const DifferenceSteps h_;  // the steps of the difference tangent
-  Cap3 U0_;                  // the cap at the last accepted step
   Mat3 K_;
   // The last iteration's inverse, for the damping of its increment.
   Mat3 Kinv_;
@@ -439,9 +457,9 @@ class Plane : public CapPolicyDefaults<Cap3> {
   // The pile forces of the tangent's perturbed evaluations, by degree of
   // freedom (1 to 3).
   std::vector<std::array<double, 3>> minus_[4], plus_[4];
-  // The passive resistance of the latest evaluation, and of the accepted
-  // state: what its block on the report shows.
-  Passive2D passive_, acceptedPassive_;
+  // The passive resistance of the latest evaluation (of the accepted state
+  // once restored): what its block on the report shows.
+  Passive2D passive_;
   // The means of the piles' cap values of the iteration's evaluation.
   double m1_ = 0.0, m2_ = 0.0;
 };

@@ -53,7 +53,7 @@ std::span<const double> all(const Vec12& v) { return std::span<const double>(v.r
 // tangent of the piles (STIFF) and of that soil, the bordered system of a
 // point of definition, and the multipliers of closely spaced piles for the
 // direction of the cap movement.
-class Space : public CapPolicyDefaults<Vec6> {
+class Space {
  public:
   using Vec = Vec6;
   using Mat = Mat6x6;
@@ -189,25 +189,6 @@ class Space : public CapPolicyDefaults<Vec6> {
     return Outcome::Continue;
   }
 
-  // The group force of the bordered system's right-hand side, as the
-  // result stage reads it, is the one at the accepted state.
-  void acceptAtCheck(const State& s) {
-    for (int k = 1; k <= 6; ++k) c12_(k) = s.F(k);
-  }
-
-  // The accepted cap is the last accepted one moved by the step.
-  void accepted(State& s) {
-    for (int k = 1; k <= 6; ++k) Uc_(k) += s.dUs(k);
-    s.U = Uc_;
-    X12tc_ = X12t_;
-    acceptedC12_ = c12_;
-    acceptedPassive_ = passive_;
-  }
-  void cut(State& s) {
-    s.U = Uc_;
-    X12t_ = X12tc_;
-  }
-
   void retreat(double lambda) {
     if (point_)
       for (int k = 1; k <= 6; ++k) {
@@ -216,9 +197,25 @@ class Space : public CapPolicyDefaults<Vec6> {
       }
   }
 
-  void restoreAccepted() {
-    c12_ = acceptedC12_;
-    passive_ = acceptedPassive_;
+  // What space keeps of an accepted state: the bordered system's
+  // solution summed over the analysis, from which a cut attempt goes on,
+  // and the soil's force on an embedded cap of its last evaluation, which
+  // the passive block on the report shows.
+  struct Kept {
+    Vec12 X12t;
+    CapPassiveData passive;
+  };
+
+  // The accepted cap is the last accepted one moved by the step.
+  Vec6 acceptedCap(const State& s, const Vec6& last) const {
+    Vec6 U = last;
+    for (int k = 1; k <= 6; ++k) U(k) += s.dUs(k);
+    return U;
+  }
+  Kept kept() const { return {X12t_, passive_}; }
+  void restore(const Kept& k) {
+    X12t_ = k.X12t;
+    passive_ = k.passive;
   }
 
   // ---- The result stages
@@ -229,7 +226,8 @@ class Space : public CapPolicyDefaults<Vec6> {
   }
 
   // TABLE L: the loads of the fraction reached at the origin, and at a
-  // point of definition the negated pile reaction moved to the point.
+  // point of definition the negated pile reaction (the group force of the
+  // accepted state, s.F) moved to the point.
   results::CapTable capTable(double r, const State& s) const {
     results::CapTable t;
     t.ndof = 6;
@@ -237,9 +235,7 @@ class Space : public CapPolicyDefaults<Vec6> {
     for (int k = 1; k <= 6; ++k) P(k) = r * a_.Papp(k);
     if (point_) {
       // The equivalent load at the origin is the negated pile reaction.
-      Vec6 F;
-      for (int k = 1; k <= 6; ++k) F(k) = c12_(k);
-      VNEG6(values(F), values(P));
+      VNEG6(values(s.F), values(P));
       Vec6 Ppt;
       for (int k = 1; k <= 6; ++k) Ppt(k) = a_.Ppt(k) * r;
       bool shown = false;
@@ -364,8 +360,7 @@ class Space : public CapPolicyDefaults<Vec6> {
   platform::FileUnits& io_;
   Analysis3D& a_;
   const bool point_;
-  Vec6 Uc_;  // the cap at the last accepted step
-  Vec12 X12s_, X12t_, X12tc_;
+  Vec12 X12s_, X12t_;
   // The last iteration's bordered system, and the state before it, for
   // the damping of its increment.
   Mat12 Ainv_;
@@ -377,11 +372,12 @@ class Space : public CapPolicyDefaults<Vec6> {
   Vec12 X12_, b12_;
   // The status of the piles' tangent, held for the next group force.
   std::int32_t held_ = 0;
-  // The group force of the bordered system's right-hand side and the
-  // passive resistance of an embedded cap, of the latest evaluation and of
-  // the accepted state.
-  Vec12 c12_, acceptedC12_;
-  CapPassiveData passive_, acceptedPassive_;
+  // The companion of the bordered system's right-hand side of the latest
+  // increment.
+  Vec12 c12_;
+  // The soil's force on an embedded cap of the latest evaluation (of the
+  // accepted state once restored).
+  CapPassiveData passive_;
 };
 
 static_assert(CapPolicy<Space>);

@@ -43,17 +43,18 @@ bool targetTest(const Solution& sol, double Uk) {
   // A target of 0 has no relative error: only an exact hit meets it.
   const double e = g.DEFTARG != 0.0 ? std::fabs((Uk - g.DEFTARG) / g.DEFTARG) : (Uk == 0.0 ? 0.0 : INFINITY);
   g.DEFCOMP = Uk;
-  if (g.KESTATE == 1) {
+  using model::Kestate;
+  if (g.KESTATE == Kestate::LastTrial) {
     estimationLine(sol, true, Uk, g.DEFTARG, 100.0 * e);
-  } else if (g.KESTATE == 2) {
+  } else if (g.KESTATE == Kestate::AnotherTrial) {
     estimationLine(sol, false, Uk, g.DEFTARG, 100.0 * e);
     if (e > g.ESTTOL / 100.0) {
       statusLine(sol, line::ANOTHER_TRIAL);
       return false;
     }
-    g.KESTATE = 0;
-  } else if (g.KESTATE == 3) {
-    g.KESTATE = 0;
+    g.KESTATE = Kestate::Finished;
+  } else if (g.KESTATE == Kestate::LoadBasis) {
+    g.KESTATE = Kestate::Finished;
   }
   return true;
 }

@@ -15,6 +15,21 @@
 
 namespace quorl::model {
 
+// KESTATE, the state of the target search of a stiffness estimation, its
+// enumerators carrying the state's numbers -1 to 3: the analysis loop sets
+// it before each trial of a level (LastTrial, AnotherTrial or LoadBasis)
+// and the solver leaves it after the trial, at or below Finished when the
+// level is finished, above it when the trial was not within the target's
+// tolerance.
+enum class Kestate : std::int32_t {
+  Failed = -1,       // the trial's analysis failed: no convergence, a
+                     // singular matrix or piles that may fail
+  Finished = 0,      // the trial is accepted
+  LastTrial = 1,     // the last allowed trial of the search
+  AnotherTrial = 2,  // another trial may follow
+  LoadBasis = 3,     // one trial on the load basis, without a search
+};
+
 struct GroupState {
   // Mean ground level and mean soil resistance at the cap over the piles
   // of a three-dimensional analysis of an embedded cap, refreshed by every
@@ -45,11 +60,10 @@ struct GroupState {
   Multipliers latestFactors() const { return factorsSet ? factors.inEffect() : Multipliers{}; }
 
   // A stiffness estimation: 1 while a trial runs; the state of the target
-  // search (1 last allowed trial, 2 another may follow, 3 no target search;
-  // 0 accepted, -1 failed); the target, its tolerance in percent, its degree
-  // of freedom and the displacement computed there.
+  // search (Kestate); the target, its tolerance in percent, its degree of
+  // freedom and the displacement computed there.
   std::int32_t KESTMODE = 0;
-  std::int32_t KESTATE = 0;
+  Kestate KESTATE = Kestate::Finished;
   std::int32_t IDOFTARG = 0;
   double DEFTARG = 0;
   double ESTTOL = 0;

@@ -21,6 +21,14 @@ constexpr platform::Layout kPivotStopWide =
 
 bool nodeInRange(const PlateControl& c, int n) { return n >= 1 && n <= c.NPOIN; }
 
+// The front matrix is symmetric and keeps its upper triangle packed by
+// columns: the entry (r, c), r <= c, of positions from 1 is at
+// c (c - 1) / 2 + r, from 0 here; column c is the run of c entries that
+// begins at packed(1, c).  The front of width n is the first packed(n, n)
+// + 1 = n (n + 1) / 2 of them.
+constexpr int packed(int r, int c) { return c * (c - 1) / 2 + r - 1; }
+constexpr int packedSize(int n) { return packed(n, n) + 1; }
+
 // A pivot of a free variable at most this fraction of the variable's
 // assembled diagonal is rounding: what the eliminations left of it is
 // nothing, the plate can move that way without resistance.
@@ -85,7 +93,7 @@ std::int32_t MAXFRONT(std::int32_t width) { return width > kMinFront ? width + 1
 
 FrontalWork::FrontalWork(const PlateControl& c, std::int32_t maxfront)
     : MAXFRONT_(std::max(maxfront, kMinFront)),
-      FRSTIF(MAXFRONT_ * (MAXFRONT_ + 1) / 2),
+      FRSTIF(packedSize(MAXFRONT_)),
       FRRHS(MAXFRONT_),
       FRDIAG(MAXFRONT_),
       PIVROW(MAXFRONT_),
@@ -126,14 +134,14 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
   // earlier one.
   for (int v = 1; v <= NVAR; ++v) {
     REACT(v) = 0.0;
-    w.KFIXV(v) = 0;
+    w.KFIXV(v) = Restraint::Free;
     w.FRPOS(v) = 0;
   }
   for (int j = 1; j <= c.NVFIX; ++j)
     for (int d = 1; d <= NDOFN; ++d) {
       const int v = (deck.NODF(j) - 1) * NDOFN + d;
       REACT(v) = FIXVAL(d, j);
-      w.KFIXV(v) = deck.CODF(d, j);
+      w.KFIXV(v) = restraintOf(deck.CODF(d, j));
     }
 
   // The element, and the place in it, where each node appears last: its
@@ -191,7 +199,7 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
     if (NEVAB >= 1) {
       const double* const ek = &ESTORE(1, e);
       (void)ESTORE(NEVAB * NEVAB, e);
-      double* const stif = firstValues(w.FRSTIF, NFRONT * (NFRONT + 1) / 2);
+      double* const stif = firstValues(w.FRSTIF, packedSize(NFRONT));
       for (int k = 1; k <= NEVAB; ++k) {
         const int p = ELPOS(k);
         w.FRRHS(p) += ERESID(k, e);
@@ -199,7 +207,7 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
         for (int m = 1; m <= k; ++m) {
           const int q = ELPOS(m);
           const int lo = std::min(p, q), hi = std::max(p, q);
-          stif[hi * (hi - 1) / 2 + lo - 1] += row[m - 1];
+          stif[packed(lo, hi)] += row[m - 1];
         }
         w.FRDIAG(p) += row[k - 1];
       }
@@ -214,15 +222,15 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       // is one run of the packed triangle, then front(p, j) along the
       // columns beyond.
       {
-        double* const stif = firstValues(w.FRSTIF, NFRONT * (NFRONT + 1) / 2);
+        double* const stif = firstValues(w.FRSTIF, packedSize(NFRONT));
         double* const out = firstValues(w.PIVROW, NFRONT);
-        double* const column = stif + p * (p - 1) / 2;
+        double* const column = stif + packed(1, p);
         for (int j = 1; j <= p; ++j) {
           out[j - 1] = column[j - 1];
           column[j - 1] = 0.0;
         }
         for (int j = p + 1; j <= NFRONT; ++j) {
-          double& f = stif[j * (j - 1) / 2 + p - 1];
+          double& f = stif[packed(p, j)];
           out[j - 1] = f;
           f = 0.0;
         }
@@ -251,12 +259,12 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       // The first free variable whose pivot is only rounding of its
       // diagonal is kept for the plate run, which does not take a step
       // whose converging solution met one.
-      if (w.rounding_.variable == 0 && w.KFIXV(v) != 1 &&
+      if (w.rounding_.variable == 0 && w.KFIXV(v) != Restraint::Held &&
           !(std::fabs(pivot) > kRoundingRatio * std::fabs(w.FRDIAG(p))))
         w.rounding_ = {static_cast<std::int32_t>(v), pivot, w.FRDIAG(p)};
 
       w.PIVROW(p) = 0.0;
-      if (w.KFIXV(v) == 1) {
+      if (w.KFIXV(v) == Restraint::Held) {
         // The prescribed value moves to the right-hand sides of the
         // variables coupled to it.
         const double value = REACT(v);
@@ -268,14 +276,14 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
         const auto update = w.kernel_ == FrontalKernel::Baseline ? updateColumnBaseline : updateColumnDispatched;
         const double* const piv = firstValues(w.PIVROW, NFRONT);
         double* const rhs = firstValues(w.FRRHS, NFRONT);
-        double* const stif = firstValues(w.FRSTIF, NFRONT * (NFRONT + 1) / 2);
+        double* const stif = firstValues(w.FRSTIF, packedSize(NFRONT));
         // rhs[i] -= (r * piv[i]) / pivot by the column update: its
         // product piv[i] * r is the same number as r * piv[i].
         update(rhs, piv, NFRONT, r, pivot);
         for (int i = 1; i <= NFRONT; ++i) {
           const double pi = piv[i - 1];
           if (std::fabs(pi) < kTiny) continue;
-          update(stif + i * (i - 1) / 2, piv, i, pi, pivot);
+          update(stif + packed(1, i), piv, i, pi, pivot);
         }
       }
       w.PIVROW(p) = pivot;
@@ -304,7 +312,7 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
     const int d = (v - 1) % NDOFN + 1;
     // The solutions the row couples to, on plain memory checked at its end.
     const double* const sol = firstValues(w.FRSOL, eq.length);
-    if (w.KFIXV(v) == 1) {
+    if (w.KFIXV(v) == Restraint::Held) {
       w.FRSOL(p) = REACT(v);
       for (int j = 1; j <= eq.length; ++j) s -= sol[j - 1] * row[j - 1];
       REACT(v) = -s;
@@ -312,7 +320,7 @@ Fault FRONTAL(PlateContext& ctx, const PlateDeck& deck, const Array2<double>& FI
       for (int j = 1; j < p; ++j) s -= sol[j - 1] * row[j - 1];
       for (int j = p + 1; j <= eq.length; ++j) s -= sol[j - 1] * row[j - 1];
       w.FRSOL(p) = s / pivot;
-      if (w.KFIXV(v) == 2) REACT(v) = w.FRSOL(p) * REACT(v);
+      if (w.KFIXV(v) == Restraint::Reported) REACT(v) = w.FRSOL(p) * REACT(v);
     }
     DSDIS(d, n) = w.FRSOL(p);
   }

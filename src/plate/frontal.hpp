@@ -12,13 +12,10 @@
 // position and its variable) is kept in memory; after the last element the
 // equations are solved in reverse order of elimination.
 //
-// Restraint codes of a component (from the deck's restraint records):
-//   1        prescribed: the variable takes the record's value, and REACT
-//            receives its reaction (its stiffness row times the solution
-//            minus its right-hand side);
-//   2        free; REACT receives the solution times the record's value;
-//   other    free; REACT keeps the record's value.
-// Variables of nodes without a restraint record are free with REACT 0.
+// Restraint codes of a component (from the deck's restraint records,
+// Restraint below): a held component takes the record's value, and REACT
+// receives its reaction; the others are free.  Variables of nodes without
+// a restraint record are free with REACT 0.
 //
 // The pivots are the front's diagonal in elimination order.  A pivot that
 // is 0 or not a number (for a held variable too) stops the call with a
@@ -45,6 +42,23 @@
 namespace quorl::plate {
 
 inline constexpr std::int32_t kMinFront = 60;  // the front limit is never below it
+
+// The restraint code of a component of a restraint record (CODF), by the
+// code's number; a code the solution does not name (0 to 9 are read) is
+// Free.
+enum class Restraint : std::int32_t {
+  Free = 0,      // free; REACT keeps the record's value
+  Held = 1,      // held at the record's value; REACT receives its reaction
+                 // (its stiffness row times the solution minus its
+                 // right-hand side)
+  Reported = 2,  // free; REACT receives the solution times the record's
+                 // value, which adds no stiffness
+};
+constexpr Restraint restraintOf(std::int32_t code) {
+  return code == static_cast<std::int32_t>(Restraint::Held)       ? Restraint::Held
+         : code == static_cast<std::int32_t>(Restraint::Reported) ? Restraint::Reported
+                                                                  : Restraint::Free;
+}
 
 // The largest number of variables in the front at once for the deck's mesh
 // (counted after an element's assembly, before its eliminations), from the
@@ -112,7 +126,7 @@ class FrontalWork {
   Array1<double> PIVROW;
   Array1<double> FRSOL;
   Array1<std::int32_t> FRVAR;  // variable at each position, 0 free
-  Array1<std::int32_t> KFIXV;  // restraint code of each global variable
+  Array1<Restraint> KFIXV;     // restraint of each global variable
   Array1<std::int32_t> FRPOS;  // front position of each global variable, 0 outside
   Array1<std::int32_t> LASTEL; // last element holding each node, and
   Array1<std::int32_t> LASTPL; // the node's last place in it

@@ -189,8 +189,9 @@ void imposedValues(const PlateDeck& deck, PlateRunState& run) {
   for (int j = 1; j <= deck.c.NVFIX; ++j) {
     const int n = deck.NODF(j);
     for (int d = 1; d <= NDOFN; ++d)
-      run.FIXNOW(d, j) = deck.CODF(d, j) == 1 ? deck.FIXVAL(d, j) - (run.ASDIS(d, n) + run.TSDIS(d, n))
-                                              : deck.FIXVAL(d, j);
+      run.FIXNOW(d, j) = restraintOf(deck.CODF(d, j)) == Restraint::Held
+                             ? deck.FIXVAL(d, j) - (run.ASDIS(d, n) + run.TSDIS(d, n))
+                             : deck.FIXVAL(d, j);
   }
 }
 

@@ -241,7 +241,7 @@ TEST_F(StiffnessLoop, LoadLevelsOfOneAnalysisEach) {
   ASSERT_EQ(c.size(), 3u);
   for (int p = 0; p < 2; ++p) {
     EXPECT_EQ(c[static_cast<std::size_t>(p)].KESTMODE, 1);
-    EXPECT_EQ(c[static_cast<std::size_t>(p)].KESTATE, 3);
+    EXPECT_EQ(c[static_cast<std::size_t>(p)].KESTATE, model::Kestate::LoadBasis);
     EXPECT_EQ(c[static_cast<std::size_t>(p)].ESTTOL, 1.0);
     for (std::size_t m = 0; m < 3; ++m)
       EXPECT_DOUBLE_EQ(c[static_cast<std::size_t>(p)].PAPP[m], (p == 0 ? 0.5 : 1.0) * c[2].PAPP[m]);
@@ -280,8 +280,8 @@ TEST_F(StiffnessLoop, TargetLevelsOfOneAnalysisAreLetThrough) {
   ASSERT_EQ(status, 0);
   const auto c = of(3);
   ASSERT_EQ(c.size(), 3u);
-  EXPECT_EQ(c[0].KESTATE, 3);
-  EXPECT_EQ(c[1].KESTATE, 3);
+  EXPECT_EQ(c[0].KESTATE, model::Kestate::LoadBasis);
+  EXPECT_EQ(c[1].KESTATE, model::Kestate::LoadBasis);
   ASSERT_NE(c[2].PAPP[1], 0.0);
   for (std::size_t m = 0; m < 3; ++m) {
     EXPECT_EQ(c[0].PAPP[m], 0.0) << m;
@@ -322,7 +322,7 @@ TEST_F(StiffnessLoop, TargetSearchInterpolatesTheFactor) {
   for (std::size_t t = 0; t < 5; ++t) {
     EXPECT_NEAR(c[t].PAPP[1], expected[t] * Py, 1e-12 * std::fabs(Py)) << t;
     EXPECT_EQ(c[t].IDOFTARG, 2);
-    EXPECT_EQ(c[t].KESTATE, 2);
+    EXPECT_EQ(c[t].KESTATE, model::Kestate::AnotherTrial);
     EXPECT_DOUBLE_EQ(c[t].DEFTARG, t < 3 ? -0.001 : -0.002);
   }
   EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 0"; }),
@@ -367,7 +367,7 @@ TEST_F(StiffnessLoop, NoStateCarriesOverFromAnEarlierCase) {
   ASSERT_EQ(status, 0);
   const auto c3 = of(3);
   ASSERT_EQ(c3.size(), 3u);
-  EXPECT_EQ(c3[0].KESTATE, 3);
+  EXPECT_EQ(c3[0].KESTATE, model::Kestate::LoadBasis);
   EXPECT_EQ(c3[0].IDOFTARG, 0);
   EXPECT_EQ(c3[0].DEFTARG, 0.0);
   EXPECT_EQ(c3[1].loop.FACPT(3), 0.0);
@@ -404,8 +404,8 @@ TEST_F(StiffnessLoop, TwentyTrialsRunToTheirEnd) {
   ASSERT_EQ(status, 0);
   const auto c = of(3);
   ASSERT_EQ(c.size(), 41u);
-  EXPECT_EQ(c[19].KESTATE, 1);
-  EXPECT_EQ(c[39].KESTATE, 1);
+  EXPECT_EQ(c[19].KESTATE, model::Kestate::LastTrial);
+  EXPECT_EQ(c[39].KESTATE, model::Kestate::LastTrial);
   EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 20"; }),
             1);
   EXPECT_EQ(std::count_if(sv.events.begin(), sv.events.end(), [](const std::string& e) { return e == "TGTFACTOR 21"; }),

@@ -55,7 +55,8 @@ struct SolveCall {
   bool eqstfOpen = false;
   bool capkOpen = false;
   // The state of a stiffness estimation on entry.
-  std::int32_t KESTMODE = 0, KESTATE = 0, IDOFTARG = 0;
+  std::int32_t KESTMODE = 0, IDOFTARG = 0;
+  model::Kestate KESTATE = model::Kestate::Finished;
   double DEFTARG = 0.0, ESTTOL = 0.0;
 };
 
@@ -223,11 +224,11 @@ class RecordingServices : public control::AnalysisServices {
       v.UORIG(k) = P / spring + cubic * P * P * P;
     }
     if (failing.count(n) != 0) {
-      g.KESTATE = -1;
+      g.KESTATE = model::Kestate::Failed;
       return;
     }
     const int d = g.IDOFTARG;
-    if (g.KESTATE > 0) group::targetTest(group::Solution(job), d >= 1 && d <= 6 ? v.UORIG(d) : 0.0);
+    if (g.KESTATE > model::Kestate::Finished) group::targetTest(group::Solution(job), d >= 1 && d <= 6 ? v.UORIG(d) : 0.0);
   }
 
   void envelope(const char* name, model::Job& job, std::int32_t kind, std::int32_t env) {

@@ -149,13 +149,15 @@ constexpr double kLoad[3] = {3.0 * kSpring, 0.0, 4.0 * kSpring};
 constexpr double kAnswer[3] = {2.0, -1.0, 1.0};
 
 // The hooks a linear cap can be made without, so that the concept's check
-// of a policy that lacks one is itself tested.
-enum class Hook { None, Failures, Tangent, CapTable };
+// of a policy that lacks one is itself tested: among them hooks in which
+// the linear cap does nothing (retreat, heldStatus, restore), which no
+// default may stand in for.
+enum class Hook { None, Failures, Tangent, CapTable, Retreat, HeldStatus, Restore };
 
 // A cap of N degrees of freedom (3: the plane, 6: space) on linear springs,
 // with the step-test rules of dimension D; without the hook `Omit`.
 template <int N, StepTest::Dim D, Hook Omit = Hook::None>
-class LinearCap : public CapPolicyDefaults<Table<double, N>> {
+class LinearCap {
  public:
   using Vec = Table<double, N>;
   using Mat = Table<double, N * N>;
@@ -200,6 +202,11 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
   }
   Vec atPoint(const Vec& R) const { return R; }
   double largestPileForce() const { return 0.0; }
+  std::int32_t heldStatus() const
+    requires(Omit != Hook::HeldStatus)
+  {
+    return 0;
+  }
 
   Outcome tangent(const State&, int, Mat& formed)
     requires(Omit != Hook::Tangent)
@@ -237,9 +244,19 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
     return m;
   }
 
+  // Nothing of its own in the accepted state: the cap is all of it.
+  struct Kept {};
+  void prepare(State&) {}
   void stepStart(double) { hasSystem_ = false; }
-  void accepted(State& s) { U0_ = s.U; }
-  void cut(State& s) { s.U = U0_; }
+  Outcome startIteration(const State&) { return Outcome::Continue; }
+  void retreat(double)
+    requires(Omit != Hook::Retreat)
+  {}
+  Vec acceptedCap(const State& s, const Vec&) const { return s.U; }
+  Kept kept() const { return {}; }
+  void restore(const Kept&)
+    requires(Omit != Hook::Restore)
+  {}
 
   bool flexZeroLoad(int, double) const { return false; }
   results::CapTable capTable(double r, const State& s) const
@@ -253,10 +270,12 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
     }
     return t;
   }
+  void beforeCapTable() {}
   void foldEnvelopes(const results::CapTable& t, const Vec&) const {
     probe_.tabled = true;
     probe_.table = t;
   }
+  bool passive(PassiveValues&) const { return false; }
   void equivalentSprings() {}
 
  private:
@@ -272,7 +291,6 @@ class LinearCap : public CapPolicyDefaults<Table<double, N>> {
 
   Analysis& a_;
   Probe& probe_;
-  Vec U0_;
   bool hasSystem_ = false;
 };
 
@@ -280,9 +298,8 @@ static_assert(CapPolicy<LinearCap<3, StepTest::Dim::Plane>>);
 static_assert(CapPolicy<LinearCap<6, StepTest::Dim::Space>>);
 
 // A policy that lacks a required hook is no policy, and the group of
-// requirements it falls short of is the one that fails; the hooks that
-// CapPolicyDefaults gives (prepare, retreat, ...) the linear cap never
-// writes.
+// requirements it falls short of is the one that fails; a hook in which
+// a policy does nothing it still has to write.
 template <Hook H>
 using Lacking = LinearCap<3, StepTest::Dim::Plane, H>;
 static_assert(!CapPolicy<Lacking<Hook::Failures>>);
@@ -294,6 +311,12 @@ static_assert(CapGroupForce<Lacking<Hook::Tangent>> && !CapIncrement<Lacking<Hoo
 static_assert(!CapPolicy<LinearCap<6, StepTest::Dim::Space, Hook::CapTable>>);
 static_assert(CapIncrement<LinearCap<6, StepTest::Dim::Space, Hook::CapTable>> &&
               !CapResultStages<LinearCap<6, StepTest::Dim::Space, Hook::CapTable>>);
+static_assert(!CapPolicy<Lacking<Hook::Retreat>>);
+static_assert(CapGroupForce<Lacking<Hook::Retreat>> && !CapStepping<Lacking<Hook::Retreat>>);
+static_assert(!CapPolicy<Lacking<Hook::Restore>>);
+static_assert(CapResultStages<Lacking<Hook::Restore>> && !CapStepping<Lacking<Hook::Restore>>);
+static_assert(!CapPolicy<Lacking<Hook::HeldStatus>>);
+static_assert(!CapGroupForce<Lacking<Hook::HeldStatus>> && CapStepping<Lacking<Hook::HeldStatus>>);
 
 template <class P>
 class CapIterationTest : public Group2DJob {
@@ -419,6 +442,27 @@ TYPED_TEST(CapIterationTest, AFailedEvaluationCutsTheStep) {
   this->expectAnswerTabled();
   EXPECT_EQ(this->file(".stat"), "    1 ANALYSIS COMPLETED\n");
   EXPECT_EQ(this->job->py.KSOLCOND, 0);
+}
+
+// A step cut after its cap has moved starts again from the last accepted
+// step: the first step (to half the load) is accepted at half the answer;
+// the second moves the cap to the whole answer, its piles do not close
+// there, and the step retried at 3/4 of the load starts from half the
+// answer, not from where the cut attempt left the cap.
+TYPED_TEST(CapIterationTest, ACutStepStartsAgainFromTheLastAcceptedCap) {
+  this->job->ctl.FACINC = 0.5;
+  this->probe.notClosedAt = 5;
+  ASSERT_TRUE(this->analyse());
+  const auto& e = this->probe.evaluations;
+  ASSERT_EQ(e.size(), 11u);
+  const double fraction[11] = {0.5, 0.5, 0.5, 1.0, 1.0, 0.75, 0.75, 0.75, 1.0, 1.0, 1.0};
+  const double at[11] = {0.0, 0.5, 0.5, 0.5, 1.0, 0.5, 0.75, 0.75, 0.75, 1.0, 1.0};
+  for (int i = 0; i < 11; ++i) {
+    EXPECT_EQ(e[i].T, fraction[i]) << "evaluation " << i + 1;
+    this->expectNear(e[i].U, this->answer(at[i]), "evaluation " + std::to_string(i + 1));
+  }
+  this->expectAnswerTabled();
+  EXPECT_EQ(this->file(".stat"), "    1 ANALYSIS COMPLETED\n");
 }
 
 // Attempts that keep failing halve the increment down to FACMIN (1, 0.5,

@@ -30,7 +30,7 @@ class Trial : public Fixture {
     model::Job& j = *this->job;
     j.names.record(rec::EQSTFFILE) = (this->dir / "job.eqs").string();
     j.grp.KESTMODE = 1;
-    j.grp.KESTATE = 3;
+    j.grp.KESTATE = model::Kestate::LoadBasis;
     j.grp.IDOFTARG = 0;
     j.results.CAPMIN.fill(-7.0);
     j.results.CAPMAX.fill(7.0);
@@ -52,7 +52,7 @@ class Trial : public Fixture {
   void expectOrdinaryResults(int recorded, double P1) {
     ASSERT_EQ(this->status, 0);
     model::Job& j = *this->job;
-    EXPECT_EQ(j.grp.KESTATE, -1);
+    EXPECT_EQ(j.grp.KESTATE, model::Kestate::Failed);
     EXPECT_EQ(recorded, 1);
     EXPECT_EQ(j.results.CAPMAX(1), P1);
     EXPECT_EQ(j.results.CAPMIN(1), P1);
@@ -99,7 +99,7 @@ TEST_F(EstimationTrial, LoadBasisTrialWritesOnlyItsSprings) {
   a.Papp(2) = 300.0;
   trial();
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(job->grp.KESTATE, 0);
+  EXPECT_EQ(job->grp.KESTATE, model::Kestate::Finished);
   EXPECT_EQ(tables, 0);
   EXPECT_EQ(job->loop.NENVC, 2);
   for (int k = 1; k <= 12; ++k) {
@@ -223,7 +223,7 @@ TEST_F(EstimationTrial3D, LoadBasisTrialWritesOnlyItsSprings) {
   a3.Papp(3) = -200.0;
   trial();
   ASSERT_EQ(status, 0);
-  EXPECT_EQ(job->grp.KESTATE, 0);
+  EXPECT_EQ(job->grp.KESTATE, model::Kestate::Finished);
   EXPECT_EQ(tables, 0);
   EXPECT_EQ(job->loop.NENVC, 2);
   for (int k = 1; k <= 12; ++k) EXPECT_EQ(job->results.CAPMAX(k), 7.0) << k;

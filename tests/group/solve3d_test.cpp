@@ -58,11 +58,11 @@ TEST_F(Group3DJob, EstimationTrialWritesTheCapMatrix) {
   fourPinned();
   a3.Papp(1) = 400.0;
   job->grp.KESTMODE = 1;
-  job->grp.KESTATE = 3;
+  job->grp.KESTATE = model::Kestate::LoadBasis;
   solve3();
   ASSERT_EQ(status, 0);
   EXPECT_EQ(tables, 0);
-  EXPECT_EQ(job->grp.KESTATE, 0);
+  EXPECT_EQ(job->grp.KESTATE, model::Kestate::Finished);
   EXPECT_NEAR(a3.Uout(1), 1.0e-3, 1e-12);
   const auto rows = lines(file(".eqs"));
   ASSERT_GE(rows.size(), 7u);

@@ -140,13 +140,15 @@ struct SyntheticSystem {
 // Codes 1 (prescribed, some values not zero), 2 and 0 on a strip of four
 // elements: the solution agrees with the dense solve to 1e-10, the
 // prescribed variables return their values and their reactions K u - f,
-// code 2 returns the solution times the given value, code 0 the given
-// value, and the variables of nodes without a restraint record 0.
+// code 2 returns the solution times the given value, code 0 and a code
+// of no other meaning (5) the given value, and the variables of nodes
+// without a restraint record 0.
 TEST(Frontal, AgreesWithADenseSolveUnderEveryRestraintCode) {
   SyntheticSystem s(4, 3);
   PlateDeck& d = s.deck;
   // Node 1 held in all six components (two of them displaced), node 6 held
-  // in w only, node 9 with code 2 on u1 and code 0 (given 7.5) on w.
+  // in w only, node 9 with code 2 on u1, code 0 (given 7.5) on w and code
+  // 5 (given -2) on the first rotation.
   d.NODF(1) = 1;
   d.NODF(2) = 6;
   d.NODF(3) = 9;
@@ -155,6 +157,8 @@ TEST(Frontal, AgreesWithADenseSolveUnderEveryRestraintCode) {
     d.CODF(k, 2) = k == 3 ? 1 : 0;
     d.CODF(k, 3) = k == 1 ? 2 : 0;
   }
+  d.CODF(4, 3) = 5;
+  d.FIXVAL(4, 3) = -2.0;
   d.FIXVAL(2, 1) = 0.25;
   d.FIXVAL(5, 1) = -0.5;
   d.FIXVAL(3, 2) = 0.125;
@@ -189,6 +193,8 @@ TEST(Frontal, AgreesWithADenseSolveUnderEveryRestraintCode) {
       EXPECT_NEAR(s.REACT(v), 3.0 * u[i], 1e-10 * std::fabs(u[i])) << "code 2";
     } else if (i == var(9, 3)) {
       EXPECT_EQ(s.REACT(v), 7.5) << "code 0 keeps the given value";
+    } else if (i == var(9, 4)) {
+      EXPECT_EQ(s.REACT(v), -2.0) << "code 5 keeps the given value";
     } else {
       EXPECT_EQ(s.REACT(v), 0.0) << "variable " << v;
     }
