@@ -123,6 +123,11 @@ struct Probe {
   int notClosedAt = 0;
   bool singular = false;            // every cap system is singular
   std::int32_t failWith = 0;        // the run status the first evaluation sets
+  // The tangent (counted from 1) whose pile solutions fail with the run
+  // status tangentFailWith; as with the piles of a group, the group force
+  // that follows ends the analysis with it and evaluates nothing.
+  int tangentFailAt = 0;
+  std::int32_t tangentFailWith = 0;
   struct Evaluation {
     double T;
     std::vector<double> U;
@@ -175,6 +180,11 @@ class LinearCap {
   pile::PileLoopSummary forceAt(const State& s, Vec& F, Closure) {
     times(kSpring, kA, s.U, F);
     pile::PileLoopSummary sum;
+    if (held_ != 0) {
+      F.fill(0.0);
+      sum.status = held_;
+      return sum;
+    }
     if (s.eval.pass != model::Pass::Solve) {
       ++probe_.recordingPasses;
       return sum;
@@ -205,13 +215,13 @@ class LinearCap {
   std::int32_t heldStatus() const
     requires(Omit != Hook::HeldStatus)
   {
-    return 0;
+    return held_;
   }
 
   Outcome tangent(const State&, int, Mat& formed)
     requires(Omit != Hook::Tangent)
   {
-    ++probe_.tangents;
+    if (++probe_.tangents == probe_.tangentFailAt) held_ = probe_.tangentFailWith;
     for (int b = 0; b < N; b += 3)
       for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) formed(N * (b + j) + b + i + 1) = kSpring * kA[i][j] / probe_.tangentScale;
@@ -292,6 +302,7 @@ class LinearCap {
   Analysis& a_;
   Probe& probe_;
   bool hasSystem_ = false;
+  std::int32_t held_ = 0;  // the status of a failed tangent
 };
 
 static_assert(CapPolicy<LinearCap<3, StepTest::Dim::Plane>>);
@@ -496,6 +507,31 @@ TYPED_TEST(CapIterationTest, AFailedPileEndsTheAnalysisAtOnce) {
   }
   EXPECT_EQ(this->file(".stat"), "");
   EXPECT_EQ(this->file(".flex"), "");
+}
+
+// A tangent whose pile solutions fail does not stop the iteration itself:
+// the cap moves by it, and the group force that follows ends the analysis
+// with that pile status, with no result stage and no status line.  That
+// force is the next iteration's after the first tangent, and the check of
+// equilibrium after the second, whose increment passed the step test: a
+// failure of the last tangent of a converged step is not reported as
+// success.
+TYPED_TEST(CapIterationTest, AFailedTangentEndsTheAnalysisAtTheNextGroupForce) {
+  for (const int at : {1, 2}) {
+    SCOPED_TRACE("the tangent that fails: " + std::to_string(at));
+    this->probe = Probe{};
+    this->probe.tangentFailAt = at;
+    this->probe.tangentFailWith = 23;
+    EXPECT_FALSE(this->analyse());
+    EXPECT_EQ(this->status, 23);
+    EXPECT_EQ(this->probe.tangents, at);
+    const auto& e = this->probe.evaluations;
+    ASSERT_EQ(e.size(), static_cast<std::size_t>(at));
+    this->expectNear(e.back().U, this->answer(at == 1 ? 0.0 : 1.0), "the last group force evaluated");
+    EXPECT_FALSE(this->probe.tabled);
+    EXPECT_EQ(this->probe.recordingPasses, 0);
+  }
+  EXPECT_EQ(this->file(".stat"), "");
 }
 
 // The iteration runs the result stage its caller names, whatever the
