@@ -155,7 +155,6 @@ class ResultStore {
     platform::RegionFault fault;
 #pragma omp parallel num_threads(std::min(threads, std::max(runs, 1)))
     {
-      QUORL_REGION_ENTER();
 #pragma omp for schedule(dynamic, 1) nowait
       for (int r = 0; r < runs; ++r) {
         const int first = 1 + r * kResetPiles;
@@ -165,9 +164,7 @@ class ResultStore {
           fault.capture();
         }
       }
-      platform::regionLeft();
     }
-    platform::regionJoined();
     fault.rethrow();
   }
 

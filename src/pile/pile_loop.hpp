@@ -149,7 +149,6 @@ template <class Body>
   // merge, so the counters need no more order.
 #pragma omp parallel num_threads(threads)
   {
-    QUORL_REGION_ENTER();
     const int thread = omp_get_thread_num();
     PileWork& work = works.work(thread);
     PileReports merged;
@@ -186,9 +185,7 @@ template <class Body>
       }
     }
     works.share(thread).reports = merged;
-    platform::regionLeft();
   }
-  platform::regionJoined();
   lost.rethrow();
   // Without a failure every pile ran once and each thread merged its own;
   // after one, the piles up to the lowest failing one are merged here.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/omp_region.hpp"
 
 namespace quorl::platform {
 
@@ -28,7 +27,6 @@ void touchPages(int threads, void* block, std::size_t bytes) {
   const int n = static_cast<int>(std::min<long>(runs, std::max(1, threads)));
 #pragma omp parallel num_threads(n)
   {
-    QUORL_REGION_ENTER();
     // The runs one at a time to the thread that asks next: a thread the
     // system holds up leaves the rest to the others.
 #pragma omp for schedule(dynamic, 1) nowait
@@ -40,9 +38,7 @@ void touchPages(int threads, void* block, std::size_t bytes) {
       for (std::uintptr_t at = first; at < last; at = (at + page) & ~(page - 1))
         *reinterpret_cast<volatile char*>(at) = 0;
     }
-    platform::regionLeft();
   }
-  platform::regionJoined();
 }
 
 }  // namespace quorl::platform

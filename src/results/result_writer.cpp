@@ -118,7 +118,6 @@ void twoPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
   const int m = threads >= 2 ? 2 : 1;
 #pragma omp parallel num_threads(m)
   {
-    QUORL_REGION_ENTER();
 #pragma omp sections nowait
     {
 #pragma omp section
@@ -126,9 +125,7 @@ void twoPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
 #pragma omp section
       pass(1);
     }
-    platform::regionLeft();
   }
-  platform::regionJoined();
   for (auto& f : fault)
     if (f) std::rethrow_exception(f);
 }
@@ -167,7 +164,6 @@ void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
     platform::RegionFault fault;
 #pragma omp parallel num_threads(first <= n ? threads : 1)
     {
-      QUORL_REGION_ENTER();
       try {
         if (omp_get_thread_num() == 0) {
           if (s > 0)
@@ -184,9 +180,7 @@ void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
       } catch (...) {
         fault.capture();
       }
-      platform::regionLeft();
     }
-    platform::regionJoined();
     fault.rethrow();
   }
 }
