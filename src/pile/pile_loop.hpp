@@ -8,10 +8,11 @@
 //     piles, its thread count in the region's num_threads clause), with
 //     the runtime's own waits: threads that wait, for the next loop or for
 //     the others at the end of one, spin a short while, then sleep;
-//   - gives each thread, by static schedule, one run of piles in pile
-//     order that is the same for the same piles and thread count, so that
-//     over the loops of an analysis a pile's rows stay in the caches of
-//     the thread that wrote them;
+//   - hands the piles out one at a time, in pile order, to the thread that
+//     asks next (schedule(dynamic, 1)): a thread that the system holds up
+//     delays only the pile it has in hand, and the others take the rest.
+//     A static schedule (one run of piles a thread) measured slower on a
+//     shared machine, where a thread held up holds up its whole run;
 //   - clears each pile's diagnostics before its body runs;
 //   - catches every exception a body throws, inside the region (none
 //     leaves it): a fault of the program (a table index out of range)
@@ -53,11 +54,6 @@
 #include "model/table_names.hpp"
 #include "pile/pile_work.hpp"
 #include "platform/omp_region.hpp"
-
-// The schedule of the loops over piles.
-#ifndef QUORL_PILE_SCHEDULE
-#define QUORL_PILE_SCHEDULE static
-#endif
 
 namespace quorl::pile {
 
@@ -152,17 +148,19 @@ template <class Body>
     const int thread = omp_get_thread_num();
     PileWork& work = works.work(thread);
     PileReports merged;
-    // Each thread one run of piles in pile order, the same for the same
-    // piles and thread count: over the loops of an analysis a pile's rows
-    // stay in the caches of the thread that wrote them.
-#pragma omp for schedule(QUORL_PILE_SCHEDULE) nowait
+    // The piles one at a time to the thread that asks next: measured in
+    // one run of bench/parallel_efficiency.sh at 8 threads against the
+    // schedule of one run of piles a thread, this one kept the speed-ups
+    // of the loops over the piles (2-D and 3-D group iterations, the
+    // user's job) where the other lost up to a tenth on a shared machine.
+#pragma omp for schedule(dynamic, 1) nowait
     for (int p = first; p <= last; ++p) {
       if (!every && p > failed.load(std::memory_order_relaxed)) continue;
       try {
         model::PileState& pile = store.pile(p);
         // The rows of the next pile are asked into the cache while this
-        // one runs: since the loop before, the rest of the run has pushed
-        // them out of the thread's nearer caches.  A hint on their
+        // one runs (this thread or the next to ask takes that pile; the
+        // cache shared by the processors has them then).  A hint on their
         // addresses alone, nothing of them is read.
         if (p < last) detail::prefetchRows(store.pile(p + 1));
         pile.diag.clear();

@@ -223,6 +223,21 @@ TEST_F(PileLoop, EveryThreadHasItsOwnWorkspace) {
   EXPECT_EQ(clashes, 0);
 }
 
+// Pile 1 holds its thread for 300 ms while the other 63 piles take 1 ms
+// each: the other threads take them all, none waits for piles that the
+// held-up thread would have had.
+TEST_F(PileLoop, AHeldUpThreadHoldsUpOnlyItsOwnPile) {
+  std::vector<int> threadOf(kPiles + 1, -1);
+  std::vector<const pile::PileWork*> works(kPiles + 1, nullptr);
+  run(4, [&](const model::Job&, int p, model::PileState&, pile::PileWork& w) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(p == 1 ? 300 : 1));
+    works[static_cast<std::size_t>(p)] = &w;
+  });
+  int withPileOne = 0;
+  for (int p = 1; p <= kPiles; ++p) withPileOne += works[static_cast<std::size_t>(p)] == works[1];
+  EXPECT_EQ(withPileOne, 1);
+}
+
 TEST_F(PileLoop, ThreadsForWorkGiveEveryThreadItsShareOfSegments) {
   struct Case {
     int piles;
