@@ -81,7 +81,7 @@ void BM_FoundationMatrix(benchmark::State& state) {
   Fixture& f = fixture();
   f.job->ctl.NTHREQ = static_cast<std::int32_t>(state.range(0));
   f.job->opt.KANALYS = static_cast<std::int32_t>(state.range(1));
-  level(*f.job, f.status);  // warm the runtime's threads, the pile slots and the buffers
+  level(*f.job, f.status);  // warm the thread team, the pile slots and the buffers
   const std::int64_t before = bench::allocations();
   std::int64_t calls = 0;
   for (auto _ : state) {

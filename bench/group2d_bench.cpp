@@ -73,7 +73,7 @@ bool newtonIteration(model::Job& job, std::int32_t& status) {
 void BM_NewtonIteration(benchmark::State& state) {
   Fixture& f = fixture();
   f.job->ctl.NTHREQ = static_cast<std::int32_t>(state.range(0));
-  bool notClosed = newtonIteration(*f.job, f.status);  // warm the runtime's threads and the workspaces
+  bool notClosed = newtonIteration(*f.job, f.status);  // warm the thread team and the workspaces
   for (auto _ : state) notClosed = newtonIteration(*f.job, f.status);
   if (f.status != 0) {
     std::string why = "the group force failed: status " + std::to_string(f.status);

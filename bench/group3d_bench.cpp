@@ -67,7 +67,7 @@ std::int32_t newtonIteration(model::Job& job, std::int32_t& status) {
 void BM_NewtonIteration(benchmark::State& state) {
   Fixture& f = fixture();
   f.job->ctl.NTHREQ = static_cast<std::int32_t>(state.range(0));
-  std::int32_t condition = newtonIteration(*f.job, f.status);  // warm the runtime's threads and the workspaces
+  std::int32_t condition = newtonIteration(*f.job, f.status);  // warm the thread team and the workspaces
   for (auto _ : state) condition = newtonIteration(*f.job, f.status);
   if (f.status != 0) {
     std::string why = "the group evaluation failed: status " + std::to_string(f.status);

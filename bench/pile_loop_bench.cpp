@@ -92,7 +92,7 @@ void BM_PileLoop(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(2));
   model::Job& job = jobOf(n, segments);
   std::int32_t status = 0;
-  loop(job, threads, status);  // the runtime's threads and the workspaces
+  loop(job, threads, status);  // the team and the workspaces
   for (auto _ : state) loop(job, threads, status);
   report(state, job, status);
 }

@@ -70,8 +70,8 @@ struct Job {
   UnitLabels lbl;
   ColumnHeaders hdr;
 
-  // The rows every pile computation writes and the threads' workspaces
-  // (made and read by the pile layer, pile/pile_work.hpp).
+  // The rows every pile computation writes, the threads' workspaces (made
+  // and read by the pile layer, pile/pile_work.hpp) and the thread team.
   PileStore work;
   // The results of the latest recording pass of every pile, the envelopes
   // and the equivalent springs of the stiffness pass.

@@ -32,6 +32,7 @@
 #include "model/py_cache.hpp"
 #include "model/record_arena.hpp"
 #include "model/table.hpp"
+#include "platform/thread_team.hpp"
 
 namespace quorl::model {
 
@@ -82,10 +83,11 @@ class ThreadWorkspaces {
   virtual std::string tableName(const void* table) const = 0;
 };
 
-// The rows of the pile slots (the piles and the embedded cap) and the
-// threads' workspaces.  Slots and workspaces are made when first needed,
-// on the calling thread, so that a job holds the rows of the piles it has
-// rather than of the largest job; once made they never move.
+// The rows of the pile slots (the piles and the embedded cap), the
+// threads' workspaces and the job's thread team.  Slots and workspaces are
+// made when first needed, on the calling thread, so that a job holds the
+// rows of the piles it has rather than of the largest job; once made they
+// never move.
 class PileStore {
  public:
   // Room reserved for the warning records of one pile.
@@ -108,6 +110,9 @@ class PileStore {
   const ThreadWorkspaces* workspaces() const { return works_.get(); }
   void holdWorkspaces(std::unique_ptr<ThreadWorkspaces> w);
 
+  // The job's worker threads, which run the parallel loops over piles.
+  platform::ThreadTeam& team() { return team_; }
+
   // The room of the piles' curve and axial records, made on the calling
   // thread before the analyses and released with the store.
   RecordArena& records() { return records_; }
@@ -118,6 +123,7 @@ class PileStore {
   std::deque<PileState> piles_;
   std::unique_ptr<ThreadWorkspaces> works_;
   const PileState unmade_{};
+  platform::ThreadTeam team_;
 };
 
 }  // namespace quorl::model

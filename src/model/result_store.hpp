@@ -20,14 +20,14 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
 #include "model/input.hpp"
 #include "model/nodes.hpp"
 #include "model/table.hpp"
-#include "platform/omp_region.hpp"
-#include "platform/pages.hpp"
+#include "platform/thread_team.hpp"
 
 namespace quorl::model {
 
@@ -119,13 +119,15 @@ class ResultStore {
     if (n > piles()) rows_.resize(static_cast<std::size_t>(n));
   }
   // The same, the pages of the new rows first written on `threads`
-  // threads (platform::touchPages): the rows of a large group then fault
-  // in their pages side by side before the calling thread makes them.
-  void ensurePiles(int n, int threads) {
+  // threads of team (platform::touchPages): the rows of a large group then
+  // fault in their pages side by side before the calling thread makes
+  // them.
+  void ensurePiles(int n, platform::ThreadTeam& team, int threads) {
     if (n > piles() && n <= cap::NPILES) {
       rows_.reserve(static_cast<std::size_t>(n));
       const std::size_t made = rows_.size();
-      platform::touchPages(threads, rows_.data() + made, (static_cast<std::size_t>(n) - made) * sizeof(PileResults));
+      platform::touchPages(team, threads, rows_.data() + made,
+                           (static_cast<std::size_t>(n) - made) * sizeof(PileResults));
     }
     ensurePiles(n);
   }
@@ -144,28 +146,21 @@ class ResultStore {
     resetPileEnvelopes(1, n);
   }
   // The same, the piles' envelopes (some 40 KB a pile) cleared on up to
-  // `threads` threads (a parallel region of the OpenMP runtime),
-  // kResetPiles piles at a time to the thread that asks next, where a large
+  // `threads` threads of team, kResetPiles piles at a time, where a large
   // group would keep the others waiting for the calling thread.
-  void resetEnvelopes(int n, int threads) {
+  void resetEnvelopes(int n, platform::ThreadTeam& team, int threads) {
     ensurePiles(n);
     CAPMIN.fill(0.0);
     CAPMAX.fill(0.0);
     const int runs = (n + kResetPiles - 1) / kResetPiles;
-    platform::RegionFault fault;
-#pragma omp parallel num_threads(std::min(threads, std::max(runs, 1)))
-    {
-#pragma omp for schedule(dynamic, 1) nowait
-      for (int r = 0; r < runs; ++r) {
+    std::atomic<int> next{0};
+    team.runShared(std::min(threads, std::max(runs, 1)), [&](int) {
+      for (int r = next.fetch_add(1, std::memory_order_relaxed); r < runs;
+           r = next.fetch_add(1, std::memory_order_relaxed)) {
         const int first = 1 + r * kResetPiles;
-        try {
-          resetPileEnvelopes(first, first + kResetPiles - 1 < n ? first + kResetPiles - 1 : n);
-        } catch (...) {
-          fault.capture();
-        }
+        resetPileEnvelopes(first, first + kResetPiles - 1 < n ? first + kResetPiles - 1 : n);
       }
-    }
-    fault.rethrow();
+    });
   }
 
   Table<double, kCapEnvCols> CAPMIN, CAPMAX;

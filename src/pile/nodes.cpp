@@ -9,7 +9,7 @@
 #include "model/unit_table.hpp"
 #include "pile/axfdist.hpp"
 #include "pile/threads.hpp"
-#include "platform/pages.hpp"
+#include "platform/thread_team.hpp"
 #include "soil/pyframe.hpp"
 
 namespace quorl::pile {
@@ -138,7 +138,7 @@ void reserveCurveRecords(model::Job& job) {
   arena.reserve(bytes);
   // Its pages first written side by side, on the threads of the first
   // analysis, before the records are made in it one after the other.
-  platform::touchPages(firstAnalysisThreads(job, piles), arena.room(),
+  platform::touchPages(job.work.team(), firstAnalysisThreads(job, piles), arena.room(),
                        std::min(arena.roomBytes(), bytes));
   for (int p = 1; p <= piles + 1; ++p) {
     const int nodes = nodesOf(p);

@@ -4,20 +4,21 @@
 // forEachPile.  The body of pile p reads the job, writes only PileState(p)
 // and the workspace of its thread, and reports through the diagnostics of
 // PileState(p).  The loop:
-//   - runs as a parallel region of the OpenMP runtime (an omp for over the
-//     piles, its thread count in the region's num_threads clause), with
-//     the runtime's own waits: threads that wait, for the next loop or for
-//     the others at the end of one, spin a short while, then sleep;
-//   - hands the piles out one at a time, in pile order, to the thread that
-//     asks next (schedule(dynamic, 1)): a thread that the system holds up
-//     delays only the pile it has in hand, and the others take the rest.
-//     A static schedule (one run of piles a thread) measured slower on a
-//     shared machine, where a thread held up holds up its whole run;
+//   - runs on the job's thread team (platform/thread_team.hpp): threads
+//     that wait, for the next loop or for the others at the end of one,
+//     sleep once they have waited 2 ms;
+//   - gives each thread a share, a run of piles in pile order that is the
+//     same for the same piles and thread count, so that over the loops of
+//     an analysis a pile's rows stay in the caches of the thread that
+//     wrote them; the piles of a share are taken one at a time, by its
+//     thread and, once their own shares are done, by the others: a thread
+//     that the system holds up delays only the pile it has in hand, and a
+//     thread that the system has not started by the time the last pile is
+//     handed out is not waited for (ThreadTeam::runShared);
 //   - clears each pile's diagnostics before its body runs;
-//   - catches every exception a body throws, inside the region (none
-//     leaves it): a fault of the program (a table index out of range)
-//     becomes that pile's internal-error status, as on the calling thread,
-//     and the process goes on;
+//   - catches every exception a body throws: a fault of the program (a
+//     table index out of range) becomes that pile's internal-error status,
+//     as on the calling thread, and the process goes on;
 //   - ends early after a failure: a pile whose number is above that of a
 //     pile already failed is skipped; piles below it still run, so the
 //     lowest failing pile is found whatever the threads' timing (a loop
@@ -39,8 +40,6 @@
 // of the group solver takes.
 #pragma once
 
-#include <omp.h>
-
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +52,6 @@
 #include "model/status_codes.hpp"
 #include "model/table_names.hpp"
 #include "pile/pile_work.hpp"
-#include "platform/omp_region.hpp"
 
 namespace quorl::pile {
 
@@ -136,33 +134,34 @@ template <class Body>
   works.ensureThreads(threads);
   // The lowest failing pile so far; last + 1 while none has failed.
   std::atomic<int> failed{last + 1};
-  // Set when the record of a body's fault could not be made (no memory
-  // for its text): the loop then ends with that fault on the calling
-  // thread, as a fault there would.
-  platform::RegionFault lost;
-  for (int k = 0; k < threads; ++k) works.share(k).reports = {};
-  // The region's start and end order every pile's writes before the
-  // merge, so the counters need no more order.
-#pragma omp parallel num_threads(threads)
-  {
-    const int thread = omp_get_thread_num();
+  // The shares of the threads: runs of piles in pile order, the same for
+  // the same piles and thread count.  The team's start and end order every
+  // pile's writes before the merge, so the counters need no more order.
+  const long count = last - first + 1;
+  for (int k = 0; k < threads; ++k) {
+    PileShare& s = works.share(k);
+    s.next.store(first + static_cast<int>(count * k / threads), std::memory_order_relaxed);
+    s.end = first + static_cast<int>(count * (k + 1) / threads);
+    s.reports = {};
+  }
+  // Each thread takes the piles of its own share, then those left in the
+  // others' shares; a thread that has not begun when the calling thread
+  // has taken the last pile is let off.
+  store.team().runShared(threads, [&](int thread) {
     PileWork& work = works.work(thread);
     PileReports merged;
-    // The piles one at a time to the thread that asks next: measured in
-    // one run of bench/parallel_efficiency.sh at 8 threads against the
-    // schedule of one run of piles a thread, this one kept the speed-ups
-    // of the loops over the piles (2-D and 3-D group iterations, the
-    // user's job) where the other lost up to a tenth on a shared machine.
-#pragma omp for schedule(dynamic, 1) nowait
-    for (int p = first; p <= last; ++p) {
-      if (!every && p > failed.load(std::memory_order_relaxed)) continue;
-      try {
+    for (int j = 0; j < threads; ++j) {
+      PileShare& share = works.share((thread + j) % threads);
+      for (int p = share.next.fetch_add(1, std::memory_order_relaxed); p < share.end;
+           p = share.next.fetch_add(1, std::memory_order_relaxed)) {
+        if (!every && p > failed.load(std::memory_order_relaxed)) continue;
         model::PileState& pile = store.pile(p);
-        // The rows of the next pile are asked into the cache while this
-        // one runs (this thread or the next to ask takes that pile; the
-        // cache shared by the processors has them then).  A hint on their
-        // addresses alone, nothing of them is read.
-        if (p < last) detail::prefetchRows(store.pile(p + 1));
+        // The rows of the share's next pile are asked into the cache while
+        // this one runs: since the loop before, the rest of the share has
+        // pushed them out of the thread's nearer caches.  A hint on their
+        // addresses alone, nothing of them is read, so the thread that
+        // takes that pile may be any.
+        if (p + 1 < share.end) detail::prefetchRows(store.pile(p + 1));
         pile.diag.clear();
         try {
           body(shared, p, pile, work);
@@ -178,13 +177,10 @@ template <class Body>
           }
         }
         merged.add(d);
-      } catch (...) {
-        lost.capture();
       }
     }
     works.share(thread).reports = merged;
-  }
-  lost.rethrow();
+  });
   // Without a failure every pile ran once and each thread merged its own;
   // after one, the piles up to the lowest failing one are merged here.
   const int lowest = failed.load();

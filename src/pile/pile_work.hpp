@@ -95,11 +95,15 @@ struct PileReports {
   }
 };
 
-// What a thread of a loop over piles keeps of it (forEachPile): the
-// reports of the piles it ran, merged by the thread at the end of its part
-// of the loop.  Each on a cache line of its own: the threads write them at
-// once.
+// The share of a loop over piles that a thread takes first (forEachPile):
+// piles next .. end - 1, taken one at a time, by the thread itself and,
+// once their own shares are done, by the other threads of the loop.  Each
+// on a cache line of its own: the threads take from it at once.  With it,
+// the reports of the piles the thread ran, merged by the thread at the end
+// of its part of the loop.
 struct alignas(64) PileShare {
+  std::atomic<int> next{0};
+  int end = 0;
   PileReports reports;
 };
 
@@ -113,7 +117,7 @@ class Workspaces final : public model::ThreadWorkspaces {
   const PileWork& work(int thread) const;
   int threads() const { return static_cast<int>(works_.size()); }
 
-  // What thread t, 0 to threads() - 1, keeps of a loop.
+  // The loop share of thread t, 0 to threads() - 1.
   PileShare& share(int thread) { return shares_[static_cast<std::size_t>(thread)]; }
 
   // Makes room for at least n threads; on the calling thread before a

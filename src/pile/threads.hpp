@@ -5,10 +5,8 @@
 // automatic), the number of processors and the number of loop items, with a
 // limit of two threads for the output regions that have only two parallel
 // sections.  The count is handed to the loop (pile::forEachPile takes it as
-// an argument), which gives it to the OpenMP runtime in the num_threads
-// clause of its parallel region; no setting of the runtime is changed
-// (omp_set_num_threads is not called), so nothing else in the process
-// depends on the last choice.
+// an argument); no setting of the thread runtime is changed, so nothing
+// else in the process depends on the last choice.
 #pragma once
 
 #include <cstdint>

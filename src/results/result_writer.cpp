@@ -1,7 +1,5 @@
 #include "results/result_writer.hpp"
 
-#include <omp.h>
-
 #include <atomic>
 #include <exception>
 #include <string>
@@ -14,7 +12,6 @@
 #include "model/unit_table.hpp"
 #include "report/status_file.hpp"
 #include "pile/pile_loop.hpp"
-#include "platform/omp_region.hpp"
 #include "results/cap_tables.hpp"
 #include "results/pile_output.hpp"
 #include "results/pile_summary.hpp"
@@ -97,12 +94,12 @@ void envelopeHead(const model::Job& job, platform::FileUnits& io, std::int32_t k
 constexpr int kRowPiles = 16;
 
 // The two output passes over the piles: pass 0 the results data file,
-// pass 1 the report and the scratch file, as the two sections of a
-// parallel region on two threads (or one after the other on one).  Each
-// file receives the piles in order whichever thread runs its pass; a fault
-// of either pass is caught inside its section and thrown again on the
-// calling thread.
-void twoPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads) {
+// pass 1 the report and the scratch file, on two threads of the job's team
+// (or one after the other on one).  Each file receives the piles in order
+// whichever thread runs its pass; a fault of either pass is thrown again on
+// the calling thread.
+void twoPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads,
+               platform::ThreadTeam& team) {
   const int n = job.piles.NPILES;
   std::exception_ptr fault[2];
   const auto pass = [&](int k) {
@@ -116,35 +113,33 @@ void twoPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
     }
   };
   const int m = threads >= 2 ? 2 : 1;
-#pragma omp parallel num_threads(m)
-  {
-#pragma omp sections nowait
-    {
-#pragma omp section
+  team.run(m, [&](int thread) {
+    if (m == 2) {
+      pass(thread);
+    } else {
       pass(0);
-#pragma omp section
       pass(1);
     }
-  }
+  });
   for (auto& f : fault)
     if (f) std::rethrow_exception(f);
 }
 
 // The same on three threads or more, kRowPiles piles at a time: the node
 // lines of the results data file, nearly all of its text, formed on every
-// thread of a parallel region, and the files written by the calling thread
-// (thread 0) meanwhile.  While the other threads form the lines of one run
-// of piles, the calling thread writes the blocks of the results data file
-// of the run before, in pile order with the lines formed for it, then the
-// report and scratch records of the run in hand, then forms lines of the
-// run in hand with the others (all of them, should the runtime give the
-// region fewer threads).  The files receive the same records in the same
-// order as by twoPasses.
-void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads) {
+// thread but the calling one, and the files written by the calling thread
+// meanwhile.  While the threads form the lines of one run of piles, the
+// calling thread writes the blocks of the results data file of the run
+// before, in pile order with the lines formed for it, then the report and
+// scratch records of the run in hand.  The files receive the same records
+// in the same order as by twoPasses.
+void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind, std::int32_t env, int threads,
+               platform::ThreadTeam& team) {
   const int n = job.piles.NPILES;
   const auto rows = static_cast<std::size_t>(n < kRowPiles ? n : kRowPiles);
   // The texts of two runs: the run being formed and the run being written.
   std::vector<std::string> lines[2] = {std::vector<std::string>(rows), std::vector<std::string>(rows)};
+  std::vector<std::exception_ptr> fault(static_cast<std::size_t>(threads));
   const int runs = (n + kRowPiles - 1) / kRowPiles;
   // Step s forms run s (none at the last step) and writes run s - 1 (none
   // at the first).
@@ -161,16 +156,15 @@ void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
     for (int p = first; p <= last; ++p)
       forming[static_cast<std::size_t>(p - first)].reserve(plotRowRoom(pileSet(job, p, kind, env)));
     std::atomic<int> next{first};
-    platform::RegionFault fault;
-#pragma omp parallel num_threads(first <= n ? threads : 1)
-    {
+    team.run(first <= n ? threads : 1, [&](int thread) {
       try {
-        if (omp_get_thread_num() == 0) {
+        if (thread == 0) {
           if (s > 0)
             for (int p = writtenFirst; p <= writtenLast; ++p)
               resultsDataBlock(job, io, pileSet(job, p, kind, env),
                                &formed[static_cast<std::size_t>(p - writtenFirst)]);
           for (int p = first; p <= last; ++p) reportBlock(job, io, pileSet(job, p, kind, env));
+          return;
         }
         for (int p = next.fetch_add(1); p <= last; p = next.fetch_add(1)) {
           std::string& text = forming[static_cast<std::size_t>(p - first)];
@@ -178,10 +172,11 @@ void rowPasses(const model::Job& job, platform::FileUnits& io, std::int32_t kind
           plotRowLines(job, pileSet(job, p, kind, env), text);
         }
       } catch (...) {
-        fault.capture();
+        fault[static_cast<std::size_t>(thread)] = std::current_exception();
       }
-    }
-    fault.rethrow();
+    });
+    for (auto& f : fault)
+      if (f) std::rethrow_exception(f);
   }
 }
 
@@ -205,8 +200,8 @@ void writeResults(model::Job& job, platform::FileUnits& io, std::int32_t kind, s
   const int rowThreads =
       pile::threadsForWork(job, 1, npiles, pile::chooseThreads(job.ctl.NTHREQ, t.NPROCS, npiles, false));
   const double start = job.clock->wallSeconds();
-  if (rowThreads >= 3) rowPasses(job, io, kind, env, rowThreads);
-  else twoPasses(job, io, kind, env, pile::threadsForWork(job, 1, npiles, threads));
+  if (rowThreads >= 3) rowPasses(job, io, kind, env, rowThreads, job.work.team());
+  else twoPasses(job, io, kind, env, pile::threadsForWork(job, 1, npiles, threads), job.work.team());
   t.TPRINT += job.clock->wallSeconds() - start;
   if (!io.close(unit::PILESCR)) {
     status = status::FILE_NOT_OPENED;
@@ -237,8 +232,8 @@ namespace {
 void resetEnvelopes(model::Job& job) {
   const std::int32_t n = job.piles.NPILES;
   const int threads = pile::firstAnalysisThreads(job, n);
-  job.results.ensurePiles(n, threads);
-  job.results.resetEnvelopes(n, threads);
+  job.results.ensurePiles(n, job.work.team(), threads);
+  job.results.resetEnvelopes(n, job.work.team(), threads);
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST_F(PileLoop, EveryThreadHasItsOwnWorkspace) {
 }
 
 // Pile 1 holds its thread for 300 ms while the other 63 piles take 1 ms
-// each: the other threads take them all, none waits for piles that the
+// each: the other threads take them all, none waits for a share that the
 // held-up thread would have had.
 TEST_F(PileLoop, AHeldUpThreadHoldsUpOnlyItsOwnPile) {
   std::vector<int> threadOf(kPiles + 1, -1);

@@ -154,8 +154,8 @@ TEST_F(PileRace, PilesOnPlainThreadsGiveTheSerialResults) {
   EXPECT_EQ(results(), serialOut);
 }
 
-// The same piles through the loop of the group solver, a parallel region
-// of the OpenMP runtime.  The lowest failing pile ends
+// The same piles through the loop of the group solver: the job's thread
+// team, the piles handed out one at a time.  The lowest failing pile ends
 // the loop, so the piles below it are compared.
 TEST_F(PileRace, PilesOfTheParallelLoopGiveTheSerialResults) {
   std::vector<Result> serial(kPiles + 1), parallel(kPiles + 1);

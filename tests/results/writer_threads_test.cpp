@@ -1,6 +1,6 @@
 // The result writer's files at any thread count: the output passes over
 // the piles, and the node lines of the results data file formed ahead on
-// the threads of a parallel region.  Also built into the race test.
+// the job's team.  Also built into the race test.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +19,7 @@ using test::ResultsJob;
 // after an analysis followed by the two envelopes.  The output passes take
 // threads by the piles' segments, one per 1000: 40 piles of 20 segments
 // stay on one thread; 70 piles of 50 segments take 3 at 8 asked, so that
-// the node lines of the results data file are formed ahead on the threads in
+// the node lines of the results data file are formed ahead on the team in
 // runs of piles, the last of them short.
 struct WriterSize {
   int piles, segments;
@@ -69,13 +69,14 @@ INSTANTIATE_TEST_SUITE_P(Writer, WriterThreads, ::testing::Values(WriterSize{40,
                            return std::to_string(p.param.piles) + "x" + std::to_string(p.param.segments);
                          });
 
-// The envelope reset on several threads clears the envelopes of piles 1 to n, in
+// The envelope reset on the team clears the envelopes of piles 1 to n, in
 // runs of piles whose last is short, and leaves the rows of the piles made
 // beyond n as they were, at any thread count.
 TEST(EnvelopeReset, ClearsThePilesAskedOnAnyThreadCount) {
   constexpr int kMade = 60, kReset = 50;
   for (int threads : {1, 3, 8}) {
     model::ResultStore store;
+    platform::ThreadTeam team;
     store.ensurePiles(kMade);
     for (int p = 1; p <= kMade; ++p) {
       auto& r = store.pile(p);
@@ -87,7 +88,7 @@ TEST(EnvelopeReset, ClearsThePilesAskedOnAnyThreadCount) {
     }
     store.CAPMIN.fill(-1.0);
     store.CAPMAX.fill(1.0);
-    store.resetEnvelopes(kReset, threads);
+    store.resetEnvelopes(kReset, team, threads);
     EXPECT_EQ(store.CAPMIN(1), 0.0);
     EXPECT_EQ(store.CAPMAX(12), 0.0);
     for (int p = 1; p <= kMade; ++p) {
