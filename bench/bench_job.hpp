@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "control/run.hpp"
 #include "echo/echo.hpp"
@@ -113,6 +115,25 @@ inline std::unique_ptr<model::Job> preparedJob(const std::string& input) {
   echo::copyControlOfCase(*job, 1);
   job->timing.NPROCS = pile::processorCount();
   return job;
+}
+
+// The thread counts of the benchmarks that take one: 1, 2, 4 and 8, then
+// those of the environment variable QUORL_BENCH_THREADS not among them
+// (whole numbers of at least 1, separated by commas or blanks), which
+// bench/parallel_efficiency.sh sets to the count it measures, so that a
+// benchmark runs at any count the machine has.  The names of the runs
+// carry the count (BM_NewtonIteration/13/...).
+inline std::vector<int> threadCounts() {
+  std::vector<int> counts{1, 2, 4, 8};
+  if (const char* listed = std::getenv("QUORL_BENCH_THREADS")) {
+    std::string text(listed);
+    for (char& c : text)
+      if (c == ',') c = ' ';
+    std::istringstream in(text);
+    for (int n = 0; in >> n;)
+      if (n >= 1 && std::find(counts.begin(), counts.end(), n) == counts.end()) counts.push_back(n);
+  }
+  return counts;
 }
 
 }  // namespace quorl::bench

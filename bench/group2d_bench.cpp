@@ -1,8 +1,9 @@
 // The group force of a two-dimensional job of 2000 nonlinear piles (soft
 // clay over sand, fixed heads): the time of one Newton iteration of the
 // cap, which costs seven group-force evaluations (the force and the six
-// perturbations of the central-difference tangent), at 1, 2, 4 and 8 threads, and
-// the heap allocations per pile solution.
+// perturbations of the central-difference tangent), at 1, 2, 4 and 8
+// threads (and at those of QUORL_BENCH_THREADS), and the heap allocations
+// per pile solution.
 //
 //   ./build-release/bench/quorl_group2d_bench
 #include <benchmark/benchmark.h>
@@ -85,7 +86,11 @@ void BM_NewtonIteration(benchmark::State& state) {
   state.counters["record_MB"] = r.bytes / 1e6;
   state.counters["record_bytes_per_visit"] = r.visits > 0 ? r.bytes / r.visits : 0.0;
 }
-BENCHMARK(BM_NewtonIteration)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// At 1, 2, 4 and 8 threads and the counts of QUORL_BENCH_THREADS.
+void threadArgs(benchmark::internal::Benchmark* b) {
+  for (const int n : bench::threadCounts()) b->Arg(n);
+}
+BENCHMARK(BM_NewtonIteration)->Apply(threadArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_AllocationsPerPileSolve(benchmark::State& state) {
   Fixture& f = fixture();

@@ -2,8 +2,8 @@
 // piles (the four-pile example's piles and soil, fixed heads, vertical and
 // battered piles on a 40 x 50 grid): the time of one Newton iteration of
 // the cap, which costs one group-force evaluation and one tangent (twelve
-// more solutions per pile), at 1, 2, 4 and 8 threads, and the heap allocations
-// per pile solution.
+// more solutions per pile), at 1, 2, 4 and 8 threads (and at those of
+// QUORL_BENCH_THREADS), and the heap allocations per pile solution.
 //
 //   ./build-release/bench/quorl_group3d_bench
 #include <benchmark/benchmark.h>
@@ -80,7 +80,11 @@ void BM_NewtonIteration(benchmark::State& state) {
   state.counters["record_MB"] = r.bytes / 1e6;
   state.counters["record_bytes_per_visit"] = r.visits > 0 ? r.bytes / r.visits : 0.0;
 }
-BENCHMARK(BM_NewtonIteration)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// At 1, 2, 4 and 8 threads and the counts of QUORL_BENCH_THREADS.
+void threadArgs(benchmark::internal::Benchmark* b) {
+  for (const int n : bench::threadCounts()) b->Arg(n);
+}
+BENCHMARK(BM_NewtonIteration)->Apply(threadArgs)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_AllocationsPerPileSolve(benchmark::State& state) {
   Fixture& f = fixture();

@@ -19,7 +19,8 @@
 #   bench/parallel_efficiency.sh [BUILD_DIR [N [REPS [CPU]]]]
 #
 # BUILD_DIR is a Release build with the benchmarks (default build-release),
-# N the thread count (default 8), REPS the repetitions of every figure
+# N the thread count (default 8; any count, the benchmarks are run at N
+# through QUORL_BENCH_THREADS), REPS the repetitions of every figure
 # (default 3), CPU the processor of the single-thread figures (default the
 # fastest of those this script may run on, by a short run of the
 # lateral-pile benchmark on each).  The figures of a busy machine move
@@ -47,6 +48,15 @@ for b in quorl_lateral_pile_bench quorl_group2d_bench quorl_group3d_bench quorl_
   fi
 done
 
+case $n in
+  '' | *[!0-9]* | 0) echo "parallel_efficiency: the thread count must be a whole number of at least 1, not '$n'" >&2; exit 2 ;;
+esac
+
+# The benchmarks run at 1, 2, 4 and 8 threads and at the counts of
+# QUORL_BENCH_THREADS: N among them, whatever it is.
+QUORL_BENCH_THREADS=$n
+export QUORL_BENCH_THREADS
+
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT INT TERM
 # The benchmarks leave the folders of their jobs, some 50 MB each, in
@@ -67,6 +77,15 @@ iteration_ms() {
   awk -F, -v t="$2" '$1 ~ "^\"BM_NewtonIteration/" t "/.*real_time\"$" {
     if (best == "" || $3 + 0 < best + 0) best = $3
   } END { print best }' "$1"
+}
+
+# Stops the script when figure $2 (what it is: $1) was not measured: a
+# benchmark that did not run, or a count it does not take.
+measured() {
+  if [ -z "$2" ]; then
+    echo "parallel_efficiency: no figure for $1 (the benchmark did not run it)" >&2
+    exit 3
+  fi
 }
 
 # $1 the CSV file; the rest, if any, the command that runs the benchmark
@@ -107,10 +126,12 @@ while [ "$i" -le "$n" ]; do
 done
 wait
 one=$(closure_us "$tmp/one.csv")
+measured "the lateral-pile benchmark alone" "$one"
 sum=0
 i=1
 while [ "$i" -le "$n" ]; do
   t=$(closure_us "$tmp/copy$i.csv")
+  measured "copy $i of the lateral-pile benchmark" "$t"
   sum=$(awk -v s="$sum" -v t="$t" 'BEGIN { print s + 1 / t }')
   i=$((i + 1))
 done
@@ -123,6 +144,8 @@ group() {
     --benchmark_format=csv >"$tmp/g$1-n.csv" 2>/dev/null
   t1=$(iteration_ms "$tmp/g$1-1.csv" 1)
   tn=$(iteration_ms "$tmp/g$1-n.csv" "$n")
+  measured "the $1-D group iteration at 1 thread" "$t1"
+  measured "the $1-D group iteration at $n threads" "$tn"
   awk -v d="$1" -v t1="$t1" -v tn="$tn" -v m="$machine" -v n="$n" 'BEGIN {
     s = t1 / tn
     printf "%s-D group iteration: %.1f ms at 1 thread, %.1f ms at %d: speed-up %.2f, %.3f of the machine'"'"'s ratio\n", d, t1, tn, n, s, s / m
@@ -208,14 +231,16 @@ userjob() {
     lsum=0
     i=1
     while [ "$i" -le "$n" ]; do
+      measured "copy $i of the user's job, round $r" "$(job_s "$tmp/jc$r-$i.csv" 1)"
       jsum=$(awk -v s="$jsum" -v t="$(job_s "$tmp/jc$r-$i.csv" 1)" 'BEGIN { print s + 1 / t }')
       lsum=$(awk -v s="$lsum" -v t="$(loops_s "$tmp/jc$r-$i.csv" 1)" 'BEGIN { print s + 1 / t }')
       i=$((i + 1))
     done
-    # round: t1 tn l1 ln (s), the copies' summed throughputs (1/s)
     # round: t1 tn l1 ln (s), the copies' summed throughputs (1/s), the
     # steal of its three figures (%)
     means=$(job_mean_s "$tmp/j-n-$r.csv" "$n")
+    measured "the user's job at 1 thread, round $r" "$(job_s "$tmp/j-1-$r.csv" 1)"
+    measured "the user's job at $n threads, round $r" "$means"
     echo "$(job_s "$tmp/j-1-$r.csv" 1) ${means% *} $(loops_s "$tmp/j-1-$r.csv" 1)" \
       "${means#* } $jsum $lsum" \
       "$(stolen "$k0" "$k1") $(stolen "$k1" "$k2") $(stolen "$k2" "$k3")" >>"$tmp/rounds"

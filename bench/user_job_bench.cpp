@@ -199,11 +199,13 @@ void BM_Job(benchmark::State& state) {
   if (::getcwd(here, sizeof here)) state.SetLabel(here);  // the job's folder, with its reports
 }
 // Wall time: the run's threads work while the calling thread waits.
+// The job with the distribution at 1, 2, 4 and 8 threads and the counts
+// of QUORL_BENCH_THREADS.
+void jobArgs(benchmark::internal::Benchmark* b) {
+  for (const int n : bench::threadCounts()) b->Args({20, n, 1});
+}
 BENCHMARK(BM_Job)
-    ->Args({20, 1, 1})
-    ->Args({20, 2, 1})
-    ->Args({20, 4, 1})
-    ->Args({20, 8, 1})
+    ->Apply(jobArgs)
     ->Args({20, 1, 0})
     ->Args({20, 8, 0})
     ->Args({5, 1, 1})

@@ -15,6 +15,31 @@
 // waiting thread takes no processor time from the threads that still
 // work, nor from the other programs.
 //
+// Why a team of the engine's own and not the OpenMP runtime's parallel
+// loops: the loops over piles were run as OpenMP parallel regions (an omp
+// for over the piles, num_threads from the thread-count rule, libgomp's
+// default waits) and measured against this team with
+// bench/parallel_efficiency.sh at 8 threads (medians of 3 rounds), pinned
+// to 8 processors of a 15-processor virtual machine whose other processors
+// ran two engineers' builds, the team and the runtime one right after the
+// other.  Efficiency of the runtime as a
+// fraction of the team's, pair by pair (2-D group iteration, 3-D group
+// iteration, user's job as the median of 3 rounds):
+//   schedule(static):     0.96, 0.82, 0.91;  0.81, 0.52, 0.86
+//   schedule(dynamic, 1): 0.87, 1.41, 0.98;  0.98, 1.50, 1.06;
+//                         0.62, 0.81, 0.90
+// Neither kept 0.95 of the team on all three (the machine's own figures
+// moved by a tenth and more from run to run).  The cause, as far as the
+// figures tell: the team gives each thread the same run of piles in every
+// loop, so that a pile's rows stay in the caches of its thread over the
+// seven loops of a 2-D iteration, lets the other threads take the piles of
+// a run whose thread the system holds up, and does not wait for a worker
+// not started.
+// The runtime's schedules give one or the other: static keeps the caches
+// but a thread held up holds up its whole run (the 3-D iteration and the
+// user's job lose); dynamic balances but hands each pile to whichever
+// thread asks next, and the 2-D iteration loses its caches.
+//
 // A task runs on the calling thread alone when n is 1: no worker is woken.
 // The task must not throw; an exception that escapes it on a worker is
 // given back to the caller when the call ends (the first one).
