@@ -28,8 +28,19 @@
 //   schedule(static):     0.96, 0.82, 0.91;  0.81, 0.52, 0.86
 //   schedule(dynamic, 1): 0.87, 1.41, 0.98;  0.98, 1.50, 1.06;
 //                         0.62, 0.81, 0.90
-// Neither kept 0.95 of the team on all three (the machine's own figures
-// moved by a tenth and more from run to run).  The cause, as far as the
+// Repeated on the machine with nothing else running (the script on all 15
+// processors), the team and the dynamic schedule one right after the other:
+//   8 threads:  2-D 1.135 against 0.678 of the machine's ratio, 3-D 0.828
+//               against 0.605, user's job (median) 0.757 against 0.803;
+//               at 8 threads an iteration took 57.4 against 70.9 ms (2-D)
+//               and 148.0 against 158.8 ms (3-D);
+//   13 threads: 2-D 1.087 against 1.524, 3-D 1.028 against 1.058, user's
+//               job 0.682 against 0.784; 43.9 against 46.5 ms (2-D) and
+//               83.8 against 95.8 ms (3-D).
+// (The single-thread times of one build moved by up to a third between
+// runs, and with them the ratios at 13 threads.)  Neither schedule kept
+// 0.95 of the team on both group iterations at 8 threads; the runtime
+// gained only on the user's job.  The cause, as far as the
 // figures tell: the team gives each thread the same run of piles in every
 // loop, so that a pile's rows stay in the caches of its thread over the
 // seven loops of a 2-D iteration, lets the other threads take the piles of
