@@ -461,7 +461,6 @@ class CapIteration {
       flexFailed(sol_, P::kNdof);
       return;
     }
-    restoreAccepted();
     const int k = job_.loop.IPOINT;
     const double Pk = k >= 1 && k <= P::kNdof ? s_.Pt(k) : 0.0;
     flexRecords(sol_, Pk, values(s_.U), policy_.flexZeroLoad(k, Pk));
@@ -480,7 +479,6 @@ class CapIteration {
     auto& g = sol_.grp;
     if (settled.mayFail || !settled.results) g.KESTATE = model::Kestate::Failed;
     if (!settled.results) return false;
-    restoreAccepted();
     a_.Pout = s_.Pt;
     a_.Uout = s_.U;
     if (g.KESTATE > model::Kestate::Finished) {
@@ -498,7 +496,6 @@ class CapIteration {
   // results.
   [[nodiscard]] bool capTables() {
     if (!settle().results) return false;
-    restoreAccepted();
     return ordinaryResults();
   }
 
@@ -698,7 +695,8 @@ class CapIteration {
   // attempt, and a stepping without an accepted step, end the analysis
   // with their status lines.  The pile condition of the analysis goes to
   // the flag block: 3 when piles may fail, else 1 or 2 for the cut that
-  // ended the stepping.
+  // ended the stepping.  An analysis with results has the state of its
+  // last accepted step back for the result stage.
   Settled settle() {
     const bool useAccepted = steps_.anyConverged && !steps_.lastConverged;
     PileFailures f = fails_;
@@ -728,6 +726,7 @@ class CapIteration {
       return out;
     }
     out.results = true;
+    restoreAccepted();
     return out;
   }
 
